@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and benchmarking Vellumo need.
+# Idempotent: quiet and quick when everything is already there.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake ninja-build g++ pkg-config make
+    qt6-base-dev libqscintilla2-qt6-dev libtidy-dev libhunspell-dev libmythes-dev
+    libcurl4-openssl-dev
+    # run time
+    hunspell-en-us mythes-en-us xdg-utils fonts-liberation2 tango-icon-theme
+    # tests and benchmarks
+    libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick hyperfine
+    grep diffutils
+)
+if [ "${1:-}" = "--bench" ]; then
+    packages+=(scite featherpad agrep tre-agrep ripgrep time)
+fi
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
