@@ -1,10 +1,23 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/ui/application.h"
+#include "app/ui/mainwindow.h"
+#include "app/ui/singleinstance.h"
+
+#include <QDir>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
+    VellumoApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+
+    // A later start hands its files to the running program and ends before any window or
+    // setting is touched.
+    SingleInstance instance;
+    const SingleInstance::Role role = instance.start({QDir::currentPath(), arguments});
+    if (role == SingleInstance::Role::HandedOver)
+        return 0;
+
+    TfrmMain window(arguments);
+    QObject::connect(&instance, &SingleInstance::handedOver, &window, &TfrmMain::acceptHandover);
+    window.show();
     return app.exec();
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace Paths {
+
+// The folder of the program's data files: beside the executable when a build put them
+// there, else ../share/vellumo relative to it (an installed program).
+QString dataDir();
+QString dataFile(const QString &relative);
+
+// The user's private folder for the program's work files: a 0700 folder inside the system's
+// temporary folder, made on first use. Empty when it cannot be made safely.
+QString privateTempDir();
+
+// The user's private runtime folder ($XDG_RUNTIME_DIR, else the private temporary folder).
+QString runtimeDir();
+
+} // namespace Paths

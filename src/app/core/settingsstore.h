@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QHash>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <span>
+
+// The per-user settings: one section per form. The main window's section ("frmMain") holds
+// the application's settings, declared in one table with their types; values are kept in
+// memory while the program runs and written to the store at the moments the program chooses.
+
+enum class SettingType { Bool, Int, String };
+
+struct SettingRow
+{
+    const char *name;
+    SettingType type;
+    // Written into the store right after the section is read, when the value is missing
+    // (booleans: stored text empty; integers: reads as 0). Empty: no such default.
+    const char *defaultAfterRestore;
+};
+
+std::span<const SettingRow> mainSettingsTable();
+const SettingRow *findMainSetting(const QString &name);
+
+class SettingsStore
+{
+public:
+    static constexpr const char *MainSection = "frmMain";
+
+    // The store over the user's INI file (XDG config folder / Zentaro / Vellumo.ini).
+    SettingsStore();
+    // A store over a given QSettings (tests); takes ownership.
+    explicit SettingsStore(std::unique_ptr<QSettings> settings);
+    ~SettingsStore();
+
+    // The program's one store. Created on first use.
+    static SettingsStore &instance();
+    // Replaces the program's store (tests). Pass null to return to the default one.
+    static void setInstance(std::unique_ptr<SettingsStore> store);
+
+    // Reads the main window's section into memory and writes the after-restore defaults.
+    void readMain();
+    // Writes the in-memory main section to the store and flushes it.
+    void writeMain();
+
+    // Main-section values by name. Asking for a name the table does not declare is a
+    // programming error (asserted in debug builds; reads as empty).
+    bool boolValue(const QString &name) const;
+    int intValue(const QString &name) const;
+    QString stringValue(const QString &name) const;
+    void setBool(const QString &name, bool value);
+    void setInt(const QString &name, int value);
+    void setString(const QString &name, const QString &value);
+
+    // Direct access for dialog sections and the fixed sections; group names use "/".
+    QSettings &settings() { return *m_settings; }
+
+private:
+    QVariant raw(const QString &name) const;
+    void set(const QString &name, const QVariant &value);
+
+    std::unique_ptr<QSettings> m_settings;
+    QHash<QString, QVariant> m_main;
+    bool m_read = false;
+};

@@ -1,0 +1,37 @@
+#include "application.h"
+
+#include "app/core/product.h"
+#include "prompts.h"
+
+#include <exception>
+
+VellumoApplication::VellumoApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QString::fromLatin1(Product::Name));
+    setApplicationDisplayName(QString::fromLatin1(Product::Name));
+    setOrganizationName(QString::fromLatin1(Product::Company));
+    setApplicationVersion(QString::fromLatin1(Product::Version));
+}
+
+void VellumoApplication::reportUnhandled(const QString &message)
+{
+    // An error raised while its own box is up is not shown again.
+    static bool showing = false;
+    if (showing)
+        return;
+    showing = true;
+    ShowAppMessage(message, {}, {QMessageBox::Critical, QMessageBox::Ok});
+    showing = false;
+}
+
+bool VellumoApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        reportUnhandled(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportUnhandled(QStringLiteral("An unexpected error occurred."));
+    }
+    return false;
+}

@@ -1,0 +1,213 @@
+#include "commandset.h"
+
+#include "app/core/paths.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolBar>
+#include <QWidget>
+
+static QString plainCaption(const char *caption)
+{
+    QString s = QString::fromUtf8(caption);
+    s.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    s.remove(QLatin1Char('&'));
+    s.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return s;
+}
+
+// The split-view commands have no fitting theme icon: draw a window with its panes.
+static QIcon splitIcon(const QString &name)
+{
+    QPixmap pm(22, 22);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(QColor(0x2e, 0x34, 0x36), 1));
+    p.setBrush(QColor(0xee, 0xee, 0xec));
+    p.drawRect(2, 3, 17, 15);
+    p.fillRect(3, 4, 16, 3, QColor(0x72, 0x9f, 0xcf));
+    p.setPen(QPen(QColor(0x34, 0x65, 0xa4), 2));
+    if (name == QLatin1String("actSplitHorizontal"))
+        p.drawLine(3, 12, 19, 12);
+    else if (name == QLatin1String("actSplitVertical"))
+        p.drawLine(11, 7, 11, 18);
+    return QIcon(pm);
+}
+
+static QIcon commandIcon(const QString &name)
+{
+    if (name.startsWith(QLatin1String("actSplit")) || name == QLatin1String("actUnsplit"))
+        return splitIcon(name);
+    const QString file = Paths::dataFile(QLatin1String("icons/") + name + QLatin1String(".png"));
+    if (QFileInfo::exists(file))
+        return QIcon(file);
+    return {};
+}
+
+CommandSet::CommandSet(QWidget *window) : QObject(window), m_window(window)
+{
+    for (const CommandRow &row : commandTable()) {
+        const QString name = QLatin1String(row.name);
+        auto *a = new QAction(QString::fromUtf8(row.caption), window);
+        a->setObjectName(name);
+        if (*row.shortcut)
+            a->setShortcut(QKeySequence::fromString(QLatin1String(row.shortcut),
+                                                    QKeySequence::PortableText));
+        a->setShortcutContext(Qt::WindowShortcut);
+        const QString hint = QString::fromUtf8(row.hint);
+        a->setStatusTip(hint);
+        a->setToolTip(hint.isEmpty() ? plainCaption(row.caption) : hint);
+        a->setProperty("helpContext", row.helpContext);
+        a->setCheckable(row.flags & Checkable);
+        a->setIcon(commandIcon(name));
+        a->setIconVisibleInMenu(false);
+        window->addAction(a); // shortcuts work while the menus are hidden
+        m_actions.insert(name, a);
+    }
+
+    for (const MenuRow &row : menuTable()) {
+        auto *m = new QMenu(QString::fromUtf8(row.caption), window);
+        m->setObjectName(QLatin1String(row.name));
+        m->menuAction()->setStatusTip(QString::fromUtf8(row.hint));
+        m->setToolTipsVisible(false);
+        m_menus.insert(row.menu, m);
+    }
+    for (const SubmenuRow &row : submenuTable()) {
+        auto *m = new QMenu(QString::fromUtf8(row.caption), window);
+        m->setObjectName(QLatin1String(row.name));
+        m->menuAction()->setObjectName(QLatin1String(row.name));
+        m->menuAction()->setProperty("helpContext", row.helpContext);
+        m_submenus.insert(QLatin1String(row.name), m);
+    }
+
+    // Menus in table order; a submenu is placed where its first command stands.
+    QSet<Submenu> placed;
+    for (const CommandRow &row : commandTable()) {
+        QMenu *m = m_menus.value(row.menu);
+        if (!m)
+            continue;
+        QAction *a = m_actions.value(QLatin1String(row.name));
+        if (row.submenu != Submenu::None) {
+            QMenu *sub = nullptr;
+            for (const SubmenuRow &s : submenuTable())
+                if (s.submenu == row.submenu)
+                    sub = m_submenus.value(QLatin1String(s.name));
+            if (!placed.contains(row.submenu)) {
+                m->addMenu(sub);
+                placed.insert(row.submenu);
+            }
+            sub->addAction(a);
+        } else {
+            m->addAction(a);
+        }
+        if (row.flags & SeparatorAfter)
+            m->addSeparator();
+    }
+
+    // User tools: after the Tools menu's last separator, hidden until configured.
+    for (int i = 1; i <= UserToolCount; ++i) {
+        auto *a = new QAction(window);
+        a->setObjectName(QStringLiteral("UserTool%1").arg(i));
+        a->setData(i);
+        a->setVisible(false);
+        m_menus.value(Menu::Tools)->addAction(a);
+        m_userTools << a;
+    }
+
+    m_popTab = buildPopup("popTab", tabMenuLayout());
+    m_popText = buildPopup("popText", textMenuLayout());
+}
+
+QMenu *CommandSet::buildPopup(const char *name, std::span<const char *const> layout)
+{
+    auto *m = new QMenu(m_window);
+    m->setObjectName(QLatin1String(name));
+    for (const char *item : layout) {
+        const QString s = QLatin1String(item);
+        if (s == QLatin1String("|")) {
+            m->addSeparator();
+        } else if (s == QLatin1String(">ChangeCase")) {
+            QMenu *sub = m->addMenu(QStringLiteral("&Change Case"));
+            sub->setObjectName(QStringLiteral("popChangeCase"));
+            for (const CommandRow &row : commandTable())
+                if (row.submenu == Submenu::ChangeCase)
+                    sub->addAction(action(QLatin1String(row.name)));
+        } else if (s == QLatin1String("!Redo")) {
+            // The pop-up's own Redo, not tied to the action's enabled state.
+            m_popTextRedo = m->addAction(QStringLiteral("&Redo"));
+            m_popTextRedo->setObjectName(QStringLiteral("popTextRedo"));
+            connect(m_popTextRedo, &QAction::triggered, this, [this] { action("actRedo")->trigger(); });
+        } else {
+            m->addAction(action(s));
+        }
+    }
+    return m;
+}
+
+QAction *CommandSet::action(const QString &name) const
+{
+    QAction *a = m_actions.value(name);
+    Q_ASSERT_X(a, "CommandSet::action", qPrintable(name));
+    return a;
+}
+
+void CommandSet::buildMenuBar(QMenuBar *bar)
+{
+    for (const MenuRow &row : menuTable())
+        bar->addMenu(m_menus.value(row.menu));
+}
+
+void CommandSet::buildToolBar(QToolBar *bar)
+{
+    for (const char *item : toolbarLayout()) {
+        if (QLatin1String(item) == QLatin1String("|"))
+            bar->addSeparator();
+        else
+            bar->addAction(action(QLatin1String(item)));
+    }
+}
+
+void CommandSet::bind(const QString &name, std::function<void()> handler)
+{
+    QAction *a = action(name);
+    Q_ASSERT_X(!m_bound.contains(name), "CommandSet::bind", qPrintable(name + " bound twice"));
+    m_bound.insert(name);
+    m_pending.remove(name);
+    connect(a, &QAction::triggered, this, [h = std::move(handler)] { h(); });
+}
+
+void CommandSet::bindRemainingAsPending()
+{
+    for (const CommandRow &row : commandTable()) {
+        const QString name = QLatin1String(row.name);
+        if (!m_bound.contains(name))
+            m_pending.insert(name);
+    }
+}
+
+QStringList CommandSet::pendingCommands() const
+{
+    QStringList out(m_pending.begin(), m_pending.end());
+    out.sort();
+    return out;
+}
+
+void CommandSet::setEnabled(const QString &name, bool on)
+{
+    if (QMenu *sub = m_submenus.value(name)) {
+        sub->menuAction()->setEnabled(on);
+        return;
+    }
+    action(name)->setEnabled(on);
+}
+
+void CommandSet::setEnabled(std::span<const char *const> names, bool on)
+{
+    for (const char *n : names)
+        setEnabled(QLatin1String(n), on);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/core/commandtable.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
+
+// The main window's actions, menus, toolbar and pop-up menus, built from the command table.
+// Subsystems bind their handlers by command name.
+class CommandSet : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CommandSet(QWidget *window);
+
+    QAction *action(const QString &name) const;
+    QMenu *menu(Menu m) const { return m_menus.value(m); }
+    QMenu *submenu(const QString &name) const { return m_submenus.value(name); }
+    QMenu *userToolsAnchorMenu() const { return menu(Menu::Tools); }
+    QAction *userTool(int n) const { return m_userTools.value(n - 1); } // 1..9
+    QMenu *tabMenu() const { return m_popTab; }
+    QMenu *textMenu() const { return m_popText; }
+    QAction *textMenuRedo() const { return m_popTextRedo; }
+
+    void buildMenuBar(QMenuBar *bar);
+    void buildToolBar(QToolBar *bar);
+
+    // Runs handler when the command is triggered. A command has at most one handler.
+    void bind(const QString &name, std::function<void()> handler);
+    bool isBound(const QString &name) const { return m_bound.contains(name); }
+    // Marks every command without a handler as waiting for its subsystem: it does nothing.
+    void bindRemainingAsPending();
+    QStringList pendingCommands() const;
+
+    // Enables or disables a command or a submenu ("mnuChangeCase") by name.
+    void setEnabled(const QString &name, bool on);
+    void setEnabled(std::span<const char *const> names, bool on);
+
+private:
+    QMenu *buildPopup(const char *name, std::span<const char *const> layout);
+
+    QWidget *m_window;
+    QHash<QString, QAction *> m_actions;
+    QHash<Menu, QMenu *> m_menus;
+    QHash<QString, QMenu *> m_submenus;
+    QList<QAction *> m_userTools;
+    QSet<QString> m_bound;
+    QSet<QString> m_pending;
+    QMenu *m_popTab = nullptr;
+    QMenu *m_popText = nullptr;
+    QAction *m_popTextRedo = nullptr;
+};
