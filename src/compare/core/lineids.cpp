@@ -1,0 +1,157 @@
+#include "compare/core/lineids.h"
+
+#include "compare/core/linehash.h"
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace Compare {
+
+namespace {
+
+std::uint64_t hashBytes(std::string_view text)
+{
+    const char *p = text.data();
+    std::size_t n = text.size();
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    while (n >= 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+        p += 8;
+        n -= 8;
+    }
+    if (n > 0) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, n);
+        h = (h ^ v) * 0x94D049BB133111EBull;
+        h ^= h >> 31;
+    }
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return h;
+}
+
+// Copies of normalised texts, in blocks that never move, so views into them stay valid.
+class TextArena
+{
+public:
+    std::string_view store(std::string_view text)
+    {
+        if (text.size() > m_room) {
+            const std::size_t size = std::max<std::size_t>(text.size(), BlockSize);
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+            m_next = m_blocks.back().get();
+            m_room = size;
+        }
+        if (!text.empty())
+            std::memcpy(m_next, text.data(), text.size());
+        const std::string_view stored(m_next, text.size());
+        m_next += text.size();
+        m_room -= text.size();
+        return stored;
+    }
+
+private:
+    static constexpr std::size_t BlockSize = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char *m_next = nullptr;
+    std::size_t m_room = 0;
+};
+
+// Open addressing table from text to id; the texts themselves are kept by id.
+class Interner
+{
+public:
+    explicit Interner(std::size_t expected)
+    {
+        std::size_t capacity = 16;
+        while (capacity < 2 * expected)
+            capacity *= 2;
+        m_slots.assign(capacity, Slot{0, -1});
+    }
+
+    // The view must stay valid as long as the interner.
+    std::int32_t intern(std::string_view text, bool copy)
+    {
+        const std::uint64_t h = hashBytes(text);
+        const std::uint32_t tag = static_cast<std::uint32_t>(h);
+        std::size_t mask = m_slots.size() - 1;
+        std::size_t i = static_cast<std::size_t>(h) & mask;
+        while (m_slots[i].id >= 0) {
+            const Slot &s = m_slots[i];
+            if (s.tag == tag && m_texts[static_cast<std::size_t>(s.id)] == text)
+                return s.id;
+            i = (i + 1) & mask;
+        }
+        if (m_texts.size() >= static_cast<std::size_t>(INT32_MAX))
+            throw std::length_error("too many different lines");
+        const auto id = static_cast<std::int32_t>(m_texts.size());
+        m_texts.push_back(copy ? m_arena.store(text) : text);
+        m_slots[i] = Slot{tag, id};
+        if (m_texts.size() * 2 > m_slots.size())
+            grow();
+        return id;
+    }
+
+private:
+    struct Slot
+    {
+        std::uint32_t tag; // low bits of the text's hash
+        std::int32_t id;   // -1: empty
+    };
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2, Slot{0, -1});
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (const Slot &s : old) {
+            if (s.id < 0)
+                continue;
+            // The table never exceeds 2^32 slots for 2^31 ids, so the tag holds every index bit.
+            std::size_t i = s.tag & mask;
+            while (m_slots[i].id >= 0)
+                i = (i + 1) & mask;
+            m_slots[i] = s;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::vector<std::string_view> m_texts;
+    TextArena m_arena;
+};
+
+std::vector<std::int32_t> idsOf(Interner &interner, std::span<const std::string_view> lines,
+                                bool ignoreCase, bool ignoreBlanks)
+{
+    std::vector<std::int32_t> ids;
+    ids.reserve(lines.size());
+    const bool raw = !ignoreCase && !ignoreBlanks;
+    for (const std::string_view line : lines) {
+        if (raw) {
+            ids.push_back(interner.intern(line, false));
+        } else {
+            const std::string normal = NormaliseLine(line, ignoreCase, ignoreBlanks);
+            ids.push_back(interner.intern(normal, true));
+        }
+    }
+    return ids;
+}
+
+} // namespace
+
+LineIds MakeLineIds(std::span<const std::string_view> lines1,
+                    std::span<const std::string_view> lines2, bool ignoreCase, bool ignoreBlanks)
+{
+    Interner interner(std::max(lines1.size(), lines2.size()));
+    LineIds result;
+    result.ids1 = idsOf(interner, lines1, ignoreCase, ignoreBlanks);
+    result.ids2 = idsOf(interner, lines2, ignoreCase, ignoreBlanks);
+    return result;
+}
+
+} // namespace Compare

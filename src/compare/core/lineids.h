@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace Compare {
+
+// A number for every line of two lists: two lines get the same number exactly when their
+// normalised texts (NormaliseLine) are equal. Numbers are dense from 0. These are the keys to
+// compare by; unlike a hash they never make two different lines equal.
+struct LineIds
+{
+    std::vector<std::int32_t> ids1;
+    std::vector<std::int32_t> ids2;
+};
+
+LineIds MakeLineIds(std::span<const std::string_view> lines1,
+                    std::span<const std::string_view> lines2, bool ignoreCase, bool ignoreBlanks);
+
+} // namespace Compare
