@@ -91,5 +91,6 @@ function(vellumo_test name)
     # One property per variable: a ;-joined list would be split apart by CMake.
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_QPA_PLATFORM=offscreen)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT VELLUMO_TEST=1)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT VELLUMO_DATA_DIR=${VELLUMO_RUNTIME_DIR})
     set_property(TEST ${name} PROPERTY TIMEOUT 300)
 endfunction()

@@ -53,7 +53,8 @@ static QtMessageHandler s_previous = nullptr;
 
 static void filterMessages(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
 {
-    if (msg.contains(QLatin1String("does not support propagateSizeHints")))
+    // The offscreen platform's notices about window-manager requests it cannot honour.
+    if (msg.startsWith(QLatin1String("This plugin does not support")))
         return;
     if (s_previous)
         s_previous(type, ctx, msg);

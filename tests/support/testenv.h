@@ -32,3 +32,19 @@ void installMessageFilter();
 
 // For logic with no window.
 #define VELLUMO_TEST_MAIN(TestObject) VELLUMO_TEST_MAIN_IMPL(TestObject, QCoreApplication)
+
+#include <QObject>
+
+namespace VellumoTest {
+
+// A base for test classes: its initTestCase puts the message filter in front of QtTest's own
+// handler (which QtTest installs when the run starts). A class with its own initTestCase
+// calls this one first.
+class TestCase : public QObject
+{
+    Q_OBJECT
+protected slots:
+    void initTestCase() { installMessageFilter(); }
+};
+
+} // namespace VellumoTest

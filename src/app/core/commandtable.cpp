@@ -228,7 +228,7 @@ std::span<const char *const> documentCommands() { return DocumentCommands; }
 std::span<const char *const> editingCommands() { return EditingCommands; }
 std::span<const char *const> textOnlyCommands() { return TextOnlyCommands; }
 
-const CommandRow *findCommand(QStringView name)
+const CommandRow *findCommand(const QString &name)
 {
     auto it = std::find_if(std::begin(Commands), std::end(Commands),
                            [&](const CommandRow &r) { return name == QLatin1String(r.name); });

@@ -48,7 +48,7 @@ std::span<const CommandRow> commandTable();
 std::span<const MenuRow> menuTable();
 std::span<const SubmenuRow> submenuTable();
 // Null when no command has that name.
-const CommandRow *findCommand(QStringView name);
+const CommandRow *findCommand(const QString &name);
 
 // Toolbar and pop-up menus: command names in order; "|" is a separator, ">ChangeCase" the
 // case submenu, and "!Redo" the pop-up's own Redo item that is not tied to the action.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,8 @@ struct Handover
     QString directory;
     QStringList arguments;
 };
+
+Q_DECLARE_METATYPE(Handover)
 
 QByteArray encodeHandover(const Handover &h);
 // Null when the bytes are not a complete, well-formed handover.

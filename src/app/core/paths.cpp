@@ -13,6 +13,10 @@ namespace Paths {
 
 QString dataDir()
 {
+    // Set by the tests, and by anyone who runs the program from elsewhere.
+    const QString forced = qEnvironmentVariable("VELLUMO_DATA_DIR");
+    if (!forced.isEmpty())
+        return forced;
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (QFileInfo::exists(exeDir + QLatin1String("/help")) ||
         QFileInfo::exists(exeDir + QLatin1String("/SYNTAX")))

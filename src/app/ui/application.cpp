@@ -20,7 +20,7 @@ void VellumoApplication::reportUnhandled(const QString &message)
     if (showing)
         return;
     showing = true;
-    ShowAppMessage(message, {}, {QMessageBox::Critical, QMessageBox::Ok});
+    ShowError(message);
     showing = false;
 }
 

@@ -366,14 +366,18 @@ void TfrmMain::dragEnterEvent(QDragEnterEvent *e)
 
 void TfrmMain::dropEvent(QDropEvent *e)
 {
+    if (openDroppedFiles(e->mimeData()))
+        e->acceptProposedAction();
+}
+
+bool TfrmMain::openDroppedFiles(const QMimeData *data)
+{
     QStringList names;
-    for (const QUrl &url : e->mimeData()->urls())
+    for (const QUrl &url : data->urls())
         if (url.isLocalFile())
             names << url.toLocalFile();
-    if (names.isEmpty())
-        return;
-    e->acceptProposedAction();
     openFilesIfNotOpen(names);
+    return !names.isEmpty();
 }
 
 void TfrmMain::changeEvent(QEvent *e)

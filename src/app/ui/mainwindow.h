@@ -8,6 +8,7 @@
 class DocumentHost;
 class QLabel;
 class QListWidget;
+class QMimeData;
 class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
@@ -65,6 +66,8 @@ public:
 
     // Opens each file unless a tab already shows it (dropped files, handed-over names).
     void openFilesIfNotOpen(const QStringList &names);
+    // Files dropped from the desktop, in the order given; true when any was a file.
+    bool openDroppedFiles(const QMimeData *data);
     // A later start handed over its directory and arguments.
     void acceptHandover(const Handover &h);
     // Brings the window to the front, restoring it when minimized or in the tray.

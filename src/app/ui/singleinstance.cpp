@@ -24,6 +24,8 @@ SingleInstance::~SingleInstance()
         m_server->close();
 }
 
+bool SingleInstance::isServing() const { return m_server && m_server->isListening(); }
+
 SingleInstance::Role SingleInstance::start(const Handover &mine)
 {
     if (m_folder.isEmpty())

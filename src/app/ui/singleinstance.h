@@ -26,6 +26,7 @@ public:
     // Alone: the running one could not be reached, run on your own.
     Role start(const Handover &mine);
 
+    bool isServing() const;
     QString socketPath() const { return m_folder + QLatin1String("/vellumo.sock"); }
     QString lockPath() const { return m_folder + QLatin1String("/vellumo.lock"); }
 
