@@ -1,0 +1,392 @@
+// vellumo-grep: the grep engine on the command line, with the editor's result format.
+
+#include "grep/filesearch.h"
+#include "grep/matcher.h"
+#include "treewalk.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char kHelp[] =
+    "Usage: vellumo-grep [OPTION]... PATTERN [PATH]...\n"
+    "Search the files at each PATH (a file, or a folder's files) for PATTERN and list\n"
+    "each matching line as\n"
+    "    PATH  (LINE): TEXT\n"
+    "the format of the editor's Find In Files results (tabs in TEXT become blanks at its\n"
+    "end). Without PATH the current folder is searched. Binary files are skipped.\n"
+    "\n"
+    "Matchers (the pattern is a plain string unless one of these is given):\n"
+    "  -E, --regex          PATTERN is a regular expression (see below)\n"
+    "  -a, --approx N       approximate match with at most N errors (0 to 15):\n"
+    "                       insertions, deletions and substitutions of characters\n"
+    "  -s, --soundex        words that sound alike (American Soundex codes)\n"
+    "\n"
+    "Matching:\n"
+    "  -i, --ignore-case    ignore case (ASCII letters, and UTF-8 letters)\n"
+    "  -w, --word           whole words only (literal and regular expression)\n"
+    "\n"
+    "Files:\n"
+    "  -r, --recursive      also search the subfolders of each folder; a folder's files\n"
+    "                       (sorted by name, ignoring case) come before its subfolders;\n"
+    "                       links to folders are not followed\n"
+    "  --include MASK       only files whose name matches MASK (* and ?); may be repeated\n"
+    "  -j, --threads N      search N files at a time (output stays in walk order)\n"
+    "\n"
+    "Output:\n"
+    "  -c, --count          only a count of matching lines per file: PATH: COUNT\n"
+    "  -l, --files-with-matches  only the names of files with a match\n"
+    "  --report             after each file's lines a line \"  Found N times in file PATH\"\n"
+    "                       and an empty line; at the end \"Found N times in M files\"\n"
+    "                       or \"Not found\"\n"
+    "  -h, --help           show this help\n"
+    "\n"
+    "Regular expressions:\n"
+    "  c       a character stands for itself; ( ) ? { } < > are ordinary\n"
+    "  \\c      the character c literally; \\r CR, \\n LF, \\t tab\n"
+    "  .       any character but a line break\n"
+    "  [a-z]   a class; [^...] anything else but a line break\n"
+    "  ^ $     start and end of the line\n"
+    "  \\< \\>   start and end of a word (letters, digits, _ and UTF-8 letters)\n"
+    "  x* x+ x-  zero or more, one or more, zero or one of x\n"
+    "  a|b     a or b          a&b     both a and b somewhere in the line\n"
+    "The leftmost-longest match is taken. No pattern can take exponential time.\n"
+    "\n"
+    "Exit status: 0 when a line was found, 1 when none was, 2 on an error.\n"
+    "Examples:\n"
+    "  vellumo-grep -r --include '*.cpp' -w main src\n"
+    "  vellumo-grep -E -i 'colou-r|grey' notes.txt\n"
+    "  vellumo-grep -a 2 recieve -r .\n";
+
+struct Options
+{
+    Grep::MatcherKind kind = Grep::MatcherKind::Regex;
+    Grep::CompileOptions compile;
+    Grep::WalkOptions walk;
+    bool count = false;
+    bool filesOnly = false;
+    bool report = false;
+    int threads = 1;
+    std::string pattern;
+    std::vector<std::string> paths;
+};
+
+void usageError(const char *message, const char *arg = nullptr)
+{
+    std::fprintf(stderr, "vellumo-grep: %s%s%s\n", message, arg ? " " : "", arg ? arg : "");
+    std::fprintf(stderr, "Try 'vellumo-grep --help' for more.\n");
+    std::exit(2);
+}
+
+int parseNumber(const char *s, const char *option)
+{
+    char *end = nullptr;
+    const long v = s ? std::strtol(s, &end, 10) : -1;
+    if (!s || !*s || *end || v < 0 || v > 1024)
+        usageError("a number is needed after", option);
+    return static_cast<int>(v);
+}
+
+Options parseArgs(int argc, char **argv)
+{
+    Options o;
+    o.compile.literal = true;
+    bool havePattern = false;
+    bool optionsDone = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (optionsDone || a.empty() || a[0] != '-' || a == "-") {
+            if (!havePattern) {
+                o.pattern = a;
+                havePattern = true;
+            } else {
+                o.paths.push_back(a);
+            }
+            continue;
+        }
+        if (a == "--") {
+            optionsDone = true;
+        } else if (a == "-h" || a == "--help") {
+            std::fputs(kHelp, stdout);
+            std::exit(0);
+        } else if (a == "-r" || a == "--recursive") {
+            o.walk.recurse = true;
+        } else if (a == "-i" || a == "--ignore-case") {
+            o.compile.ignoreCase = true;
+        } else if (a == "-w" || a == "--word") {
+            o.compile.wholeWord = true;
+        } else if (a == "-E" || a == "--regex") {
+            o.kind = Grep::MatcherKind::Regex;
+            o.compile.literal = false;
+        } else if (a == "-a" || a == "--approx") {
+            o.kind = Grep::MatcherKind::Approximate;
+            o.compile.maxErrors = parseNumber(value(), "-a");
+        } else if (a == "-s" || a == "--soundex") {
+            o.kind = Grep::MatcherKind::Soundex;
+        } else if (a == "-c" || a == "--count") {
+            o.count = true;
+        } else if (a == "-l" || a == "--files-with-matches") {
+            o.filesOnly = true;
+        } else if (a == "--report") {
+            o.report = true;
+        } else if (a == "--include") {
+            const char *m = value();
+            if (!m)
+                usageError("a mask is needed after", "--include");
+            o.walk.masks.push_back(m);
+        } else if (a == "-j" || a == "--threads") {
+            o.threads = parseNumber(value(), "-j");
+            if (o.threads < 1)
+                o.threads = 1;
+        } else {
+            usageError("unknown option", a.c_str());
+        }
+    }
+    if (!havePattern)
+        usageError("no pattern given");
+    if (o.paths.empty())
+        o.paths.push_back(".");
+    return o;
+}
+
+std::string plural(uint64_t n, const char *word)
+{
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+// Collects one file's output; the printer writes the files' outputs in walk order.
+class FileOutput : public Grep::LineSink
+{
+public:
+    FileOutput(const Options &o, const std::string &path, std::string &out)
+        : m_o(o), m_path(path), m_out(out)
+    {
+    }
+
+    bool line(const Grep::LineResult &r) override
+    {
+        ++hits;
+        if (m_o.filesOnly)
+            return false;
+        if (m_o.count)
+            return true;
+        m_out += m_path;
+        m_out += "  (";
+        m_out += std::to_string(r.number);
+        m_out += "): ";
+        // Tabs go, and as many blanks go to the end, as in the editor's result list.
+        size_t removed = 0;
+        const char *p = r.text.data();
+        const char *end = p + r.text.size();
+        while (p < end) {
+            const char *tab = static_cast<const char *>(std::memchr(p, '\t', end - p));
+            const char *stop = tab ? tab : end;
+            m_out.append(p, stop);
+            if (!tab)
+                break;
+            ++removed;
+            p = tab + 1;
+        }
+        m_out.append(removed, ' ');
+        m_out += '\n';
+        return true;
+    }
+
+    void finish()
+    {
+        if (hits == 0)
+            return;
+        if (m_o.filesOnly) {
+            m_out += m_path + "\n";
+        } else if (m_o.count) {
+            m_out += m_path + ": " + std::to_string(hits) + "\n";
+        } else if (m_o.report) {
+            m_out += "  Found " + plural(hits, "time") + " in file " + m_path + "\n\n";
+        }
+    }
+
+    uint64_t hits = 0;
+
+private:
+    const Options &m_o;
+    const std::string &m_path;
+    std::string &m_out;
+};
+
+struct FileResult
+{
+    std::string out;
+    std::string error;
+    uint64_t hits = 0;
+};
+
+class Worker
+{
+public:
+    Worker(const Options &o, const Grep::Matcher &m)
+        : m_o(o), m_matcher(m.clone()), m_searcher(m_matcher.get(), searchOptions())
+    {
+    }
+
+    void search(const std::string &path, FileResult &res)
+    {
+        FileOutput sink(m_o, path, res.out);
+        if (!m_searcher.open(path)) {
+            res.error = m_searcher.errorText();
+            return;
+        }
+        Grep::LineResult r;
+        for (;;) {
+            const auto s = m_searcher.next(r);
+            if (s == Grep::FileSearcher::Status::Line) {
+                if (sink.line(r))
+                    continue;
+                m_searcher.close();
+                break;
+            }
+            if (s == Grep::FileSearcher::Status::Error)
+                res.error = m_searcher.errorText();
+            if (s == Grep::FileSearcher::Status::Binary)
+                res.out.clear();
+            break;
+        }
+        sink.finish();
+        res.hits = sink.hits;
+    }
+
+private:
+    static Grep::FileSearchOptions searchOptions()
+    {
+        Grep::FileSearchOptions f;
+        f.skipBinary = true;
+        return f;
+    }
+    const Options &m_o;
+    std::unique_ptr<Grep::Matcher> m_matcher;
+    Grep::FileSearcher m_searcher;
+};
+
+class Printer
+{
+public:
+    ~Printer() { flush(); }
+    void add(const FileResult &r, const std::string &path)
+    {
+        if (!r.error.empty()) {
+            flush();
+            std::fprintf(stderr, "vellumo-grep: %s: %s\n", path.c_str(), r.error.c_str());
+            errors = true;
+        }
+        m_buf += r.out;
+        total += r.hits;
+        files += r.hits > 0;
+        if (m_buf.size() > (1u << 16))
+            flush();
+    }
+    void text(const std::string &s) { m_buf += s; }
+    void flush()
+    {
+        if (!m_buf.empty())
+            std::fwrite(m_buf.data(), 1, m_buf.size(), stdout);
+        m_buf.clear();
+    }
+    uint64_t total = 0, files = 0;
+    bool errors = false;
+
+private:
+    std::string m_buf;
+};
+
+void collectFiles(const Options &o, std::vector<std::string> &files, Printer &printer)
+{
+    for (const std::string &p : o.paths) {
+        struct stat st;
+        if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            Grep::walkTree(
+                p, o.walk, [&](const std::string &f) { files.push_back(f); },
+                [&](const std::string &d, const std::string &why) {
+                    printer.flush();
+                    std::fprintf(stderr, "vellumo-grep: %s: %s\n", d.c_str(), why.c_str());
+                    printer.errors = true;
+                });
+        } else {
+            files.push_back(p); // errors (missing, FIFO) come from the search itself
+        }
+    }
+}
+
+void searchParallel(const Options &o, const Grep::Matcher &matcher,
+                    const std::vector<std::string> &files, Printer &printer)
+{
+    std::vector<FileResult> results(files.size());
+    std::vector<char> done(files.size(), 0);
+    std::atomic<size_t> nextIndex{0};
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < o.threads; ++t)
+        threads.emplace_back([&] {
+            Worker w(o, matcher);
+            for (size_t i; (i = nextIndex.fetch_add(1)) < files.size();) {
+                w.search(files[i], results[i]);
+                std::lock_guard<std::mutex> lock(mutex);
+                done[i] = 1;
+                cv.notify_all();
+            }
+        });
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::unique_lock<std::mutex> lock(mutex);
+        cv.wait(lock, [&] { return done[i] != 0; });
+        lock.unlock();
+        printer.add(results[i], files[i]);
+        results[i] = FileResult{};
+    }
+    for (std::thread &t : threads)
+        t.join();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const Options o = parseArgs(argc, argv);
+    Grep::CompileError error;
+    std::unique_ptr<Grep::Matcher> matcher = Grep::compile(o.kind, o.pattern, o.compile, &error);
+    if (!matcher) {
+        std::fprintf(stderr, "vellumo-grep: bad pattern at position %zu: %s\n", error.position + 1,
+                     error.message.c_str());
+        return 2;
+    }
+    Printer printer;
+    std::vector<std::string> files;
+    collectFiles(o, files, printer);
+    if (o.threads > 1 && files.size() > 1) {
+        searchParallel(o, *matcher, files, printer);
+    } else {
+        Worker w(o, *matcher);
+        FileResult r;
+        for (const std::string &f : files) {
+            r = FileResult{};
+            w.search(f, r);
+            printer.add(r, f);
+        }
+    }
+    if (o.report)
+        printer.text(printer.total == 0 ? std::string("Not found\n")
+                                        : "Found " + plural(printer.total, "time") + " in " +
+                                              plural(printer.files, "file") + "\n");
+    printer.flush();
+    if (printer.errors)
+        return 2;
+    return printer.total > 0 ? 0 : 1;
+}

@@ -1,0 +1,341 @@
+#include "dfa.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "bytescan.h"
+#include "matcher.h"
+
+namespace Grep {
+
+// Past this the cache is emptied and rebuilt; a scan then goes on at NFA speed.
+static constexpr size_t kCacheLimitBytes = 16u << 20;
+static constexpr int kEnd = 256; // pseudo byte for the end of the text
+
+size_t Dfa::KeyHash::operator()(const Key &k) const
+{
+    size_t h = k.kind * 31u + k.matchBefore;
+    for (int n : k.kernel)
+        h = h * 1000003u ^ static_cast<size_t>(n);
+    return h;
+}
+
+Dfa::Dfa(const Nfa *nfa, bool reverse, bool unanchored, bool noBreaks)
+    : m_nfa(nfa), m_reverse(reverse), m_unanchored(unanchored), m_noBreaks(noBreaks)
+{
+    computeClasses();
+    m_seen.assign(m_nfa->nodes.size(), 0);
+    reset();
+}
+
+uint8_t Dfa::kindOfByte(int b) const
+{
+    if (b < 0 || b == kEnd)
+        return Boundary;
+    if (b == '\n')
+        return Lf;
+    if (b == '\r')
+        return Cr;
+    return isWordByte(static_cast<unsigned char>(b)) ? Word : Other;
+}
+
+uint8_t Dfa::canonicalKind(uint8_t k) const
+{
+    if (!m_nfa->wordAssertions && k == Word)
+        k = Other;
+    if (!m_nfa->lineAssertions && (k == Lf || k == Cr || k == Boundary))
+        k = Other;
+    return k;
+}
+
+void Dfa::computeClasses()
+{
+    // Bytes that every byte set, the break rule and the assertions treat alike share a class.
+    std::map<std::vector<bool>, int> ids;
+    for (int b = 0; b < 256; ++b) {
+        std::vector<bool> sig;
+        sig.reserve(m_nfa->sets.size() + 4);
+        for (const ByteSet &s : m_nfa->sets)
+            sig.push_back(s.test(static_cast<size_t>(b)));
+        const uint8_t k = canonicalKind(kindOfByte(b));
+        sig.push_back(k & 1);
+        sig.push_back(k & 2);
+        sig.push_back(k & 4);
+        sig.push_back(m_noBreaks && (b == '\r' || b == '\n'));
+        auto [it, fresh] = ids.emplace(std::move(sig), static_cast<int>(ids.size()));
+        if (fresh)
+            m_representative[it->second] = b;
+        m_class[b] = static_cast<uint8_t>(it->second);
+    }
+    m_classCount = static_cast<int>(ids.size());
+    m_representative[m_classCount] = kEnd;
+    m_stride = m_classCount + 1;
+}
+
+void Dfa::reset()
+{
+    m_states.clear();
+    m_table.clear();
+    m_index.clear();
+    m_states.push_back(State{{}, 0, false, 0, true}); // offset 0 stays unused
+    m_table.assign(static_cast<size_t>(m_stride), 0);
+    std::fill(std::begin(m_start), std::end(m_start), 0);
+    m_accelState = 0;
+    m_accelCount = 0;
+    m_accelTried = false;
+    m_cacheBytes = 0;
+}
+
+bool Dfa::assertionHolds(Assertion a, uint8_t prev, uint8_t next) const
+{
+    switch (a) {
+    case Assertion::LineStart:
+        return prev == Boundary || prev == Lf || (prev == Cr && next != Lf);
+    case Assertion::LineEnd:
+        return next == Boundary || next == Cr || (next == Lf && prev != Cr);
+    case Assertion::WordStart:
+        return prev != Word && next == Word;
+    case Assertion::WordEnd:
+        return prev == Word && next != Word;
+    }
+    return false;
+}
+
+void Dfa::closure(const State &s, int nextByte, std::vector<int> &out, bool &hasMatch)
+{
+    const uint8_t scanKind = canonicalKind(kindOfByte(nextByte));
+    const uint8_t textPrev = m_reverse ? scanKind : s.kind;
+    const uint8_t textNext = m_reverse ? s.kind : scanKind;
+    hasMatch = false;
+    out.clear();
+    m_stack.assign(s.kernel.begin(), s.kernel.end());
+    std::vector<int> touched;
+    while (!m_stack.empty()) {
+        const int n = m_stack.back();
+        m_stack.pop_back();
+        if (n < 0 || m_seen[static_cast<size_t>(n)])
+            continue;
+        m_seen[static_cast<size_t>(n)] = 1;
+        touched.push_back(n);
+        const NfaNode &node = m_nfa->nodes[static_cast<size_t>(n)];
+        switch (node.type) {
+        case NfaNode::Bytes:
+            out.push_back(n);
+            break;
+        case NfaNode::Match:
+            hasMatch = true;
+            break;
+        case NfaNode::Assert:
+            if (assertionHolds(node.assertion, textPrev, textNext))
+                m_stack.push_back(node.out);
+            break;
+        case NfaNode::Split:
+            m_stack.push_back(node.out1);
+            m_stack.push_back(node.out);
+            break;
+        case NfaNode::Empty:
+            m_stack.push_back(node.out);
+            break;
+        }
+    }
+    for (int n : touched)
+        m_seen[static_cast<size_t>(n)] = 0;
+}
+
+int32_t Dfa::intern(std::vector<int> &&kernel, uint8_t kind, bool matchBefore)
+{
+    Key key{std::move(kernel), kind, matchBefore};
+    auto it = m_index.find(key);
+    int32_t offset;
+    bool dead;
+    if (it != m_index.end()) {
+        offset = it->second;
+        dead = m_states[static_cast<size_t>(offset / m_stride)].dead;
+    } else {
+        dead = key.kernel.empty();
+        offset = static_cast<int32_t>(m_states.size()) * m_stride;
+        m_cacheBytes += key.kernel.size() * sizeof(int) * 2 +
+                        static_cast<size_t>(m_stride) * sizeof(int32_t) + 96;
+        m_states.push_back(State{key.kernel, kind, matchBefore, -1, dead});
+        m_table.resize(m_table.size() + static_cast<size_t>(m_stride), 0);
+        m_index.emplace(std::move(key), offset);
+    }
+    return (matchBefore || dead) ? -offset : offset;
+}
+
+int32_t Dfa::startState(int prevByte)
+{
+    const uint8_t kind = canonicalKind(kindOfByte(prevByte));
+    if (m_start[kind] == 0)
+        m_start[kind] = intern(std::vector<int>{m_nfa->start}, kind, false);
+    return m_start[kind];
+}
+
+int32_t Dfa::step(int32_t s, int cls)
+{
+    const State st = m_states[static_cast<size_t>(s / m_stride)];
+    const int b = m_representative[cls];
+    std::vector<int> clos;
+    bool hasMatch = false;
+    closure(st, b, clos, hasMatch);
+    std::vector<int> next;
+    const bool breakByte = b == '\r' || b == '\n';
+    if (!(m_noBreaks && breakByte)) {
+        for (int n : clos) {
+            const NfaNode &node = m_nfa->nodes[static_cast<size_t>(n)];
+            if (m_nfa->sets[static_cast<size_t>(node.set)].test(static_cast<size_t>(b)))
+                next.push_back(node.out);
+        }
+    }
+    if (m_unanchored)
+        next.push_back(m_nfa->start);
+    std::sort(next.begin(), next.end());
+    next.erase(std::unique(next.begin(), next.end()), next.end());
+    bool fresh = false;
+    if (m_cacheBytes > kCacheLimitBytes) {
+        reset();
+        fresh = true;
+    }
+    const int32_t t = intern(std::move(next), canonicalKind(kindOfByte(b)), hasMatch);
+    if (!fresh)
+        m_table[static_cast<size_t>(s + cls)] = t;
+    return t;
+}
+
+bool Dfa::endMatches(int32_t s)
+{
+    State &st = m_states[static_cast<size_t>(s / m_stride)];
+    if (st.endMatch < 0) {
+        std::vector<int> clos;
+        bool hasMatch = false;
+        closure(st, kEnd, clos, hasMatch);
+        m_states[static_cast<size_t>(s / m_stride)].endMatch = hasMatch;
+    }
+    return m_states[static_cast<size_t>(s / m_stride)].endMatch > 0;
+}
+
+void Dfa::setupAccel()
+{
+    m_accelTried = true;
+    if (!m_unanchored || m_reverse)
+        return;
+    int32_t idle = intern(std::vector<int>{m_nfa->start}, canonicalKind(Other), false);
+    if (idle <= 0)
+        return;
+    const size_t before = m_states.size();
+    std::vector<bool> leaves(static_cast<size_t>(m_classCount), false);
+    for (int c = 0; c < m_classCount; ++c) {
+        int32_t t = m_table[static_cast<size_t>(idle + c)];
+        if (t == 0)
+            t = step(idle, c);
+        if (m_states.size() < before) // the cache was emptied: give up quietly
+            return;
+        leaves[static_cast<size_t>(c)] = t != idle;
+    }
+    int count = 0;
+    for (int b = 0; b < 256; ++b) {
+        if (!leaves[m_class[b]])
+            continue;
+        if (count == 3)
+            return;
+        m_accelBytes[count++] = static_cast<unsigned char>(b);
+    }
+    if (count == 0)
+        return;
+    while (count < 3)
+        m_accelBytes[count++] = m_accelBytes[0];
+    m_accelCount = count;
+    m_accelState = idle;
+}
+
+size_t Dfa::earliestEnd(const char *text, size_t begin, size_t end)
+{
+    if (!m_accelTried)
+        setupAccel();
+    int32_t s = startState(-1);
+    if (s < 0)
+        s = -s;
+    const auto *p = reinterpret_cast<const unsigned char *>(text) + begin;
+    const auto *e = reinterpret_cast<const unsigned char *>(text) + end;
+    while (p < e) {
+        if (s == m_accelState) {
+            p = reinterpret_cast<const unsigned char *>(
+                findByte3(reinterpret_cast<const char *>(p), reinterpret_cast<const char *>(e),
+                          m_accelBytes[0], m_accelBytes[1], m_accelBytes[2]));
+            if (p == e)
+                break;
+        }
+        const int cls = m_class[*p];
+        int32_t t = m_table[static_cast<size_t>(s + cls)];
+        if (t <= 0) {
+            if (t == 0)
+                t = step(s, cls);
+            if (t < 0) {
+                t = -t;
+                const State &st = m_states[static_cast<size_t>(t / m_stride)];
+                if (st.matchBefore)
+                    return static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
+                if (st.dead)
+                    return npos;
+            }
+        }
+        s = t;
+        ++p;
+    }
+    return endMatches(s) ? end : npos;
+}
+
+size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, int prev, bool shortest)
+{
+    int32_t s = startState(prev);
+    if (s < 0)
+        s = -s;
+    size_t last = npos;
+    for (size_t p = start; p < end; ++p) {
+        const int cls = m_class[static_cast<unsigned char>(text[p])];
+        int32_t t = m_table[static_cast<size_t>(s + cls)];
+        if (t == 0)
+            t = step(s, cls);
+        if (t < 0) {
+            t = -t;
+            const State &st = m_states[static_cast<size_t>(t / m_stride)];
+            if (st.matchBefore) {
+                last = p;
+                if (shortest)
+                    return p;
+            }
+            if (st.dead)
+                return last;
+        }
+        s = t;
+    }
+    if (endMatches(s))
+        last = end;
+    return last;
+}
+
+size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end)
+{
+    int32_t s = startState(-1);
+    if (s < 0)
+        s = -s;
+    size_t best = npos;
+    for (size_t q = end; q > begin; --q) {
+        const int cls = m_class[static_cast<unsigned char>(text[q - 1])];
+        int32_t t = m_table[static_cast<size_t>(s + cls)];
+        if (t == 0)
+            t = step(s, cls);
+        if (t < 0) {
+            t = -t;
+            if (m_states[static_cast<size_t>(t / m_stride)].matchBefore)
+                best = q;
+        }
+        s = t;
+    }
+    if (endMatches(s))
+        best = begin;
+    return best;
+}
+
+} // namespace Grep

@@ -1,0 +1,100 @@
+#pragma once
+
+// A lazily built DFA over bytes for one NFA. States are made on first use and kept in a
+// bounded cache; when the cache is full it is emptied and rebuilt as the scan goes on, so
+// memory stays bounded and time stays linear in the text.
+
+#include "nfa.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Grep {
+
+class Dfa
+{
+public:
+    // reverse: the NFA is reversed and the text is read backwards. unanchored: a match may
+    // start anywhere. noBreaks: CR and LF never match a byte set (matches stay in a line).
+    Dfa(const Nfa *nfa, bool reverse, bool unanchored, bool noBreaks);
+
+    // Forward: the end of the earliest match in [begin, end) (begin is a text or line start),
+    // or npos.
+    size_t earliestEnd(const char *text, size_t begin, size_t end);
+    // Forward, anchored at start: the longest (or, with shortest, the shortest) match end in
+    // [start, end), or npos. prev is the byte before start (-1 at the region's start).
+    size_t anchoredEnd(const char *text, size_t start, size_t end, int prev, bool shortest);
+    // Reverse: the smallest start of any match lying within [begin, end), or npos.
+    size_t leftmostStart(const char *text, size_t begin, size_t end);
+
+    static constexpr size_t npos = static_cast<size_t>(-1);
+
+private:
+    enum Kind : uint8_t
+    {
+        Boundary,
+        Word,
+        Lf,
+        Cr,
+        Other,
+        KindCount
+    };
+    struct State
+    {
+        std::vector<int> kernel;
+        uint8_t kind;
+        bool matchBefore;
+        int8_t endMatch; // -1 unknown
+        bool dead;
+    };
+    struct Key
+    {
+        std::vector<int> kernel;
+        uint8_t kind;
+        bool matchBefore;
+        bool operator==(const Key &o) const
+        {
+            return kind == o.kind && matchBefore == o.matchBefore && kernel == o.kernel;
+        }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key &k) const;
+    };
+
+    void computeClasses();
+    uint8_t kindOfByte(int b) const;
+    uint8_t canonicalKind(uint8_t k) const;
+    bool assertionHolds(Assertion a, uint8_t textPrev, uint8_t textNext) const;
+    void closure(const State &s, int nextByte, std::vector<int> &out, bool &hasMatch);
+    int32_t intern(std::vector<int> &&kernel, uint8_t kind, bool matchBefore);
+    int32_t startState(int prevByte);
+    int32_t step(int32_t s, int cls);
+    bool endMatches(int32_t s);
+    void reset();
+    void setupAccel();
+
+    const Nfa *m_nfa;
+    bool m_reverse, m_unanchored, m_noBreaks;
+    uint8_t m_class[256];
+    int m_representative[257];
+    int m_classCount = 0;
+    int m_stride = 0; // classes + 1; the last column is the end of the text
+    std::vector<State> m_states;
+    std::vector<int32_t> m_table; // 0 unknown, > 0 next state offset, < 0 special state
+    std::unordered_map<Key, int32_t, KeyHash> m_index;
+    int32_t m_start[KindCount];
+    // Skip loop for the idle state of an unanchored forward scan.
+    int32_t m_accelState = 0;
+    int m_accelCount = 0;
+    unsigned char m_accelBytes[3] = {0, 0, 0};
+    bool m_accelTried = false;
+    std::vector<int> m_stack;
+    std::vector<char> m_seen;
+    size_t m_cacheBytes = 0;
+};
+
+} // namespace Grep

@@ -1,0 +1,111 @@
+#pragma once
+
+// The grep engine's core: compiled patterns for three matchers (regular expression,
+// approximate, Soundex), tested against a text in memory or run over a file's lines by
+// FileSearcher (filesearch.h). Plain C++, no Qt.
+//
+// Regular-expression dialect (literal by default in the front ends; the operators are
+// \ | & ^ $ . * + - [ ]):
+//   c        any other byte or UTF-8 character stands for itself; "(", ")", "?", "{", "}"
+//            and "<", ">" are ordinary characters
+//   \c       makes any character literal; \r and \n are CR and LF, \t is a tab;
+//            \< and \> match the start and the end of a word
+//   .        any character but CR and LF
+//   [...]    a class: single characters and ranges a-z; [^...] the complement (never CR
+//            or LF); "]" first in the class and "-" first or last are literal; a
+//            backslash inside a class makes the next character literal
+//   ^  $     the start and the end of a line (text start/end, after/before LF, CR, CR LF)
+//   x*  x+   zero or more, one or more of the preceding item
+//   x-       zero or one of the preceding item (an optional item)
+//   a|b      either side (alternation, binds looser than concatenation)
+//   a&b      both sides somewhere in the text (binds loosest: a|b&c is (a|b) and c); the
+//            reported span runs from the first start to the last end of the parts' matches
+// Word characters: ASCII letters, digits, "_" and every byte from 0x80 up (so letters of
+// UTF-8 text count). The match reported is the leftmost-longest one, or with
+// CompileOptions::shortest the leftmost-shortest. Ignoring case folds ASCII letters among
+// themselves and UTF-8 letters by Unicode simple case folding (outside ASCII).
+// Patterns compile to automata (a lazily built DFA over bytes), so no pattern takes more
+// than linear time in the text; a bad pattern gives a CompileError with its position.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Grep {
+
+enum class MatcherKind
+{
+    Regex,
+    Approximate,
+    Soundex
+};
+
+struct CompileOptions
+{
+    bool ignoreCase = false;
+    bool shortest = false;  // leftmost-shortest instead of leftmost-longest (regex)
+    bool wholeWord = false; // regex: every alternative must start and end at word bounds
+    bool literal = false;   // regex: the pattern is a plain string, no operators
+    int maxErrors = 1;      // approximate: 0 to 15 insertions, deletions, substitutions
+};
+
+struct CompileError
+{
+    size_t position = 0; // byte offset into the pattern
+    std::string message;
+};
+
+// A match span as byte offsets, [start, end).
+struct Span
+{
+    size_t start = 0;
+    size_t end = 0;
+};
+
+// One line of a text holding a match: the line's bounds (without its line break) and the
+// match span, all as offsets into the searched buffer.
+struct LineHit
+{
+    size_t lineStart = 0;
+    size_t lineEnd = 0;  // before the line break
+    size_t nextLine = 0; // after the line break
+    Span match;
+};
+
+// A compiled pattern. Not thread-safe (the automata are built while matching): give each
+// thread its own copy from clone().
+class Matcher
+{
+public:
+    virtual ~Matcher() = default;
+    // Finds the match in text (leftmost-longest, see above); text may hold line breaks.
+    virtual bool find(std::string_view text, Span &span) = 0;
+    // Finds the first line in buf[from, end) that holds a match; buf[from] starts a line
+    // and end is a line end (or the end of the data). Matches never cross a line break.
+    virtual bool findLine(const char *buf, size_t from, size_t end, LineHit &hit);
+    virtual std::unique_ptr<Matcher> clone() const = 0;
+    virtual MatcherKind kind() const = 0;
+};
+
+std::unique_ptr<Matcher> compileRegex(std::string_view pattern, const CompileOptions &options,
+                                      CompileError *error = nullptr);
+std::unique_ptr<Matcher> compileApproximate(std::string_view pattern, const CompileOptions &options,
+                                            CompileError *error = nullptr);
+std::unique_ptr<Matcher> compileSoundex(std::string_view pattern, CompileError *error = nullptr);
+std::unique_ptr<Matcher> compile(MatcherKind kind, std::string_view pattern,
+                                 const CompileOptions &options, CompileError *error = nullptr);
+
+// Standard American Soundex code of a word ("Robert" -> "R163"); empty when the word has
+// no ASCII letter.
+std::string soundexCode(std::string_view word);
+
+// Word characters as \< and \> see them.
+inline bool isWordByte(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c >= 0x80;
+}
+
+} // namespace Grep

@@ -1,0 +1,257 @@
+// The regular-expression matcher: parts joined by "&", each with a forward scanning DFA,
+// a reverse DFA that finds the leftmost start and an anchored DFA for the match's end.
+
+#include "matcher.h"
+
+#include "bytescan.h"
+#include "dfa.h"
+#include "linebounds.h"
+#include "regexparser.h"
+
+namespace Grep {
+
+namespace {
+
+class RegexPartMatcher
+{
+public:
+    RegexPartMatcher(const RegexPart &part, const CompileOptions &options)
+        : m_forward(buildNfa(part, false)), m_reversed(buildNfa(part, true)),
+          m_shortest(options.shortest)
+    {
+        bool pure = false;
+        std::string lit = requiredLiteral(part, options.ignoreCase, pure);
+        if (!lit.empty())
+            m_literal = LiteralFinder(lit, options.ignoreCase);
+        m_pure = pure && !lit.empty();
+        m_literalHasBreak = lit.find_first_of("\r\n") != std::string::npos;
+    }
+
+    size_t literalSize() const { return m_literal.size(); }
+
+    // Leftmost-longest (or -shortest) match in text[begin, end), begin and end being the
+    // text's bounds for the assertions.
+    bool findIn(const char *text, size_t begin, size_t end, Span &span)
+    {
+        if (m_pure) {
+            const char *hit = m_literal.find(text + begin, text + end);
+            if (!hit)
+                return false;
+            span.start = static_cast<size_t>(hit - text);
+            span.end = span.start + m_literal.size();
+            return true;
+        }
+        if (!m_literal.empty() && !m_literal.find(text + begin, text + end))
+            return false;
+        const size_t e = scanner().earliestEnd(text, begin, end);
+        if (e == Dfa::npos)
+            return false;
+        size_t rs = begin, re = end;
+        // Without a line break in the pattern the match lies in the line where one ends.
+        if (!m_forward.matchesLineBreak) {
+            size_t next;
+            lineAround(text, begin, end, e, rs, re, next);
+        }
+        return spanIn(text, rs, re, begin, span);
+    }
+
+    // The first line of buf[from, end) holding a match of this part.
+    bool nextLine(const char *buf, size_t from, size_t end, LineHit &hit)
+    {
+        while (from < end) {
+            size_t p;
+            if (!m_literal.empty() && !m_literalHasBreak) {
+                const char *at = m_literal.find(buf + from, buf + end);
+                if (!at)
+                    return false;
+                p = static_cast<size_t>(at - buf);
+            } else {
+                p = lineScanner().earliestEnd(buf, from, end);
+                if (p == Dfa::npos)
+                    return false;
+            }
+            // An empty match after the final line break belongs to no line.
+            if (p == end && (buf[end - 1] == '\n' || buf[end - 1] == '\r'))
+                return false;
+            lineAround(buf, from, end, p, hit.lineStart, hit.lineEnd, hit.nextLine);
+            if (m_pure && !m_literalHasBreak) {
+                hit.match.start = p;
+                hit.match.end = p + m_literal.size();
+                return true;
+            }
+            if (spanIn(buf, hit.lineStart, hit.lineEnd, hit.lineStart, hit.match))
+                return true;
+            if (hit.nextLine >= end)
+                return false;
+            from = hit.nextLine;
+        }
+        return false;
+    }
+
+    bool findInLine(const char *buf, size_t start, size_t end, Span &span)
+    {
+        return findIn(buf, start, end, span);
+    }
+
+private:
+    bool spanIn(const char *text, size_t rs, size_t re, size_t textBegin, Span &span)
+    {
+        const size_t s = reverse().leftmostStart(text, rs, re);
+        if (s == Dfa::npos)
+            return false;
+        const int prev = s > textBegin ? static_cast<unsigned char>(text[s - 1]) : -1;
+        const size_t e = anchored().anchoredEnd(text, s, re, prev, m_shortest);
+        if (e == Dfa::npos)
+            return false;
+        span.start = s;
+        span.end = e;
+        return true;
+    }
+
+    Dfa &scanner()
+    {
+        if (!m_scan)
+            m_scan = std::make_unique<Dfa>(&m_forward, false, true, false);
+        return *m_scan;
+    }
+    Dfa &lineScanner()
+    {
+        if (!m_lineScan)
+            m_lineScan = std::make_unique<Dfa>(&m_forward, false, true, true);
+        return *m_lineScan;
+    }
+    Dfa &reverse()
+    {
+        if (!m_reverse)
+            m_reverse = std::make_unique<Dfa>(&m_reversed, true, true, false);
+        return *m_reverse;
+    }
+    Dfa &anchored()
+    {
+        if (!m_anchored)
+            m_anchored = std::make_unique<Dfa>(&m_forward, false, false, false);
+        return *m_anchored;
+    }
+
+    Nfa m_forward, m_reversed;
+    bool m_shortest;
+    LiteralFinder m_literal;
+    bool m_pure = false;
+    bool m_literalHasBreak = false;
+    std::unique_ptr<Dfa> m_scan, m_lineScan, m_reverse, m_anchored;
+};
+
+class RegexMatcher : public Matcher
+{
+public:
+    RegexMatcher(std::string pattern, const CompileOptions &options,
+                 const std::vector<RegexPart> &parts)
+        : m_pattern(std::move(pattern)), m_options(options)
+    {
+        for (const RegexPart &p : parts)
+            m_parts.push_back(std::make_unique<RegexPartMatcher>(p, options));
+        // The part with the longest required literal leads the scan over a file.
+        for (size_t i = 1; i < m_parts.size(); ++i)
+            if (m_parts[i]->literalSize() > m_parts[m_lead]->literalSize())
+                m_lead = i;
+    }
+
+    bool find(std::string_view text, Span &span) override
+    {
+        return findParts(text.data(), 0, text.size(), span, m_parts.size());
+    }
+
+    bool findLine(const char *buf, size_t from, size_t end, LineHit &hit) override
+    {
+        for (;;) {
+            if (!m_parts[m_lead]->nextLine(buf, from, end, hit))
+                return false;
+            if (m_parts.size() == 1)
+                return true;
+            Span all = hit.match;
+            if (findParts(buf, hit.lineStart, hit.lineEnd, all, m_lead)) {
+                hit.match = all;
+                return true;
+            }
+            if (hit.nextLine >= end)
+                return false;
+            from = hit.nextLine;
+        }
+    }
+
+    std::unique_ptr<Matcher> clone() const override { return compileRegex(m_pattern, m_options); }
+    MatcherKind kind() const override { return MatcherKind::Regex; }
+
+private:
+    // All parts but skip must match in text[begin, end); the span grows to cover them.
+    // With skip == size() every part is tried and span is set from scratch.
+    bool findParts(const char *text, size_t begin, size_t end, Span &span, size_t skip)
+    {
+        bool first = skip == m_parts.size();
+        for (size_t i = 0; i < m_parts.size(); ++i) {
+            if (i == skip)
+                continue;
+            Span s;
+            if (!m_parts[i]->findInLine(text, begin, end, s))
+                return false;
+            if (first) {
+                span = s;
+                first = false;
+            } else {
+                span.start = std::min(span.start, s.start);
+                span.end = std::max(span.end, s.end);
+            }
+        }
+        return true;
+    }
+
+    std::string m_pattern;
+    CompileOptions m_options;
+    std::vector<std::unique_ptr<RegexPartMatcher>> m_parts;
+    size_t m_lead = 0;
+};
+
+} // namespace
+
+bool Matcher::findLine(const char *buf, size_t from, size_t end, LineHit &hit)
+{
+    while (from < end) {
+        size_t next;
+        lineAround(buf, from, end, from, hit.lineStart, hit.lineEnd, next);
+        hit.nextLine = next;
+        Span s;
+        if (find(std::string_view(buf + hit.lineStart, hit.lineEnd - hit.lineStart), s)) {
+            hit.match.start = hit.lineStart + s.start;
+            hit.match.end = hit.lineStart + s.end;
+            return true;
+        }
+        if (next >= end)
+            return false;
+        from = next;
+    }
+    return false;
+}
+
+std::unique_ptr<Matcher> compileRegex(std::string_view pattern, const CompileOptions &options,
+                                      CompileError *error)
+{
+    std::vector<RegexPart> parts;
+    if (!parseRegex(pattern, options, parts, error))
+        return nullptr;
+    return std::make_unique<RegexMatcher>(std::string(pattern), options, parts);
+}
+
+std::unique_ptr<Matcher> compile(MatcherKind kind, std::string_view pattern,
+                                 const CompileOptions &options, CompileError *error)
+{
+    switch (kind) {
+    case MatcherKind::Approximate:
+        return compileApproximate(pattern, options, error);
+    case MatcherKind::Soundex:
+        return compileSoundex(pattern, error);
+    default:
+        return compileRegex(pattern, options, error);
+    }
+}
+
+} // namespace Grep
