@@ -1,5 +1,7 @@
 #include "search/core/searchpattern.h"
 
+#include "grep/ygrep.h"
+
 #include "testenv.h"
 
 #include <QtTest>
@@ -16,6 +18,10 @@ private slots:
     void validation_data();
     void validation();
     void validationCompilesTypedText();
+    void validationWithEngine_data();
+    void validationWithEngine();
+    void engineMatches_data();
+    void engineMatches();
 };
 
 Q_DECLARE_METATYPE(SearchType)
@@ -177,6 +183,76 @@ void SearchPatternTest::validationCompilesTypedText()
     };
     QVERIFY(!ValidateRegularExpression(QString::fromUtf8("ünd$"), check));
     QCOMPARE(seen, QString::fromUtf8("ünd$").toUtf8());
+}
+
+void SearchPatternTest::validationWithEngine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error"); // empty: accepted
+
+    QTest::newRow("dollar alone")
+        << "$"
+        << "Regular expression search pattern cannot consist only of \"$\"";
+    QTest::newRow("valid expression") << "^a.c$" << QString();
+    QTest::newRow("unclosed class") << "[a"
+                                    << "Invalid regular expression";
+    QTest::newRow("nothing to repeat") << "+a"
+                                       << "Invalid regular expression";
+}
+
+void SearchPatternTest::validationWithEngine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    QCOMPARE(ValidateRegularExpression(text).value_or(QString()), error);
+}
+
+// The patterns as the engine reads them: each line is tested the way the searches do, with
+// CR LF appended when the pattern asks for it.
+void SearchPatternTest::engineMatches_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<SearchType>("type");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("matches");
+
+    const auto lit = SearchType::Literal;
+    const auto re = SearchType::RegularExpression;
+    QTest::newRow("a$ at the line end") << "a$" << re << false << QByteArray("xya") << true;
+    QTest::newRow("a$ inside the line") << "a$" << re << false << QByteArray("xay") << false;
+    QTest::newRow("end$ whole word at the end")
+        << "end$" << re << true << QByteArray("the end") << true;
+    QTest::newRow("end$ whole word inside a word")
+        << "end$" << re << true << QByteArray("weekend") << false;
+    QTest::newRow("escaped dollar is literal")
+        << "a\\$" << re << false << QByteArray("cost a$ now") << true;
+    QTest::newRow("literal operators match themselves")
+        << R"(\|&^$.*+-[])" << lit << false << QByteArray(R"(x \|&^$.*+-[] y)") << true;
+    QTest::newRow("literal operators are no operators")
+        << "a.c" << lit << false << QByteArray("abc") << false;
+    QTest::newRow("literal whole word") << "a.b" << lit << true << QByteArray("x a.b y") << true;
+    QTest::newRow("literal whole word inside a word")
+        << "a.b" << lit << true << QByteArray("xa.b y") << false;
+}
+
+void SearchPatternTest::engineMatches()
+{
+    QFETCH(QString, text);
+    QFETCH(SearchType, type);
+    QFETCH(bool, wholeWord);
+    QFETCH(QByteArray, line);
+    QFETCH(bool, matches);
+
+    SearchOptions options;
+    options.searchType = type;
+    options.wholeWord = wholeWord;
+    const EnginePattern pattern = MakeEnginePattern(text, options, CompileMode::Memory);
+    YGrepRecord record;
+    QCOMPARE(CompileRGrep(pattern.pattern.constData(), pattern.caseFlag, &record), 0);
+    if (pattern.appendCrLf)
+        line += "\r\n";
+    QCOMPARE(RGrep(line.constData(), &record) > 0, matches);
 }
 
 VELLUMO_TEST_MAIN(SearchPatternTest)

@@ -1,5 +1,7 @@
 #include "search/core/searchpattern.h"
 
+#include "grep/ygrep.h"
+
 #include <QStringList>
 
 namespace {
@@ -84,4 +86,12 @@ std::optional<QString> ValidateRegularExpression(const QString &text,
     if (!compiles(text.toUtf8()))
         return QStringLiteral("Invalid regular expression");
     return std::nullopt;
+}
+
+std::optional<QString> ValidateRegularExpression(const QString &text)
+{
+    return ValidateRegularExpression(text, [](const QByteArray &pattern) {
+        YGrepRecord scratch;
+        return CompileRGrep(pattern.constData(), 0, &scratch) == 0;
+    });
 }

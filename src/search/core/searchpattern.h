@@ -45,3 +45,6 @@ QString EscapeLiteral(const QString &text);
 using PatternCompileCheck = std::function<bool(const QByteArray &pattern)>;
 std::optional<QString> ValidateRegularExpression(const QString &text,
                                                  const PatternCompileCheck &compiles);
+
+// The same check against the grep engine's regular-expression compiler.
+std::optional<QString> ValidateRegularExpression(const QString &text);
