@@ -260,7 +260,8 @@ private:
     }
 
     // The span to report for a match that first reaches k errors at e: the end with the
-    // fewest errors among the next k characters, and the start that gives it.
+    // fewest errors among the next m characters (on a tie the later one, so the span takes
+    // in the whole word), and the start that gives it.
     Span bestSpan(const char *t, size_t ls, size_t le, size_t e) const
     {
         size_t back = e;
@@ -275,7 +276,7 @@ private:
         std::vector<char32_t> chars;
         size_t p = back;
         int after = 0;
-        while (p < le && (p < e || after < m_k)) {
+        while (p < le && (p < e || after < m_m)) {
             if (p >= e)
                 ++after;
             int len;
@@ -302,7 +303,7 @@ private:
                 col[i] = std::min({up + 1, col[i - 1] + 1, diag + cost});
                 diag = up;
             }
-            if (pos[x + 1] >= e && col[m] < bestErr) {
+            if (pos[x + 1] >= e && col[m] <= bestErr) {
                 bestErr = col[m];
                 bestEnd = x + 1;
             }

@@ -1,0 +1,650 @@
+// The grep engine in memory: the dialect, bad patterns, random patterns against a small
+// backtracking reference, the approximate and Soundex matchers, and the classic facade.
+
+#include "grep/matcher.h"
+#include "grep/ygrep.h"
+
+#include "testenv.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <set>
+
+using namespace Grep;
+
+namespace {
+
+// -1 for no match; else the span.
+QPair<int, int> run(const QByteArray &p, const QByteArray &text, bool ignoreCase = false,
+                    bool shortest = false, bool wholeWord = false)
+{
+    CompileOptions o;
+    o.ignoreCase = ignoreCase;
+    o.shortest = shortest;
+    o.wholeWord = wholeWord;
+    CompileError e;
+    auto m = compileRegex(std::string_view(p.constData(), p.size()), o, &e);
+    if (!m)
+        return {-2, int(e.position)};
+    Span s;
+    if (!m->find(std::string_view(text.constData(), text.size()), s))
+        return {-1, -1};
+    return {int(s.start), int(s.end)};
+}
+
+// --- A reference matcher for random tests: patterns as structures, matched by brute force.
+
+struct RefItem
+{
+    char kind;      // 'c' char, '.', '[' class, 'n' negated class, '^' '$' '<' '>'
+    char ch = 0;    // for 'c'
+    QByteArray set; // for classes
+    char quant = 0; // 0, '*', '+', '-'
+};
+using RefBranch = QVector<RefItem>;
+using RefPattern = QVector<RefBranch>;
+
+bool isWord(char c)
+{
+    return isWordByte(static_cast<unsigned char>(c));
+}
+
+struct Reference
+{
+    const QByteArray &t;
+    bool icase;
+
+    static char fold(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+
+    bool atom(const RefItem &it, int p) const
+    {
+        if (p >= t.size())
+            return false;
+        const char c = t[p];
+        switch (it.kind) {
+        case 'c':
+            return icase ? fold(c) == fold(it.ch) : c == it.ch;
+        case '.':
+            return c != '\n' && c != '\r';
+        case '[':
+            for (char s : it.set)
+                if (icase ? fold(s) == fold(c) : s == c)
+                    return true;
+            return false;
+        case 'n':
+            if (c == '\n' || c == '\r')
+                return false;
+            for (char s : it.set)
+                if (icase ? fold(s) == fold(c) : s == c)
+                    return false;
+            return true;
+        }
+        return false;
+    }
+
+    bool assertion(char kind, int p) const
+    {
+        const int n = t.size();
+        const char prev = p > 0 ? t[p - 1] : 0;
+        const char next = p < n ? t[p] : 0;
+        const bool wPrev = p > 0 && isWord(prev), wNext = p < n && isWord(next);
+        switch (kind) {
+        case '^':
+            return p == 0 || prev == '\n' || (prev == '\r' && next != '\n');
+        case '$':
+            return p == n || next == '\r' || (next == '\n' && prev != '\r');
+        case '<':
+            return !wPrev && wNext;
+        default:
+            return wPrev && !wNext;
+        }
+    }
+
+    std::set<int> ends(const RefBranch &b, int i, int p) const
+    {
+        if (i == b.size())
+            return {p};
+        const RefItem &it = b[i];
+        std::set<int> out;
+        if (it.kind == '^' || it.kind == '$' || it.kind == '<' || it.kind == '>') {
+            if (assertion(it.kind, p))
+                return ends(b, i + 1, p);
+            return out;
+        }
+        std::set<int> reach;
+        if (it.quant == '*' || it.quant == '-')
+            reach.insert(p);
+        int q = p;
+        while (atom(it, q)) {
+            reach.insert(q + 1);
+            if (it.quant != '*' && it.quant != '+')
+                break;
+            ++q;
+        }
+        for (int r : reach)
+            for (int e : ends(b, i + 1, r))
+                out.insert(e);
+        return out;
+    }
+
+    QPair<int, int> find(const RefPattern &pat, bool shortest) const
+    {
+        for (int s = 0; s <= t.size(); ++s) {
+            std::set<int> all;
+            for (const RefBranch &b : pat)
+                for (int e : ends(b, 0, s))
+                    all.insert(e);
+            if (!all.empty())
+                return {s, shortest ? *all.begin() : *all.rbegin()};
+        }
+        return {-1, -1};
+    }
+};
+
+RefPattern randomPattern(QRandomGenerator &rng, bool withAssertions)
+{
+    RefPattern pat;
+    const int branches = 1 + rng.bounded(rng.bounded(4) == 0 ? 3 : 1);
+    for (int b = 0; b < branches; ++b) {
+        RefBranch br;
+        const int items = 1 + rng.bounded(4);
+        for (int i = 0; i < items; ++i) {
+            RefItem it;
+            const int k = rng.bounded(withAssertions ? 12 : 9);
+            static const char chars[] = "abA";
+            if (k < 5) {
+                it.kind = 'c';
+                it.ch = chars[rng.bounded(3)];
+            } else if (k == 5) {
+                it.kind = '.';
+            } else if (k == 6) {
+                it.kind = '[';
+                it.set = rng.bounded(2) ? "ab" : "b";
+            } else if (k <= 8) {
+                it.kind = 'n';
+                it.set = "a";
+            } else {
+                static const char as[] = "^$<>";
+                it.kind = as[rng.bounded(4)];
+            }
+            if (it.kind != '^' && it.kind != '$' && it.kind != '<' && it.kind != '>') {
+                static const char qs[] = {0, 0, 0, '*', '+', '-'};
+                it.quant = qs[rng.bounded(6)];
+            }
+            br.push_back(it);
+        }
+        pat.push_back(br);
+    }
+    return pat;
+}
+
+// ere: write the form GNU grep -E reads ("?" for optional).
+QByteArray render(const RefPattern &pat, bool ere)
+{
+    QByteArray out;
+    for (int b = 0; b < pat.size(); ++b) {
+        if (b)
+            out += '|';
+        for (const RefItem &it : pat[b]) {
+            switch (it.kind) {
+            case 'c':
+                out += it.ch;
+                break;
+            case '.':
+                out += '.';
+                break;
+            case '[':
+                out += "[" + it.set + "]";
+                break;
+            case 'n':
+                out += "[^" + it.set + "]";
+                break;
+            case '<':
+                out += "\\<";
+                break;
+            case '>':
+                out += "\\>";
+                break;
+            default:
+                out += it.kind;
+            }
+            if (it.quant)
+                out += (ere && it.quant == '-') ? '?' : it.quant;
+        }
+    }
+    return out;
+}
+
+QByteArray randomText(QRandomGenerator &rng, int maxLen, const char *alphabet)
+{
+    QByteArray t;
+    const int n = rng.bounded(maxLen + 1);
+    const int k = int(strlen(alphabet));
+    for (int i = 0; i < n; ++i)
+        t += alphabet[rng.bounded(k)];
+    return t;
+}
+
+int editDistance(const QByteArray &a, const QByteArray &b)
+{
+    QVector<int> prev(b.size() + 1), cur(b.size() + 1);
+    for (int j = 0; j <= b.size(); ++j)
+        prev[j] = j;
+    for (int i = 1; i <= a.size(); ++i) {
+        cur[0] = i;
+        for (int j = 1; j <= b.size(); ++j)
+            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (a[i - 1] != b[j - 1])});
+        std::swap(prev, cur);
+    }
+    return prev[b.size()];
+}
+
+// Smallest edit distance between the pattern and any substring of text.
+int bestDistance(const QByteArray &p, const QByteArray &t)
+{
+    QVector<int> col(p.size() + 1);
+    for (int i = 0; i <= p.size(); ++i)
+        col[i] = i;
+    int best = col[p.size()];
+    for (char c : t) {
+        int diag = col[0];
+        for (int i = 1; i <= p.size(); ++i) {
+            const int up = col[i];
+            col[i] = std::min({up + 1, col[i - 1] + 1, diag + (p[i - 1] != c)});
+            diag = up;
+        }
+        best = std::min(best, col[p.size()]);
+    }
+    return best;
+}
+
+} // namespace
+
+class TestGrepEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dialect_data();
+    void dialect();
+    void badPatterns_data();
+    void badPatterns();
+    void randomAgainstReference();
+    void randomAgainstGrep();
+    void approximate_data();
+    void approximate();
+    void approximateRandom();
+    void approximateAgainstTreAgrep();
+    void soundex_data();
+    void soundex();
+    void facadeMemoryMode();
+    void hostilePatternsStayLinear();
+};
+
+void TestGrepEngine::dialect_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<bool>("shortest");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end"); // start -1: no match
+
+    auto row = [](const char *name, const char *p, const QByteArray &t, int s, int e,
+                  bool ic = false, bool sh = false) {
+        QTest::newRow(name) << QByteArray(p) << t << ic << sh << s << e;
+    };
+    row("literal", "lo w", "hello world", 3, 7);
+    row("leftmost longest alternation", "ab|abcd|b", "xabcd", 1, 5);
+    row("longest star", "a*", "aaab", 0, 3);
+    row("empty match at start", "x*", "abc", 0, 0);
+    row("plus", "ab+c", "ac abbbc", 3, 8);
+    row("dash makes optional", "colou-r", "color", 0, 5);
+    row("dash optional present", "colou-r", "colour", 0, 6);
+    row("dash literal in class", "[a-]+", "x-a-y", 1, 4);
+    row("escaped operators", "\\|\\&\\^\\$\\.\\*\\+\\-\\[\\]\\\\", "|&^$.*+-[]\\", 0, 11);
+    row("paren question brace literal", "(a?){1}", "x(a?){1}", 1, 8);
+    row("dot not CR or LF", "a.b", "a\nb a\rb axb", 8, 11);
+    row("class range", "[b-d]+", "abcde", 1, 4);
+    row("negated class", "[^a-c]+", "abcxyz", 3, 6);
+    row("negated class skips LF", "[^a]+", "a\nb", 2, 3);
+    row("bracket first in class", "[]a]+", "x]a]", 1, 4);
+    row("caret line start", "^b", "ab\nb", 3, 4);
+    row("caret after lone CR", "^b", "a\rb", 2, 3);
+    row("dollar before CR LF", "a$", "ab a\r\n", 3, 4);
+    row("CR LF escapes", "end\\r\\n", "the end\r\n", 4, 9);
+    row("word start", "\\<cat", "concat cat", 7, 10);
+    row("word end", "cat\\>", "cats cat", 5, 8);
+    row("whole word underscore is word", "\\<a\\>", "_a a", 3, 4);
+    row("UTF-8 letters are word characters", "\\<ab\\>",
+        "\xc3\xa9"
+        "ab ab",
+        5, 7);
+    row("and both parts", "cat&dog", "dog and cat", 0, 11);
+    row("and missing part", "cat&dog", "cat only", -1, -1);
+    row("and with alternation", "x|cat&dog", "dog x", 0, 5);
+    row("ignore case ascii", "HeLLo", "say hello", 4, 9, true);
+    row("ignore case class", "[a-c]+", "xABCx", 1, 4, true);
+    row("ignore case UTF-8", "\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89", 0, 5, true);
+    row("ignore case Greek", "\xcf\x83", "\xce\xa3", 0, 2, true);
+    row("match case keeps UTF-8 case", "\xc3\xa9", "\xc3\x89", -1, -1);
+    row("dot takes a whole UTF-8 character", "a.b",
+        "a\xc3\xa9"
+        "b",
+        0, 4);
+    row("UTF-8 range class", "[\xc3\xa0-\xc3\xbf]+", "x\xc3\xa9\xc3\xa8y", 1, 5);
+    row("negated class never splits a character", "[^\xc3\xa9]", "\xc3\xa9", -1, -1);
+    row("tags longest", "<.+>", "<a>text<b>", 0, 10);
+    row("tags shortest", "<.+>", "x<a>text<b>", 1, 4, false, true);
+    row("tags do not cross lines", "<.+>", "<a\nb>", -1, -1);
+    row("binary bytes", "\x01\xff", QByteArray("a\0\x01\xff", 4), 2, 4);
+    row("empty pattern", "", "abc", 0, 0);
+    row("no match", "zz", "abc", -1, -1);
+    row("match in later line", "b+$", "bx\nabb\r\n", 4, 6);
+}
+
+void TestGrepEngine::dialect()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ignoreCase);
+    QFETCH(bool, shortest);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    const auto got = run(pattern, text, ignoreCase, shortest);
+    QCOMPARE(got.first, start);
+    if (start >= 0)
+        QCOMPARE(got.second, end);
+}
+
+void TestGrepEngine::badPatterns_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("position");
+    QTest::newRow("unclosed class") << "ab[cd" << 2;
+    QTest::newRow("stray bracket") << "ab]" << 2;
+    QTest::newRow("trailing backslash") << "ab\\" << 2;
+    QTest::newRow("leading star") << "*a" << 0;
+    QTest::newRow("plus after bar") << "a|+b" << 2;
+    QTest::newRow("repeat an assertion") << "^*" << 1;
+    QTest::newRow("reversed range") << "[z-a]" << 1;
+    QTest::newRow("class of nothing") << "[]" << 0;
+    QTest::newRow("negated class unclosed") << "[^" << 0;
+}
+
+void TestGrepEngine::badPatterns()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, position);
+    const auto got = run(pattern.toUtf8(), "text");
+    QCOMPARE(got.first, -2);
+    QCOMPARE(got.second, position);
+    YGrepRecord rec;
+    QVERIFY(CompileRGrep(pattern.toUtf8().constData(), 0, &rec) != 0);
+    QCOMPARE(RGrep("text", &rec), 0);
+}
+
+void TestGrepEngine::randomAgainstReference()
+{
+    QRandomGenerator rng(20261222);
+    for (int round = 0; round < 4000; ++round) {
+        const RefPattern pat = randomPattern(rng, true);
+        const QByteArray text = randomText(rng, 9, "abA \n_");
+        const bool icase = rng.bounded(3) == 0;
+        const bool shortest = rng.bounded(4) == 0;
+        const QByteArray p = render(pat, false);
+        const auto want = Reference{text, icase}.find(pat, shortest);
+        const auto got = run(p, text, icase, shortest);
+        if (got != want)
+            qWarning() << "pattern" << p << "text" << text << "icase" << icase << "shortest"
+                       << shortest;
+        QCOMPARE(got, want);
+    }
+}
+
+void TestGrepEngine::randomAgainstGrep()
+{
+    const QString grep = QStandardPaths::findExecutable("grep");
+    if (grep.isEmpty())
+        QSKIP("grep is not installed");
+    QTemporaryDir dir;
+    QRandomGenerator rng(7);
+    QByteArray content;
+    QVector<QByteArray> lines;
+    for (int i = 0; i < 60; ++i) {
+        lines.push_back(randomText(rng, 12, "abAc _"));
+        content += lines.back() + "\n";
+    }
+    QFile f(dir.filePath("lines.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    for (int round = 0; round < 150; ++round) {
+        const RefPattern pat = randomPattern(rng, true);
+        const bool icase = rng.bounded(3) == 0;
+        QProcess proc;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", "C");
+        proc.setProcessEnvironment(env);
+        QStringList args{"-n", "-E"};
+        if (icase)
+            args << "-i";
+        args << "-e" << QString::fromLatin1(render(pat, true)) << f.fileName();
+        proc.start(grep, args);
+        QVERIFY(proc.waitForFinished());
+        std::set<int> want;
+        for (const QByteArray &l : proc.readAllStandardOutput().split('\n'))
+            if (!l.isEmpty())
+                want.insert(l.left(l.indexOf(':')).toInt());
+        std::set<int> got;
+        for (int i = 0; i < lines.size(); ++i)
+            if (run(render(pat, false), lines[i], icase).first >= 0)
+                got.insert(i + 1);
+        if (got != want)
+            qWarning() << "pattern" << render(pat, false);
+        QVERIFY(got == want);
+    }
+}
+
+void TestGrepEngine::approximate_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("span"); // the matched text, empty for no match
+    QTest::newRow("exact") << QByteArray("hello") << 1 << false << QByteArray("say hello!")
+                           << QByteArray("hello");
+    QTest::newRow("substitution") << QByteArray("hello") << 1 << false << QByteArray("a hallo b")
+                                  << QByteArray("hallo");
+    QTest::newRow("insertion") << QByteArray("hello") << 1 << false << QByteArray("helllo")
+                               << QByteArray("helllo");
+    QTest::newRow("deletion") << QByteArray("hello") << 1 << false << QByteArray("x helo y")
+                              << QByteArray("helo");
+    QTest::newRow("too many errors")
+        << QByteArray("hello") << 1 << false << QByteArray("hxllx") << QByteArray();
+    QTest::newRow("two errors") << QByteArray("hello") << 2 << false << QByteArray("hxllx")
+                                << QByteArray("hxllx");
+    QTest::newRow("ignore case") << QByteArray("HELLO") << 1 << true << QByteArray("Helo")
+                                 << QByteArray("Helo");
+    QTest::newRow("UTF-8 character is one error")
+        << QByteArray("cafe") << 1 << false << QByteArray("caf\xc3\xa9!")
+        << QByteArray("caf\xc3\xa9");
+    QTest::newRow("UTF-8 ignore case")
+        << QByteArray("\xc3\xa9t\xc3\xa9") << 0 << true << QByteArray("\xc3\x89T\xc3\x89")
+        << QByteArray("\xc3\x89T\xc3\x89");
+    const QByteArray longPattern = QByteArray("abcdefghij").repeated(8); // 80 characters
+    QByteArray longText = longPattern;
+    longText[10] = 'X';
+    longText.remove(40, 1);
+    QTest::newRow("pattern over 64 characters")
+        << longPattern << 2 << false << ("<" + longText + ">") << longText;
+    QTest::newRow("pattern over 64 characters too far")
+        << longPattern << 1 << false << longText << QByteArray();
+    QTest::newRow("no match across lines")
+        << QByteArray("abcdef") << 1 << false << QByteArray("abc\ndef") << QByteArray();
+}
+
+void TestGrepEngine::approximate()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, errors);
+    QFETCH(bool, ignoreCase);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, span);
+    CompileOptions o;
+    o.maxErrors = errors;
+    o.ignoreCase = ignoreCase;
+    auto m = compileApproximate(std::string_view(pattern.constData(), pattern.size()), o);
+    QVERIFY(m);
+    Span s;
+    const bool found = m->find(std::string_view(text.constData(), text.size()), s);
+    QCOMPARE(found, !span.isEmpty());
+    if (found)
+        QCOMPARE(text.mid(int(s.start), int(s.end - s.start)), span);
+}
+
+void TestGrepEngine::approximateRandom()
+{
+    QRandomGenerator rng(99);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray p = randomText(rng, 6, "abc");
+        if (p.isEmpty())
+            p = "a";
+        const QByteArray t = randomText(rng, 12, "abcd");
+        CompileOptions o;
+        o.maxErrors = rng.bounded(4);
+        auto m = compileApproximate(std::string_view(p.constData(), p.size()), o);
+        QVERIFY(m);
+        Span s;
+        const bool found = m->find(std::string_view(t.constData(), t.size()), s);
+        const bool want = bestDistance(p, t) <= o.maxErrors;
+        if (found != want)
+            qWarning() << p << t << o.maxErrors;
+        QCOMPARE(found, want);
+        if (found)
+            QVERIFY(editDistance(p, t.mid(int(s.start), int(s.end - s.start))) <= o.maxErrors);
+    }
+}
+
+void TestGrepEngine::approximateAgainstTreAgrep()
+{
+    const QString tre = QStandardPaths::findExecutable("tre-agrep");
+    if (tre.isEmpty())
+        QSKIP("tre-agrep is not installed");
+    QTemporaryDir dir;
+    QRandomGenerator rng(5);
+    QVector<QByteArray> lines;
+    QByteArray content;
+    for (int i = 0; i < 80; ++i) {
+        lines.push_back(randomText(rng, 14, "abcde"));
+        content += lines.back() + "\n";
+    }
+    QFile f(dir.filePath("a.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    for (int round = 0; round < 40; ++round) {
+        const QByteArray p = "a" + randomText(rng, 6, "abcde");
+        const int k = 1 + rng.bounded(3);
+        QProcess proc;
+        proc.start(tre, {"-n", QString("-%1").arg(k), QString::fromLatin1(p), f.fileName()});
+        QVERIFY(proc.waitForFinished());
+        std::set<int> want, got;
+        for (const QByteArray &l : proc.readAllStandardOutput().split('\n'))
+            if (!l.isEmpty())
+                want.insert(l.left(l.indexOf(':')).toInt());
+        CompileOptions o;
+        o.maxErrors = k;
+        auto m = compileApproximate(std::string_view(p.constData(), p.size()), o);
+        for (int i = 0; i < lines.size(); ++i) {
+            Span s;
+            if (m->find(std::string_view(lines[i].constData(), lines[i].size()), s))
+                got.insert(i + 1);
+        }
+        if (got != want)
+            qWarning() << p << k;
+        QVERIFY(got == want);
+    }
+}
+
+void TestGrepEngine::soundex_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<QByteArray>("code");
+    QTest::newRow("Robert") << QByteArray("Robert") << QByteArray("R163");
+    QTest::newRow("Rupert") << QByteArray("Rupert") << QByteArray("R163");
+    QTest::newRow("Rubin") << QByteArray("Rubin") << QByteArray("R150");
+    QTest::newRow("h between same codes") << QByteArray("Ashcraft") << QByteArray("A261");
+    QTest::newRow("vowel separates") << QByteArray("Tymczak") << QByteArray("T522");
+    QTest::newRow("first letter's code") << QByteArray("Pfister") << QByteArray("P236");
+    QTest::newRow("padded") << QByteArray("Lee") << QByteArray("L000");
+    QTest::newRow("lower case") << QByteArray("honeyman") << QByteArray("H555");
+    QTest::newRow("no letter") << QByteArray("123") << QByteArray();
+}
+
+void TestGrepEngine::soundex()
+{
+    QFETCH(QByteArray, word);
+    QFETCH(QByteArray, code);
+    QCOMPARE(QByteArray::fromStdString(soundexCode(word.toStdString())), code);
+}
+
+void TestGrepEngine::facadeMemoryMode()
+{
+    YGrepRecord rec;
+    YGrepOptions(16);
+    QCOMPARE(CompileRGrep("w\\.rld", 1, &rec), 0);
+    const char *text = "hello w.rld\r\n";
+    QVERIFY(RGrep(text, &rec) > 0);
+    QCOMPARE(rec.MatchStart, text + 6);
+    QCOMPARE(rec.MatchEnd, text + 11);
+    QCOMPARE(CompileRGrep("HELLO", 1, &rec), 0);
+    QCOMPARE(RGrep(text, &rec), 0);
+    QCOMPARE(CompileRGrep("HELLO", 0, &rec), 0);
+    QVERIFY(RGrep(text, &rec) > 0);
+
+    YGrepOptions(16 | 32);
+    QCOMPARE(CompileRGrep("<.+>", 0, &rec), 0);
+    const char *html = "<p>one</p>";
+    QVERIFY(RGrep(html, &rec) > 0);
+    QCOMPARE(rec.MatchEnd - rec.MatchStart, 3);
+    YGrepOptions(16);
+
+    AGrepInit(&rec);
+    QCOMPARE(CompileAGrep("wrold", 2, 1, &rec), 0);
+    QVERIFY(AGrep(text, &rec) > 0);
+    AGrepEmpty(&rec);
+
+    // Soundex reports both positions one lower.
+    QCOMPARE(CompileSGrep("Robert", 0, &rec), 0);
+    const char *names = "Ms Rupert";
+    QVERIFY(SGrep(names, &rec) > 0);
+    QCOMPARE(rec.MatchStart + 1, names + 3);
+    QCOMPARE(rec.MatchEnd + 1, names + 9);
+    QVERIFY(CompileSGrep("42", 0, &rec) != 0);
+}
+
+void TestGrepEngine::hostilePatternsStayLinear()
+{
+    // Patterns that blow up a backtracking matcher; the automata answer in linear time
+    // (a hang here ends in the test's time-out).
+    const QByteArray text = QByteArray("a").repeated(5000) + "!";
+    QCOMPARE(run("a*a*a*a*a*a*a*a*a*a*b", text).first, -1);
+    QCOMPARE(run("[a-z]*[a-z]*[a-z]*$x", text, true).first, -1);
+    QCOMPARE(run("\\<.*.*.*.*\\>z", text).first, -1);
+    QCOMPARE(run("a-a-a-a-a-a-a-a-a-a-a-a-aaaaaaaaaaaa", text), qMakePair(0, 24));
+    QCOMPARE(run(".*.*=.*", text).first, -1);
+    // Many states: the DFA cache fills, empties and goes on.
+    QByteArray many;
+    for (int i = 0; i < 400; ++i)
+        many += char('a' + i % 3);
+    QCOMPARE(run("[ab]*a[ab][ab][ab][ab][ab][ab][ab][ab][ab][ab][ab][ab]c", many).first, -1);
+}
+
+VELLUMO_TEST_MAIN(TestGrepEngine)
+#include "tst_grepengine.moc"

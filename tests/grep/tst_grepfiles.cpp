@@ -1,0 +1,323 @@
+// File mode and the command-line front end: line ends, blocks, bad files, the walk order
+// and the result format of vellumo-grep.
+
+#include "grep/filesearch.h"
+#include "grep/matcher.h"
+#include "grep/ygrep.h"
+
+#include "testenv.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Grep;
+
+namespace {
+
+struct Hit
+{
+    uint64_t number;
+    QByteArray text;
+    QByteArray match;
+    bool operator==(const Hit &o) const
+    {
+        return number == o.number && text == o.text && match == o.match;
+    }
+};
+
+QByteArray writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &data)
+{
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(data);
+    return QFile::encodeName(f.fileName());
+}
+
+QVector<Hit> searchAll(Matcher &m, const QByteArray &path, size_t blockSize,
+                       FileSearcher::Status *status = nullptr, std::string *error = nullptr)
+{
+    FileSearchOptions o;
+    o.blockSize = blockSize;
+    FileSearcher s(&m, o);
+    QVector<Hit> hits;
+    if (!s.open(path.toStdString())) {
+        if (status)
+            *status = FileSearcher::Status::Error;
+        if (error)
+            *error = s.errorText();
+        return hits;
+    }
+    LineResult r;
+    FileSearcher::Status st;
+    while ((st = s.next(r)) == FileSearcher::Status::Line) {
+        const QByteArray text(r.text.data(), int(r.text.size()));
+        hits.push_back(
+            {r.number, text, text.mid(int(r.match.start), int(r.match.end - r.match.start))});
+    }
+    if (status)
+        *status = st;
+    return hits;
+}
+
+// The same search done line by line in memory.
+QVector<Hit> searchNaive(Matcher &m, const QByteArray &data)
+{
+    QVector<Hit> hits;
+    uint64_t number = 1;
+    int i = 0;
+    while (i < data.size()) {
+        int j = i;
+        while (j < data.size() && data[j] != '\n' && data[j] != '\r')
+            ++j;
+        const QByteArray line = data.mid(i, j - i);
+        Span s;
+        if (m.find(std::string_view(line.constData(), line.size()), s))
+            hits.push_back({number, line, line.mid(int(s.start), int(s.end - s.start))});
+        if (j < data.size() && data[j] == '\r' && j + 1 < data.size() && data[j + 1] == '\n')
+            ++j;
+        i = j + 1;
+        ++number;
+    }
+    return hits;
+}
+
+std::unique_ptr<Matcher> regex(const char *p, bool literal = false, bool icase = false)
+{
+    CompileOptions o;
+    o.literal = literal;
+    o.ignoreCase = icase;
+    return compileRegex(p, o);
+}
+
+struct Run
+{
+    int code;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run grepTool(const QStringList &args, const QString &dir)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(VELLUMO_GREP_BIN, args);
+    p.waitForFinished(20000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+} // namespace
+
+class TestGrepFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineEnds_data();
+    void lineEnds();
+    void randomFilesAcrossBlocks();
+    void longLineBeyondBlock();
+    void badFiles();
+    void facadeFileMode();
+    void toolWalkOrderAndFormat();
+    void toolModesAndExitCodes();
+};
+
+void TestGrepFiles::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("numbers"); // of the lines holding "x"
+    QTest::newRow("LF") << QByteArray("x\na\nx\n") << "1,3";
+    QTest::newRow("CR LF") << QByteArray("x\r\na\r\nx\r\n") << "1,3";
+    QTest::newRow("CR") << QByteArray("x\ra\rx\r") << "1,3";
+    QTest::newRow("mixed") << QByteArray("a\r\nb\rx\nc\n\r\nx") << "3,6";
+    QTest::newRow("no final break") << QByteArray("a\nbx") << "2";
+    QTest::newRow("empty lines") << QByteArray("\n\n\nx") << "4";
+    QTest::newRow("NUL bytes") << QByteArray("a\0b\nc\0x\n", 9) << "2";
+    QTest::newRow("empty file") << QByteArray() << "";
+}
+
+void TestGrepFiles::lineEnds()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, numbers);
+    QTemporaryDir dir;
+    const QByteArray path = writeFile(dir, "f.txt", data);
+    auto m = regex("x", true);
+    QStringList got;
+    for (const Hit &h : searchAll(*m, path, 4096)) {
+        got << QString::number(h.number);
+        QVERIFY(!h.text.contains('\r') && !h.text.contains('\n'));
+    }
+    QCOMPARE(got.join(','), numbers);
+}
+
+void TestGrepFiles::randomFilesAcrossBlocks()
+{
+    // Small blocks put line ends, CR LF pairs and matches on every block boundary.
+    QRandomGenerator rng(3);
+    QTemporaryDir dir;
+    const char *patterns[] = {"ab", "^b", "a$", "\\<ba*\\>", "b&c", "a|cc", ".b.", "[^a]c$"};
+    for (int round = 0; round < 12; ++round) {
+        QByteArray data;
+        const int n = 2000 + rng.bounded(9000);
+        static const char alpha[] = "abc \n\r\t";
+        for (int i = 0; i < n; ++i)
+            data += alpha[rng.bounded(7)];
+        const QByteArray path = writeFile(dir, "r.txt", data);
+        for (const char *p : patterns) {
+            auto m = regex(p);
+            QVERIFY(m);
+            const auto want = searchNaive(*m, data);
+            QVERIFY(searchAll(*m, path, 4096) == want);
+        }
+        CompileOptions ao;
+        ao.maxErrors = 1;
+        auto a = compileApproximate("abca", ao);
+        QVERIFY(searchAll(*a, path, 4096) == searchNaive(*a, data));
+        auto s = compileSoundex("back");
+        QVERIFY(searchAll(*s, path, 4096) == searchNaive(*s, data));
+    }
+}
+
+void TestGrepFiles::longLineBeyondBlock()
+{
+    QTemporaryDir dir;
+    const QByteArray longLine = QByteArray("y").repeated(50000) + "needle" + QByteArray("z", 10);
+    const QByteArray path = writeFile(dir, "long.txt", "first\n" + longLine + "\nneedle\n");
+    auto m = regex("needle", true);
+    const auto hits = searchAll(*m, path, 4096);
+    QCOMPARE(hits.size(), 2);
+    QCOMPARE(hits[0].number, uint64_t(2));
+    QCOMPARE(hits[0].text, longLine);
+    QCOMPARE(hits[1].number, uint64_t(3));
+}
+
+void TestGrepFiles::badFiles()
+{
+    QTemporaryDir dir;
+    auto m = regex("a", true);
+    FileSearcher::Status st;
+    std::string error;
+    searchAll(*m, QFile::encodeName(dir.filePath("missing")), 4096, &st, &error);
+    QCOMPARE(int(st), int(FileSearcher::Status::Error));
+    QVERIFY(!error.empty());
+
+    const QByteArray fifo = QFile::encodeName(dir.filePath("fifo"));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    searchAll(*m, fifo, 4096, &st, &error); // must not block
+    QCOMPARE(int(st), int(FileSearcher::Status::Error));
+
+    searchAll(*m, QFile::encodeName(dir.path()), 4096, &st, &error);
+    QCOMPARE(int(st), int(FileSearcher::Status::Error));
+
+    if (geteuid() != 0) {
+        const QByteArray locked = writeFile(dir, "locked.txt", "a\n");
+        chmod(locked.constData(), 0);
+        searchAll(*m, locked, 4096, &st, &error);
+        QCOMPARE(int(st), int(FileSearcher::Status::Error));
+    }
+
+    // The binary rule looks at the first 2000 bytes only.
+    QVERIFY(!isTextData("ab\x01", 3));
+    QVERIFY(isTextData("a\tb\x0c\x1b\r\n\xff", 8));
+    QVERIFY(isTextData(QByteArray(2000, 'a').append('\0').constData(), 2001));
+}
+
+void TestGrepFiles::facadeFileMode()
+{
+    QTemporaryDir dir;
+    const QByteArray path = writeFile(dir, "f.txt", "one\r\ntwo: 2\r\nthree\tTWO");
+    SCompileRGrep("two", 0);
+    SFileSetFlags(0, 0, -1, 0, 0, -1);
+    QCOMPARE(SFileOpen(path.constData()), 0);
+    QCOMPARE(QByteArray(SFileRGrep()), QByteArray("2:two: 2"));
+    QCOMPARE(QByteArray(SFileRGrep()), QByteArray("3:three\tTWO"));
+    QVERIFY(SFileRGrep() == nullptr);
+    SFileClose();
+
+    SCompileRGrep("two", -1);
+    QCOMPARE(SFileOpen(path.constData()), 0);
+    QCOMPARE(QByteArray(SFileRGrep()), QByteArray("2:two: 2"));
+    QVERIFY(SFileRGrep() == nullptr);
+    SFileClose();
+
+    SCompileSGrep("tu", 0);
+    QCOMPARE(SFileOpen(path.constData()), 0);
+    QCOMPARE(QByteArray(SFileSGrep()), QByteArray("2:two: 2"));
+    SFileClose();
+
+    SCompileAGrep("thre", 1, 0);
+    QCOMPARE(SFileOpen(path.constData()), 0);
+    QCOMPARE(QByteArray(SFileAGrep()), QByteArray("3:three\tTWO"));
+    SFileClose();
+
+    QVERIFY(SFileOpen(QFile::encodeName(dir.filePath("gone")).constData()) != 0);
+    QVERIFY(SFileRGrep() == nullptr);
+    QVERIFY(*SFileError() != 0);
+}
+
+void TestGrepFiles::toolWalkOrderAndFormat()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("top/B");
+    QDir(dir.path()).mkpath("top/a");
+    writeFile(dir, "top/b.txt", "hit\n");
+    writeFile(dir, "top/A.txt", "no\n\thit\there\n");
+    writeFile(dir, "top/c.dat", "hit\n");
+    writeFile(dir, "top/a/z.txt", "hit\nhit\n");
+    writeFile(dir, "top/B/y.txt", "hit\n");
+    writeFile(dir, "top/bin.txt", QByteArray("hit\0\n", 5));
+    QVERIFY(QFile::link(dir.filePath("top"), dir.filePath("top/a/loop")));
+
+    const Run r = grepTool({"-r", "--include", "*.txt", "hit", "top"}, dir.path());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QByteArray("top/A.txt  (2): hithere  \n"
+                               "top/b.txt  (1): hit\n"
+                               "top/a/z.txt  (1): hit\n"
+                               "top/a/z.txt  (2): hit\n"
+                               "top/B/y.txt  (1): hit\n"));
+    const Run threaded =
+        grepTool({"-r", "-j", "4", "--include", "*.txt", "hit", "top"}, dir.path());
+    QCOMPARE(threaded.out, r.out);
+
+    const Run flat = grepTool({"--report", "hit", "top"}, dir.path());
+    QCOMPARE(flat.out, QByteArray("top/A.txt  (2): hithere  \n"
+                                  "  Found 1 time in file top/A.txt\n\n"
+                                  "top/b.txt  (1): hit\n"
+                                  "  Found 1 time in file top/b.txt\n\n"
+                                  "top/c.dat  (1): hit\n"
+                                  "  Found 1 time in file top/c.dat\n\n"
+                                  "Found 3 times in 3 files\n"));
+}
+
+void TestGrepFiles::toolModesAndExitCodes()
+{
+    QTemporaryDir dir;
+    writeFile(dir, "n.txt", "Robert Smith\nrupert jones\nnobody\n");
+    QCOMPARE(grepTool({"-c", "-s", "Robert", "n.txt"}, dir.path()).out, QByteArray("n.txt: 2\n"));
+    QCOMPARE(grepTool({"-l", "-i", "JONES", "n.txt"}, dir.path()).out, QByteArray("n.txt\n"));
+    QCOMPARE(grepTool({"-a", "1", "nobdy", "n.txt"}, dir.path()).out,
+             QByteArray("n.txt  (3): nobody\n"));
+    QCOMPARE(grepTool({"-E", "-w", "rob|Smith", "n.txt"}, dir.path()).out,
+             QByteArray("n.txt  (1): Robert Smith\n"));
+    QCOMPARE(grepTool({"--report", "zzz", "n.txt"}, dir.path()).out, QByteArray("Not found\n"));
+    QCOMPARE(grepTool({"zzz", "n.txt"}, dir.path()).code, 1);
+    const Run bad = grepTool({"-E", "a[b", "n.txt"}, dir.path());
+    QCOMPARE(bad.code, 2);
+    QVERIFY(bad.err.contains("position 2"));
+    const Run missing = grepTool({"Robert", "gone.txt", "n.txt"}, dir.path());
+    QCOMPARE(missing.code, 2);
+    QCOMPARE(missing.out, QByteArray("n.txt  (1): Robert Smith\n"));
+    QVERIFY(missing.err.contains("gone.txt"));
+    QCOMPARE(grepTool({"--help"}, dir.path()).code, 0);
+    QCOMPARE(grepTool({"--bogus", "x"}, dir.path()).code, 2);
+}
+
+VELLUMO_TEST_MAIN(TestGrepFiles)
+#include "tst_grepfiles.moc"
