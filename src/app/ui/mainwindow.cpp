@@ -6,6 +6,7 @@
 #include "app/core/product.h"
 #include "app/core/settingsstore.h"
 #include "documenthost.h"
+#include "documenttabs.h"
 #include "helpwindow.h"
 #include "prompts.h"
 
@@ -164,10 +165,8 @@ void TfrmMain::registerCommands()
     c.bind(QStringLiteral("actViewToolbar"), [this] {
         m_toolBar->setVisible(action(QStringLiteral("actViewToolbar"))->isChecked());
     });
-    c.bind(QStringLiteral("actToggleInsertMode"), [this] {
-        OverwriteMode = !OverwriteMode;
-        m_panels[3]->setText(OverwriteMode ? QStringLiteral(" OVR") : QStringLiteral(" INS"));
-    });
+    m_tabs = new DocumentTabs(this);
+    m_host = m_tabs;
 }
 
 void TfrmMain::applyTabStyle(bool stacked, int style)

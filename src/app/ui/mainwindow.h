@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class DocumentHost;
+class DocumentTabs;
 class QLabel;
 class QListWidget;
 class QMimeData;
@@ -43,6 +44,8 @@ public:
 
     // The documents; the window opens and closes files through it.
     void setDocumentHost(DocumentHost *host) { m_host = host; }
+    // The tab set (the program's document host).
+    DocumentTabs *tabs() const { return m_tabs; }
     DocumentHost *documentHost() const { return m_host; }
 
     // Application state.
@@ -92,6 +95,8 @@ signals:
     // The application became active (the external-change check runs on it).
     void applicationActivated();
     void autosaveDue();
+    // The active document changed (another tab, or none left).
+    void currentDocumentChanged();
     // Menus are about to open: the subsystems refresh their actions.
     void fileMenuOpening();
     void editMenuOpening();
@@ -121,6 +126,7 @@ private:
 
     CommandSet *m_commands;
     DocumentHost *m_host = nullptr;
+    DocumentTabs *m_tabs = nullptr;
     QStringList m_arguments;
     bool m_shown = false;
     int m_tabStyle = 0;

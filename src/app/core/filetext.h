@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// How files become documents: the text test, the binary view, the horizontal scroll range.
+namespace FileText {
+
+// True for text, false for a binary file (a byte 0-8, 11, 14-26 or 28-31 among the first
+// min(size, 2000) bytes); empty when the file cannot be read.
+std::optional<bool> IsTextFile(const QString &fileName);
+bool isTextBlock(const QByteArray &head);
+
+// The binary view of a file: every byte 0-31 and 127-255 shown as ".", cut into lines of 80
+// characters (size div 80 + 1 lines), joined with LF.
+QByteArray binaryViewText(const QByteArray &bytes);
+
+// The horizontal scroll range for lines: 1000, or the longest of the first 1000 lines
+// times 1.3 (rounded) when that is longer, at most 9999.
+int scrollRangeFor(const QStringList &firstLines);
+
+// The backup copy's name: the whole name with ".bak" appended.
+inline QString backupName(const QString &fileName) { return fileName + QLatin1String(".bak"); }
+
+} // namespace FileText

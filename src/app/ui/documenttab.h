@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QWidget>
+
+class EditorView;
+class QSplitter;
+class Ruler;
+
+// One open document: a page of Page1 with its splitter, panes, ruler and one or two views on
+// a shared text buffer. Its parts carry the names prefix + four-digit suffix ("Editor1_0003")
+// and are also kept as direct references.
+class DocumentTab : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Kind { Regular = 0, New = 1, Binary = 2 };
+    enum class Split { None, Horizontal, Vertical };
+
+    DocumentTab(int number, const QString &fileName, Kind kind, QWidget *parent = nullptr);
+
+    QString suffix() const { return m_suffix; }
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &name) { m_fileName = name; }
+    Kind kind() const { return m_kind; }
+    void setKind(Kind k) { m_kind = k; }
+    // A binary view's file size, shown in the status bar.
+    qint64 tag() const { return m_tag; }
+    void setTag(qint64 t) { m_tag = t; }
+
+    // The modified marker on the captions, kept apart from the file name.
+    bool marked() const { return m_marked; }
+    void setMarked(bool on) { m_marked = on; }
+
+    EditorView *view1() const { return m_view1; }
+    EditorView *view2() const { return m_view2; }
+    EditorView *lastFocused() const;
+    QSplitter *splitter() const { return m_splitter; }
+    QWidget *pane1() const { return m_pane1; }
+    QWidget *pane2() const { return m_pane2; }
+    QWidget *rulerPanel() const { return m_rulerPanel; }
+    Ruler *ruler() const { return m_ruler; }
+    Split split() const { return m_split; }
+
+    // Makes the second view (when there is none) and arranges the panes.
+    EditorView *splitView(Split how);
+    void unsplit();
+
+signals:
+    void secondViewCreated(EditorView *view);
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    QString m_suffix;
+    QString m_fileName;
+    Kind m_kind;
+    qint64 m_tag = 0;
+    bool m_marked = false;
+    Split m_split = Split::None;
+    QSplitter *m_splitter;
+    QWidget *m_pane1;
+    QWidget *m_pane2;
+    QWidget *m_rulerPanel;
+    Ruler *m_ruler;
+    EditorView *m_view1;
+    EditorView *m_view2 = nullptr;
+    EditorView *m_focused = nullptr;
+};

@@ -1,0 +1,660 @@
+#include "documenttabs.h"
+
+#include "app/core/commandtable.h"
+#include "app/core/filetext.h"
+#include "app/core/sessionlist.h"
+#include "app/core/textcodec.h"
+#include "app/core/settingsstore.h"
+#include "editorview.h"
+#include "mainwindow.h"
+#include "prompts.h"
+#include "ruler.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTabWidget>
+
+static SettingsStore &settings() { return SettingsStore::instance(); }
+
+// Two names are the same file when their canonical paths are equal (a link reaches the
+// file it points to); names of files that do not exist compare as written.
+static QString sameFileKey(const QString &name)
+{
+    const QString canonical = QFileInfo(name).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(name) : canonical;
+}
+
+DocumentTabs::DocumentTabs(TfrmMain *main) : QObject(main), m_main(main)
+{
+    connect(m_main->page1(), &QTabWidget::currentChanged, this, [this](int) {
+        if (m_main->page1()->count() > 0)
+            Page1Change();
+    });
+    connect(m_main, &TfrmMain::fileMenuOpening, this, [this] {
+        EditorView *v = CurrentView();
+        m_main->action(QStringLiteral("actFileSaveSelectionAs"))->setEnabled(v && v->hasSelection());
+    });
+    connect(m_main, &TfrmMain::editMenuOpening, this, [this] {
+        UpdateSelectionActions();
+        if (EditorView *v = CurrentView()) {
+            m_main->action(QStringLiteral("actUndo"))->setEnabled(!v->isReadOnly() && v->canUndoEdit());
+            m_main->action(QStringLiteral("actRedo"))->setEnabled(!v->isReadOnly() && v->canRedoEdit());
+        }
+    });
+    connect(m_main, &TfrmMain::textMenuOpening, this, [this] {
+        if (EditorView *v = CurrentView())
+            m_main->action(QStringLiteral("actToggleWordWrap"))->setChecked(v->wordWrap());
+    });
+    registerCommands();
+}
+
+void DocumentTabs::registerCommands()
+{
+    CommandSet &c = m_main->commands();
+    c.bind(QStringLiteral("actFileNew"), [this] {
+        ++m_main->UntitledCounter;
+        OpenDocument(QStringLiteral("Untitled%1").arg(m_main->UntitledCounter), true, false);
+        UpdateStatusBar();
+    });
+    c.bind(QStringLiteral("actFileClose"), [this] { CloseDocument(false, true); });
+    c.bind(QStringLiteral("actFileCloseAll"), [this] { CloseAllDocuments(true); });
+    c.bind(QStringLiteral("actFileSave"), [this] {
+        if (EditorView *v = CurrentView())
+            SaveDocument(v, false, false);
+    });
+    c.bind(QStringLiteral("actFileSaveAs"), [this] {
+        if (EditorView *v = CurrentView())
+            SaveDocumentAs(v, false);
+    });
+    c.bind(QStringLiteral("actFileSaveAll"), [this] {
+        for (DocumentTab *t : tabs())
+            if (t->view1()->isModified() && !SaveDocument(t->view1(), false, true))
+                return; // a failed save stops Save All
+        QString caption = m_main->windowTitle();
+        m_main->setWindowTitle(caption.remove(QLatin1String(" *")));
+    });
+    c.bind(QStringLiteral("actNextWindow"), [this] { nextWindow(1); });
+    c.bind(QStringLiteral("actPreviousWindow"), [this] { nextWindow(-1); });
+    c.bind(QStringLiteral("actWindowList"), [this] { showWindowList(); });
+    c.bind(QStringLiteral("actSplitHorizontal"), [this] { SplitView(QLatin1Char('H')); });
+    c.bind(QStringLiteral("actSplitVertical"), [this] { SplitView(QLatin1Char('V')); });
+    c.bind(QStringLiteral("actUnsplit"), [this] { SplitView(QLatin1Char('U')); });
+    c.bind(QStringLiteral("actToggleInsertMode"), [this] {
+        m_main->OverwriteMode = !m_main->OverwriteMode;
+        for (DocumentTab *t : tabs()) {
+            t->view1()->setOverwrite(m_main->OverwriteMode);
+            if (t->view2())
+                t->view2()->setOverwrite(m_main->OverwriteMode);
+        }
+        m_main->statusPanel(3)->setText(m_main->OverwriteMode ? QStringLiteral(" OVR")
+                                                              : QStringLiteral(" INS"));
+    });
+}
+
+EditorView *DocumentTabs::CurrentView() const { return m_current ? m_current->view1() : nullptr; }
+EditorView *DocumentTabs::SecondView() const { return m_current ? m_current->view2() : nullptr; }
+QString DocumentTabs::CurrentSuffix() const { return m_current ? m_current->suffix() : QString(); }
+int DocumentTabs::documentCount() const { return m_main->page1()->count(); }
+
+QList<DocumentTab *> DocumentTabs::tabs() const
+{
+    QList<DocumentTab *> out;
+    QTabWidget *p = m_main->page1();
+    for (int i = 0; i < p->count(); ++i)
+        out << static_cast<DocumentTab *>(p->widget(i));
+    return out;
+}
+
+DocumentTab *DocumentTabs::tabOf(const EditorView *view) const
+{
+    for (DocumentTab *t : tabs())
+        if (t->view1() == view || t->view2() == view)
+            return t;
+    return nullptr;
+}
+
+DocumentTab *DocumentTabs::tabNamed(const QString &name) const
+{
+    for (DocumentTab *t : tabs())
+        if (FileNameOfTab(t) == name)
+            return t;
+    return nullptr;
+}
+
+bool DocumentTabs::isFileOpen(const QString &name) const
+{
+    const QString key = sameFileKey(name);
+    for (DocumentTab *t : tabs())
+        if (t->kind() != DocumentTab::New && sameFileKey(t->fileName()) == key)
+            return true;
+    return false;
+}
+
+QString DocumentTabs::tabCaption(const DocumentTab *tab) const
+{
+    QString name = tab->fileName();
+    if (!settings().boolValue(QStringLiteral("FullPathOnTabs")) && tab->kind() != DocumentTab::New)
+        name = QFileInfo(name).fileName();
+    return tab->marked() ? name + QLatin1String(" *") : name;
+}
+
+void DocumentTabs::updateCaptions(DocumentTab *tab)
+{
+    const int i = m_main->page1()->indexOf(tab);
+    if (i >= 0) {
+        m_main->page1()->setTabText(i, tabCaption(tab).replace(QLatin1Char('&'), QLatin1String("&&")));
+        m_main->page1()->setTabToolTip(i, tab->fileName());
+    }
+    if (tab == m_current)
+        m_main->setWindowTitle(m_main->BaseCaption + QLatin1String(" - ") + tab->fileName() +
+                               (tab->marked() ? QLatin1String(" *") : QString()));
+}
+
+void DocumentTabs::configureView(EditorView *view)
+{
+    QFont font(QStringLiteral("Courier New"), 10);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    view->configureBasics(font);
+    view->setOverwrite(m_main->OverwriteMode);
+    view->setWordWrap(settings().boolValue(QStringLiteral("WordWrapOn")));
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+    view->setMarginLineNumbers(0, m_main->viewFlags.lineNumbers);
+    view->setMarginWidth(0, m_main->viewFlags.lineNumbers ? QStringLiteral("00000") : QString());
+    view->setMarginsBackgroundColor(QColor(0xc0, 0xc0, 0xc0));
+    view->setMarginsForegroundColor(Qt::black);
+    QList<QKeySequence> keys{QKeySequence(Qt::Key_Insert)};
+    for (const CommandRow &row : commandTable())
+        if (*row.shortcut)
+            keys << QKeySequence::fromString(QLatin1String(row.shortcut));
+    view->releaseKeys(keys);
+}
+
+void DocumentTabs::wireView(DocumentTab *tab, EditorView *view)
+{
+    connect(view, &EditorView::changed, this, [this, view] {
+        if (tabOf(view) == m_current)
+            MemoChange();
+    });
+    connect(view, &EditorView::selectionChanged2, this, [this, view] {
+        if (tabOf(view) == m_current)
+            UpdateSelectionActions();
+    });
+    connect(view, &EditorView::stateChanged, this, [this, view] {
+        if (tabOf(view) == m_current)
+            UpdateStatusBar();
+    });
+    connect(view, &EditorView::mouseReleased, this, [this, view](const QPoint &pos) {
+        if (QApplication::mouseButtons() == Qt::NoButton && view->property("rightPress").toBool())
+            m_main->commands().textMenu()->popup(view->mapToGlobal(pos));
+    });
+    Q_UNUSED(tab);
+}
+
+DocumentTab *DocumentTabs::createTab(const QString &name, DocumentTab::Kind kind)
+{
+    ++m_tabCounter;
+    auto *tab = new DocumentTab(m_tabCounter, name, kind);
+    configureView(tab->view1());
+    tab->rulerPanel()->setVisible(m_main->viewFlags.ruler);
+    tab->ruler()->setScreenFont(tab->view1()->font());
+    connect(tab, &DocumentTab::secondViewCreated, this, [this, tab](EditorView *v) {
+        configureView(v);
+        v->setWordWrap(tab->view1()->wordWrap());
+        v->setScrollRangeColumns(tab->view1()->scrollRangeColumns());
+        wireView(tab, v);
+    });
+    return tab;
+}
+
+bool DocumentTabs::loadInto(DocumentTab *tab, const QString &name, bool forceReadOnly)
+{
+    const std::optional<bool> text = FileText::IsTextFile(name);
+    if (!text)
+        return false;
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    EditorView *v = tab->view1();
+    if (*text) {
+        v->setLineEnd(lineEndBytes(detectLineEnd(bytes)));
+        v->loadBytes(bytes);
+        QStringList first;
+        for (int i = 0; i < qMin(v->lineCount(), 1000); ++i)
+            first << v->line(i);
+        v->setScrollRangeColumns(FileText::scrollRangeFor(first));
+        v->setReadOnly(forceReadOnly || !QFileInfo(name).isWritable());
+    } else {
+        v->loadBytes(FileText::binaryViewText(bytes));
+        tab->setTag(bytes.size());
+        tab->setKind(DocumentTab::Binary);
+        v->setReadOnly(true);
+    }
+    if (settings().intValue(QStringLiteral("DefaultFileOpenDir")) == 0)
+        m_main->LastOpenDir = QFileInfo(name).absolutePath();
+    return true;
+}
+
+bool DocumentTabs::OpenDocument(const QString &name, bool isNew, bool forceReadOnly)
+{
+    if (!isNew && !QFileInfo::exists(name)) {
+        const QString msg = QStringLiteral("The file ") + name + QStringLiteral(" was not found.");
+        if (!msg.toUpper().contains(QLatin1String("(EMPTY)")))
+            ShowAppMessage(msg, {}, {QMessageBox::Warning, QMessageBox::Ok});
+        return false;
+    }
+    DocumentTab *tab = createTab(name, isNew ? DocumentTab::New : DocumentTab::Regular);
+    if (!isNew && !loadInto(tab, name, forceReadOnly)) {
+        delete tab;
+        ShowAppMessage(QStringLiteral("Unable to open file ") + name +
+                           QStringLiteral(" -\nIt may be in use by another application"),
+                       {}, {QMessageBox::Warning, QMessageBox::Ok});
+        return false;
+    }
+    wireView(tab, tab->view1());
+    QTabWidget *p = m_main->page1();
+    const int index = p->addTab(tab, QString());
+    m_main->EnableDocumentActions(true);
+    updateCaptions(tab);
+    if (p->currentIndex() == index)
+        Page1Change();
+    else
+        p->setCurrentIndex(index); // runs Page1Change
+    m_windowList << name;
+    rebuildWindowMenu();
+    return true;
+}
+
+void DocumentTabs::Page1Change()
+{
+    auto *tab = static_cast<DocumentTab *>(m_main->page1()->currentWidget());
+    if (!tab)
+        return;
+    m_current = tab;
+    EditorView *v = tab->view1();
+    if (m_main->isVisible())
+        tab->lastFocused()->setFocus();
+    UpdateStatusBar();
+    m_main->CurrentFileName = tab->fileName();
+    updateCaptions(tab);
+
+    const QString ext = QFileInfo(tab->fileName()).suffix().toUpper();
+    CommandSet &c = m_main->commands();
+    c.setEnabled(QStringLiteral("actFileViewInBrowser"), ext == QLatin1String("HTM") || ext == QLatin1String("HTML"));
+    const auto split = tab->split();
+    c.setEnabled(QStringLiteral("actSplitHorizontal"), split != DocumentTab::Split::Horizontal);
+    c.setEnabled(QStringLiteral("actSplitVertical"), split != DocumentTab::Split::Vertical);
+    c.setEnabled(QStringLiteral("actUnsplit"), split != DocumentTab::Split::None);
+    const bool binary = tab->kind() == DocumentTab::Binary;
+    m_main->EnableEditingActions(!v->isReadOnly(), binary);
+    UpdateSelectionActions();
+    c.setEnabled(QStringLiteral("actFileSaveCopyAs"), tab->kind() != DocumentTab::New);
+    c.setEnabled(QStringLiteral("actFileProperties"), tab->kind() != DocumentTab::New);
+    const bool deletable = tab->kind() == DocumentTab::Regular && !v->isReadOnly();
+    c.setEnabled(QStringLiteral("actFileDelete"), deletable);
+    c.setEnabled(QStringLiteral("actFileReload"), deletable);
+    for (const char *n : {"actConvertToHTML", "actFileExportToPDF", "actFileExportToRTF"})
+        c.setEnabled(QLatin1String(n), !binary);
+    m_main->statusPanel(4)->setText((binary ? QStringLiteral("Binary file -") : QString()) +
+                                    (v->isReadOnly() ? QStringLiteral(" Read-only") : QString()));
+    if (tab->kind() == DocumentTab::Regular &&
+        settings().intValue(QStringLiteral("DefaultFileOpenDir")) == 1) {
+        const QString dir = QFileInfo(tab->fileName()).absolutePath() + QLatin1Char('/');
+        if (dir.size() > 2)
+            m_main->LastOpenDir = dir;
+    }
+    bool two = false;
+    for (DocumentTab *t : tabs())
+        two = two || t->fileName() != m_main->CurrentFileName;
+    c.setEnabled(QStringLiteral("actFileCompare"), two);
+    emit m_main->currentDocumentChanged();
+}
+
+void DocumentTabs::UpdateStatusBar()
+{
+    DocumentTab *tab = m_current;
+    if (!tab)
+        return;
+    EditorView *v = tab->view1();
+    if (tab->kind() == DocumentTab::Binary) {
+        m_main->statusPanel(1)->setText(QStringLiteral(" Position %1").arg(v->caretLine() * 80 + v->caretColumn()));
+        m_main->statusPanel(2)->setText(QStringLiteral(" Chars: %1").arg(tab->tag()));
+    } else {
+        m_main->statusPanel(1)->setText(
+            QStringLiteral(" Line %1, Col %2").arg(v->caretLine() + 1).arg(v->caretColumn() + 1));
+        m_main->statusPanel(2)->setText(QStringLiteral(" Lines: %1").arg(v->lineCount()));
+    }
+    tab->ruler()->setStart(v->leftColumn() / 10);
+    tab->ruler()->setTextOffset(v->textOffset());
+}
+
+void DocumentTabs::UpdateSelectionActions()
+{
+    EditorView *v = CurrentView();
+    if (!v)
+        return;
+    CommandSet &c = m_main->commands();
+    const bool sel = v->hasSelection();
+    if (v->isReadOnly()) {
+        c.setEnabled(QStringLiteral("actUndo"), false);
+        c.setEnabled(QStringLiteral("actRedo"), false);
+        c.setEnabled(QStringLiteral("actCut"), false);
+    } else {
+        c.setEnabled(QStringLiteral("actCut"), sel);
+    }
+    c.setEnabled(QStringLiteral("actCutAppend"), c.action(QStringLiteral("actCut"))->isEnabled());
+    c.setEnabled(QStringLiteral("actCopy"), sel);
+    for (const char *n : {"actCopyAppend", "actIndent", "actUnindent"})
+        c.setEnabled(QLatin1String(n), sel);
+}
+
+void DocumentTabs::MemoChange()
+{
+    if (SuppressChangeMark || !m_current || m_current->marked())
+        return;
+    m_current->setMarked(true);
+    updateCaptions(m_current);
+}
+
+void DocumentTabs::markSaved(DocumentTab *tab)
+{
+    tab->view1()->setModified(false);
+    tab->setMarked(false);
+    updateCaptions(tab);
+}
+
+void DocumentTabs::SplitView(QChar how)
+{
+    DocumentTab *tab = m_current;
+    if (!tab)
+        return;
+    if (how == QLatin1Char('U'))
+        tab->unsplit();
+    else
+        tab->splitView(how == QLatin1Char('H') ? DocumentTab::Split::Horizontal
+                                                : DocumentTab::Split::Vertical);
+    const auto split = tab->split();
+    CommandSet &c = m_main->commands();
+    c.setEnabled(QStringLiteral("actSplitHorizontal"), split != DocumentTab::Split::Horizontal);
+    c.setEnabled(QStringLiteral("actSplitVertical"), split != DocumentTab::Split::Vertical);
+    c.setEnabled(QStringLiteral("actUnsplit"), split != DocumentTab::Split::None);
+}
+
+void DocumentTabs::nextWindow(int step)
+{
+    QTabWidget *p = m_main->page1();
+    const int n = p->count();
+    if (n == 0)
+        return;
+    p->setCurrentIndex(((p->currentIndex() + step) % n + n) % n);
+    Page1Change();
+}
+
+void DocumentTabs::activate(DocumentTab *tab)
+{
+    m_main->page1()->setCurrentWidget(tab);
+    Page1Change();
+}
+
+void DocumentTabs::rebuildWindowMenu()
+{
+    QMenu *menu = m_main->commands().menu(Menu::Window);
+    qDeleteAll(m_windowActions);
+    m_windowActions.clear();
+    if (m_windowList.isEmpty())
+        return;
+    m_windowActions << menu->addSeparator();
+    for (const QString &name : m_windowList.mid(0, 100)) {
+        QAction *a = menu->addAction(QString(name).replace(QLatin1Char('&'), QLatin1String("&&")));
+        a->setObjectName(QStringLiteral("MRU2Item"));
+        connect(a, &QAction::triggered, this, [this, name] {
+            if (DocumentTab *t = tabNamed(name))
+                activate(t);
+        });
+        m_windowActions << a;
+    }
+}
+
+void DocumentTabs::showWindowList()
+{
+    QDialog dlg(m_main);
+    dlg.setObjectName(QStringLiteral("frmWindowList"));
+    dlg.setWindowTitle(QStringLiteral("Select File"));
+    dlg.setSizeGripEnabled(true);
+    auto *list = new QListWidget(&dlg);
+    list->setObjectName(QStringLiteral("lstFiles"));
+    // The tabs' names in the order the tabs were made.
+    QList<DocumentTab *> byCreation = tabs();
+    std::sort(byCreation.begin(), byCreation.end(),
+              [](DocumentTab *a, DocumentTab *b) { return a->suffix() < b->suffix(); });
+    for (DocumentTab *t : byCreation)
+        list->addItem(t->fileName());
+    auto *select = new QPushButton(QStringLiteral("&Select"), &dlg);
+    select->setObjectName(QStringLiteral("cmdSelect"));
+    auto *sort = new QPushButton(QStringLiteral("S&ort"), &dlg);
+    sort->setObjectName(QStringLiteral("cmdSort"));
+    auto *close = new QPushButton(QStringLiteral("&Close"), &dlg);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(select);
+    buttons->addSpacing(10);
+    buttons->addWidget(sort);
+    buttons->addSpacing(10);
+    buttons->addWidget(close);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(&dlg);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(10);
+    layout->addWidget(list);
+    layout->addLayout(buttons);
+    auto choose = [&] {
+        if (QListWidgetItem *it = list->currentItem())
+            if (DocumentTab *t = tabNamed(it->text()))
+                activate(t);
+        dlg.accept();
+    };
+    connect(select, &QPushButton::clicked, &dlg, choose);
+    connect(list, &QListWidget::itemDoubleClicked, &dlg, choose);
+    connect(sort, &QPushButton::clicked, list, [list] { list->sortItems(); });
+    connect(close, &QPushButton::clicked, &dlg, &QDialog::reject);
+    dlg.resize(420, 300);
+    prompts().execDialog(&dlg);
+}
+
+bool DocumentTabs::writeFile(const QString &name, const QByteArray &bytes)
+{
+    // Written beside the target and renamed over it: a failed write leaves the old file whole.
+    QSaveFile f(name);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        ShowError(QStringLiteral("Unable to save file ") + name + QStringLiteral(" -\n") + f.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool DocumentTabs::SaveDocumentAs(EditorView *view, bool quiet)
+{
+    DocumentTab *tab = tabOf(view);
+    if (!tab)
+        return false;
+    FileDialogRequest req;
+    req.mode = FileDialogRequest::Mode::SaveFile;
+    req.caption = QStringLiteral("Save As");
+    req.directory = tab->kind() == DocumentTab::New
+                        ? m_main->LastOpenDir + QLatin1Char('/') + tab->fileName()
+                        : tab->fileName();
+    const FileDialogResult r = prompts().fileDialog(req);
+    if (r.files.isEmpty())
+        return false;
+    const QString name = r.files.first();
+    for (DocumentTab *t : tabs())
+        if (t != tab && FileNameOfTab(t) == name) {
+            ShowError(QStringLiteral("The file cannot be saved under the name of a file that is already open"));
+            return false;
+        }
+    QByteArray bytes = tab->kind() == DocumentTab::Binary ? QByteArray() : tab->view1()->bytes();
+    if (tab->kind() == DocumentTab::Binary)
+        bytes = tab->view1()->bytes();
+    if (!writeFile(name, bytes))
+        return false;
+    m_windowList.replace(m_windowList.indexOf(tab->fileName()), name);
+    rebuildWindowMenu();
+    tab->setFileName(name);
+    tab->setKind(DocumentTab::Regular);
+    tab->view1()->setReadOnly(false);
+    markSaved(tab);
+    if (!quiet && tab == m_current)
+        Page1Change();
+    return true;
+}
+
+bool DocumentTabs::SaveDocument(EditorView *view, bool autosave, bool quiet)
+{
+    DocumentTab *tab = tabOf(view);
+    if (!tab)
+        return false;
+    if (tab->kind() != DocumentTab::Regular)
+        return SaveDocumentAs(view, quiet);
+    const QString name = tab->fileName();
+    if (settings().boolValue(QStringLiteral("BackupFiles")) && QFileInfo::exists(name)) {
+        const QString bak = FileText::backupName(name);
+        if (!(autosave && QFileInfo::exists(bak))) {
+            QFile::remove(bak);
+            QFile::copy(name, bak);
+        }
+    }
+    if (!writeFile(name, tab->view1()->bytes()))
+        return false;
+    markSaved(tab);
+    return true;
+}
+
+bool DocumentTabs::CloseDocument(bool force, bool minimizeWhenLast)
+{
+    DocumentTab *tab = m_current;
+    if (!tab)
+        return true;
+    EditorView *v = tab->view1();
+    if (!force && tab->kind() != DocumentTab::Binary && v->isModified()) {
+        const auto answer = ShowAppMessage(
+            QStringLiteral("Save changes to ") + FileNameOfTab(tab) + QStringLiteral("?"), {},
+            {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+             QMessageBox::NoButton});
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Yes && !SaveDocument(v, false, true))
+            return false; // a save that fails keeps the document
+    }
+    QTabWidget *p = m_main->page1();
+    p->setUpdatesEnabled(false);
+    m_windowList.removeOne(tab->fileName());
+    rebuildWindowMenu();
+    p->removeTab(p->indexOf(tab));
+    m_current = nullptr;
+    delete tab;
+    if (p->count() > 0) {
+        p->setCurrentIndex(p->count() - 1);
+        Page1Change();
+    } else {
+        noDocumentLeft();
+        if (minimizeWhenLast && settings().boolValue(QStringLiteral("MinimizeWhenLastFileClosed")))
+            m_main->showMinimized();
+    }
+    p->setUpdatesEnabled(true);
+    return true;
+}
+
+void DocumentTabs::noDocumentLeft()
+{
+    m_main->setWindowTitle(m_main->BaseCaption);
+    for (int i : {0, 1, 2, 4})
+        m_main->statusPanel(i)->clear();
+    m_main->CurrentFileName.clear();
+    m_main->EnableDocumentActions(false);
+    emit m_main->currentDocumentChanged();
+}
+
+bool DocumentTabs::CloseAllDocuments(bool minimizeWhenLast)
+{
+    Q_UNUSED(minimizeWhenLast);
+    if (!CloseDocument(false, false))
+        return false;
+    QTabWidget *p = m_main->page1();
+    while (p->count() > 0) {
+        QSignalBlocker block(p);
+        p->setCurrentIndex(0);
+        m_current = static_cast<DocumentTab *>(p->widget(0));
+        if (!CloseDocument(false, false))
+            return false;
+    }
+    noDocumentLeft();
+    return true;
+}
+
+QString DocumentTabs::BuildSessionList()
+{
+    QList<SessionEntry> entries;
+    QList<DocumentTab *> byCreation = tabs();
+    std::sort(byCreation.begin(), byCreation.end(),
+              [](DocumentTab *a, DocumentTab *b) { return a->suffix() < b->suffix(); });
+    for (DocumentTab *t : byCreation) {
+        if (t->kind() == DocumentTab::New)
+            continue;
+        EditorView *v = t->view1();
+        QString flags;
+        if (t->fileName() == m_main->CurrentFileName)
+            flags += QLatin1Char('A');
+        if (v->isReadOnly())
+            flags += QLatin1Char('R');
+        if (v->wordWrap())
+            flags += QLatin1Char('W');
+        entries << SessionEntry{t->fileName(), QString::number(v->caretLine()),
+                                QString::number(v->caretColumn()), flags};
+    }
+    m_main->SessionListBuilt = true;
+    return formatSessionList(entries);
+}
+
+void DocumentTabs::restoreSession(const QString &fileList)
+{
+    QString active;
+    for (const SessionEntry &e : parseSessionList(fileList)) {
+        if (!OpenDocument(e.fileName, false, false))
+            continue;
+        EditorView *v = CurrentView();
+        bool ok = false;
+        const int line = e.line.toInt(&ok);
+        if (ok) {
+            v->setCaretLine(line);
+            const int col = e.column.toInt(&ok);
+            if (ok)
+                v->setCaretColumn(col);
+        }
+        if (!ok)
+            continue;
+        v->setReadOnly(e.readOnly());
+        v->setWordWrap(e.wrap());
+        if (e.active())
+            active = e.fileName;
+        Page1Change();
+    }
+    if (!active.isEmpty())
+        if (DocumentTab *t = tabNamed(active))
+            activate(t);
+}

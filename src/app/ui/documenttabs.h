@@ -1,0 +1,78 @@
+#pragma once
+
+#include "documenthost.h"
+#include "documenttab.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class EditorView;
+class TfrmMain;
+class QMenu;
+class QAction;
+
+// The open documents: the tabs of Page1, which one is current, and the commands on them
+// (close, split, next and previous window, the window list, insert mode, save).
+class DocumentTabs : public QObject, public DocumentHost
+{
+    Q_OBJECT
+public:
+    explicit DocumentTabs(TfrmMain *main);
+
+    // DocumentHost
+    bool OpenDocument(const QString &name, bool isNew, bool forceReadOnly) override;
+    bool isFileOpen(const QString &name) const override;
+    int documentCount() const override;
+    bool CloseAllDocuments(bool minimizeWhenLast) override;
+    QString BuildSessionList() override;
+    void restoreSession(const QString &fileList) override;
+
+    // The current document.
+    DocumentTab *CurrentTab() const { return m_current; }
+    EditorView *CurrentView() const;
+    EditorView *SecondView() const;
+    QString CurrentSuffix() const;
+    bool SuppressChangeMark = false;
+
+    QList<DocumentTab *> tabs() const; // in tab order
+    DocumentTab *tabOf(const EditorView *view) const;
+    static QString FileNameOfTab(const DocumentTab *tab) { return tab->fileName(); }
+    QString tabCaption(const DocumentTab *tab) const;
+
+    void Page1Change();
+    bool CloseDocument(bool force, bool minimizeWhenLast);
+    void SplitView(QChar how); // 'H', 'V' or 'U'
+    void nextWindow(int step);
+    void showWindowList();
+    void UpdateStatusBar();
+    void UpdateSelectionActions();
+    void MemoChange();
+    void updateCaptions(DocumentTab *tab);
+    // Saves a document to its file or under a new name; false when not saved.
+    bool SaveDocument(EditorView *view, bool autosave, bool quiet);
+    bool SaveDocumentAs(EditorView *view, bool quiet);
+    // Re-attaches the modified marker after save or reload.
+    void markSaved(DocumentTab *tab);
+
+    // Actions of the Window menu's list of open documents.
+    QStringList windowList() const { return m_windowList; }
+
+private:
+    void registerCommands();
+    DocumentTab *createTab(const QString &name, DocumentTab::Kind kind);
+    void wireView(DocumentTab *tab, EditorView *view);
+    void configureView(EditorView *view);
+    bool loadInto(DocumentTab *tab, const QString &name, bool forceReadOnly);
+    bool writeFile(const QString &name, const QByteArray &bytes);
+    void activate(DocumentTab *tab);
+    void rebuildWindowMenu();
+    void noDocumentLeft();
+    DocumentTab *tabNamed(const QString &name) const;
+
+    TfrmMain *m_main;
+    int m_tabCounter = 0;
+    QPointer<DocumentTab> m_current;
+    QStringList m_windowList;
+    QList<QAction *> m_windowActions;
+};

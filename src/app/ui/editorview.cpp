@@ -1,0 +1,534 @@
+#include "editorview.h"
+
+#include "app/core/textcodec.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+using SB = QsciScintillaBase;
+
+// A marker number per bookmark: 1..9 use markers 1..9.
+static QPixmap bookmarkImage(int n)
+{
+    QPixmap pm(14, 14);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x20, 0x4a, 0x87));
+    p.setBrush(QColor(0x72, 0x9f, 0xcf));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 13, 13), 3, 3);
+    QFont f = p.font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString::number(n));
+    return pm;
+}
+
+EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
+{
+    send(SB::SCI_SETCODEPAGE, SB::SC_CP_UTF8);
+    send(SB::SCI_SETEOLMODE, SB::SC_EOL_LF);
+    setUtf8(true);
+    for (int n = 1; n <= 9; ++n)
+        markerDefine(bookmarkImage(n), n);
+    setMarginWidth(1, 0);
+    setMarginMarkerMask(1, 0x3FE);
+    setScrollRangeColumns(1000);
+    connect(this, &QsciScintilla::textChanged, this, &EditorView::changed);
+    connect(this, &QsciScintilla::selectionChanged, this, &EditorView::selectionChanged2);
+    connect(this, &QsciScintilla::cursorPositionChanged, this, &EditorView::stateChanged);
+    connect(this, &QsciScintilla::modificationChanged, this, &EditorView::stateChanged);
+}
+
+long EditorView::send(unsigned int msg, unsigned long w, long l) const
+{
+    return SendScintilla(msg, w, l);
+}
+
+void EditorView::configureBasics(const QFont &font)
+{
+    setFont(font);
+    send(SB::SCI_STYLESETFONT, SB::STYLE_DEFAULT, 0);
+    SendScintilla(SB::SCI_STYLESETFONT, SB::STYLE_DEFAULT, font.family().toUtf8().constData());
+    send(SB::SCI_STYLESETSIZE, SB::STYLE_DEFAULT, font.pointSize() > 0 ? font.pointSize() : 10);
+    send(SB::SCI_STYLECLEARALL);
+    setMarginsFont(font);
+}
+
+void EditorView::attachDocumentOf(EditorView *ownerView)
+{
+    m_owner = ownerView;
+    const long doc = ownerView->send(SB::SCI_GETDOCPOINTER);
+    SendScintilla(SB::SCI_SETDOCPOINTER, 0UL, reinterpret_cast<void *>(doc));
+    setWordWrap(ownerView->wordWrap());
+    setScrollRangeColumns(ownerView->scrollRangeColumns());
+    setKeepTabs(ownerView->keepsTabs());
+}
+
+// ---- positions ----
+
+long EditorView::lineStart(int line) const { return send(SB::SCI_POSITIONFROMLINE, line); }
+long EditorView::lineEndPos(int line) const { return send(SB::SCI_GETLINEENDPOSITION, line); }
+
+QByteArray EditorView::range(long start, long end) const
+{
+    if (end <= start)
+        return {};
+    QByteArray buf(end - start + 1, '\0');
+    send(SB::SCI_SETTARGETRANGE, start, end);
+    const long n = SendScintilla(SB::SCI_GETTARGETTEXT, 0UL, buf.data());
+    buf.truncate(n);
+    return buf;
+}
+
+long EditorView::positionOf(int line, int column) const
+{
+    line = qBound(0, line, lineCount() - 1);
+    const long start = lineStart(line);
+    const long end = lineEndPos(line);
+    if (column <= 0)
+        return start;
+    if (column >= send(SB::SCI_COUNTCODEUNITS, start, end))
+        return end;
+    return send(SB::SCI_POSITIONRELATIVECODEUNITS, start, column);
+}
+
+int EditorView::columnOf(long pos) const
+{
+    const int line = send(SB::SCI_LINEFROMPOSITION, pos);
+    return int(send(SB::SCI_COUNTCODEUNITS, lineStart(line), pos));
+}
+
+// ---- document ----
+
+int EditorView::lineCount() const { return int(send(SB::SCI_GETLINECOUNT)); }
+
+QString EditorView::line(int i) const
+{
+    if (i < 0 || i >= lineCount())
+        return {};
+    return decodeText(range(lineStart(i), lineEndPos(i)));
+}
+
+void EditorView::setLine(int i, const QString &text)
+{
+    if (i < 0 || i >= lineCount())
+        return;
+    const QByteArray bytes = encodeText(text);
+    send(SB::SCI_SETTARGETRANGE, lineStart(i), lineEndPos(i));
+    SendScintilla(SB::SCI_REPLACETARGET, bytes.size(), bytes.constData());
+}
+
+void EditorView::addLine(const QString &text)
+{
+    QByteArray bytes;
+    if (send(SB::SCI_GETLENGTH) > 0)
+        bytes = lineEnd();
+    bytes += encodeText(text);
+    SendScintilla(SB::SCI_APPENDTEXT, bytes.size(), bytes.constData());
+}
+
+void EditorView::insertLine(int i, const QString &text)
+{
+    if (i >= lineCount()) {
+        addLine(text);
+        return;
+    }
+    const QByteArray bytes = encodeText(text) + lineEnd();
+    SendScintilla(SB::SCI_INSERTTEXT, lineStart(qMax(0, i)), bytes.constData());
+}
+
+void EditorView::deleteLine(int i)
+{
+    if (i < 0 || i >= lineCount())
+        return;
+    long start = lineStart(i);
+    long end = lineStart(i + 1);
+    if (i == lineCount() - 1) { // the last line takes the break before it
+        end = send(SB::SCI_GETLENGTH);
+        if (i > 0)
+            start = lineEndPos(i - 1);
+    }
+    send(SB::SCI_DELETERANGE, start, end - start);
+}
+
+void EditorView::clearLines() { send(SB::SCI_CLEARALL); }
+
+QString EditorView::wholeText() const
+{
+    QStringList lines;
+    const int n = lineCount();
+    lines.reserve(n);
+    for (int i = 0; i < n; ++i)
+        lines << line(i);
+    return lines.join(QLatin1String("\r\n"));
+}
+
+void EditorView::setWholeText(const QString &text)
+{
+    const QByteArray bytes = encodeText(splitLines(text).join(QString::fromLatin1(lineEnd())));
+    send(SB::SCI_BEGINUNDOACTION);
+    send(SB::SCI_CLEARALL);
+    SendScintilla(SB::SCI_ADDTEXT, bytes.size(), bytes.constData());
+    send(SB::SCI_ENDUNDOACTION);
+}
+
+QByteArray EditorView::bytes() const
+{
+    const long n = send(SB::SCI_GETLENGTH);
+    const char *p = static_cast<const char *>(SendScintillaPtrResult(SB::SCI_GETCHARACTERPOINTER));
+    return QByteArray(p, n);
+}
+
+void EditorView::loadBytes(const QByteArray &data)
+{
+    const bool ro = isReadOnly();
+    send(SB::SCI_SETREADONLY, 0);
+    const long mask = send(SB::SCI_GETMODEVENTMASK);
+    send(SB::SCI_SETMODEVENTMASK, 0);
+    send(SB::SCI_SETUNDOCOLLECTION, 0);
+    send(SB::SCI_CLEARALL);
+    constexpr qsizetype Chunk = 1 << 20;
+    for (qsizetype off = 0; off < data.size(); off += Chunk) {
+        const qsizetype n = qMin(Chunk, data.size() - off);
+        SendScintilla(SB::SCI_APPENDTEXT, n, data.constData() + off);
+    }
+    send(SB::SCI_SETUNDOCOLLECTION, 1);
+    send(SB::SCI_EMPTYUNDOBUFFER);
+    send(SB::SCI_SETMODEVENTMASK, mask);
+    send(SB::SCI_SETSAVEPOINT);
+    owner()->m_forcedModified = false;
+    send(SB::SCI_GOTOPOS, 0);
+    send(SB::SCI_SETREADONLY, ro);
+}
+
+void EditorView::setLineEnd(const QByteArray &eol)
+{
+    send(SB::SCI_SETEOLMODE, eol == "\r\n" ? SB::SC_EOL_CRLF : eol == "\r" ? SB::SC_EOL_CR : SB::SC_EOL_LF);
+}
+
+QByteArray EditorView::lineEnd() const
+{
+    switch (send(SB::SCI_GETEOLMODE)) {
+    case SB::SC_EOL_CRLF:
+        return "\r\n";
+    case SB::SC_EOL_CR:
+        return "\r";
+    default:
+        return "\n";
+    }
+}
+
+bool EditorView::isModified() const { return send(SB::SCI_GETMODIFY) != 0 || owner()->m_forcedModified; }
+
+void EditorView::setModified(bool modified)
+{
+    owner()->m_forcedModified = modified;
+    if (!modified)
+        send(SB::SCI_SETSAVEPOINT);
+    emit stateChanged();
+}
+
+bool EditorView::isReadOnly() const { return send(SB::SCI_GETREADONLY) != 0; }
+void EditorView::setReadOnly(bool readOnly) { send(SB::SCI_SETREADONLY, readOnly); }
+
+// ---- caret ----
+
+int EditorView::caretLine() const { return int(send(SB::SCI_LINEFROMPOSITION, send(SB::SCI_GETCURRENTPOS))); }
+int EditorView::caretColumn() const { return columnOf(send(SB::SCI_GETCURRENTPOS)); }
+void EditorView::setCaretLine(int line) { setCaret(line, caretColumn()); }
+void EditorView::setCaretColumn(int column) { setCaret(caretLine(), column); }
+
+void EditorView::setCaret(int line, int column)
+{
+    send(SB::SCI_GOTOPOS, positionOf(line, column));
+}
+
+void EditorView::caretToStart() { send(SB::SCI_DOCUMENTSTART); }
+void EditorView::caretToEnd() { send(SB::SCI_DOCUMENTEND); }
+void EditorView::centreCaret() { send(SB::SCI_VERTICALCENTRECARET); }
+
+int EditorView::leftColumn() const
+{
+    const long w = SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, "A");
+    return w > 0 ? int(send(SB::SCI_GETXOFFSET) / w) : 0;
+}
+
+int EditorView::textOffset() const
+{
+    int x = int(send(SB::SCI_GETMARGINLEFT));
+    for (int m = 0; m < 5; ++m)
+        x += int(send(SB::SCI_GETMARGINWIDTHN, m));
+    return x + frameWidth();
+}
+
+// ---- selection ----
+
+bool EditorView::hasSelection() const { return send(SB::SCI_GETSELECTIONEMPTY) == 0; }
+bool EditorView::isBlockSelection() const
+{
+    return send(SB::SCI_GETSELECTIONMODE) == SB::SC_SEL_RECTANGLE ||
+           send(SB::SCI_GETSELECTIONMODE) == SB::SC_SEL_THIN;
+}
+
+QString EditorView::selectedTextWithBreaks() const
+{
+    if (!hasSelection())
+        return {};
+    QString out;
+    const int n = int(send(SB::SCI_GETSELECTIONS));
+    for (int i = 0; i < n; ++i) {
+        const long a = send(SB::SCI_GETSELECTIONNSTART, i);
+        const long b = send(SB::SCI_GETSELECTIONNEND, i);
+        for (const QString &piece : splitLines(decodeText(range(a, b))))
+            out += piece + QLatin1String("\r\n");
+    }
+    return out;
+}
+
+SelectionRect EditorView::selectionRect() const
+{
+    const long a = send(SB::SCI_GETSELECTIONSTART);
+    const long b = send(SB::SCI_GETSELECTIONEND);
+    SelectionRect r;
+    r.firstLine = int(send(SB::SCI_LINEFROMPOSITION, a));
+    r.firstColumn = columnOf(a);
+    r.lastLine = int(send(SB::SCI_LINEFROMPOSITION, b));
+    r.lastColumn = columnOf(b);
+    if (isBlockSelection()) {
+        const long anchor = send(SB::SCI_GETRECTANGULARSELECTIONANCHOR);
+        const long caret = send(SB::SCI_GETRECTANGULARSELECTIONCARET);
+        const int c1 = columnOf(anchor), c2 = columnOf(caret);
+        r.firstColumn = qMin(c1, c2);
+        r.lastColumn = qMax(c1, c2);
+    }
+    return r;
+}
+
+void EditorView::selectRange(int column1, int line1, int column2, int line2, bool block)
+{
+    const long a = positionOf(line1, column1);
+    const long b = positionOf(line2, column2);
+    if (a == b) {
+        send(SB::SCI_SETEMPTYSELECTION, b);
+        return;
+    }
+    if (block) {
+        send(SB::SCI_SETSELECTIONMODE, SB::SC_SEL_RECTANGLE);
+        send(SB::SCI_SETRECTANGULARSELECTIONANCHOR, a);
+        send(SB::SCI_SETRECTANGULARSELECTIONCARET, b);
+    } else {
+        send(SB::SCI_SETSELECTIONMODE, SB::SC_SEL_STREAM);
+        send(SB::SCI_SETSEL, a, b);
+    }
+}
+
+void EditorView::selectWordAtCaret()
+{
+    const long pos = send(SB::SCI_GETCURRENTPOS);
+    const long a = send(SB::SCI_WORDSTARTPOSITION, pos, 1);
+    const long b = send(SB::SCI_WORDENDPOSITION, pos, 1);
+    send(SB::SCI_SETSEL, a, b);
+}
+
+void EditorView::selectCaretLine()
+{
+    const int l = caretLine();
+    send(SB::SCI_SETSEL, lineStart(l), l + 1 < lineCount() ? lineStart(l + 1) : lineEndPos(l));
+}
+
+void EditorView::replaceSelection(const QString &text)
+{
+    const QByteArray bytes = encodeText(text);
+    send(SB::SCI_BEGINUNDOACTION);
+    if (isBlockSelection())
+        send(SB::SCI_CLEAR);
+    SendScintilla(SB::SCI_REPLACESEL, 0UL, bytes.constData());
+    send(SB::SCI_ENDUNDOACTION);
+}
+
+void EditorView::deleteSelection() { send(SB::SCI_CLEAR); }
+
+// ---- editing ----
+
+QString EditorView::expandTabs(const QString &text) const
+{
+    if (m_keepTabs || !text.contains(QLatin1Char('\t')))
+        return text;
+    const int width = qMax(1, int(send(SB::SCI_GETTABWIDTH)));
+    QString out;
+    int col = 0;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\t')) {
+            const int n = width - col % width;
+            out += QString(n, QLatin1Char(' '));
+            col += n;
+        } else {
+            out += c;
+            col = (c == QLatin1Char('\n') || c == QLatin1Char('\r')) ? 0 : col + 1;
+        }
+    }
+    return out;
+}
+
+void EditorView::insertAtCaret(const QString &text)
+{
+    const QString lines = splitLines(expandTabs(text)).join(QString::fromLatin1(lineEnd()));
+    const QByteArray bytes = encodeText(lines);
+    send(SB::SCI_BEGINUNDOACTION);
+    SendScintilla(SB::SCI_REPLACESEL, 0UL, bytes.constData());
+    send(SB::SCI_ENDUNDOACTION);
+}
+
+void EditorView::insertLinesAtCaret(const QStringList &lines)
+{
+    insertAtCaret(lines.join(QLatin1String("\n")) + QLatin1String("\n"));
+}
+
+void EditorView::deleteCaretLine() { send(SB::SCI_LINEDELETE); }
+
+void EditorView::deleteWordAtCaret()
+{
+    const long pos = send(SB::SCI_GETCURRENTPOS);
+    const long a = send(SB::SCI_WORDSTARTPOSITION, pos, 1);
+    const long b = send(SB::SCI_WORDENDPOSITION, pos, 1);
+    if (b > a)
+        send(SB::SCI_DELETERANGE, a, b - a);
+}
+
+void EditorView::deleteToLineStart() { send(SB::SCI_DELLINELEFT); }
+void EditorView::deleteToLineEnd() { send(SB::SCI_DELLINERIGHT); }
+
+void EditorView::indentSelection()
+{
+    const SelectionRect r = selectionRect();
+    send(SB::SCI_BEGINUNDOACTION);
+    for (int l = r.firstLine; l <= r.lastLine; ++l)
+        if (!(l == r.lastLine && r.lastColumn == 0 && l > r.firstLine))
+            indent(l);
+    send(SB::SCI_ENDUNDOACTION);
+}
+
+void EditorView::unindentSelection()
+{
+    const SelectionRect r = selectionRect();
+    send(SB::SCI_BEGINUNDOACTION);
+    for (int l = r.firstLine; l <= r.lastLine; ++l)
+        if (!(l == r.lastLine && r.lastColumn == 0 && l > r.firstLine))
+            unindent(l);
+    send(SB::SCI_ENDUNDOACTION);
+}
+
+bool EditorView::canUndoEdit() const { return send(SB::SCI_CANUNDO) != 0; }
+bool EditorView::canRedoEdit() const { return send(SB::SCI_CANREDO) != 0; }
+void EditorView::clearHistory() { send(SB::SCI_EMPTYUNDOBUFFER); }
+void EditorView::cutSelection() { send(SB::SCI_CUT); }
+void EditorView::copySelection() const { send(SB::SCI_COPY); }
+
+void EditorView::pasteClipboard()
+{
+    if (isReadOnly())
+        return;
+    send(SB::SCI_PASTE);
+}
+
+bool EditorView::matchBrace()
+{
+    auto isBrace = [this](long p) {
+        const int c = int(send(SB::SCI_GETCHARAT, p));
+        return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
+               c == '}';
+    };
+    long pos = send(SB::SCI_GETCURRENTPOS);
+    if (!isBrace(pos) && pos > 0 && isBrace(pos - 1))
+        --pos;
+    if (!isBrace(pos))
+        return false;
+    const long other = send(SB::SCI_BRACEMATCH, pos, 0);
+    if (other < 0)
+        return false;
+    send(SB::SCI_GOTOPOS, other);
+    return true;
+}
+
+void EditorView::setOverwrite(bool on) { send(SB::SCI_SETOVERTYPE, on); }
+bool EditorView::overwrite() const { return send(SB::SCI_GETOVERTYPE) != 0; }
+
+// ---- bookmarks ----
+
+int EditorView::bookmarkLine(int n) const
+{
+    if (n < 1 || n > 9)
+        return -1;
+    return int(send(SB::SCI_MARKERNEXT, 0, 1L << n));
+}
+
+void EditorView::toggleBookmark(int n)
+{
+    if (n < 1 || n > 9)
+        return;
+    const int here = caretLine();
+    const int at = bookmarkLine(n);
+    send(SB::SCI_MARKERDELETEALL, n);
+    if (at != here)
+        send(SB::SCI_MARKERADD, here, n);
+}
+
+bool EditorView::gotoBookmark(int n)
+{
+    const int at = bookmarkLine(n);
+    if (at < 0)
+        return false;
+    setCaret(at, 0);
+    centreCaret();
+    return true;
+}
+
+void EditorView::clearBookmark(int n)
+{
+    if (n >= 1 && n <= 9)
+        send(SB::SCI_MARKERDELETEALL, n);
+}
+
+// ---- display ----
+
+bool EditorView::wordWrap() const { return send(SB::SCI_GETWRAPMODE) != SB::SC_WRAP_NONE; }
+void EditorView::setWordWrap(bool on) { send(SB::SCI_SETWRAPMODE, on ? SB::SC_WRAP_WORD : SB::SC_WRAP_NONE); }
+
+void EditorView::setScrollRangeColumns(int columns)
+{
+    if (columns < 40 || columns > 9999)
+        return;
+    m_scrollColumns = columns;
+    const long w = SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, "A");
+    send(SB::SCI_SETSCROLLWIDTHTRACKING, 0);
+    send(SB::SCI_SETSCROLLWIDTH, qMax<long>(1, w) * columns);
+}
+
+void EditorView::releaseKeys(const QList<QKeySequence> &keys)
+{
+    QsciCommandSet *set = standardCommands();
+    for (QsciCommand *cmd : set->commands()) {
+        for (const QKeySequence &k : keys) {
+            const int code = k[0].toCombined();
+            if (cmd->key() == code)
+                cmd->setKey(0);
+            if (cmd->alternateKey() == code)
+                cmd->setAlternateKey(0);
+        }
+    }
+}
+
+void EditorView::mouseReleaseEvent(QMouseEvent *e)
+{
+    QsciScintilla::mouseReleaseEvent(e);
+    emit mouseReleased(e->pos());
+}

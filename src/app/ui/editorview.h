@@ -1,0 +1,140 @@
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// A selection rectangle: first and last line and column (0-based, columns in characters).
+struct SelectionRect
+{
+    int firstLine = 0, firstColumn = 0, lastLine = 0, lastColumn = 0;
+    bool operator==(const SelectionRect &) const = default;
+};
+
+// The editing control of one pane: the one adapter around QScintilla. It speaks the
+// program's terms (0-based lines, columns in characters of the lossless decoding) and keeps
+// the document's bytes exact. Nothing outside this class sends editor messages.
+class EditorView : public QsciScintilla
+{
+    Q_OBJECT
+public:
+    explicit EditorView(QWidget *parent = nullptr);
+
+    // Shows the document of another view (the second view of a split tab).
+    void attachDocumentOf(EditorView *owner);
+
+    // Document.
+    int lineCount() const;
+    QString line(int i) const; // an index past the end gives an empty string
+    void setLine(int i, const QString &text);
+    void addLine(const QString &text);
+    void insertLine(int i, const QString &text);
+    void deleteLine(int i);
+    void clearLines();
+    // The lines joined with CR LF, no break after the last.
+    QString wholeText() const;
+    // Replaces all lines; the text is split at CR LF, CR or LF.
+    void setWholeText(const QString &text);
+    // The document's bytes as they are, and their replacement (undo history emptied,
+    // caret to the start, modification events off while loading).
+    QByteArray bytes() const;
+    void loadBytes(const QByteArray &bytes);
+    // The line end the document joins lines with ("\n" by default).
+    void setLineEnd(const QByteArray &eol);
+    QByteArray lineEnd() const;
+
+    bool isModified() const;
+    void setModified(bool modified);
+    bool isReadOnly() const;
+    void setReadOnly(bool readOnly);
+
+    // Caret.
+    int caretLine() const;
+    int caretColumn() const;
+    void setCaretLine(int line);
+    void setCaretColumn(int column);
+    void setCaret(int line, int column);
+    void caretToStart();
+    void caretToEnd();
+    void centreCaret();
+    int leftColumn() const;
+    // The x position where text starts: the width of the margins and the text padding.
+    int textOffset() const;
+
+    // Selection.
+    bool hasSelection() const;
+    QString selectedTextWithBreaks() const; // each piece followed by CR LF, the last included
+    SelectionRect selectionRect() const;
+    void selectRange(int column1, int line1, int column2, int line2, bool block);
+    void selectWordAtCaret();
+    void selectCaretLine();
+    void replaceSelection(const QString &text); // one undoable step
+    void deleteSelection();
+    bool isBlockSelection() const;
+
+    // Editing.
+    void insertAtCaret(const QString &text);
+    void insertLinesAtCaret(const QStringList &lines);
+    void setKeepTabs(bool keep) { m_keepTabs = keep; }
+    bool keepsTabs() const { return m_keepTabs; }
+    void deleteCaretLine();
+    void deleteWordAtCaret();
+    void deleteToLineStart();
+    void deleteToLineEnd();
+    void indentSelection();
+    void unindentSelection();
+    void undoEdit() { undo(); }
+    void redoEdit() { redo(); }
+    bool canUndoEdit() const;
+    bool canRedoEdit() const;
+    void clearHistory();
+    void cutSelection();
+    void copySelection() const;
+    void pasteClipboard();
+    // Moves the caret from a bracket at (or just before) it to its partner; false when none.
+    bool matchBrace();
+    void setOverwrite(bool on);
+    bool overwrite() const;
+
+    // Bookmarks 1..9 (markers kept in the document, so both views show them).
+    void toggleBookmark(int n);
+    bool gotoBookmark(int n);
+    void clearBookmark(int n);
+    int bookmarkLine(int n) const; // -1 when not set
+
+    // Display.
+    bool wordWrap() const;
+    void setWordWrap(bool on);
+    int scrollRangeColumns() const { return m_scrollColumns; }
+    void setScrollRangeColumns(int columns); // accepted from 40 to 9999
+    // Clears the editor's own key bindings for the keys the window's commands use.
+    void releaseKeys(const QList<QKeySequence> &keys);
+    void configureBasics(const QFont &font);
+
+signals:
+    void changed();
+    void selectionChanged2();
+    void stateChanged();
+    void mouseReleased(const QPoint &pos);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    long send(unsigned int msg, unsigned long w = 0, long l = 0) const;
+    long positionOf(int line, int column) const;
+    int columnOf(long pos) const;
+    QByteArray range(long start, long end) const;
+    long lineStart(int line) const;
+    long lineEndPos(int line) const;
+    QString expandTabs(const QString &text) const;
+
+    EditorView *owner() const { return m_owner ? m_owner : const_cast<EditorView *>(this); }
+
+    EditorView *m_owner = nullptr; // the view that owns the document, when not this one
+    bool m_forcedModified = false; // set by commands, on the owning view
+    bool m_keepTabs = true;
+    int m_scrollColumns = 1000;
+};
