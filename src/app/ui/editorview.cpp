@@ -35,6 +35,10 @@ static QPixmap bookmarkImage(int n)
 EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
 {
     send(SB::SCI_SETCODEPAGE, SB::SC_CP_UTF8);
+    QFont mono(QStringLiteral("Courier New"), 10);
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setFixedPitch(true);
+    configureBasics(mono);
     send(SB::SCI_SETEOLMODE, SB::SC_EOL_LF);
     setUtf8(true);
     for (int n = 1; n <= 9; ++n)
@@ -250,6 +254,7 @@ void EditorView::setCaretColumn(int column) { setCaret(caretLine(), column); }
 void EditorView::setCaret(int line, int column)
 {
     send(SB::SCI_GOTOPOS, positionOf(line, column));
+    emit stateChanged(); // the control reports caret moves only at its next repaint
 }
 
 void EditorView::caretToStart() { send(SB::SCI_DOCUMENTSTART); }
@@ -359,13 +364,13 @@ void EditorView::deleteSelection() { send(SB::SCI_CLEAR); }
 
 // ---- editing ----
 
-QString EditorView::expandTabs(const QString &text) const
+QString EditorView::expandTabs(const QString &text, int startColumn) const
 {
     if (m_keepTabs || !text.contains(QLatin1Char('\t')))
         return text;
     const int width = qMax(1, int(send(SB::SCI_GETTABWIDTH)));
     QString out;
-    int col = 0;
+    int col = startColumn;
     for (QChar c : text) {
         if (c == QLatin1Char('\t')) {
             const int n = width - col % width;
@@ -381,7 +386,7 @@ QString EditorView::expandTabs(const QString &text) const
 
 void EditorView::insertAtCaret(const QString &text)
 {
-    const QString lines = splitLines(expandTabs(text)).join(QString::fromLatin1(lineEnd()));
+    const QString lines = splitLines(expandTabs(text, caretColumn())).join(QString::fromLatin1(lineEnd()));
     const QByteArray bytes = encodeText(lines);
     send(SB::SCI_BEGINUNDOACTION);
     SendScintilla(SB::SCI_REPLACESEL, 0UL, bytes.constData());
@@ -393,7 +398,12 @@ void EditorView::insertLinesAtCaret(const QStringList &lines)
     insertAtCaret(lines.join(QLatin1String("\n")) + QLatin1String("\n"));
 }
 
-void EditorView::deleteCaretLine() { send(SB::SCI_LINEDELETE); }
+void EditorView::deleteCaretLine()
+{
+    const int l = caretLine();
+    deleteLine(l);
+    setCaret(qMin(l, lineCount() - 1), 0);
+}
 
 void EditorView::deleteWordAtCaret()
 {

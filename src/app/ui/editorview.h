@@ -129,7 +129,7 @@ private:
     QByteArray range(long start, long end) const;
     long lineStart(int line) const;
     long lineEndPos(int line) const;
-    QString expandTabs(const QString &text) const;
+    QString expandTabs(const QString &text, int startColumn) const;
 
     EditorView *owner() const { return m_owner ? m_owner : const_cast<EditorView *>(this); }
 

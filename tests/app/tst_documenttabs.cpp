@@ -1,0 +1,249 @@
+#include "app/core/settingsstore.h"
+#include "app/ui/documenttab.h"
+#include "app/ui/documenttabs.h"
+#include "app/ui/editorview.h"
+#include "app/ui/mainwindow.h"
+#include "scriptedprompts.h"
+#include "testenv.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The tab set driven through the main window: names, markers, activation, splitting,
+// closing with the save question, shutdown.
+class TestDocumentTabs : public VellumoTest::TestCase
+{
+    Q_OBJECT
+
+    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TfrmMain> m_w;
+
+    DocumentTabs &tabs() { return *m_w->tabs(); }
+    QString file(const QString &name, const QByteArray &bytes = "text\n")
+    {
+        const QString path = m_dir->filePath(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        return path;
+    }
+    QStringList tabNames()
+    {
+        QStringList out;
+        for (DocumentTab *t : tabs().tabs())
+            out << t->objectName();
+        return out;
+    }
+    QString caption(int i) { return m_w->page1()->tabText(i); }
+    void trigger(const char *name) { m_w->action(QLatin1String(name))->trigger(); }
+
+private slots:
+    void init()
+    {
+        m_prompts = VellumoTest::installScriptedPrompts();
+        m_dir = std::make_unique<QTemporaryDir>();
+        SettingsStore::setInstance(std::make_unique<SettingsStore>(std::make_unique<QSettings>(
+            m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)));
+        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w->show(); // "(empty)" opens nothing and says nothing
+    }
+    void cleanup()
+    {
+        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
+        m_prompts->clear();
+        // Close without questions: mark everything saved.
+        for (DocumentTab *t : tabs().tabs())
+            t->view1()->setModified(false);
+        m_w.reset();
+    }
+
+    void tabNamesAreNeverReused()
+    {
+        QCOMPARE(tabs().documentCount(), 0);
+        QVERIFY(m_prompts->asked().isEmpty());
+        for (const char *n : {"a.txt", "b.txt", "c.txt"})
+            QVERIFY(tabs().OpenDocument(file(QLatin1String(n)), false, false));
+        m_w->page1()->setCurrentIndex(1);
+        QVERIFY(tabs().CloseDocument(false, false));
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("d.txt")), false, false));
+        QCOMPARE(tabNames(), (QStringList{"TT_0001", "TT_0003", "TT_0004"}));
+        // Parts carry the same suffix.
+        DocumentTab *t = tabs().CurrentTab();
+        for (const char *prefix : {"Splitter_", "Pane1_", "Pane2_", "RulerPanel_", "Ruler_", "Editor1_"})
+            QVERIFY(t->findChild<QWidget *>(QLatin1String(prefix) + QStringLiteral("0004")));
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("Vellumo - ") + m_dir->filePath("d.txt"));
+    }
+
+    void markerAppearsOnceAndSaveClearsIt()
+    {
+        const QString name = file(QStringLiteral("x *.txt"), "abc\n");
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        QCOMPARE(caption(0), QStringLiteral("x *.txt"));
+        EditorView *v = tabs().CurrentView();
+        v->insertAtCaret(QStringLiteral("1"));
+        v->insertAtCaret(QStringLiteral("2"));
+        QCOMPARE(caption(0), QStringLiteral("x *.txt *"));
+        QVERIFY(m_w->windowTitle().endsWith(QLatin1String("x *.txt *")));
+        trigger("actFileSave");
+        QCOMPARE(caption(0), QStringLiteral("x *.txt")); // the name keeps its own " *"
+        QVERIFY(!v->isModified());
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("12abc\n"));
+        v->insertAtCaret(QStringLiteral("3"));
+        QCOMPARE(caption(0), QStringLiteral("x *.txt *")); // marked again after the save
+    }
+
+    void closingActivatesTheLastTabAndNextWraps()
+    {
+        for (const char *n : {"a", "b", "c", "d"})
+            QVERIFY(tabs().OpenDocument(file(QLatin1String(n)), false, false));
+        m_w->page1()->setCurrentIndex(1);
+        QVERIFY(tabs().CloseDocument(false, false));
+        QCOMPARE(m_w->page1()->currentIndex(), 2);
+        QCOMPARE(tabs().CurrentTab()->fileName(), m_dir->filePath("d"));
+        trigger("actNextWindow");
+        QCOMPARE(m_w->page1()->currentIndex(), 0);
+        trigger("actPreviousWindow");
+        QCOMPARE(m_w->page1()->currentIndex(), 2);
+        QCOMPARE(m_w->CurrentFileName, m_dir->filePath("d"));
+    }
+
+    void splitKeepsOneSecondView()
+    {
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("s.txt"), "shared text\n"), false, false));
+        trigger("actSplitHorizontal");
+        EditorView *second = tabs().SecondView();
+        QVERIFY(second);
+        QCOMPARE(second->objectName(), tabs().CurrentTab()->suffix().prepend("Editor2_"));
+        QVERIFY(!m_w->action(QStringLiteral("actSplitHorizontal"))->isEnabled());
+        trigger("actSplitVertical");
+        QCOMPARE(tabs().SecondView(), second);
+        QCOMPARE(tabs().CurrentTab()->findChildren<EditorView *>().size(), 2);
+        QCOMPARE(second->line(0), QStringLiteral("shared text"));
+        QVERIFY(m_w->action(QStringLiteral("actSplitHorizontal"))->isEnabled());
+        QVERIFY(!m_w->action(QStringLiteral("actSplitVertical"))->isEnabled());
+        QVERIFY(m_w->action(QStringLiteral("actUnsplit"))->isEnabled());
+        second->insertAtCaret(QStringLiteral(">"));
+        QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral(">shared text"));
+        QVERIFY(caption(0).endsWith(QLatin1String(" *")));
+        trigger("actUnsplit");
+        QVERIFY(!tabs().SecondView());
+        QVERIFY(!m_w->action(QStringLiteral("actUnsplit"))->isEnabled());
+    }
+
+    void compareNeedsTwoDocuments()
+    {
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("one")), false, false));
+        QVERIFY(!m_w->action(QStringLiteral("actFileCompare"))->isEnabled());
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("two")), false, false));
+        QVERIFY(m_w->action(QStringLiteral("actFileCompare"))->isEnabled());
+    }
+
+    void closeAllStoppedByCancel()
+    {
+        for (const char *n : {"a", "b", "c"})
+            QVERIFY(tabs().OpenDocument(file(QLatin1String(n)), false, false));
+        // The current (last) document closes first, then from the first tab on.
+        tabs().tabs().at(1)->view1()->insertAtCaret(QStringLiteral("changed"));
+        m_prompts->answer(QMessageBox::Cancel);
+        QVERIFY(!tabs().CloseAllDocuments(true));
+        QCOMPARE(m_prompts->messages(),
+                 QStringList{QStringLiteral("Save changes to ") + m_dir->filePath("b") + "?"});
+        QCOMPARE(m_prompts->asked().first().buttons,
+                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(tabs().documentCount(), 1); // c and a closed, b kept
+        QCOMPARE(tabs().tabs().first()->fileName(), m_dir->filePath("b"));
+    }
+
+    void shutdownStoppedByCancel()
+    {
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("keep")), false, false));
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("unsaved"));
+        m_prompts->answer(QMessageBox::Cancel);
+        QVERIFY(!m_w->close());
+        QVERIFY(m_w->isVisible());
+        QCOMPARE(tabs().documentCount(), 1);
+        m_prompts->answer(QMessageBox::No);
+        QVERIFY(m_w->close());
+        QCOMPARE(tabs().documentCount(), 0);
+    }
+
+    void newDocumentSavedUnderAnOpenNameIsRefused()
+    {
+        const QString taken = file(QStringLiteral("taken.txt"));
+        QVERIFY(tabs().OpenDocument(taken, false, false));
+        trigger("actFileNew");
+        QCOMPARE(caption(1), QStringLiteral("Untitled1"));
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("draft"));
+        m_prompts->answer(QMessageBox::Yes);
+        m_prompts->answerFiles({taken});
+        QVERIFY(!tabs().CloseDocument(false, true));
+        QCOMPARE(m_prompts->messages().last(),
+                 QStringLiteral("The file cannot be saved under the name of a file that is already open"));
+        QCOMPARE(tabs().documentCount(), 2);
+    }
+
+    void binaryViewShowsPositionAndSize()
+    {
+        QByteArray bytes(160, 'a');
+        bytes[10] = '\0';
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("bin"), bytes), false, false));
+        DocumentTab *t = tabs().CurrentTab();
+        QCOMPARE(t->kind(), DocumentTab::Binary);
+        QCOMPARE(t->view1()->lineCount(), 3);
+        QCOMPARE(m_w->statusPanel(4)->text(), QStringLiteral("Binary file - Read-only"));
+        QCOMPARE(m_w->statusPanel(1)->text(), QStringLiteral(" Position 0"));
+        QCOMPARE(m_w->statusPanel(2)->text(), QStringLiteral(" Chars: 160"));
+        QVERIFY(tabs().CloseDocument(false, false)); // never asks
+        QVERIFY(m_prompts->asked().isEmpty());
+        QCOMPARE(m_w->statusPanel(1)->text(), QString());
+        QVERIFY(!m_w->commands().menu(Menu::Edit)->menuAction()->isVisible());
+    }
+
+    void windowListActivatesTheChosenFile()
+    {
+        for (const char *n : {"w1", "w2"})
+            QVERIFY(tabs().OpenDocument(file(QLatin1String(n)), false, false));
+        QCOMPARE(tabs().windowList(), (QStringList{m_dir->filePath("w1"), m_dir->filePath("w2")}));
+        m_prompts->answerDialog([](QDialog *d) {
+            auto *list = d->findChild<QListWidget *>(QStringLiteral("lstFiles"));
+            list->setCurrentRow(0);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdSelect")), Qt::LeftButton);
+            return d->result();
+        });
+        trigger("actWindowList");
+        QCOMPARE(m_w->CurrentFileName, m_dir->filePath("w1"));
+    }
+
+    void statusBarAndInsertMode()
+    {
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("st"), "ab\ncd\nef"), false, false));
+        tabs().CurrentView()->setCaret(1, 2);
+        QCOMPARE(m_w->statusPanel(1)->text(), QStringLiteral(" Line 2, Col 3"));
+        QCOMPARE(m_w->statusPanel(2)->text(), QStringLiteral(" Lines: 3"));
+        trigger("actToggleInsertMode");
+        QVERIFY(tabs().CurrentView()->overwrite());
+        QCOMPARE(m_w->statusPanel(3)->text(), QStringLiteral(" OVR"));
+    }
+
+    void sessionListSkipsUntitledAndMarksActive()
+    {
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("s1")), false, true));
+        trigger("actFileNew");
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("s2")), false, false));
+        tabs().CurrentView()->setCaret(0, 2);
+        QCOMPARE(tabs().BuildSessionList(),
+                 m_dir->filePath("s1") + "?0?0?R|" + m_dir->filePath("s2") + "?0?2?A|");
+    }
+};
+
+VELLUMO_GUI_TEST_MAIN(TestDocumentTabs)
+#include "tst_documenttabs.moc"

@@ -1,0 +1,188 @@
+#include "app/ui/editorview.h"
+#include "scriptedprompts.h"
+#include "testenv.h"
+
+#include <Qsci/qscicommandset.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+// The editing adapter on real text: bytes kept exactly, lines and columns in the program's
+// terms, selections, one-step replacements, bookmarks shared by both views.
+class TestEditorView : public VellumoTest::TestCase
+{
+    Q_OBJECT
+private slots:
+    void bytesSurviveLoadAndRead()
+    {
+        EditorView v;
+        const QByteArray bytes("one\r\ntwo\0zero\nbad \xff\xfe end\rlast", 34);
+        v.loadBytes(bytes);
+        QCOMPARE(v.bytes(), bytes);
+        QCOMPARE(v.lineCount(), 4);
+        QCOMPARE(v.line(1), QString::fromLatin1("two\0zero", 8));
+        QCOMPARE(v.line(2).size(), 10); // each bad byte is one character
+        QCOMPARE(v.line(9), QString());
+        QVERIFY(!v.isModified());
+        QVERIFY(!v.canUndoEdit());
+        // A line put back unchanged keeps its bytes.
+        v.setLine(2, v.line(2));
+        QCOMPARE(v.bytes(), bytes);
+    }
+
+    void wholeTextAndLineOperations()
+    {
+        EditorView v;
+        v.setWholeText(QStringLiteral("a\r\nb\rc\nd"));
+        QCOMPARE(v.lineCount(), 4);
+        QCOMPARE(v.wholeText(), QStringLiteral("a\r\nb\r\nc\r\nd"));
+        v.insertLine(1, QStringLiteral("new"));
+        v.deleteLine(3);
+        v.addLine(QStringLiteral("end"));
+        QCOMPARE(v.wholeText(), QStringLiteral("a\r\nnew\r\nb\r\nd\r\nend"));
+        v.deleteLine(4);
+        QCOMPARE(v.wholeText(), QStringLiteral("a\r\nnew\r\nb\r\nd"));
+        QCOMPARE(v.bytes(), QByteArray("a\nnew\nb\nd")); // joined with the document's line end
+    }
+
+    void caretColumnsCountCharacters()
+    {
+        EditorView v;
+        v.loadBytes("caf\xc3\xa9 \xff x\nsecond");
+        v.setCaret(0, 5);
+        QCOMPARE(v.caretColumn(), 5);
+        v.setCaret(0, 6);
+        QCOMPARE(v.caretColumn(), 6); // past the bad byte
+        v.setCaret(0, 99);            // clamped to the line's end
+        QCOMPARE(v.caretColumn(), 8);
+        v.setCaretLine(1);
+        QCOMPARE(v.caretLine(), 1);
+        QCOMPARE(v.caretColumn(), 6);
+        v.caretToStart();
+        QCOMPARE(v.caretLine(), 0);
+        v.caretToEnd();
+        QCOMPARE(v.caretLine(), 1);
+    }
+
+    void selectionsAndReplacement()
+    {
+        EditorView v;
+        v.setWholeText(QStringLiteral("alpha beta\ngamma delta\nend"));
+        v.clearHistory();
+        v.selectRange(6, 0, 5, 1, false);
+        QCOMPARE(v.selectedTextWithBreaks(), QStringLiteral("beta\r\ngamma\r\n"));
+        QCOMPARE(v.selectionRect(), (SelectionRect{0, 6, 1, 5}));
+        v.replaceSelection(QStringLiteral("X\nY"));
+        QCOMPARE(v.wholeText(), QStringLiteral("alpha X\r\nY delta\r\nend"));
+        v.undoEdit(); // one step undoes the whole replacement
+        QCOMPARE(v.wholeText(), QStringLiteral("alpha beta\r\ngamma delta\r\nend"));
+        v.selectRange(1, 0, 3, 1, true); // a column block
+        QVERIFY(v.isBlockSelection());
+        QCOMPARE(v.selectedTextWithBreaks(), QStringLiteral("lp\r\nam\r\n"));
+        v.selectRange(2, 1, 2, 1, false);
+        QVERIFY(!v.hasSelection());
+        QCOMPARE(v.selectedTextWithBreaks(), QString());
+        v.setCaret(1, 2);
+        v.selectWordAtCaret();
+        QCOMPARE(v.selectedTextWithBreaks(), QStringLiteral("gamma\r\n"));
+    }
+
+    void editingCommands()
+    {
+        EditorView v;
+        v.setWholeText(QStringLiteral("one two three\nsecond line"));
+        v.setCaret(0, 5);
+        v.deleteWordAtCaret();
+        QCOMPARE(v.line(0), QStringLiteral("one  three"));
+        v.setCaret(0, 3);
+        v.deleteToLineEnd();
+        QCOMPARE(v.line(0), QStringLiteral("one"));
+        v.setCaret(1, 6);
+        v.deleteToLineStart();
+        QCOMPARE(v.line(1), QStringLiteral(" line"));
+        v.deleteCaretLine();
+        QCOMPARE(v.lineCount(), 1);
+        v.setKeepTabs(false);
+        v.setTabWidth(4);
+        v.setCaret(0, 3);
+        v.insertAtCaret(QStringLiteral("\tx\ny"));
+        QCOMPARE(v.wholeText(), QStringLiteral("one x\r\ny"));
+    }
+
+    void braceMatchingAndReadOnlyPaste()
+    {
+        EditorView v;
+        v.setWholeText(QStringLiteral("f(a[1], {b}) <c>"));
+        v.setCaret(0, 1);
+        QVERIFY(v.matchBrace());
+        QCOMPARE(v.caretColumn(), 11);
+        v.setCaret(0, 13);
+        QVERIFY(v.matchBrace());
+        QCOMPARE(v.caretColumn(), 15);
+        v.setCaret(0, 3);
+        QVERIFY(!v.matchBrace() || v.caretColumn() != 3);
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        v.setReadOnly(true);
+        v.pasteClipboard();
+        QCOMPARE(v.line(0), QStringLiteral("f(a[1], {b}) <c>"));
+    }
+
+    void bookmarksAreSharedByBothViews()
+    {
+        EditorView first;
+        first.setWholeText(QStringLiteral("0\n1\n2\n3\n4"));
+        EditorView second;
+        second.attachDocumentOf(&first);
+        first.setCaret(3, 0);
+        first.toggleBookmark(2);
+        QCOMPARE(second.bookmarkLine(2), 3);
+        QVERIFY(second.gotoBookmark(2));
+        QCOMPARE(second.caretLine(), 3);
+        first.toggleBookmark(2); // toggling on the same line removes it
+        QCOMPARE(second.bookmarkLine(2), -1);
+        QVERIFY(!second.gotoBookmark(5));
+        // The text and the modified state are the document's.
+        second.setCaret(0, 0);
+        second.insertAtCaret(QStringLiteral("x"));
+        QCOMPARE(first.line(0), QStringLiteral("x0"));
+        QVERIFY(first.isModified());
+    }
+
+    void modifiedFlagCanBeSetAndCleared()
+    {
+        EditorView v;
+        v.loadBytes("text");
+        v.setModified(true);
+        QVERIFY(v.isModified());
+        v.setModified(false);
+        QVERIFY(!v.isModified());
+    }
+
+    void windowKeysAreReleased()
+    {
+        EditorView v;
+        const QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_L),
+                                       QKeySequence(Qt::CTRL | Qt::Key_T),
+                                       QKeySequence(Qt::Key_Insert)};
+        QsciCommandSet *set = v.standardCommands();
+        QVERIFY(set->boundTo((Qt::CTRL | Qt::Key_L).toCombined()) != nullptr);
+        v.releaseKeys(keys);
+        for (const QKeySequence &k : keys)
+            QVERIFY2(set->boundTo(k[0].toCombined()) == nullptr, qPrintable(k.toString()));
+    }
+
+    void scrollRangeLimits()
+    {
+        EditorView v;
+        v.setScrollRangeColumns(39);
+        QCOMPARE(v.scrollRangeColumns(), 1000);
+        v.setScrollRangeColumns(6500);
+        QCOMPARE(v.scrollRangeColumns(), 6500);
+        v.setScrollRangeColumns(10000);
+        QCOMPARE(v.scrollRangeColumns(), 6500);
+    }
+};
+
+VELLUMO_GUI_TEST_MAIN(TestEditorView)
+#include "tst_editorview.moc"
