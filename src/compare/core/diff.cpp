@@ -4,6 +4,10 @@
 #include <memory>
 #include <stdexcept>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Compare {
 
 namespace {
@@ -20,6 +24,49 @@ public:
 private:
     bool &m_flag;
 };
+
+// How many keys are equal pairwise, a[x + i] = b[y + i] for i = 0, 1, ..., at most n.
+// Runs are often thousands of lines long, so they are compared four at a time.
+[[gnu::noinline]] int equalRun(const std::int32_t *a, const std::int32_t *b, int x, int y, int n)
+{
+    if (n <= 0 || a[x] != b[y])
+        return 0;
+    int i = 1;
+#ifdef __SSE2__
+    for (; i + 4 <= n; i += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + x + i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + y + i));
+        const int equal = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(va, vb)));
+        if (equal != 0xF)
+            return i + __builtin_ctz(static_cast<unsigned>(~equal));
+    }
+#endif
+    while (i < n && a[x + i] == b[y + i])
+        ++i;
+    return i;
+}
+
+// How many keys are equal pairwise going back, a[x - 1 - i] = b[y - 1 - i], at most n.
+[[gnu::noinline]] int equalRunBack(const std::int32_t *a, const std::int32_t *b, int x, int y,
+                                   int n)
+{
+    if (n <= 0 || a[x - 1] != b[y - 1])
+        return 0;
+    int i = 1;
+#ifdef __SSE2__
+    for (; i + 4 <= n; i += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + x - i - 4));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + y - i - 4));
+        const unsigned equal =
+            static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(va, vb))));
+        if (equal != 0xF) // lane 3 is the pair nearest to (x, y)
+            return i + __builtin_clz((~equal & 0xFu) << 28);
+    }
+#endif
+    while (i < n && a[x - 1 - i] == b[y - 1 - i])
+        ++i;
+    return i;
+}
 
 } // namespace
 
@@ -120,93 +167,130 @@ bool TDiff::CompareRange(int s1, int s2, int e1, int e2)
         return true;
     }
 
-    std::int32_t *const forward = m_forward;
-    std::int32_t *const backward = m_backward;
+    Split split{};
+    const bool odd = (((e1 - s1) - (e2 - s2)) & 1) != 0;
+    const bool found = odd ? middleSnake<true>(s1, s2, e1, e2, a1, a2, b1, b2, split)
+                           : middleSnake<false>(s1, s2, e1, e2, a1, a2, b1, b2, split);
+    if (!found)
+        return false;
+    if (split.oneByOne) {
+        EmitInsert(a1, a2);
+        EmitRemove(b1 - 1);
+        return true;
+    }
+    ++m_depth;
+    const bool ok =
+        CompareRange(a1, a2, split.x1, split.y1) && CompareRange(split.x2, split.y2, b1, b2);
+    --m_depth;
+    return ok;
+}
+
+// The bidirectional search of the box [a1, b1) x [a2, b2) (the trimmed part of the range
+// starting at (s1, s2)). On success the left sub-box ends at (x1, y1) and the right one starts
+// at (x2, y2), the two ends of the middle snake. Odd is whether the diagonal of the box's far
+// corner is odd; it decides which pass can see the searches meet.
+template <bool Odd>
+bool TDiff::middleSnake(int s1, int s2, int e1, int e2, int a1, int a2, int b1, int b2,
+                        Split &split)
+{
+    const std::int32_t *__restrict const A = m_a;
+    const std::int32_t *__restrict const B = m_b;
+    std::int32_t *__restrict const forward = m_forward;
+    std::int32_t *__restrict const backward = m_backward;
     const int max = m_max;
     const int delta = (e1 - s1) - (e2 - s2);
-    const bool odd = (delta & 1) != 0;
     const int yOffset = s2 - s1; // y = x + yOffset - k
+    const bool track = m_progress && m_depth == 0;
+
+    // The lengths of the runs of equal lines from (x, y) on and before (x, y), inside the box.
+    // Most diagonals end at once, so the first pair is tested here and the rest out of line.
+    const auto slideForward = [&](int x, int y) {
+        if (x < b1 && y < b2 && A[x] == B[y]) [[unlikely]]
+            return equalRun(A, B, x, y, std::min(b1 - x, b2 - y));
+        return 0;
+    };
+    const auto slideBackward = [&](int x, int y) {
+        if (x > a1 && y > a2 && A[x - 1] == B[y - 1]) [[unlikely]]
+            return equalRunBack(A, B, x, y, std::min(x - a1, y - a2));
+        return 0;
+    };
+
     forward[0] = a1;
     backward[delta] = b1;
-
     for (int D = 1; D <= max; ++D) {
         step();
 
+        // Forward: the furthest point on diagonal k after D edits comes from diagonal k + 1
+        // (a line of sequence 2 inserted) or from k - 1 (a line of sequence 1 removed).
         for (int k = -D; k <= D; k += 2) {
             int x;
-            if (k == -D || (k != D && forward[k - 1] < forward[k + 1]))
+            if (k == -D)
                 x = forward[k + 1];
-            else
+            else if (k == D)
                 x = forward[k - 1] + 1;
+            else // forward[k + 1] when forward[k - 1] < forward[k + 1]
+                x = std::max(forward[k - 1] + 1, forward[k + 1]);
             int y = x + yOffset - k;
-            while (x < b1 && y < b2 && A[x] == B[y]) {
-                ++x;
-                ++y;
-            }
+            const int run = slideForward(x, y);
+            x += run;
+            y += run;
             forward[k] = x;
-            if (odd && delta - D < k && k < delta + D && x >= backward[k]) {
-                int xs = x, ys = y;
-                while (xs > a1 && ys > a2 && A[xs - 1] == B[ys - 1]) {
-                    --xs;
-                    --ys;
+            if constexpr (Odd) {
+                // delta - D < k < delta + D: diagonals the backward search has reached.
+                if (static_cast<unsigned>(k - (delta - D + 1)) <=
+                        static_cast<unsigned>(2 * D - 2) &&
+                    x >= backward[k]) {
+                    split = Split{x - run, y - run, x, y, false};
+                    // The snake may reach further back than this pass followed it.
+                    const int back = slideBackward(split.x1, split.y1);
+                    split.x1 -= back;
+                    split.y1 -= back;
+                    return true;
                 }
-                ++m_depth;
-                const bool ok = CompareRange(a1, a2, xs, ys) && CompareRange(x, y, b1, b2);
-                --m_depth;
-                return ok;
             }
         }
-        if (m_progress && m_depth == 0) {
+        if (track) {
             int furthest = a1;
             for (int k = -D; k <= D; k += 2)
                 furthest = std::max(furthest, std::min<int>(forward[k], b1));
             m_forwardFurthest = furthest;
         }
 
-        for (int k = delta - D; k <= delta + D; k += 2) {
-            if (k < -max)
-                continue;
-            if (k > max)
-                break;
+        // Backward, on the diagonals delta - D .. delta + D that lie inside -max .. max; a
+        // neighbour outside both ranges counts as not reached.
+        const int kLow = delta - D, kHigh = delta + D;
+        const int kFirst = kLow < -max ? kLow + ((-max - kLow + 1) / 2) * 2 : kLow;
+        const int kLast = std::min(kHigh, max);
+        for (int k = kFirst; k <= kLast; k += 2) {
             int x;
-            if (k == max)
+            if (k == kHigh || k == max)
                 x = backward[k - 1];
-            else if (k == -max)
+            else if (k == kLow || k == -max)
                 x = backward[k + 1] - 1;
-            else if (k == delta + D || (k != delta - D && backward[k - 1] < backward[k + 1]))
-                x = backward[k - 1];
-            else
-                x = backward[k + 1] - 1;
+            else // backward[k - 1] when backward[k - 1] < backward[k + 1]
+                x = std::min(backward[k - 1], backward[k + 1] - 1);
             int y = x + yOffset - k;
-            while (x > a1 && y > a2 && A[x - 1] == B[y - 1]) {
-                --x;
-                --y;
-            }
+            const int run = slideBackward(x, y);
+            x -= run;
+            y -= run;
             backward[k] = x;
-            if (!odd && -D <= k && k <= D && forward[k] >= x) {
-                if (a1 + 1 == b1 && a2 + 1 == b2) {
-                    EmitInsert(a1, a2);
-                    EmitRemove(b1 - 1);
+            if constexpr (!Odd) {
+                if (static_cast<unsigned>(k + D) <= static_cast<unsigned>(2 * D) &&
+                    forward[k] >= x) {
+                    if (a1 + 1 == b1 && a2 + 1 == b2) {
+                        split = Split{a1, a2, a1, a2, true};
+                        return true;
+                    }
+                    const int ahead = slideForward(x, y);
+                    split = Split{x, y, x + ahead, y + ahead, false};
                     return true;
                 }
-                ++m_depth;
-                bool ok = CompareRange(a1, a2, x, y);
-                if (ok) {
-                    while (x < b1 && y < b2 && A[x] == B[y]) {
-                        ++x;
-                        ++y;
-                    }
-                    ok = CompareRange(x, y, b1, b2);
-                }
-                --m_depth;
-                return ok;
             }
         }
-        if (m_progress && m_depth == 0) {
+        if (track) {
             int nearest = b1;
-            for (int k = delta - D; k <= delta + D; k += 2)
-                if (k >= -max && k <= max)
-                    nearest = std::min(nearest, std::max<int>(backward[k], a1));
+            for (int j = kFirst; j <= kLast; j += 2)
+                nearest = std::min(nearest, std::max<int>(backward[j], a1));
             m_backwardNearest = nearest;
         }
     }

@@ -71,7 +71,16 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    struct Split
+    {
+        int x1, y1; // end of the left sub-box
+        int x2, y2; // start of the right sub-box
+        bool oneByOne;
+    };
+
     bool CompareRange(int s1, int s2, int e1, int e2);
+    template <bool Odd>
+    bool middleSnake(int s1, int s2, int e1, int e2, int a1, int a2, int b1, int b2, Split &split);
     void EmitInsert(int x, int y);
     void EmitRemove(int x);
     void flush(DiffChange &pending);

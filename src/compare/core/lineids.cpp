@@ -2,6 +2,7 @@
 
 #include "compare/core/linehash.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -74,10 +75,15 @@ public:
         m_slots.assign(capacity, Slot{0, -1});
     }
 
-    // The view must stay valid as long as the interner.
-    std::int32_t intern(std::string_view text, bool copy)
+    // Asks the memory for the slot a text of this hash will look at first.
+    void prefetch(std::uint64_t h) const
     {
-        const std::uint64_t h = hashBytes(text);
+        __builtin_prefetch(&m_slots[static_cast<std::size_t>(h) & (m_slots.size() - 1)]);
+    }
+
+    // The view must stay valid as long as the interner; h is hashBytes(text).
+    std::int32_t intern(std::string_view text, std::uint64_t h, bool copy)
+    {
         const std::uint32_t tag = static_cast<std::uint32_t>(h);
         std::size_t mask = m_slots.size() - 1;
         std::size_t i = static_cast<std::size_t>(h) & mask;
@@ -130,14 +136,24 @@ std::vector<std::int32_t> idsOf(Interner &interner, std::span<const std::string_
 {
     std::vector<std::int32_t> ids;
     ids.reserve(lines.size());
-    const bool raw = !ignoreCase && !ignoreBlanks;
-    for (const std::string_view line : lines) {
-        if (raw) {
-            ids.push_back(interner.intern(line, false));
-        } else {
+    if (ignoreCase || ignoreBlanks) {
+        for (const std::string_view line : lines) {
             const std::string normal = NormaliseLine(line, ignoreCase, ignoreBlanks);
-            ids.push_back(interner.intern(normal, true));
+            ids.push_back(interner.intern(normal, hashBytes(normal), true));
         }
+        return ids;
+    }
+    // Hash a batch of lines first, so the table's memory is on its way when it is probed.
+    constexpr std::size_t Batch = 32;
+    std::uint64_t hashes[Batch];
+    for (std::size_t base = 0; base < lines.size(); base += Batch) {
+        const std::size_t n = std::min(Batch, lines.size() - base);
+        for (std::size_t i = 0; i < n; ++i) {
+            hashes[i] = hashBytes(lines[base + i]);
+            interner.prefetch(hashes[i]);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            ids.push_back(interner.intern(lines[base + i], hashes[i], false));
     }
     return ids;
 }
