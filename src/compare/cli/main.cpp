@@ -10,6 +10,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -96,57 +98,105 @@ public:
 };
 
 // The whole file as bytes, read as they are.
-std::string readFile(const std::string &name)
+class FileBytes
 {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw FileError(name, errno);
-    std::string bytes;
-    struct stat st
+public:
+    explicit FileBytes(const std::string &name)
     {
-    };
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw FileError(name, EISDIR);
-    }
-    std::size_t used = 0;
-    bytes.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1
-                                                       : 65536);
-    for (;;) {
-        if (used == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw FileError(name, errno);
+        try {
+            readAll(fd, name);
+        } catch (...) {
             ::close(fd);
-            throw FileError(name, error);
+            throw;
         }
-        used += static_cast<std::size_t>(got);
+        ::close(fd);
     }
-    ::close(fd);
-    bytes.resize(used);
-    return bytes;
-}
 
-bool writeAll(const std::string &text)
+    std::string_view view() const { return {m_data.get(), m_size}; }
+
+private:
+    void readAll(int fd, const std::string &name)
+    {
+        struct stat st
+        {
+        };
+        if (::fstat(fd, &st) != 0)
+            throw FileError(name, errno);
+        if (S_ISDIR(st.st_mode))
+            throw FileError(name, EISDIR);
+        // One byte more than the size, so that the end is seen without growing.
+        std::size_t capacity = S_ISREG(st.st_mode) && st.st_size > 0
+                                   ? static_cast<std::size_t>(st.st_size) + 1
+                                   : 65536;
+        m_data = std::make_unique_for_overwrite<char[]>(capacity);
+        for (;;) {
+            if (m_size == capacity) {
+                auto bigger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+                std::memcpy(bigger.get(), m_data.get(), m_size);
+                m_data = std::move(bigger);
+                capacity *= 2;
+            }
+            const ssize_t got = ::read(fd, m_data.get() + m_size, capacity - m_size);
+            if (got == 0)
+                return;
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw FileError(name, errno);
+            }
+            m_size += static_cast<std::size_t>(got);
+        }
+    }
+
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+};
+
+struct LoadedFile
+{
+    FileBytes bytes;
+    std::vector<std::string_view> lines;
+    std::vector<std::uint64_t> hashes; // for comparing without options only
+
+    LoadedFile(const std::string &name, bool hash)
+        : bytes(name), lines(Compare::SplitLines(bytes.view()))
+    {
+        if (hash)
+            hashes = Compare::HashLines(lines);
+    }
+};
+
+bool writeAll(std::string_view text)
 {
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }
 
 int run(const Options &options)
 {
-    const std::string bytes1 = readFile(options.files[0]);
-    const std::string bytes2 = readFile(options.files[1]);
-    const std::vector<std::string_view> lines1 = Compare::SplitLines(bytes1);
-    const std::vector<std::string_view> lines2 = Compare::SplitLines(bytes2);
+    // The second file is read while the first one is.
+    const bool plain = !options.ignoreCase && !options.ignoreBlanks;
+    auto second = std::async(std::launch::async,
+                             [&] { return std::make_unique<LoadedFile>(options.files[1], plain); });
+    std::unique_ptr<LoadedFile> first;
+    try {
+        first = std::make_unique<LoadedFile>(options.files[0], plain);
+    } catch (...) {
+        second.wait();
+        throw;
+    }
+    const std::unique_ptr<LoadedFile> file2 = second.get();
+    const std::vector<std::string_view> &lines1 = first->lines;
+    const std::vector<std::string_view> &lines2 = file2->lines;
     Compare::TDiff diff;
     {
-        const Compare::LineIds ids =
-            Compare::MakeLineIds(lines1, lines2, options.ignoreCase, options.ignoreBlanks);
+        Compare::LineIds ids =
+            plain ? Compare::MakeLineIds(lines1, first->hashes, lines2, file2->hashes)
+                  : Compare::MakeLineIds(lines1, lines2, options.ignoreCase, options.ignoreBlanks);
+        std::vector<std::uint64_t>().swap(first->hashes);
+        std::vector<std::uint64_t>().swap(file2->hashes);
         if (!diff.Execute(ids.ids1, ids.ids2)) {
             std::fprintf(stderr, "vellumo-diff: the files are too large to compare\n");
             return 2;
@@ -154,20 +204,18 @@ int run(const Options &options)
     }
     const bool same = diff.ChangeCount() == 0;
 
-    std::string out;
+    bool written = true;
     if (options.brief) {
         const Compare::ChangedLines n = Compare::CountChangedLines(diff.changes());
-        out = std::to_string(n.file1) + " lines changed in file 1, " + std::to_string(n.file2) +
-              " lines changed in file 2\n";
+        written = writeAll(std::to_string(n.file1) + " lines changed in file 1, " +
+                           std::to_string(n.file2) + " lines changed in file 2\n");
     } else {
         const std::vector<std::string> listing = Compare::BuildDifferenceListing(
             options.files[0], options.files[1], lines1, lines2, diff.changes());
-        for (const std::string &line : listing) {
-            out += line;
-            out += '\n';
-        }
+        for (const std::string &line : listing)
+            written = written && writeAll(line) && std::fputc('\n', stdout) != EOF;
     }
-    if (!writeAll(out) || std::fflush(stdout) != 0) {
+    if (!written || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "vellumo-diff: write error: %s\n", std::strerror(errno));
         return 2;
     }

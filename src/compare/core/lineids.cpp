@@ -158,6 +158,22 @@ std::vector<std::int32_t> idsOf(Interner &interner, std::span<const std::string_
     return ids;
 }
 
+std::vector<std::int32_t> idsOf(Interner &interner, std::span<const std::string_view> lines,
+                                std::span<const std::uint64_t> hashes)
+{
+    if (hashes.size() != lines.size())
+        throw std::invalid_argument("MakeLineIds: one hash per line");
+    std::vector<std::int32_t> ids;
+    ids.reserve(lines.size());
+    constexpr std::size_t Ahead = 16;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i + Ahead < lines.size())
+            interner.prefetch(hashes[i + Ahead]);
+        ids.push_back(interner.intern(lines[i], hashes[i], false));
+    }
+    return ids;
+}
+
 } // namespace
 
 LineIds MakeLineIds(std::span<const std::string_view> lines1,
@@ -168,6 +184,27 @@ LineIds MakeLineIds(std::span<const std::string_view> lines1,
     result.ids1 = idsOf(interner, lines1, ignoreCase, ignoreBlanks);
     result.ids2 = idsOf(interner, lines2, ignoreCase, ignoreBlanks);
     return result;
+}
+
+LineIds MakeLineIds(std::span<const std::string_view> lines1,
+                    std::span<const std::uint64_t> hashes1,
+                    std::span<const std::string_view> lines2,
+                    std::span<const std::uint64_t> hashes2)
+{
+    Interner interner(std::max(lines1.size(), lines2.size()));
+    LineIds result;
+    result.ids1 = idsOf(interner, lines1, hashes1);
+    result.ids2 = idsOf(interner, lines2, hashes2);
+    return result;
+}
+
+std::vector<std::uint64_t> HashLines(std::span<const std::string_view> lines)
+{
+    std::vector<std::uint64_t> hashes;
+    hashes.reserve(lines.size());
+    for (const std::string_view line : lines)
+        hashes.push_back(hashBytes(line));
+    return hashes;
 }
 
 } // namespace Compare

@@ -19,4 +19,13 @@ struct LineIds
 LineIds MakeLineIds(std::span<const std::string_view> lines1,
                     std::span<const std::string_view> lines2, bool ignoreCase, bool ignoreBlanks);
 
+// The same without options, from hashes made by HashLines beforehand (each list's hashes may
+// be made on a thread of its own). Each hash list must be as long as its line list.
+LineIds MakeLineIds(std::span<const std::string_view> lines1,
+                    std::span<const std::uint64_t> hashes1,
+                    std::span<const std::string_view> lines2,
+                    std::span<const std::uint64_t> hashes2);
+
+std::vector<std::uint64_t> HashLines(std::span<const std::string_view> lines);
+
 } // namespace Compare
