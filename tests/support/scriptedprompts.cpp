@@ -56,16 +56,15 @@ QMessageBox::StandardButton ScriptedPrompts::message(const MessageRequest &r)
     q.icon = r.flags.icon;
     q.buttons = r.flags.buttons;
     m_asked << q;
+    // A plain notice needs no answer (OK is its only button); one queued for it is taken.
+    const bool notice = r.flags.buttons == QMessageBox::Ok || r.flags.buttons == QMessageBox::NoButton;
+    if (notice && (m_answers.empty() ||
+                   !std::holds_alternative<QMessageBox::StandardButton>(m_answers.front())))
+        return QMessageBox::Ok;
     QMessageBox::StandardButton b = QMessageBox::NoButton;
-    if (!take(b, QStringLiteral("message \"%1\"").arg(r.text))) {
-        // A plain notice needs no answer: OK is the only button.
-        if (r.flags.buttons == QMessageBox::Ok || r.flags.buttons == QMessageBox::NoButton) {
-            m_failures.removeLast();
-            return QMessageBox::Ok;
-        }
+    if (!take(b, QStringLiteral("message \"%1\"").arg(r.text)))
         return r.flags.buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
                                                               : QMessageBox::No;
-    }
     return b;
 }
 

@@ -1,6 +1,11 @@
 #include "filetext.h"
 
+#include "textcodec.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -52,6 +57,53 @@ int scrollRangeFor(const QStringList &firstLines)
     if (longest <= 1000)
         return 1000;
     return int(qMin<double>(9999, std::round(double(longest) * 1.3)));
+}
+
+QString sameFileKey(const QString &name)
+{
+    const QString canonical = QFileInfo(name).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(name).absoluteFilePath()) : canonical;
+}
+
+static QString qtPatterns(const QString &pattern)
+{
+    QStringList out;
+    for (QString p : pattern.split(QRegularExpression(QStringLiteral("[;, ]+")), Qt::SkipEmptyParts))
+        out << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
+    return out.join(QLatin1Char(' '));
+}
+
+QStringList openDialogFilters(const QString &fileFilters)
+{
+    QStringList filters{QStringLiteral("All Files (*)")};
+    const QStringList parts = fileFilters.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i].trimmed();
+        const QString patterns = qtPatterns(parts[i + 1]);
+        if (desc.isEmpty() || patterns.isEmpty())
+            continue;
+        // A description that names its patterns already: keep one pair of parentheses.
+        desc.remove(QRegularExpression(QStringLiteral("\\s*\\([^()]*\\)\\s*$")));
+        filters << desc + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return filters;
+}
+
+std::optional<QString> previewText(const QByteArray &block)
+{
+    for (const char ch : block.left(30)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!(c == 9 || c == 10 || c == 13 || c >= 32))
+            return std::nullopt;
+    }
+    const qsizetype lf = block.lastIndexOf('\n');
+    const qsizetype cr = block.lastIndexOf('\r');
+    qsizetype end = qMax(lf, cr);
+    if (end < 0)
+        return QString();
+    if (end == lf && end > 0 && block[end - 1] == '\r')
+        --end;
+    return decodeText(block.left(end));
 }
 
 } // namespace FileText

@@ -22,6 +22,24 @@ QByteArray binaryViewText(const QByteArray &bytes);
 // times 1.3 (rounded) when that is longer, at most 9999.
 int scrollRangeFor(const QStringList &firstLines);
 
+// Two names are the same file when their canonical paths are equal (a link reaches the file
+// it points to; the file system is case-sensitive). Names of missing files compare cleaned.
+QString sameFileKey(const QString &name);
+inline bool sameFile(const QString &a, const QString &b) { return sameFileKey(a) == sameFileKey(b); }
+
+// Above this size a document gets no syntax styling, so moving through it stays instant.
+inline constexpr qint64 NoStylingAbove = 50 * 1024 * 1024;
+
+// The open dialogs' filters: "All Files" first, then the setting FileFilters (description
+// and pattern pairs, each part followed by "|"), as Qt filter strings. "*.*" matches every
+// file, names without a dot included.
+QStringList openDialogFilters(const QString &fileFilters);
+
+// The preview of a file's first block: empty when its first 30 bytes are not text-like
+// (codes 9, 10, 13, 32-255); otherwise the block up to its last line break, so that no
+// partial line shows.
+std::optional<QString> previewText(const QByteArray &block);
+
 // The backup copy's name: the whole name with ".bak" appended.
 inline QString backupName(const QString &fileName) { return fileName + QLatin1String(".bak"); }
 

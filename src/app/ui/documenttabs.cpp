@@ -28,13 +28,7 @@
 
 static SettingsStore &settings() { return SettingsStore::instance(); }
 
-// Two names are the same file when their canonical paths are equal (a link reaches the
-// file it points to); names of files that do not exist compare as written.
-static QString sameFileKey(const QString &name)
-{
-    const QString canonical = QFileInfo(name).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(name) : canonical;
-}
+using FileText::sameFileKey;
 
 DocumentTabs::DocumentTabs(TfrmMain *main) : QObject(main), m_main(main)
 {
@@ -221,6 +215,9 @@ DocumentTab *DocumentTabs::createTab(const QString &name, DocumentTab::Kind kind
 
 bool DocumentTabs::loadInto(DocumentTab *tab, const QString &name, bool forceReadOnly)
 {
+    // Only regular files: a FIFO or device would block or never end, a folder is no text.
+    if (!QFileInfo(name).isFile())
+        return false;
     const std::optional<bool> text = FileText::IsTextFile(name);
     if (!text)
         return false;
@@ -247,6 +244,8 @@ bool DocumentTabs::loadInto(DocumentTab *tab, const QString &name, bool forceRea
     }
     if (settings().intValue(QStringLiteral("DefaultFileOpenDir")) == 0)
         m_main->LastOpenDir = QFileInfo(name).absolutePath();
+    if (bytes.size() > FileText::NoStylingAbove)
+        tab->setProperty("noStyling", true);
     return true;
 }
 
@@ -314,8 +313,8 @@ void DocumentTabs::Page1Change()
                                     (v->isReadOnly() ? QStringLiteral(" Read-only") : QString()));
     if (tab->kind() == DocumentTab::Regular &&
         settings().intValue(QStringLiteral("DefaultFileOpenDir")) == 1) {
-        const QString dir = QFileInfo(tab->fileName()).absolutePath() + QLatin1Char('/');
-        if (dir.size() > 2)
+        const QString dir = QFileInfo(tab->fileName()).absolutePath();
+        if (QFileInfo(dir).isDir())
             m_main->LastOpenDir = dir;
     }
     bool two = false;
@@ -488,6 +487,16 @@ bool DocumentTabs::writeFile(const QString &name, const QByteArray &bytes)
     return true;
 }
 
+bool DocumentTabs::writeBackup(const QString &name)
+{
+    QFile in(name);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray old = in.readAll();
+    QSaveFile out(FileText::backupName(name));
+    return out.open(QIODevice::WriteOnly) && out.write(old) == old.size() && out.commit();
+}
+
 bool DocumentTabs::SaveDocumentAs(EditorView *view, bool quiet)
 {
     DocumentTab *tab = tabOf(view);
@@ -504,14 +513,11 @@ bool DocumentTabs::SaveDocumentAs(EditorView *view, bool quiet)
         return false;
     const QString name = r.files.first();
     for (DocumentTab *t : tabs())
-        if (t != tab && FileNameOfTab(t) == name) {
+        if (t != tab && FileText::sameFile(FileNameOfTab(t), name)) {
             ShowError(QStringLiteral("The file cannot be saved under the name of a file that is already open"));
             return false;
         }
-    QByteArray bytes = tab->kind() == DocumentTab::Binary ? QByteArray() : tab->view1()->bytes();
-    if (tab->kind() == DocumentTab::Binary)
-        bytes = tab->view1()->bytes();
-    if (!writeFile(name, bytes))
+    if (!writeFile(name, tab->view1()->bytes()))
         return false;
     m_windowList.replace(m_windowList.indexOf(tab->fileName()), name);
     rebuildWindowMenu();
@@ -534,10 +540,8 @@ bool DocumentTabs::SaveDocument(EditorView *view, bool autosave, bool quiet)
     const QString name = tab->fileName();
     if (settings().boolValue(QStringLiteral("BackupFiles")) && QFileInfo::exists(name)) {
         const QString bak = FileText::backupName(name);
-        if (!(autosave && QFileInfo::exists(bak))) {
-            QFile::remove(bak);
-            QFile::copy(name, bak);
-        }
+        if (!(autosave && QFileInfo::exists(bak)))
+            writeBackup(name);
     }
     if (!writeFile(name, tab->view1()->bytes()))
         return false;

@@ -52,6 +52,11 @@ public:
     // Saves a document to its file or under a new name; false when not saved.
     bool SaveDocument(EditorView *view, bool autosave, bool quiet);
     bool SaveDocumentAs(EditorView *view, bool quiet);
+    // Writes bytes to name atomically (the old file stays whole on failure, its permissions
+    // are kept); a failure is shown and returned.
+    static bool writeFile(const QString &name, const QByteArray &bytes);
+    // Copies name to its backup name through a temporary file; false when that failed.
+    static bool writeBackup(const QString &name);
     // Re-attaches the modified marker after save or reload.
     void markSaved(DocumentTab *tab);
 
@@ -64,7 +69,6 @@ private:
     void wireView(DocumentTab *tab, EditorView *view);
     void configureView(EditorView *view);
     bool loadInto(DocumentTab *tab, const QString &name, bool forceReadOnly);
-    bool writeFile(const QString &name, const QByteArray &bytes);
     void activate(DocumentTab *tab);
     void rebuildWindowMenu();
     void noDocumentLeft();

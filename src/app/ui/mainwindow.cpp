@@ -7,6 +7,7 @@
 #include "app/core/settingsstore.h"
 #include "documenthost.h"
 #include "documenttabs.h"
+#include "filecommands.h"
 #include "helpwindow.h"
 #include "prompts.h"
 
@@ -167,6 +168,7 @@ void TfrmMain::registerCommands()
     });
     m_tabs = new DocumentTabs(this);
     m_host = m_tabs;
+    m_files = new FileCommands(this, m_tabs);
 }
 
 void TfrmMain::applyTabStyle(bool stacked, int style)
@@ -210,7 +212,7 @@ void TfrmMain::FormCreate()
     setWindowFlag(Qt::WindowStaysOnTopHint, s.boolValue(QStringLiteral("StayOnTop")));
 
     const QString lastDir = s.stringValue(QStringLiteral("LastOpenDir"));
-    LastOpenDir = lastDir.size() >= 2
+    LastOpenDir = QFileInfo(lastDir).isDir()
                       ? lastDir
                       : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 

@@ -7,6 +7,7 @@
 
 class DocumentHost;
 class DocumentTabs;
+class FileCommands;
 class QLabel;
 class QListWidget;
 class QMimeData;
@@ -46,6 +47,7 @@ public:
     void setDocumentHost(DocumentHost *host) { m_host = host; }
     // The tab set (the program's document host).
     DocumentTabs *tabs() const { return m_tabs; }
+    FileCommands *files() const { return m_files; }
     DocumentHost *documentHost() const { return m_host; }
 
     // Application state.
@@ -127,6 +129,7 @@ private:
     CommandSet *m_commands;
     DocumentHost *m_host = nullptr;
     DocumentTabs *m_tabs = nullptr;
+    FileCommands *m_files = nullptr;
     QStringList m_arguments;
     bool m_shown = false;
     int m_tabStyle = 0;

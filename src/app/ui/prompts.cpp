@@ -97,8 +97,10 @@ FileDialogResult WidgetPrompts::fileDialog(const FileDialogRequest &r)
             grid->addWidget(readOnly, row, 0, 1, grid->columnCount());
         }
         if (r.extension)
-            grid->addWidget(r.extension, 0, grid->columnCount(), grid->rowCount(), 1);
+            grid->addWidget(r.extension, grid->rowCount(), 0, 1, grid->columnCount());
     }
+    if (r.currentChanged)
+        QObject::connect(&dlg, &QFileDialog::currentChanged, &dlg, r.currentChanged);
     FileDialogResult result;
     const bool ok = dlg.exec() == QDialog::Accepted;
     if (r.extension)

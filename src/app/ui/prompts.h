@@ -43,7 +43,8 @@ struct FileDialogRequest
     QString defaultSuffix;
     bool offerReadOnly = false; // shows the "Open as read-only" choice
     bool readOnly = false;      // its initial state
-    QWidget *extension = nullptr; // a panel shown beside the file list (preview)
+    QWidget *extension = nullptr; // a panel shown under the file list (preview)
+    std::function<void(const QString &)> currentChanged; // the highlighted file changed
 };
 
 struct FileDialogResult

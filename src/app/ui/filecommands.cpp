@@ -1,0 +1,289 @@
+#include "filecommands.h"
+
+#include "app/core/filetext.h"
+#include "app/core/settingsstore.h"
+#include "app/core/textcodec.h"
+#include "documenttabs.h"
+#include "editorview.h"
+#include "mainwindow.h"
+#include "openpreview.h"
+#include "prompts.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QUrl>
+
+static SettingsStore &settings() { return SettingsStore::instance(); }
+
+FileCommands::FileCommands(TfrmMain *main, DocumentTabs *tabs)
+    : QObject(main), m_main(main), m_tabs(tabs), m_preview(new OpenPreviewPanel)
+{
+    m_preview->setParent(main, Qt::Widget);
+    m_preview->hide();
+    CommandSet &c = main->commands();
+    c.bind(QStringLiteral("actFileOpen"), [this] { fileOpen(); });
+    c.bind(QStringLiteral("actFileSaveCopyAs"), [this] { saveCopyAs(); });
+    c.bind(QStringLiteral("actFileSaveSelectionAs"), [this] { saveSelectionAs(); });
+    c.bind(QStringLiteral("actFileInsert"), [this] { insertFile(); });
+    c.bind(QStringLiteral("actFileReload"), [this] { reload(); });
+    c.bind(QStringLiteral("actFileDelete"), [this] { deleteFile(); });
+    c.bind(QStringLiteral("actFileViewInBrowser"), [this] { viewInBrowser(); });
+    c.bind(QStringLiteral("actFileProperties"), [this] { properties(); });
+}
+
+bool FileCommands::nameTakenByOpenDocument(const QString &name) const
+{
+    for (DocumentTab *t : m_tabs->tabs())
+        if (t->kind() != DocumentTab::New && FileText::sameFile(t->fileName(), name))
+            return true;
+    return false;
+}
+
+void FileCommands::replaceEmptyStartDocument(int tabCount)
+{
+    EditorView *v = m_tabs->CurrentView();
+    if (tabCount == 1 && v && m_main->CurrentFileName == QLatin1String("Untitled1") &&
+        v->bytes().isEmpty() && !v->isModified())
+        m_tabs->CloseDocument(false, false);
+}
+
+void FileCommands::fileOpen(const QString &startDir)
+{
+    FileDialogRequest req;
+    req.mode = FileDialogRequest::Mode::OpenFiles;
+    req.caption = QStringLiteral("Open");
+    req.directory = startDir.isEmpty() ? m_main->LastOpenDir : startDir;
+    req.nameFilters = FileText::openDialogFilters(settings().stringValue(QStringLiteral("FileFilters")));
+    req.offerReadOnly = true;
+    req.extension = m_preview;
+    req.currentChanged = [this](const QString &f) { m_preview->showFile(f); };
+    m_preview->attach();
+    const FileDialogResult r = prompts().fileDialog(req);
+    m_preview->detach();
+    m_preview->setParent(m_main, Qt::Widget);
+    m_preview->hide();
+    if (r.files.isEmpty())
+        return;
+    const QList<DocumentTab *> before = m_tabs->tabs();
+    const int count = int(before.size());
+    for (const QString &file : r.files) {
+        DocumentTab *open = nullptr;
+        for (DocumentTab *t : before)
+            if (m_tabs->tabs().contains(t) && t->kind() != DocumentTab::New &&
+                FileText::sameFile(t->fileName(), file))
+                open = t;
+        if (open) {
+            m_main->page1()->setCurrentWidget(open);
+            m_tabs->Page1Change();
+            continue;
+        }
+        replaceEmptyStartDocument(count);
+        m_tabs->OpenDocument(file, false, r.readOnly);
+    }
+}
+
+void FileCommands::saveCopyAs()
+{
+    DocumentTab *tab = m_tabs->CurrentTab();
+    if (!tab)
+        return;
+    FileDialogRequest req;
+    req.mode = FileDialogRequest::Mode::SaveFile;
+    req.caption = QStringLiteral("Save Copy As");
+    req.directory = tab->kind() == DocumentTab::New ? m_main->LastOpenDir + QLatin1Char('/') + tab->fileName()
+                                                    : m_main->CurrentFileName;
+    const FileDialogResult r = prompts().fileDialog(req);
+    if (r.files.isEmpty())
+        return;
+    const QString name = r.files.first();
+    if (tab->kind() != DocumentTab::New && FileText::sameFile(name, m_main->CurrentFileName)) {
+        ShowError(QStringLiteral("Copy must be saved under a different name"));
+        return;
+    }
+    if (nameTakenByOpenDocument(name)) {
+        ShowError(QStringLiteral("The copy cannot be saved under the name of a file that is already open"));
+        return;
+    }
+    DocumentTabs::writeFile(name, tab->view1()->bytes());
+}
+
+void FileCommands::saveSelectionAs()
+{
+    EditorView *v = m_tabs->CurrentView();
+    if (!v || !v->hasSelection())
+        return;
+    FileDialogRequest req;
+    req.mode = FileDialogRequest::Mode::SaveFile;
+    req.caption = QStringLiteral("Save Selection to File");
+    req.directory = QFileInfo(m_main->CurrentFileName).absolutePath();
+    const FileDialogResult r = prompts().fileDialog(req);
+    if (r.files.isEmpty())
+        return;
+    const QString name = r.files.first();
+    if (FileText::sameFile(name, m_main->CurrentFileName)) {
+        ShowError(QStringLiteral("Selection must be saved under a different name"));
+        return;
+    }
+    if (nameTakenByOpenDocument(name)) {
+        ShowError(QStringLiteral("The selection cannot be saved under the name of a file that is already open"));
+        return;
+    }
+    // Each selected line followed by the document's line end, the last one included.
+    QStringList lines = splitLines(v->selectedTextWithBreaks());
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QByteArray bytes;
+    for (const QString &l : lines)
+        bytes += encodeText(l) + v->lineEnd();
+    DocumentTabs::writeFile(name, bytes);
+}
+
+void FileCommands::insertFile()
+{
+    EditorView *v = m_tabs->CurrentView();
+    if (!v || v->isReadOnly())
+        return;
+    FileDialogRequest req;
+    req.mode = FileDialogRequest::Mode::OpenFiles;
+    req.caption = QStringLiteral("Insert File");
+    req.directory = m_insertDir.isEmpty() ? m_main->LastOpenDir : m_insertDir;
+    req.nameFilters = FileText::openDialogFilters(settings().stringValue(QStringLiteral("FileFilters")));
+    const FileDialogResult r = prompts().fileDialog(req);
+    if (r.files.isEmpty())
+        return;
+    const QString name = r.files.first();
+    m_insertDir = QFileInfo(name).absolutePath();
+    QFile f(name);
+    if (!QFileInfo(name).isFile() || !f.open(QIODevice::ReadOnly)) {
+        ShowAppMessage(QStringLiteral("Unable to open file ") + name +
+                           QStringLiteral(" -\nIt may be in use by another application"),
+                       {}, {QMessageBox::Warning, QMessageBox::Ok});
+        return;
+    }
+    v->insertAtCaret(decodeText(f.readAll()));
+    v->selectRange(v->caretColumn(), v->caretLine(), v->caretColumn(), v->caretLine(), false);
+}
+
+void FileCommands::reload()
+{
+    DocumentTab *tab = m_tabs->CurrentTab();
+    if (!tab || tab->kind() != DocumentTab::Regular)
+        return;
+    EditorView *v = tab->view1();
+    if (v->isModified() &&
+        !AskConfirm(QStringLiteral("Reloading ") + tab->fileName() +
+                    QStringLiteral(" will cancel changes to the file.\r\nDo you want to proceed?")))
+        return;
+    QFile f(tab->fileName());
+    if (!QFileInfo(tab->fileName()).isFile() || !f.open(QIODevice::ReadOnly)) {
+        ShowAppMessage(QStringLiteral("Unable to open file ") + tab->fileName() +
+                           QStringLiteral(" -\nIt may be in use by another application"),
+                       {}, {QMessageBox::Warning, QMessageBox::Ok});
+        return;
+    }
+    const QByteArray bytes = f.readAll();
+    const int line = v->caretLine();
+    m_tabs->SuppressChangeMark = true;
+    v->setLineEnd(lineEndBytes(detectLineEnd(bytes)));
+    v->loadBytes(bytes);
+    m_tabs->SuppressChangeMark = false;
+    v->setCaret(line, 0);
+    m_tabs->markSaved(tab);
+}
+
+bool FileCommands::moveToTrash(const QString &fileName)
+{
+    // Qt 6.4 writes into the current folder when the data folder is missing: make it first,
+    // and never accept a trash path that is not absolute.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    QString where;
+    if (!QFile::moveToTrash(fileName, &where))
+        return false;
+    if (where.isEmpty() || QDir::isRelativePath(where)) {
+        if (!where.isEmpty() && QFileInfo::exists(where))
+            QFile::rename(where, fileName); // put it back: that was no trash
+        return false;
+    }
+    return true;
+}
+
+void FileCommands::deleteFile()
+{
+    DocumentTab *tab = m_tabs->CurrentTab();
+    if (!tab || tab->kind() != DocumentTab::Regular)
+        return;
+    const QString name = m_main->CurrentFileName;
+    if (!AskConfirm(QStringLiteral("Are you sure you want to delete ") + name + QStringLiteral("?")))
+        return;
+    m_tabs->CloseDocument(true, true);
+    if (!moveToTrash(name))
+        ShowError(QStringLiteral("Unable to delete file ") + name);
+}
+
+void FileCommands::viewInBrowser()
+{
+    if (m_tabs->CurrentTab())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_main->CurrentFileName));
+}
+
+static QString lineEndName(const QByteArray &bytes)
+{
+    const bool crlf = bytes.contains("\r\n");
+    const qsizetype lf = bytes.count('\n'), cr = bytes.count('\r');
+    const qsizetype pairs = bytes.count("\r\n");
+    if (lf == 0 && cr == 0)
+        return QStringLiteral("none");
+    if (pairs == lf && pairs == cr)
+        return QStringLiteral("CR LF (Windows)");
+    if (!crlf && cr == 0)
+        return QStringLiteral("LF (Unix)");
+    if (!crlf && lf == 0)
+        return QStringLiteral("CR (classic Mac)");
+    return QStringLiteral("mixed");
+}
+
+void FileCommands::properties()
+{
+    DocumentTab *tab = m_tabs->CurrentTab();
+    if (!tab || tab->kind() == DocumentTab::New)
+        return;
+    const QFileInfo fi(tab->fileName());
+    QDialog dlg(m_main);
+    dlg.setObjectName(QStringLiteral("frmProperties"));
+    dlg.setWindowTitle(QStringLiteral("Properties"));
+    auto *form = new QFormLayout;
+    auto add = [&](const QString &label, const QString &value, const char *name) {
+        auto *l = new QLabel(value, &dlg);
+        l->setObjectName(QLatin1String(name));
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(label, l);
+    };
+    QString perms;
+    const QFile::Permissions p = fi.permissions();
+    for (auto [flag, ch] : {std::pair{QFile::ReadOwner, 'r'}, {QFile::WriteOwner, 'w'}, {QFile::ExeOwner, 'x'},
+                            {QFile::ReadGroup, 'r'}, {QFile::WriteGroup, 'w'}, {QFile::ExeGroup, 'x'},
+                            {QFile::ReadOther, 'r'}, {QFile::WriteOther, 'w'}, {QFile::ExeOther, 'x'}})
+        perms += p.testFlag(flag) ? QLatin1Char(ch) : QLatin1Char('-');
+    add(QStringLiteral("Name:"), fi.fileName(), "lblName");
+    add(QStringLiteral("Folder:"), fi.absolutePath(), "lblFolder");
+    add(QStringLiteral("Size:"), QLocale().toString(fi.size()) + QStringLiteral(" bytes"), "lblSize");
+    add(QStringLiteral("Modified:"), QLocale().toString(fi.lastModified(), QLocale::LongFormat), "lblModified");
+    add(QStringLiteral("Permissions:"), perms, "lblPermissions");
+    add(QStringLiteral("Owner:"), fi.owner() + QLatin1Char(':') + fi.group(), "lblOwner");
+    add(QStringLiteral("Lines:"), QString::number(tab->view1()->lineCount()), "lblLines");
+    add(QStringLiteral("Line ends:"), lineEndName(tab->view1()->bytes()), "lblLineEnds");
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
+    connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&dlg);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    prompts().execDialog(&dlg);
+}

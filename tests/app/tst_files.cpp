@@ -1,0 +1,344 @@
+#include "app/core/filetext.h"
+#include "app/core/settingsstore.h"
+#include "app/ui/documenttab.h"
+#include "app/ui/documenttabs.h"
+#include "app/ui/editorview.h"
+#include "app/ui/filecommands.h"
+#include "app/ui/mainwindow.h"
+#include "app/ui/openpreview.h"
+#include "scriptedprompts.h"
+#include "testenv.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// Files through the real window: opened and saved byte for byte, backups, the refusals of
+// the save commands, reload, delete to the trash, failures that keep the document.
+class TestFiles : public VellumoTest::TestCase
+{
+    Q_OBJECT
+
+    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TfrmMain> m_w;
+
+    DocumentTabs &tabs() { return *m_w->tabs(); }
+    QString path(const QString &name) { return m_dir->filePath(name); }
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(path(name));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        return path(name);
+    }
+    static QByteArray read(const QString &name)
+    {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void trigger(const char *name) { m_w->action(QLatin1String(name))->trigger(); }
+    void start(const QStringList &args = {QStringLiteral("(empty)")})
+    {
+        m_w = std::make_unique<TfrmMain>(args);
+        m_w->show();
+    }
+
+private slots:
+    void init()
+    {
+        m_prompts = VellumoTest::installScriptedPrompts();
+        m_dir = std::make_unique<QTemporaryDir>();
+        SettingsStore::setInstance(std::make_unique<SettingsStore>(std::make_unique<QSettings>(
+            m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)));
+    }
+    void cleanup()
+    {
+        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
+        if (m_w)
+            for (DocumentTab *t : tabs().tabs())
+                t->view1()->setModified(false);
+        m_w.reset();
+    }
+
+    void savedUneditedIsByteIdentical_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("LF") << QByteArray("a\nb\n");
+        QTest::newRow("CR") << QByteArray("a\rb\r");
+        QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd");
+        QTest::newRow("no final break") << QByteArray("a\nb");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("zero after 2000") << QByteArray(2100, 'x').append('\0').append("tail\n");
+        QTest::newRow("invalid UTF-8") << QByteArray("caf\xe9 \xff\xfe \xc3\xa9\n");
+    }
+    void savedUneditedIsByteIdentical()
+    {
+        QFETCH(QByteArray, bytes);
+        start();
+        const QString name = file(QStringLiteral("round.txt"), bytes);
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        QCOMPARE(tabs().CurrentTab()->kind(), DocumentTab::Regular);
+        QFile::remove(name);
+        trigger("actFileSave");
+        QCOMPARE(read(name), bytes);
+    }
+
+    void newLinesTakeTheFileLineEnd()
+    {
+        start();
+        const QString name = file(QStringLiteral("crlf.txt"), "one\r\ntwo");
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        EditorView *v = tabs().CurrentView();
+        v->caretToEnd();
+        v->insertAtCaret(QStringLiteral("\nthree"));
+        trigger("actFileSave");
+        QCOMPARE(read(name), QByteArray("one\r\ntwo\r\nthree"));
+    }
+
+    void binaryFileOpensAsView()
+    {
+        start();
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("b.bin"), QByteArray(159, 'a').append('\0')), false, false));
+        DocumentTab *t = tabs().CurrentTab();
+        QCOMPARE(t->kind(), DocumentTab::Binary);
+        QCOMPARE(t->view1()->lineCount(), 3);
+        QCOMPARE(t->view1()->line(1).size(), 80);
+        QVERIFY(t->view1()->isReadOnly());
+        QVERIFY(!m_w->action(QStringLiteral("actFileSave"))->isEnabled());
+    }
+
+    void backupHoldsThePreviousVersion()
+    {
+        start();
+        SettingsStore::instance().setBool(QStringLiteral("BackupFiles"), true);
+        const QString name = file(QStringLiteral("bk.txt"), "v1\n");
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        EditorView *v = tabs().CurrentView();
+        v->setWholeText(QStringLiteral("v2\n"));
+        trigger("actFileSave");
+        v->setWholeText(QStringLiteral("v3\n"));
+        trigger("actFileSave");
+        QCOMPARE(read(name), QByteArray("v3\n"));
+        QCOMPARE(read(name + ".bak"), QByteArray("v2\n"));
+        // Autosave never replaces an existing backup.
+        v->setWholeText(QStringLiteral("v4\n"));
+        QVERIFY(tabs().SaveDocument(v, true, true));
+        QCOMPARE(read(name + ".bak"), QByteArray("v2\n"));
+    }
+
+    void saveKeepsPermissions()
+    {
+        start();
+        const QString name = file(QStringLiteral("run.sh"), "#!/bin/sh\n");
+        QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup);
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("# "));
+        trigger("actFileSave");
+        QCOMPARE(QFile::permissions(name) & 0x7777,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                     QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    }
+
+    void saveRefusals()
+    {
+        start();
+        const QString a = file(QStringLiteral("a.txt"), "a\n");
+        const QString b = file(QStringLiteral("b.txt"), "b\n");
+        QVERIFY(tabs().OpenDocument(a, false, false));
+        QVERIFY(tabs().OpenDocument(b, false, false));
+        // Save As under another open document's name, reached through a link.
+        QFile::link(a, path(QStringLiteral("link.txt")));
+        m_prompts->answerFiles({path(QStringLiteral("link.txt"))});
+        trigger("actFileSaveAs");
+        m_prompts->answerFiles({b});
+        trigger("actFileSaveCopyAs");
+        m_prompts->answerFiles({a});
+        trigger("actFileSaveCopyAs");
+        tabs().CurrentView()->selectAll();
+        m_prompts->answerFiles({b});
+        trigger("actFileSaveSelectionAs");
+        m_prompts->answerFiles({a});
+        trigger("actFileSaveSelectionAs");
+        QCOMPARE(m_prompts->messages(),
+                 (QStringList{"The file cannot be saved under the name of a file that is already open",
+                              "Copy must be saved under a different name",
+                              "The copy cannot be saved under the name of a file that is already open",
+                              "Selection must be saved under a different name",
+                              "The selection cannot be saved under the name of a file that is already open"}));
+        QCOMPARE(read(a), QByteArray("a\n"));
+        QCOMPARE(read(b), QByteArray("b\n"));
+        // A copy elsewhere leaves the document as it was; then Save writes the document.
+        m_prompts->answerFiles({path(QStringLiteral("copy.txt"))});
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("x"));
+        trigger("actFileSaveCopyAs");
+        QCOMPARE(read(path(QStringLiteral("copy.txt"))), QByteArray("x")); // x replaced the selection
+        QVERIFY(tabs().CurrentView()->isModified());
+        trigger("actFileSave");
+        QCOMPARE(read(b), QByteArray("x"));
+        // Save Selection writes each selected line with the document's line end.
+        tabs().CurrentView()->selectRange(0, 0, 1, 0, false);
+        m_prompts->answerFiles({path(QStringLiteral("sel.txt"))});
+        trigger("actFileSaveSelectionAs");
+        QCOMPARE(read(path(QStringLiteral("sel.txt"))), QByteArray("x\n"));
+    }
+
+    void onlyTheEmptyFirstUntitledIsReplaced()
+    {
+        start({});
+        QCOMPARE(m_w->CurrentFileName, QStringLiteral("Untitled1"));
+        const QString a = file(QStringLiteral("a.txt"), "a\n");
+        m_prompts->answerFiles({a});
+        trigger("actFileOpen");
+        QCOMPARE(tabs().documentCount(), 1);
+        QCOMPARE(m_w->CurrentFileName, a);
+        trigger("actFileClose");
+        trigger("actFileNew"); // Untitled2 stays
+        m_prompts->answerFiles({a});
+        trigger("actFileOpen");
+        QCOMPARE(tabs().documentCount(), 2);
+        // Opening an open file again only activates it.
+        m_w->page1()->setCurrentIndex(0);
+        m_prompts->answerFiles({a});
+        trigger("actFileOpen");
+        QCOMPARE(tabs().documentCount(), 2);
+        QCOMPARE(m_w->CurrentFileName, a);
+    }
+
+    void reloadAsksAndRestoresTheFile()
+    {
+        start();
+        const QString name = file(QStringLiteral("r.txt"), "disk\n");
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("edit "));
+        m_prompts->answer(QMessageBox::No);
+        trigger("actFileReload");
+        QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("edit disk"));
+        QCOMPARE(m_prompts->messages().first(),
+                 QStringLiteral("Reloading ") + name +
+                     QStringLiteral(" will cancel changes to the file.\r\nDo you want to proceed?"));
+        m_prompts->answer(QMessageBox::Yes);
+        trigger("actFileReload");
+        QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("disk"));
+        QVERIFY(!tabs().CurrentView()->isModified());
+        QVERIFY(!m_w->page1()->tabText(0).endsWith(QLatin1String(" *")));
+    }
+
+    void deleteMovesToTheTrash()
+    {
+        start();
+        const QString name = file(QStringLiteral("gone.txt"), "bye\n");
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        m_prompts->answer(QMessageBox::Yes);
+        trigger("actFileDelete");
+        QVERIFY(!QFile::exists(name));
+        QCOMPARE(tabs().documentCount(), 0);
+        // Into the test's own trash, never a permanent delete.
+        const QString trash = VellumoTest::testHome() + "/.local/share/Trash/files/gone.txt";
+        QCOMPARE(read(trash), QByteArray("bye\n"));
+    }
+
+    void failedSaveKeepsTheDocumentAndStopsClose()
+    {
+        start();
+        QDir().mkpath(path(QStringLiteral("sub")));
+        const QString name = file(QStringLiteral("sub/f.txt"), "old\n");
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("new "));
+        // The folder is replaced by a plain file: nothing can be written there any more.
+        QVERIFY(QDir(path(QStringLiteral("sub"))).removeRecursively());
+        file(QStringLiteral("sub"), "a file now");
+        m_prompts->answer(QMessageBox::Ok);
+        trigger("actFileSave");
+        QVERIFY(m_prompts->messages().last().startsWith(QStringLiteral("Unable to save file ") + name + " -\n"));
+        QVERIFY(tabs().CurrentView()->isModified());
+        QVERIFY(m_w->page1()->tabText(0).endsWith(QLatin1String(" *")));
+        m_prompts->answer(QMessageBox::Yes); // save changes? yes - and it fails
+        m_prompts->answer(QMessageBox::Ok);
+        QVERIFY(!tabs().CloseDocument(false, true));
+        QCOMPARE(tabs().documentCount(), 1);
+    }
+
+    void badInputGivesAMessage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("missing") << "missing";
+    }
+    void badInputGivesAMessage()
+    {
+        QFETCH(QString, kind);
+        start();
+        const QString name = path(QStringLiteral("odd|name?\"\n") + kind);
+        if (kind == QLatin1String("folder"))
+            QDir().mkpath(name);
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        m_prompts->answer(QMessageBox::Ok);
+        QVERIFY(!tabs().OpenDocument(name, false, false));
+        const QString want = kind == QLatin1String("missing")
+                                 ? QStringLiteral("The file ") + name + QStringLiteral(" was not found.")
+                                 : QStringLiteral("Unable to open file ") + name +
+                                       QStringLiteral(" -\nIt may be in use by another application");
+        QCOMPARE(m_prompts->messages(), QStringList{want});
+        QCOMPARE(tabs().documentCount(), 0);
+    }
+
+    void commandLineOpensInOrderPastAMissingFile()
+    {
+        const QString a = file(QStringLiteral("1.txt"), "1\n");
+        const QString c = file(QStringLiteral("3.txt"), "3\n");
+        m_prompts->answer(QMessageBox::Ok);
+        start({a, path(QStringLiteral("2.txt")), c});
+        QCOMPARE(m_prompts->messages(),
+                 QStringList{QStringLiteral("The file ") + path("2.txt") + QStringLiteral(" was not found.")});
+        QCOMPARE(tabs().documentCount(), 2);
+        QCOMPARE(tabs().tabs().at(0)->fileName(), a);
+        QCOMPARE(tabs().tabs().at(1)->fileName(), c);
+    }
+
+    void insertFileAtCaret()
+    {
+        start();
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("host.txt"), "AB\n"), false, false));
+        tabs().CurrentView()->setCaret(0, 1);
+        m_prompts->answerFiles({file(QStringLiteral("ins.txt"), "x\r\ny")});
+        trigger("actFileInsert");
+        QCOMPARE(tabs().CurrentView()->bytes(), QByteArray("Ax\nyB\n"));
+    }
+
+    void previewAndFilters()
+    {
+        start();
+        OpenPreviewPanel *p = m_w->files()->preview();
+        p->checkBox()->setChecked(true);
+        p->showFile(file(QStringLiteral("p.txt"), "first\nsecond\npartial"));
+        QCOMPARE(p->label(), QStringLiteral("Preview: p.txt"));
+        QCOMPARE(p->previewText(), QStringLiteral("first\nsecond"));
+        p->showFile(file(QStringLiteral("p.bin"), QByteArray("\x01\x02 binary\n")));
+        QCOMPARE(p->label(), QStringLiteral("Preview"));
+        QCOMPARE(p->previewText(), QString());
+        p->checkBox()->setChecked(false);
+        p->showFile(path(QStringLiteral("p.txt")));
+        QCOMPARE(p->previewText(), QString());
+
+        QCOMPARE(FileText::openDialogFilters(QStringLiteral("C files (*.c)|*.c;*.h|Text|*.txt|")),
+                 (QStringList{"All Files (*)", "C files (*.c *.h)", "Text (*.txt)"}));
+        QCOMPARE(FileText::openDialogFilters(QStringLiteral("Everything|*.*|")).last(),
+                 QStringLiteral("Everything (*)"));
+    }
+};
+
+VELLUMO_GUI_TEST_MAIN(TestFiles)
+#include "tst_files.moc"
