@@ -36,11 +36,6 @@ inline char32_t charAt(const char *text, size_t p, size_t end, int &len)
     return cp;
 }
 
-inline bool isBreak(char32_t c)
-{
-    return c == '\n' || c == '\r';
-}
-
 class ApproxMatcher : public Matcher
 {
 public:

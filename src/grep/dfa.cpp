@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 
 #include "bytescan.h"
 #include "matcher.h"
@@ -51,24 +50,27 @@ uint8_t Dfa::canonicalKind(uint8_t k) const
 
 void Dfa::computeClasses()
 {
-    // Bytes that every byte set, the break rule and the assertions treat alike share a class.
-    std::map<std::vector<bool>, int> ids;
-    for (int b = 0; b < 256; ++b) {
-        std::vector<bool> sig;
-        sig.reserve(m_nfa->sets.size() + 4);
-        for (const ByteSet &s : m_nfa->sets)
-            sig.push_back(s.test(static_cast<size_t>(b)));
-        const uint8_t k = canonicalKind(kindOfByte(b));
-        sig.push_back(k & 1);
-        sig.push_back(k & 2);
-        sig.push_back(k & 4);
-        sig.push_back(m_noBreaks && (b == '\r' || b == '\n'));
-        auto [it, fresh] = ids.emplace(std::move(sig), static_cast<int>(ids.size()));
-        if (fresh)
-            m_representative[it->second] = b;
-        m_class[b] = static_cast<uint8_t>(it->second);
+    // Runs of bytes that no byte set, break rule or assertion tells apart share a class.
+    bool boundary[257] = {};
+    for (const ByteSet &set : m_nfa->sets)
+        for (int b = 1; b < 256; ++b)
+            if (set.test(static_cast<size_t>(b)) != set.test(static_cast<size_t>(b - 1)))
+                boundary[b] = true;
+    for (int b = 1; b < 256; ++b) {
+        const bool breakNow = m_noBreaks && (b == '\r' || b == '\n');
+        const bool breakBefore = m_noBreaks && (b - 1 == '\r' || b - 1 == '\n');
+        if (canonicalKind(kindOfByte(b)) != canonicalKind(kindOfByte(b - 1)) ||
+            breakNow != breakBefore)
+            boundary[b] = true;
     }
-    m_classCount = static_cast<int>(ids.size());
+    int cls = 0;
+    m_representative[0] = 0;
+    for (int b = 0; b < 256; ++b) {
+        if (b > 0 && boundary[b])
+            m_representative[++cls] = b;
+        m_class[b] = static_cast<uint8_t>(cls);
+    }
+    m_classCount = cls + 1;
     m_representative[m_classCount] = kEnd;
     m_stride = m_classCount + 1;
 }

@@ -261,6 +261,7 @@ private:
         return charItem(cp, raw);
     }
 
+    // Any byte but CR and LF, or a whole UTF-8 sequence (so a character is taken whole).
     static RegexItem dot()
     {
         RegexItem it;
@@ -268,12 +269,20 @@ private:
         single.set();
         single.reset('\r');
         single.reset('\n');
-        std::vector<std::vector<ByteSet>> multi;
-        ByteSet unused;
-        addRangeSequences(0x80, 0x10FFFF, multi, unused);
         it.alternatives.push_back({single});
-        for (auto &m : multi)
-            it.alternatives.push_back(std::move(m));
+        ByteSet cont;
+        for (int b = 0x80; b <= 0xBF; ++b)
+            cont.set(static_cast<size_t>(b));
+        const int leads[3][2] = {{0xC2, 0xDF}, {0xE0, 0xEF}, {0xF0, 0xF4}};
+        for (int n = 0; n < 3; ++n) {
+            ByteSet lead;
+            for (int b = leads[n][0]; b <= leads[n][1]; ++b)
+                lead.set(static_cast<size_t>(b));
+            std::vector<ByteSet> seq{lead};
+            for (int k = 0; k <= n; ++k)
+                seq.push_back(cont);
+            it.alternatives.push_back(std::move(seq));
+        }
         return it;
     }
 

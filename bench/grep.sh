@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The grep engine against its peers, whole process, warm cache: bench/grep.sh BUILD_DIR
+# Corpora (made once, kept in $VELLUMO_BENCH_WORK/grep): a tree of 20,000 source-like
+# files (about 200 MB) and a file of 1,000,000 English-like lines (about 100 MB).
+# Every case first checks that the tools report the same number of lines. Output goes
+# through a pipe: GNU grep stops at the first match when it writes to /dev/null.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-build-release}" && pwd)
+bin="$build/bin/vellumo-grep"
+[ -x "$bin" ] || { echo "vellumo-grep is not built in $build"; exit 1; }
+work="${VELLUMO_BENCH_WORK:-${TMPDIR:-/tmp}/vellumo-bench}/grep"
+runs=${GREP_BENCH_RUNS:-5}
+mkdir -p "$work"
+
+stamp="$work/corpus-v1"
+if [ ! -e "$stamp" ]; then
+    echo "making the corpora in $work (once)"
+    rm -rf "$work/tree" "$work/prose.txt"
+    python3 "$here/grep/gencorpus.py" tree "$work/tree"
+    python3 "$here/grep/gencorpus.py" prose "$work/prose.txt"
+    touch "$stamp"
+fi
+tree="$work/tree"
+prose="$work/prose.txt"
+cat "$prose" > /dev/null
+find "$tree" -type f -exec cat {} + > /dev/null
+
+cores=$(nproc)
+echo "machine: $cores cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+echo "tree: $(find "$tree" -type f | wc -l) files, $(du -sb "$tree" | cut -f1) bytes;" \
+     "prose: $(wc -l < "$prose") lines, $(stat -c %s "$prose") bytes; mean of $runs runs"
+printf '%-34s %-22s %9s %9s\n' "case" "tool" "seconds" "lines"
+
+status=0
+# bench_case LABEL RUNS NAME CMD [NAME CMD]...: the first command is ours.
+bench_case() {
+    local label=$1 nruns=$2
+    shift 2
+    local first_lines="" name cmd lines json mean
+    while [ $# -gt 0 ]; do
+        name=$1 cmd=$2
+        shift 2
+        if ! command -v "${cmd%% *}" > /dev/null; then
+            printf '%-34s %-22s %9s\n' "$label" "$name" "missing"
+            continue
+        fi
+        lines=$(bash -c "$cmd" | wc -l)
+        if [ -z "$first_lines" ]; then
+            first_lines=$lines
+        elif [ "$lines" != "$first_lines" ]; then
+            echo "MISMATCH: $name reports $lines lines, vellumo-grep $first_lines"
+            status=1
+        fi
+        json=$(mktemp)
+        if [ "$nruns" -gt 1 ]; then
+            hyperfine -N --output=pipe --warmup 1 --runs "$nruns" --export-json "$json" "$cmd" > /dev/null 2>&1
+        else
+            hyperfine -N --output=pipe --runs 1 --export-json "$json" "$cmd" > /dev/null 2>&1
+        fi
+        mean=$(python3 -c 'import json,sys; print("%.3f" % json.load(open(sys.argv[1]))["results"][0]["mean"])' "$json")
+        rm -f "$json"
+        printf '%-34s %-22s %9s %9s\n' "$label" "$name" "$mean" "$lines"
+        label=""
+    done
+}
+
+bench_case "literal ThreadPool (tree)" "$runs" \
+    vellumo-grep "$bin -r ThreadPool $tree" \
+    "grep -rn" "grep -rn ThreadPool $tree" \
+    "rg -j1" "rg -j1 -n ThreadPool $tree"
+bench_case "ignore case threadpool (tree)" "$runs" \
+    vellumo-grep "$bin -r -i threadpool $tree" \
+    "grep -rni" "grep -rni threadpool $tree" \
+    "rg -j1 -i" "rg -j1 -n -i threadpool $tree"
+bench_case "whole word count (tree)" "$runs" \
+    vellumo-grep "$bin -r -w count $tree" \
+    "grep -rnw" "grep -rnw count $tree" \
+    "rg -j1 -w" "rg -j1 -n -w count $tree"
+bench_case "mutex|socket|buffer_size (tree)" "$runs" \
+    vellumo-grep "$bin -r -E 'mutex|socket|buffer_size' $tree" \
+    "grep -rnE" "grep -rnE 'mutex|socket|buffer_size' $tree" \
+    "rg -j1" "rg -j1 -n 'mutex|socket|buffer_size' $tree"
+bench_case "literal, all $cores cores (tree)" "$runs" \
+    "vellumo-grep -j $cores" "$bin -r -j $cores ThreadPool $tree" \
+    "rg" "rg -n ThreadPool $tree"
+for k in 1 2 4; do
+    bench_case "approximate k=$k information" "$runs" \
+        vellumo-grep "$bin -a $k information $prose" \
+        "agrep -$k" "agrep -n -$k information $prose"
+done
+bench_case "approximate k=1, tre-agrep (1 run)" 1 \
+    vellumo-grep "$bin -a 1 information $prose" \
+    "tre-agrep -1" "tre-agrep -n -1 information $prose"
+bench_case "Soundex Robert (prose)" "$runs" \
+    vellumo-grep "$bin -s Robert $prose"
+exit $status
