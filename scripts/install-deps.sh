@@ -15,7 +15,7 @@ packages=(
     grep diffutils
 )
 if [ "${1:-}" = "--bench" ]; then
-    packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev)
+    packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev python3)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)
