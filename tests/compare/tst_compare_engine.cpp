@@ -375,10 +375,10 @@ void TestCompareEngine::lineIdsFollowOptions()
     const std::vector<std::string_view> b{"alpha beta", "GAMMA", " \t", "x"};
     const LineIds plain = MakeLineIds(a, b, false, false);
     QCOMPARE(describe(run(plain.ids1, plain.ids2)), QStringLiteral("M0,0,3"));
-    const LineIds hashed = MakeLineIds(a, HashLines(a), b, HashLines(b));
-    QCOMPARE(hashed.ids1, plain.ids1);
-    QCOMPARE(hashed.ids2, plain.ids2);
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, MakeLineIds(a, {}, b, HashLines(b)));
+    LineNumbering numbering;
+    QCOMPARE(numbering.number(a, HashLines(a)), plain.ids1);
+    QCOMPARE(numbering.number(b, HashLines(b)), plain.ids2);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, numbering.number(a, {}));
     const LineIds relaxed = MakeLineIds(a, b, true, true);
     QCOMPARE(relaxed.ids1, relaxed.ids2);
     // Equal texts on one side share one id too.

@@ -176,31 +176,38 @@ bool writeAll(std::string_view text)
 
 int run(const Options &options)
 {
-    // The second file is read while the first one is.
+    // The second file is read while the first one is read and numbered.
     const bool plain = !options.ignoreCase && !options.ignoreBlanks;
     auto second = std::async(std::launch::async,
                              [&] { return std::make_unique<LoadedFile>(options.files[1], plain); });
-    std::unique_ptr<LoadedFile> first;
+    std::unique_ptr<LoadedFile> file1;
+    std::unique_ptr<Compare::LineNumbering> numbering;
+    std::vector<std::int32_t> ids1;
     try {
-        first = std::make_unique<LoadedFile>(options.files[0], plain);
+        file1 = std::make_unique<LoadedFile>(options.files[0], plain);
+        numbering = std::make_unique<Compare::LineNumbering>(file1->lines.size());
+        ids1 = plain ? numbering->number(file1->lines, file1->hashes)
+                     : numbering->number(file1->lines, options.ignoreCase, options.ignoreBlanks);
+        std::vector<std::uint64_t>().swap(file1->hashes);
     } catch (...) {
         second.wait();
         throw;
     }
     const std::unique_ptr<LoadedFile> file2 = second.get();
-    const std::vector<std::string_view> &lines1 = first->lines;
+    const std::vector<std::string_view> &lines1 = file1->lines;
     const std::vector<std::string_view> &lines2 = file2->lines;
     Compare::TDiff diff;
     {
-        Compare::LineIds ids =
-            plain ? Compare::MakeLineIds(lines1, first->hashes, lines2, file2->hashes)
-                  : Compare::MakeLineIds(lines1, lines2, options.ignoreCase, options.ignoreBlanks);
-        std::vector<std::uint64_t>().swap(first->hashes);
+        const std::vector<std::int32_t> ids2 =
+            plain ? numbering->number(lines2, file2->hashes)
+                  : numbering->number(lines2, options.ignoreCase, options.ignoreBlanks);
         std::vector<std::uint64_t>().swap(file2->hashes);
-        if (!diff.Execute(ids.ids1, ids.ids2)) {
+        numbering.reset();
+        if (!diff.Execute(ids1, ids2)) {
             std::fprintf(stderr, "vellumo-diff: the files are too large to compare\n");
             return 2;
         }
+        std::vector<std::int32_t>().swap(ids1);
     }
     const bool same = diff.ChangeCount() == 0;
 

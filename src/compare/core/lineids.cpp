@@ -63,11 +63,13 @@ private:
     std::size_t m_room = 0;
 };
 
+} // namespace
+
 // Open addressing table from text to id; the texts themselves are kept by id.
-class Interner
+class LineNumbering::Table
 {
 public:
-    explicit Interner(std::size_t expected)
+    explicit Table(std::size_t expected)
     {
         std::size_t capacity = 16;
         while (capacity < 2 * expected)
@@ -131,15 +133,22 @@ private:
     TextArena m_arena;
 };
 
-std::vector<std::int32_t> idsOf(Interner &interner, std::span<const std::string_view> lines,
-                                bool ignoreCase, bool ignoreBlanks)
+LineNumbering::LineNumbering(std::size_t expectedLines)
+    : m_table(std::make_unique<Table>(expectedLines))
+{
+}
+
+LineNumbering::~LineNumbering() = default;
+
+std::vector<std::int32_t> LineNumbering::number(std::span<const std::string_view> lines,
+                                                bool ignoreCase, bool ignoreBlanks)
 {
     std::vector<std::int32_t> ids;
     ids.reserve(lines.size());
     if (ignoreCase || ignoreBlanks) {
         for (const std::string_view line : lines) {
             const std::string normal = NormaliseLine(line, ignoreCase, ignoreBlanks);
-            ids.push_back(interner.intern(normal, hashBytes(normal), true));
+            ids.push_back(m_table->intern(normal, hashBytes(normal), true));
         }
         return ids;
     }
@@ -150,51 +159,37 @@ std::vector<std::int32_t> idsOf(Interner &interner, std::span<const std::string_
         const std::size_t n = std::min(Batch, lines.size() - base);
         for (std::size_t i = 0; i < n; ++i) {
             hashes[i] = hashBytes(lines[base + i]);
-            interner.prefetch(hashes[i]);
+            m_table->prefetch(hashes[i]);
         }
         for (std::size_t i = 0; i < n; ++i)
-            ids.push_back(interner.intern(lines[base + i], hashes[i], false));
+            ids.push_back(m_table->intern(lines[base + i], hashes[i], false));
     }
     return ids;
 }
 
-std::vector<std::int32_t> idsOf(Interner &interner, std::span<const std::string_view> lines,
-                                std::span<const std::uint64_t> hashes)
+std::vector<std::int32_t> LineNumbering::number(std::span<const std::string_view> lines,
+                                                std::span<const std::uint64_t> hashes)
 {
     if (hashes.size() != lines.size())
-        throw std::invalid_argument("MakeLineIds: one hash per line");
+        throw std::invalid_argument("LineNumbering: one hash per line");
     std::vector<std::int32_t> ids;
     ids.reserve(lines.size());
     constexpr std::size_t Ahead = 16;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i + Ahead < lines.size())
-            interner.prefetch(hashes[i + Ahead]);
-        ids.push_back(interner.intern(lines[i], hashes[i], false));
+            m_table->prefetch(hashes[i + Ahead]);
+        ids.push_back(m_table->intern(lines[i], hashes[i], false));
     }
     return ids;
 }
 
-} // namespace
-
 LineIds MakeLineIds(std::span<const std::string_view> lines1,
                     std::span<const std::string_view> lines2, bool ignoreCase, bool ignoreBlanks)
 {
-    Interner interner(std::max(lines1.size(), lines2.size()));
+    LineNumbering numbering(std::max(lines1.size(), lines2.size()));
     LineIds result;
-    result.ids1 = idsOf(interner, lines1, ignoreCase, ignoreBlanks);
-    result.ids2 = idsOf(interner, lines2, ignoreCase, ignoreBlanks);
-    return result;
-}
-
-LineIds MakeLineIds(std::span<const std::string_view> lines1,
-                    std::span<const std::uint64_t> hashes1,
-                    std::span<const std::string_view> lines2,
-                    std::span<const std::uint64_t> hashes2)
-{
-    Interner interner(std::max(lines1.size(), lines2.size()));
-    LineIds result;
-    result.ids1 = idsOf(interner, lines1, hashes1);
-    result.ids2 = idsOf(interner, lines2, hashes2);
+    result.ids1 = numbering.number(lines1, ignoreCase, ignoreBlanks);
+    result.ids2 = numbering.number(lines2, ignoreCase, ignoreBlanks);
     return result;
 }
 

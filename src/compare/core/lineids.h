@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -19,12 +20,28 @@ struct LineIds
 LineIds MakeLineIds(std::span<const std::string_view> lines1,
                     std::span<const std::string_view> lines2, bool ignoreCase, bool ignoreBlanks);
 
-// The same without options, from hashes made by HashLines beforehand (each list's hashes may
-// be made on a thread of its own). Each hash list must be as long as its line list.
-LineIds MakeLineIds(std::span<const std::string_view> lines1,
-                    std::span<const std::uint64_t> hashes1,
-                    std::span<const std::string_view> lines2,
-                    std::span<const std::uint64_t> hashes2);
+// The numbering behind MakeLineIds, one list at a time, so that a caller can number one file
+// while it still reads the other. The line texts must stay valid as long as the object.
+class LineNumbering
+{
+public:
+    explicit LineNumbering(std::size_t expectedLines = 0);
+    ~LineNumbering();
+    LineNumbering(const LineNumbering &) = delete;
+    LineNumbering &operator=(const LineNumbering &) = delete;
+
+    // Ids of the lines, shared with every list numbered before.
+    std::vector<std::int32_t> number(std::span<const std::string_view> lines, bool ignoreCase,
+                                     bool ignoreBlanks);
+    // The same without options, from the lines' HashLines values, which another thread may
+    // have made. Throws std::invalid_argument unless there is one hash per line.
+    std::vector<std::int32_t> number(std::span<const std::string_view> lines,
+                                     std::span<const std::uint64_t> hashes);
+
+private:
+    class Table;
+    std::unique_ptr<Table> m_table;
+};
 
 std::vector<std::uint64_t> HashLines(std::span<const std::string_view> lines);
 
