@@ -130,6 +130,7 @@ private slots:
     void randomAgainstEditDistance();
     void moreThanAMillionLines();
     void secondRunRefusedWhileRunning();
+    void progressRises();
     void lineHash_data();
     void lineHash();
     void crc32Standard();
@@ -285,6 +286,28 @@ void TestCompareEngine::secondRunRefusedWhileRunning()
     QVERIFY(!nestedResult);
     QVERIFY(!diff.isRunning());
     QCOMPARE(describe(diff.changes()), QStringLiteral("M1,1,1 M4,4,1 M7,7,1"));
+}
+
+void TestCompareEngine::progressRises()
+{
+    std::mt19937 rng(7);
+    Keys a(3000), b;
+    for (auto &k : a)
+        k = static_cast<std::int32_t>(rng() % 50);
+    for (const auto k : a)
+        if (rng() % 4 != 0)
+            b.push_back(rng() % 5 == 0 ? static_cast<std::int32_t>(rng() % 50) : k);
+    TDiff diff;
+    std::vector<int> reports;
+    diff.setProgressHandler([&](int percent) { reports.push_back(percent); });
+    diff.setProgressInterval(std::chrono::milliseconds(0));
+    QVERIFY(diff.Execute(a, b));
+    QVERIFY(reports.size() > 10);
+    QVERIFY(std::is_sorted(reports.begin(), reports.end()));
+    QVERIFY(reports.front() >= 0 && reports.front() <= 46);
+    // After the outermost search the estimate goes by time and starts at 46.
+    QVERIFY(reports.back() >= 46);
+    QCOMPARE(std::count(reports.begin(), reports.end(), 46) > 0, true);
 }
 
 void TestCompareEngine::lineHash_data()

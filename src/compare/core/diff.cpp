@@ -173,6 +173,8 @@ bool TDiff::CompareRange(int s1, int s2, int e1, int e2)
                            : middleSnake<false>(s1, s2, e1, e2, a1, a2, b1, b2, split);
     if (!found)
         return false;
+    if (m_depth == 0) // the searches of the outermost box have met
+        m_forwardFurthest = m_backwardNearest;
     if (split.oneByOne) {
         EmitInsert(a1, a2);
         EmitRemove(b1 - 1);
@@ -304,7 +306,7 @@ void TDiff::step()
     if (!m_progress)
         return;
     const Clock::time_point now = Clock::now();
-    if (now - m_lastTick < std::chrono::seconds(1))
+    if (now - m_lastTick < m_progressInterval)
         return;
     m_lastTick = now;
     m_progress(estimate(now));

@@ -63,8 +63,10 @@ public:
 
     bool isRunning() const { return m_running; }
 
-    // Called about once a second during a run with an estimated percentage.
+    // Called about once a second during a run with an estimated percentage: up to 46 while
+    // the outermost search runs, then growing with the time spent against the time it took.
     void setProgressHandler(ProgressHandler handler) { m_progress = std::move(handler); }
+    void setProgressInterval(std::chrono::milliseconds interval) { m_progressInterval = interval; }
     // Called once for every step of the search, so that a window can process its events.
     void setEventHook(EventHook hook) { m_eventHook = std::move(hook); }
 
@@ -91,6 +93,7 @@ private:
     ProgressHandler m_progress;
     EventHook m_eventHook;
     bool m_running = false;
+    std::chrono::milliseconds m_progressInterval{1000};
 
     // State of one run.
     const std::int32_t *m_a = nullptr;
