@@ -13,6 +13,7 @@ private slots:
     void compare();
     void trouble_data();
     void trouble();
+    void outOfMemoryIsTrouble();
 
 private:
     struct Result
@@ -21,7 +22,7 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    Result runDiff(const QStringList &args);
+    Result runDiff(const QStringList &args, const QString &limitKb = {});
     QString writeFile(const QString &name, const QByteArray &bytes);
 
     QTemporaryDir m_dir;
@@ -35,11 +36,17 @@ void TestCompareCli::initTestCase()
     QVERIFY2(QFileInfo(m_program).isExecutable(), qPrintable(m_program));
 }
 
-TestCompareCli::Result TestCompareCli::runDiff(const QStringList &args)
+// With limitKb the program runs under that much address space (ulimit -v).
+TestCompareCli::Result TestCompareCli::runDiff(const QStringList &args, const QString &limitKb)
 {
     QProcess process;
     process.setWorkingDirectory(m_dir.path());
-    process.start(m_program, args);
+    if (limitKb.isEmpty())
+        process.start(m_program, args);
+    else
+        process.start(
+            "/bin/sh",
+            QStringList{"-c", "ulimit -v " + limitKb + " && exec \"$0\" \"$@\"", m_program} + args);
     Result result;
     if (!process.waitForFinished(30000))
         return result;
@@ -153,6 +160,18 @@ void TestCompareCli::trouble()
     }
     QCOMPARE(result.out, QByteArray());
     QVERIFY2(result.err.contains(message), result.err.constData());
+}
+
+// Four million short lines need more memory than the limit gives: a message and status 2.
+void TestCompareCli::outOfMemoryIsTrouble()
+{
+    QVERIFY(!writeFile("small.txt", "a\nb\n").isEmpty());
+    QVERIFY(!writeFile("many.txt", QByteArray("1\n").repeated(4'000'000)).isEmpty());
+    const QString limit = "60000";
+    QCOMPARE(runDiff({"small.txt", "small.txt"}, limit).exitCode, 0);
+    const Result result = runDiff({"many.txt", "small.txt"}, limit);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains("out of memory"), result.err.constData());
 }
 
 VELLUMO_TEST_MAIN(TestCompareCli)
