@@ -224,19 +224,21 @@ bool DocumentTabs::loadInto(DocumentTab *tab, const QString &name, bool forceRea
     QFile f(name);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return false;
     EditorView *v = tab->view1();
+    const qint64 size = f.size();
     if (*text) {
-        v->setLineEnd(lineEndBytes(detectLineEnd(bytes)));
-        v->loadBytes(bytes);
+        v->setLineEnd(lineEndBytes(detectLineEnd(f.peek(64 * 1024))));
+        if (!v->loadFrom(f, size))
+            return false;
         QStringList first;
         for (int i = 0; i < qMin(v->lineCount(), 1000); ++i)
             first << v->line(i);
         v->setScrollRangeColumns(FileText::scrollRangeFor(first));
         v->setReadOnly(forceReadOnly || !QFileInfo(name).isWritable());
     } else {
+        const QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return false;
         v->loadBytes(FileText::binaryViewText(bytes));
         tab->setTag(bytes.size());
         tab->setKind(DocumentTab::Binary);
@@ -244,7 +246,7 @@ bool DocumentTabs::loadInto(DocumentTab *tab, const QString &name, bool forceRea
     }
     if (settings().intValue(QStringLiteral("DefaultFileOpenDir")) == 0)
         m_main->LastOpenDir = QFileInfo(name).absolutePath();
-    if (bytes.size() > FileText::NoStylingAbove)
+    if (size > FileText::NoStylingAbove)
         tab->setProperty("noStyling", true);
     return true;
 }
@@ -476,15 +478,25 @@ void DocumentTabs::showWindowList()
     prompts().execDialog(&dlg);
 }
 
-bool DocumentTabs::writeFile(const QString &name, const QByteArray &bytes)
+// Written beside the target and renamed over it: a failed write leaves the old file whole.
+static bool saveAtomically(const QString &name, const std::function<bool(QIODevice &)> &write)
 {
-    // Written beside the target and renamed over it: a failed write leaves the old file whole.
     QSaveFile f(name);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || !write(f) || !f.commit()) {
         ShowError(QStringLiteral("Unable to save file ") + name + QStringLiteral(" -\n") + f.errorString());
         return false;
     }
     return true;
+}
+
+bool DocumentTabs::writeFile(const QString &name, const QByteArray &bytes)
+{
+    return saveAtomically(name, [&](QIODevice &d) { return d.write(bytes) == bytes.size(); });
+}
+
+bool DocumentTabs::writeFile(const QString &name, const EditorView *view)
+{
+    return saveAtomically(name, [view](QIODevice &d) { return view->writeTo(d); });
 }
 
 bool DocumentTabs::writeBackup(const QString &name)
@@ -517,7 +529,7 @@ bool DocumentTabs::SaveDocumentAs(EditorView *view, bool quiet)
             ShowError(QStringLiteral("The file cannot be saved under the name of a file that is already open"));
             return false;
         }
-    if (!writeFile(name, tab->view1()->bytes()))
+    if (!writeFile(name, tab->view1()))
         return false;
     m_windowList.replace(m_windowList.indexOf(tab->fileName()), name);
     rebuildWindowMenu();
@@ -543,7 +555,7 @@ bool DocumentTabs::SaveDocument(EditorView *view, bool autosave, bool quiet)
         if (!(autosave && QFileInfo::exists(bak)))
             writeBackup(name);
     }
-    if (!writeFile(name, tab->view1()->bytes()))
+    if (!writeFile(name, tab->view1()))
         return false;
     markSaved(tab);
     return true;

@@ -55,6 +55,7 @@ public:
     // Writes bytes to name atomically (the old file stays whole on failure, its permissions
     // are kept); a failure is shown and returned.
     static bool writeFile(const QString &name, const QByteArray &bytes);
+    static bool writeFile(const QString &name, const EditorView *view);
     // Copies name to its backup name through a temporary file; false when that failed.
     static bool writeBackup(const QString &name);
     // Re-attaches the modified marker after save or reload.

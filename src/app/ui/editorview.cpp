@@ -6,6 +6,7 @@
 #include <Qsci/qscicommandset.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QPainter>
@@ -192,18 +193,45 @@ QByteArray EditorView::bytes() const
     return QByteArray(p, n);
 }
 
+bool EditorView::writeTo(QIODevice &device) const
+{
+    const long n = send(SB::SCI_GETLENGTH);
+    const char *p = static_cast<const char *>(SendScintillaPtrResult(SB::SCI_GETCHARACTERPOINTER));
+    return device.write(p, n) == n;
+}
+
 void EditorView::loadBytes(const QByteArray &data)
+{
+    QByteArray copy = data;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    loadFrom(buffer, data.size());
+}
+
+bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint)
 {
     const bool ro = isReadOnly();
     send(SB::SCI_SETREADONLY, 0);
+    // Appending in chunks with modification events and undo off is what keeps large files
+    // fast: the control then neither notifies nor records each piece.
     const long mask = send(SB::SCI_GETMODEVENTMASK);
     send(SB::SCI_SETMODEVENTMASK, 0);
     send(SB::SCI_SETUNDOCOLLECTION, 0);
     send(SB::SCI_CLEARALL);
-    constexpr qsizetype Chunk = 1 << 20;
-    for (qsizetype off = 0; off < data.size(); off += Chunk) {
-        const qsizetype n = qMin(Chunk, data.size() - off);
-        SendScintilla(SB::SCI_APPENDTEXT, n, data.constData() + off);
+    if (sizeHint > 0)
+        send(SB::SCI_ALLOCATE, sizeHint + 1);
+    constexpr qint64 Chunk = 1 << 20;
+    QByteArray chunk(Chunk, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const qint64 n = device.read(chunk.data(), Chunk);
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        SendScintilla(SB::SCI_APPENDTEXT, n, chunk.constData());
     }
     send(SB::SCI_SETUNDOCOLLECTION, 1);
     send(SB::SCI_EMPTYUNDOBUFFER);
@@ -212,6 +240,8 @@ void EditorView::loadBytes(const QByteArray &data)
     owner()->m_forcedModified = false;
     send(SB::SCI_GOTOPOS, 0);
     send(SB::SCI_SETREADONLY, ro);
+    emit stateChanged();
+    return ok;
 }
 
 void EditorView::setLineEnd(const QByteArray &eol)

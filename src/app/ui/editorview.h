@@ -3,6 +3,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -40,7 +41,12 @@ public:
     // The document's bytes as they are, and their replacement (undo history emptied,
     // caret to the start, modification events off while loading).
     QByteArray bytes() const;
+    // Writes the document's bytes to a device without copying them first.
+    bool writeTo(QIODevice &device) const;
     void loadBytes(const QByteArray &bytes);
+    // The same from a device, read in chunks (a large file is never held twice); false on a
+    // read error, with what was read shown.
+    bool loadFrom(QIODevice &device, qint64 sizeHint);
     // The line end the document joins lines with ("\n" by default).
     void setLineEnd(const QByteArray &eol);
     QByteArray lineEnd() const;

@@ -112,7 +112,7 @@ void FileCommands::saveCopyAs()
         ShowError(QStringLiteral("The copy cannot be saved under the name of a file that is already open"));
         return;
     }
-    DocumentTabs::writeFile(name, tab->view1()->bytes());
+    DocumentTabs::writeFile(name, tab->view1());
 }
 
 void FileCommands::saveSelectionAs()

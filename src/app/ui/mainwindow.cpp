@@ -212,9 +212,10 @@ void TfrmMain::FormCreate()
     setWindowFlag(Qt::WindowStaysOnTopHint, s.boolValue(QStringLiteral("StayOnTop")));
 
     const QString lastDir = s.stringValue(QStringLiteral("LastOpenDir"));
-    LastOpenDir = QFileInfo(lastDir).isDir()
-                      ? lastDir
-                      : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    LastOpenDir = QFileInfo(lastDir).isDir()     ? lastDir
+                  : QFileInfo(documents).isDir() ? documents
+                                                 : QDir::homePath();
 
     SessionListBuilt = false;
     AutosaveAllowed = true;

@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QLayout>
@@ -65,7 +67,12 @@ QMessageBox::StandardButton WidgetPrompts::message(const MessageRequest &r)
 
 FileDialogResult WidgetPrompts::fileDialog(const FileDialogRequest &r)
 {
-    QFileDialog dlg(dialogParent(), r.caption, r.directory);
+    // A start folder that no longer exists would show up as a file name: start at home.
+    QString start = r.directory;
+    const QFileInfo startInfo(start);
+    if (!start.isEmpty() && !startInfo.isDir() && !startInfo.absoluteDir().exists())
+        start = QDir::homePath();
+    QFileDialog dlg(dialogParent(), r.caption, start);
     // Our own dialog, so that the read-only choice and the preview panel can live in it.
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     switch (r.mode) {
@@ -96,8 +103,10 @@ FileDialogResult WidgetPrompts::fileDialog(const FileDialogRequest &r)
             readOnly->setChecked(r.readOnly);
             grid->addWidget(readOnly, row, 0, 1, grid->columnCount());
         }
-        if (r.extension)
+        if (r.extension) {
             grid->addWidget(r.extension, grid->rowCount(), 0, 1, grid->columnCount());
+            r.extension->show();
+        }
     }
     if (r.currentChanged)
         QObject::connect(&dlg, &QFileDialog::currentChanged, &dlg, r.currentChanged);

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A 99 MB file of 1,000,000 lines given on the command line: time to the shown window and
+# peak memory, Vellumo beside SciTE, and the in-process load and save: bench/load.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:-build-release}" && pwd)
+work="${VELLUMO_BENCH_WORK:-${TMPDIR:-/tmp}/vellumo-bench}/load"
+mkdir -p "$work"
+big="$work/big.txt"
+if [ ! -f "$big" ]; then
+    # Deterministic source-like lines, about 99 bytes each.
+    awk 'BEGIN { srand(7); for (i = 1; i <= 1000000; i++) {
+        s = sprintf("    value_%07d = compute(alpha, beta, %6d) + table[%5d]; // line %d", i, int(rand()*999999), i % 99999, i);
+        while (length(s) < 98) s = s " ";
+        print s } }' > "$big"
+fi
+echo "file: $(du -m "$big" | cut -f1) MB, $(wc -l < "$big") lines"
+
+xvfb_pid=""
+if [ -z "${DISPLAY:-}" ]; then
+    export DISPLAY=:96
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid"' EXIT
+    sleep 1
+fi
+
+run() {
+    local name=$1; shift
+    local home="$work/home-$name"
+    rm -rf "$home"; mkdir -p "$home/runtime"; chmod 700 "$home/runtime"
+    local best="" mem=""
+    for _ in 1 2 3; do
+        out=$( { HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runtime" \
+            /usr/bin/time -f '%M' "$build/bench/startwait" "$@" ; } 2>&1 ) || { echo "$name: failed"; return; }
+        t=$(echo "$out" | head -1); m=$(echo "$out" | tail -1)
+        if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a<b)}'; then best=$t; mem=$m; fi
+    done
+    printf '%-10s shown after %.3f s (best of 3), peak %d MB\n' "$name" "$best" $((mem / 1024))
+}
+run vellumo "$build/bin/vellumo" "$big"
+command -v scite >/dev/null && run scite scite "$big"
+"$build/bench/loadsave" "$big"
