@@ -30,6 +30,9 @@ class SettingsStore
 {
 public:
     static constexpr const char *MainSection = "frmMain";
+    // The sections of single components: the recent-file list and the open dialogs' places.
+    static constexpr const char *MruSection = "MRU";
+    static constexpr const char *PlacesSection = "Places";
 
     // The store over the user's INI file (XDG config folder / Zentaro / Vellumo.ini).
     SettingsStore();

@@ -8,6 +8,7 @@
 #include "documenthost.h"
 #include "documenttabs.h"
 #include "filecommands.h"
+#include "formsettings.h"
 #include "helpwindow.h"
 #include "prompts.h"
 
@@ -252,9 +253,16 @@ void TfrmMain::FormCreate()
 
     // Placement: stored size and position, else 696 x 481 where the system puts it.
     const int w = s.intValue(QStringLiteral("Width")), h = s.intValue(QStringLiteral("Height"));
-    resize(w > 0 && h > 0 ? QSize(w, h) : QSize(696, 481));
-    if (w > 0 && h > 0)
-        move(s.intValue(QStringLiteral("Left")), s.intValue(QStringLiteral("Top")));
+    if (w > 0 && h > 0) {
+        const QRect r = FormSettings::ontoAScreen(
+            QRect(s.intValue(QStringLiteral("Left")), s.intValue(QStringLiteral("Top")), w, h));
+        resize(r.size());
+        move(r.topLeft());
+        if (s.intValue(QStringLiteral("State")) == 2)
+            setWindowState(Qt::WindowMaximized);
+    } else {
+        resize(696, 481);
+    }
 
     EnableDocumentActions(false);
     m_commands->bindRemainingAsPending();

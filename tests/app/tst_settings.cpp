@@ -1,0 +1,188 @@
+#include "app/core/settingsstore.h"
+#include "app/ui/documenttab.h"
+#include "app/ui/documenttabs.h"
+#include "app/ui/editorview.h"
+#include "app/ui/formsettings.h"
+#include "app/ui/mainwindow.h"
+#include "scriptedprompts.h"
+#include "testenv.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+// Settings through the window and the dialogs: placement and controls of a dialog, a damaged
+// store, the session list written at close and restored at the next start.
+class TestSettings : public VellumoTest::TestCase
+{
+    Q_OBJECT
+
+    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString iniPath() const { return m_dir->filePath(QStringLiteral("settings.ini")); }
+    void useStore()
+    {
+        SettingsStore::setInstance(std::make_unique<SettingsStore>(
+            std::make_unique<QSettings>(iniPath(), QSettings::IniFormat)));
+    }
+    QString file(const QString &name, const QByteArray &bytes = "0123456789\nline two\nthree\nfour\n")
+    {
+        QFile f(m_dir->filePath(name));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        return m_dir->filePath(name);
+    }
+
+    struct Dialog : QDialog
+    {
+        QCheckBox *chk;
+        QSpinBox *spn;
+        Dialog()
+        {
+            setObjectName(QStringLiteral("frmFind"));
+            chk = new QCheckBox(this);
+            chk->setObjectName(QStringLiteral("chkMatchCase"));
+            spn = new QSpinBox(this);
+            spn->setObjectName(QStringLiteral("spnMaxErrors"));
+            spn->setRange(1, 15);
+            spn->setValue(1);
+        }
+    };
+    const QList<FormSettings::Binding> bindings{{QStringLiteral("chkMatchCase"), QStringLiteral("checked")},
+                                                {QStringLiteral("spnMaxErrors"), QStringLiteral("value")}};
+
+private slots:
+    void init()
+    {
+        m_prompts = VellumoTest::installScriptedPrompts();
+        m_dir = std::make_unique<QTemporaryDir>();
+        useStore();
+    }
+    void cleanup() { QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; "))); }
+
+    void dialogPlacementAndControlsRoundTrip()
+    {
+        QSettings &s = SettingsStore::instance().settings();
+        {
+            Dialog d;
+            FormSettings::restoreControls(&d, bindings, s);
+            d.setGeometry(120, 90, 300, 200);
+            d.chk->setChecked(true);
+            d.spn->setValue(7);
+            FormSettings::savePlacement(&d, FormSettings::Position, s);
+            FormSettings::saveControls(&d, bindings, s);
+        }
+        s.sync();
+        QCOMPARE(s.value(QStringLiteral("frmFind/chkMatchCase/Checked")).toBool(), true);
+        QCOMPARE(s.value(QStringLiteral("frmFind/spnMaxErrors/Value")).toInt(), 7);
+        QCOMPARE(s.value(QStringLiteral("frmFind/Left")).toInt(), 120);
+        QVERIFY(!s.contains(QStringLiteral("frmFind/Width"))); // only what the form keeps
+        {
+            Dialog d;
+            FormSettings::restorePlacement(&d, FormSettings::Position, s);
+            FormSettings::restoreControls(&d, bindings, s);
+            QCOMPARE(d.pos(), QPoint(120, 90));
+            QVERIFY(d.chk->isChecked());
+            QCOMPARE(d.spn->value(), 7);
+            // Back at the design values: the values and the empty subsections go.
+            d.chk->setChecked(false);
+            d.spn->setValue(1);
+            FormSettings::saveControls(&d, bindings, s);
+        }
+        QVERIFY(!s.contains(QStringLiteral("frmFind/chkMatchCase/Checked")));
+        s.beginGroup(QStringLiteral("frmFind"));
+        QCOMPARE(s.childGroups(), QStringList());
+        s.endGroup();
+    }
+
+    void placementOffEveryScreenComesBack()
+    {
+        QSettings &s = SettingsStore::instance().settings();
+        s.setValue(QStringLiteral("frmFind/Left"), 50000);
+        s.setValue(QStringLiteral("frmFind/Top"), -40000);
+        Dialog d;
+        d.resize(200, 100);
+        FormSettings::restorePlacement(&d, FormSettings::Position, s);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(screen.intersects(QRect(d.pos(), d.size())));
+    }
+
+    void damagedStoreGivesDefaults()
+    {
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x00\xff[frmMain\n=\n[[[]]]\nShowToolbar\n\xc3(garbage)\n", 40));
+        f.close();
+        useStore();
+        SettingsStore &st = SettingsStore::instance();
+        st.readMain();
+        QVERIFY(st.boolValue(QStringLiteral("ShowToolbar")));
+        QCOMPARE(st.intValue(QStringLiteral("SpacesInTab")), 4);
+        TfrmMain w;
+        w.show();
+        QVERIFY(w.toolBar()->isVisible());
+    }
+
+    void writesLeaveNoStrayFiles()
+    {
+        SettingsStore &st = SettingsStore::instance();
+        st.readMain();
+        st.setInt(QStringLiteral("Autosave"), 3);
+        st.writeMain();
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.ini")});
+    }
+
+    void sessionComesBackAtTheNextStart()
+    {
+        const QString a = file(QStringLiteral("a.txt"));
+        const QString b = file(QStringLiteral("b|odd?.txt"));
+        const QString gone = file(QStringLiteral("gone.txt"));
+        {
+            TfrmMain w({a, gone, b});
+            w.show();
+            DocumentTabs &t = *w.tabs();
+            t.tabs()[0]->view1()->setCaret(2, 3);
+            t.tabs()[0]->view1()->setReadOnly(true);
+            t.tabs()[0]->view1()->setWordWrap(true);
+            t.tabs()[2]->view1()->setCaret(1, 4);
+            w.action(QStringLiteral("actFileNew"))->trigger(); // left out of the list
+            w.page1()->setCurrentIndex(2);
+            SettingsStore::instance().setBool(QStringLiteral("ReloadOpenFiles"), true);
+            QVERIFY(w.close());
+        }
+        const QString list = SettingsStore::instance().stringValue(QStringLiteral("FileList"));
+        QCOMPARE(list, a + "?2?3?RW|" + gone + "?0?0?|\"" + b + "\"?1?4?A|");
+        QFile::remove(gone);
+
+        useStore();
+        TfrmMain w;
+        m_prompts->answer(QMessageBox::Ok);
+        w.show();
+        QCOMPARE(m_prompts->messages(),
+                 QStringList{QStringLiteral("The file ") + gone + QStringLiteral(" was not found.")});
+        DocumentTabs &t = *w.tabs();
+        QCOMPARE(t.documentCount(), 2);
+        EditorView *va = t.tabs()[0]->view1();
+        QCOMPARE(t.tabs()[0]->fileName(), a);
+        QCOMPARE(va->caretLine(), 2);
+        QCOMPARE(va->caretColumn(), 3);
+        QVERIFY(va->isReadOnly());
+        QVERIFY(va->wordWrap());
+        QCOMPARE(t.tabs()[1]->fileName(), b);
+        QCOMPARE(t.tabs()[1]->view1()->caretColumn(), 4);
+        QVERIFY(!t.tabs()[1]->view1()->isReadOnly());
+        QCOMPARE(w.CurrentFileName, b); // the active tab is back
+        for (DocumentTab *tab : t.tabs())
+            tab->view1()->setModified(false);
+    }
+};
+
+VELLUMO_GUI_TEST_MAIN(TestSettings)
+#include "tst_settings.moc"
