@@ -6,7 +6,8 @@
 set -euo pipefail
 build=$(cd "${1:-build-release}" && pwd)
 tool="$build/bin/vellumo-diff"
-work="${VELLUMO_BENCH_WORK:-${TMPDIR:-/tmp}/vellumo-bench}/diff"
+# bench/run.sh sets VELLUMO_BENCH_WORK; alone, the script works in the temporary folder.
+work="${VELLUMO_BENCH_WORK:-$(dirname "$(mktemp -u)")/vellumo-bench}/diff"
 runs=${DIFF_BENCH_RUNS:-3}
 mkdir -p "$work"
 [ -x "$tool" ] || { echo "missing $tool" >&2; exit 1; }
