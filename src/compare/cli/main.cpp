@@ -217,10 +217,11 @@ int run(const Options &options)
         written = writeAll(std::to_string(n.file1) + " lines changed in file 1, " +
                            std::to_string(n.file2) + " lines changed in file 2\n");
     } else {
-        const std::vector<std::string> listing = Compare::BuildDifferenceListing(
-            options.files[0], options.files[1], lines1, lines2, diff.changes());
-        for (const std::string &line : listing)
-            written = written && writeAll(line) && std::fputc('\n', stdout) != EOF;
+        Compare::ForEachListingLine(options.files[0], options.files[1], lines1, lines2,
+                                    diff.changes(), [&written](std::string_view line) {
+                                        written = written && writeAll(line) &&
+                                                  std::fputc('\n', stdout) != EOF;
+                                    });
     }
     if (!written || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "vellumo-diff: write error: %s\n", std::strerror(errno));

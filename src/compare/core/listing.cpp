@@ -26,17 +26,17 @@ std::string entry(int file, long long index, std::string_view text)
 
 } // namespace
 
-std::vector<std::string> BuildDifferenceListing(std::string_view name1, std::string_view name2,
-                                                std::span<const std::string_view> lines1,
-                                                std::span<const std::string_view> lines2,
-                                                std::span<const DiffChange> changes)
+void ForEachListingLine(std::string_view name1, std::string_view name2,
+                        std::span<const std::string_view> lines1,
+                        std::span<const std::string_view> lines2,
+                        std::span<const DiffChange> changes,
+                        const std::function<void(std::string_view line)> &sink)
 {
-    std::vector<std::string> out;
-    out.emplace_back("Difference Report");
-    out.push_back("File 1: " + std::string(name1));
-    out.push_back("File 2: " + std::string(name2));
-    out.emplace_back();
-    out.emplace_back("File   Line");
+    sink("Difference Report");
+    sink("File 1: " + std::string(name1));
+    sink("File 2: " + std::string(name2));
+    sink("");
+    sink("File   Line");
 
     long long p2 = 0;
     long long e1 = 0;
@@ -45,30 +45,40 @@ std::vector<std::string> BuildDifferenceListing(std::string_view name1, std::str
         switch (c.Kind) {
         case DiffKind::Add:
             for (long long q = p2; q < p2 + c.Count; ++q) {
-                out.push_back(entry(2, q, lineAt(lines2, q)));
-                out.emplace_back();
+                sink(entry(2, q, lineAt(lines2, q)));
+                sink("");
             }
             e1 = c.Line1;
             p2 = static_cast<long long>(c.Line2) + c.Count;
             break;
         case DiffKind::Delete:
             for (long long q = c.Line1; q < static_cast<long long>(c.Line1) + c.Count; ++q) {
-                out.push_back(entry(1, q, lineAt(lines1, q)));
-                out.emplace_back();
+                sink(entry(1, q, lineAt(lines1, q)));
+                sink("");
             }
             e1 = static_cast<long long>(c.Line1) + c.Count;
             break;
         case DiffKind::Modify:
             for (long long k = 0; k < c.Count; ++k) {
-                out.push_back(entry(1, c.Line1 + k, lineAt(lines1, c.Line1 + k)));
-                out.push_back(entry(2, p2 + k, lineAt(lines2, p2 + k)));
-                out.emplace_back();
+                sink(entry(1, c.Line1 + k, lineAt(lines1, c.Line1 + k)));
+                sink(entry(2, p2 + k, lineAt(lines2, p2 + k)));
+                sink("");
             }
             e1 = static_cast<long long>(c.Line1) + c.Count;
             p2 = static_cast<long long>(c.Line2) + c.Count;
             break;
         }
     }
+}
+
+std::vector<std::string> BuildDifferenceListing(std::string_view name1, std::string_view name2,
+                                                std::span<const std::string_view> lines1,
+                                                std::span<const std::string_view> lines2,
+                                                std::span<const DiffChange> changes)
+{
+    std::vector<std::string> out;
+    ForEachListingLine(name1, name2, lines1, lines2, changes,
+                       [&out](std::string_view line) { out.emplace_back(line); });
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "compare/core/diff.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,13 @@ std::vector<std::string> BuildDifferenceListing(std::string_view name1, std::str
                                                 std::span<const std::string_view> lines1,
                                                 std::span<const std::string_view> lines2,
                                                 std::span<const DiffChange> changes);
+
+// The same lines handed to sink one by one, for a caller that writes them out as they come.
+void ForEachListingLine(std::string_view name1, std::string_view name2,
+                        std::span<const std::string_view> lines1,
+                        std::span<const std::string_view> lines2,
+                        std::span<const DiffChange> changes,
+                        const std::function<void(std::string_view line)> &sink);
 
 struct ChangedLines
 {
