@@ -1,6 +1,7 @@
 #include "app/ui/application.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/singleinstance.h"
+#include "textcmd/ui/editcommands.h"
 
 #include <QDir>
 
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     if (role == SingleInstance::Role::HandedOver)
         return 0;
 
+    TfrmMain::addSubsystem(&installEditCommands);
     TfrmMain window(arguments);
     QObject::connect(&instance, &SingleInstance::handedOver, &window, &TfrmMain::acceptHandover);
     window.show();

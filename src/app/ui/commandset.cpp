@@ -1,5 +1,6 @@
 #include "commandset.h"
 
+#include "app/core/keymap.h"
 #include "app/core/paths.h"
 
 #include <QAction>
@@ -194,6 +195,34 @@ QStringList CommandSet::pendingCommands() const
 {
     QStringList out(m_pending.begin(), m_pending.end());
     out.sort();
+    return out;
+}
+
+void CommandSet::applyKeyboardMap(const QList<KeyMapLine> &lines)
+{
+    for (const KeyMapLine &line : lines) {
+        if (line.shortcut.size() < 2)
+            continue;
+        const QString wanted = QStringLiteral("ACT") + line.action.toUpper();
+        const std::optional<QString> text = parseShortcutText(line.shortcut);
+        const QKeySequence key = text ? QKeySequence::fromString(*text, QKeySequence::PortableText)
+                                      : QKeySequence();
+        for (const CommandRow &row : commandTable()) {
+            QAction *a = m_actions.value(QLatin1String(row.name));
+            if (QString::fromLatin1(row.name).toUpper() == wanted)
+                a->setShortcut(key);
+            else if (!key.isEmpty() && a->shortcut() == key)
+                a->setShortcut(QKeySequence());
+        }
+    }
+}
+
+QList<QKeySequence> CommandSet::shortcuts() const
+{
+    QList<QKeySequence> out;
+    for (QAction *a : m_actions)
+        if (!a->shortcut().isEmpty())
+            out << a->shortcut();
     return out;
 }
 

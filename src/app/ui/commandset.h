@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QKeySequence>
 
 #include <functional>
 
@@ -41,6 +42,13 @@ public:
     // Marks every command without a handler as waiting for its subsystem: it does nothing.
     void bindRemainingAsPending();
     QStringList pendingCommands() const;
+
+    // Applies keyboard.dat lines: each names an action without "act" (any case) and its new
+    // shortcut; a shortcut given to one action is taken from every other. A shortcut text
+    // shorter than two characters changes nothing; one that names no key removes it.
+    void applyKeyboardMap(const QList<struct KeyMapLine> &lines);
+    // The shortcuts of every command now, for the views to leave alone.
+    QList<QKeySequence> shortcuts() const;
 
     // Enables or disables a command or a submenu ("mnuChangeCase") by name.
     void setEnabled(const QString &name, bool on);

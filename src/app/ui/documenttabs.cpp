@@ -1,6 +1,9 @@
 #include "documenttabs.h"
 
 #include "app/core/commandtable.h"
+#include "app/core/paths.h"
+#include "app/core/schemes.h"
+#include "editorconfig.h"
 #include "app/core/filetext.h"
 #include "app/core/sessionlist.h"
 #include "app/core/textcodec.h"
@@ -85,6 +88,30 @@ void DocumentTabs::registerCommands()
     c.bind(QStringLiteral("actSplitHorizontal"), [this] { SplitView(QLatin1Char('H')); });
     c.bind(QStringLiteral("actSplitVertical"), [this] { SplitView(QLatin1Char('V')); });
     c.bind(QStringLiteral("actUnsplit"), [this] { SplitView(QLatin1Char('U')); });
+    auto toggle = [this, &c](const char *name, bool ViewFlags::*flag, void (EditorView::*apply)(bool)) {
+        c.bind(QLatin1String(name), [this, name, flag, apply] {
+            bool &on = m_main->viewFlags.*flag;
+            on = !on;
+            m_main->action(QLatin1String(name))->setChecked(on);
+            if (apply)
+                forEachView([&](EditorView *v) { (v->*apply)(on); });
+            else
+                for (DocumentTab *t : tabs())
+                    t->rulerPanel()->setVisible(on);
+        });
+    };
+    toggle("actViewLineNumbers", &ViewFlags::lineNumbers, &EditorView::setLineNumbersShown);
+    toggle("actViewBookmarkNumbers", &ViewFlags::bookmarkNumbers, &EditorView::setGutterShown);
+    toggle("actViewSpaces", &ViewFlags::spaces, &EditorView::setSpecialSymbolsShown);
+    toggle("actViewRightMargin", &ViewFlags::rightMargin, &EditorView::showRightMarginLine);
+    toggle("actViewRuler", &ViewFlags::ruler, nullptr);
+    c.bind(QStringLiteral("actToggleWordWrap"), [this] {
+        EditorView *v = CurrentView();
+        if (!v)
+            return;
+        v->setWordWrap(!v->wordWrap());
+        m_main->action(QStringLiteral("actToggleWordWrap"))->setChecked(v->wordWrap());
+    });
     c.bind(QStringLiteral("actToggleInsertMode"), [this] {
         m_main->OverwriteMode = !m_main->OverwriteMode;
         for (DocumentTab *t : tabs()) {
@@ -158,22 +185,49 @@ void DocumentTabs::updateCaptions(DocumentTab *tab)
 
 void DocumentTabs::configureView(EditorView *view)
 {
-    QFont font(QStringLiteral("Courier New"), 10);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    view->configureBasics(font);
-    view->setOverwrite(m_main->OverwriteMode);
+    ConfigureView(view, currentViewSetup(m_main->fonts, m_main->viewFlags, m_main->ColumnBlockMode,
+                                         m_main->OverwriteMode));
     view->setWordWrap(settings().boolValue(QStringLiteral("WordWrapOn")));
     view->setContextMenuPolicy(Qt::NoContextMenu);
-    view->setMarginLineNumbers(0, m_main->viewFlags.lineNumbers);
-    view->setMarginWidth(0, m_main->viewFlags.lineNumbers ? QStringLiteral("00000") : QString());
-    view->setMarginsBackgroundColor(QColor(0xc0, 0xc0, 0xc0));
-    view->setMarginsForegroundColor(Qt::black);
-    QList<QKeySequence> keys{QKeySequence(Qt::Key_Insert)};
-    for (const CommandRow &row : commandTable())
-        if (*row.shortcut)
-            keys << QKeySequence::fromString(QLatin1String(row.shortcut));
+    // The window's shortcuts, and Ctrl, Ctrl+Shift and Ctrl+Alt with the codes 48 to 93 and F3,
+    // reach the window's commands rather than the view.
+    QList<QKeySequence> keys = m_main->commands().shortcuts();
+    keys << QKeySequence(Qt::Key_Insert) << QKeySequence(Qt::Key_F3);
+    for (int code = 48; code <= 93; ++code)
+        for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier,
+                          Qt::ControlModifier | Qt::AltModifier})
+            keys << QKeySequence(QKeyCombination(mods, Qt::Key(code)));
     view->releaseKeys(keys);
+}
+
+void DocumentTabs::forEachView(const std::function<void(EditorView *)> &fn) const
+{
+    for (DocumentTab *t : tabs()) {
+        fn(t->view1());
+        if (t->view2())
+            fn(t->view2());
+    }
+}
+
+void DocumentTabs::SelectSyntaxScheme(DocumentTab *tab)
+{
+    QMap<int, QString> keywords;
+    auto lexerFor = [&]() -> QsciLexer * {
+        if (!settings().boolValue(QStringLiteral("SyntaxHighlighting")) ||
+            tab->kind() != DocumentTab::Regular || tab->property("noStyling").toBool())
+            return nullptr;
+        const QString name = m_main->syntaxTable.schemeFor(tab->fileName());
+        // Read from disk at every activation, so an edited scheme shows at once.
+        const std::optional<Scheme> scheme =
+            loadScheme(Paths::dataFile(QStringLiteral("SYNTAX/") + name + QStringLiteral(".SYN")));
+        if (!scheme)
+            return nullptr;
+        keywords = scheme->keywords;
+        return makeLexer(*scheme, m_main->fonts.screen, m_main->fonts.screenColor);
+    };
+    tab->view1()->setSyntaxLexer(lexerFor(), keywords);
+    if (tab->view2())
+        tab->view2()->setSyntaxLexer(lexerFor(), keywords);
 }
 
 void DocumentTabs::wireView(DocumentTab *tab, EditorView *view)
@@ -207,6 +261,8 @@ DocumentTab *DocumentTabs::createTab(const QString &name, DocumentTab::Kind kind
     connect(tab, &DocumentTab::secondViewCreated, this, [this, tab](EditorView *v) {
         configureView(v);
         v->setWordWrap(tab->view1()->wordWrap());
+        if (tab->kind() == DocumentTab::Regular)
+            SelectSyntaxScheme(tab);
         v->setScrollRangeColumns(tab->view1()->scrollRangeColumns());
         wireView(tab, v);
     });
@@ -313,6 +369,8 @@ void DocumentTabs::Page1Change()
         c.setEnabled(QLatin1String(n), !binary);
     m_main->statusPanel(4)->setText((binary ? QStringLiteral("Binary file -") : QString()) +
                                     (v->isReadOnly() ? QStringLiteral(" Read-only") : QString()));
+    if (tab->kind() == DocumentTab::Regular)
+        SelectSyntaxScheme(tab);
     if (tab->kind() == DocumentTab::Regular &&
         settings().intValue(QStringLiteral("DefaultFileOpenDir")) == 1) {
         const QString dir = QFileInfo(tab->fileName()).absolutePath();

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class EditorView;
 class TfrmMain;
 class QMenu;
@@ -41,6 +43,9 @@ public:
     QString tabCaption(const DocumentTab *tab) const;
 
     void Page1Change();
+    // Chooses and loads the syntax scheme of a regular document for its views.
+    void SelectSyntaxScheme(DocumentTab *tab);
+    void forEachView(const std::function<void(EditorView *)> &fn) const;
     bool CloseDocument(bool force, bool minimizeWhenLast);
     void SplitView(QChar how); // 'H', 'V' or 'U'
     void nextWindow(int step);

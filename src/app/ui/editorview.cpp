@@ -11,6 +11,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
+
+#include <Qsci/qscilexer.h>
 
 using SB = QsciScintillaBase;
 
@@ -541,7 +544,13 @@ void EditorView::clearBookmark(int n)
 // ---- display ----
 
 bool EditorView::wordWrap() const { return send(SB::SCI_GETWRAPMODE) != SB::SC_WRAP_NONE; }
-void EditorView::setWordWrap(bool on) { send(SB::SCI_SETWRAPMODE, on ? SB::SC_WRAP_WORD : SB::SC_WRAP_NONE); }
+int EditorView::displayLines(int line) const { return int(send(SB::SCI_WRAPCOUNT, line)); }
+
+void EditorView::setWordWrap(bool on)
+{
+    send(SB::SCI_SETWRAPMODE, on ? SB::SC_WRAP_WORD : SB::SC_WRAP_NONE);
+    applyWrapColumn();
+}
 
 void EditorView::setScrollRangeColumns(int columns)
 {
@@ -551,6 +560,182 @@ void EditorView::setScrollRangeColumns(int columns)
     const long w = SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, "A");
     send(SB::SCI_SETSCROLLWIDTHTRACKING, 0);
     send(SB::SCI_SETSCROLLWIDTH, qMax<long>(1, w) * columns);
+}
+
+void EditorView::setLineNumbersShown(bool on)
+{
+    setMarginType(0, QsciScintilla::NumberMargin);
+    setMarginLineNumbers(0, on);
+    setMarginWidth(0, on ? QStringLiteral("000000") : QString());
+    setMarginsBackgroundColor(QColor(0xc0, 0xc0, 0xc0));
+    setMarginsForegroundColor(Qt::black);
+}
+
+void EditorView::setGutterShown(bool on)
+{
+    setMarginType(1, QsciScintilla::SymbolMargin);
+    setMarginWidth(1, on ? 16 : 0);
+    setMarginMarkerMask(1, 0x3FE);
+    send(SB::SCI_SETMARGINBACKN, 1, 0xc0c0c0);
+}
+
+void EditorView::setSpecialSymbolsShown(bool on)
+{
+    send(SB::SCI_SETVIEWWS, on ? SB::SCWS_VISIBLEALWAYS : SB::SCWS_INVISIBLE);
+    send(SB::SCI_SETVIEWEOL, on);
+}
+
+void EditorView::setRightMargin(int column, bool shown)
+{
+    send(SB::SCI_SETEDGECOLUMN, column);
+    send(SB::SCI_SETEDGEMODE, shown ? SB::EDGE_LINE : SB::EDGE_NONE);
+}
+
+void EditorView::showRightMarginLine(bool shown)
+{
+    send(SB::SCI_SETEDGEMODE, shown ? SB::EDGE_LINE : SB::EDGE_NONE);
+}
+
+void EditorView::setWrapColumn(int column)
+{
+    m_wrapColumn = column;
+    applyWrapColumn();
+}
+
+// The control wraps at its window's edge only; a right margin that leaves exactly the
+// wanted number of columns makes it wrap at the column, recomputed on every resize.
+void EditorView::applyWrapColumn()
+{
+    if (m_wrapColumn <= 0 || !wordWrap()) {
+        send(SB::SCI_SETMARGINRIGHT, 0, 1);
+        return;
+    }
+    const long w = SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, "A");
+    const int text = viewport()->width() - (textOffset() - frameWidth());
+    const int right = qMax(1, int(text - w * m_wrapColumn));
+    send(SB::SCI_SETMARGINRIGHT, 0, right);
+}
+
+void EditorView::resizeEvent(QResizeEvent *e)
+{
+    QsciScintilla::resizeEvent(e);
+    applyWrapColumn();
+}
+
+void EditorView::setWordDelimiters(const QByteArray &delimiters)
+{
+    QByteArray chars;
+    for (int c = 33; c < 256; ++c)
+        if (!delimiters.contains(char(c)))
+            chars.append(char(c));
+    SendScintilla(SB::SCI_SETWORDCHARS, 0UL, chars.constData());
+}
+
+void EditorView::setIndentWidth(int width) { send(SB::SCI_SETINDENT, qMax(1, width)); }
+void EditorView::setTabStopWidth(int width) { send(SB::SCI_SETTABWIDTH, qMax(1, width)); }
+
+void EditorView::setColumnBlockMode(bool on)
+{
+    m_columnBlock = on;
+    // In column mode the caret may go past the end of a line, so blocks can be square.
+    send(SB::SCI_SETVIRTUALSPACEOPTIONS,
+         on ? SB::SCVS_RECTANGULARSELECTION | SB::SCVS_USERACCESSIBLE : SB::SCVS_NONE);
+    send(SB::SCI_SETSELECTIONMODE, on ? SB::SC_SEL_RECTANGLE : SB::SC_SEL_STREAM);
+    send(SB::SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
+}
+
+static constexpr int UrlIndicator = 8;
+
+void EditorView::setUrlHighlight(bool on)
+{
+    m_urls = on;
+    send(SB::SCI_INDICSETSTYLE, UrlIndicator, SB::INDIC_PLAIN);
+    send(SB::SCI_INDICSETFORE, UrlIndicator, 0xcc0000); // blue (the control takes BGR)
+    send(SB::SCI_INDICSETUNDER, UrlIndicator, 1);
+    if (on) {
+        connect(this, &QsciScintilla::textChanged, this, &EditorView::markUrls, Qt::UniqueConnection);
+        markUrls();
+    } else {
+        disconnect(this, &QsciScintilla::textChanged, this, &EditorView::markUrls);
+        send(SB::SCI_SETINDICATORCURRENT, UrlIndicator);
+        send(SB::SCI_INDICATORCLEARRANGE, 0, send(SB::SCI_GETLENGTH));
+    }
+}
+
+// Links and e-mail addresses get the link indicator; only the lines around the visible
+// ones are scanned, so large documents cost nothing.
+void EditorView::markUrls()
+{
+    if (!m_urls)
+        return;
+    static const QRegularExpression link(QStringLiteral(
+        R"((?:https?|ftp)://[^\s<>"']+|www\.[^\s<>"']+|[\w.+-]+@[\w-]+(?:\.[\w-]+)+)"));
+    const int first = qMax(0, int(send(SB::SCI_GETFIRSTVISIBLELINE)) - 50);
+    const int last = qMin(lineCount() - 1, first + int(send(SB::SCI_LINESONSCREEN)) + 100);
+    send(SB::SCI_SETINDICATORCURRENT, UrlIndicator);
+    const long from = lineStart(first), to = lineEndPos(last);
+    send(SB::SCI_INDICATORCLEARRANGE, from, to - from);
+    for (int l = first; l <= last; ++l) {
+        const QString text = line(l);
+        for (auto it = link.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            const long a = positionOf(l, int(m.capturedStart()));
+            const long b = positionOf(l, int(m.capturedEnd()));
+            send(SB::SCI_INDICATORFILLRANGE, a, b - a);
+        }
+    }
+}
+
+static long bgr(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+void EditorView::setBackground(const QColor &color)
+{
+    m_background = color;
+    applyBackground();
+}
+
+void EditorView::applyBackground()
+{
+    const QColor paper = m_background.isValid() ? m_background : QColor(Qt::white);
+    if (QsciLexer *lx = lexer()) {
+        lx->setDefaultPaper(paper);
+        lx->setPaper(paper, -1);
+    }
+    for (int style = 0; style < 128; ++style)
+        send(SB::SCI_STYLESETBACK, style, bgr(paper));
+    send(SB::SCI_STYLESETBACK, SB::STYLE_DEFAULT, bgr(paper));
+}
+
+void EditorView::setCurrentLineHighlight(int type, const QColor &color)
+{
+    send(SB::SCI_SETCARETLINEVISIBLE, type == 1 || type == 2);
+    send(SB::SCI_SETCARETLINEFRAME, type == 2 ? 1 : 0);
+    if (type == 1)
+        send(SB::SCI_SETCARETLINEBACK, bgr(color));
+    if (type == 2)
+        send(SB::SCI_SETCARETLINEBACK, bgr(QColor(0x80, 0x80, 0x80)));
+}
+
+void EditorView::setSelectionColors(const QColor &back, const QColor &fore)
+{
+    send(SB::SCI_SETSELBACK, 1, bgr(back));
+    send(SB::SCI_SETSELFORE, 1, bgr(fore));
+}
+
+void EditorView::setSyntaxLexer(QsciLexer *lx, const QMap<int, QString> &keywords)
+{
+    QsciLexer *old = lexer();
+    if (lx)
+        lx->setParent(this);
+    setLexer(lx);
+    if (old && old != lx)
+        old->deleteLater();
+    for (auto it = keywords.cbegin(); it != keywords.cend(); ++it)
+        SendScintilla(SB::SCI_SETKEYWORDS, it.key() - 1, it.value().toUtf8().constData());
+    if (lx) {
+        send(SB::SCI_COLOURISE, 0, -1);
+    }
+    applyBackground();
 }
 
 void EditorView::releaseKeys(const QList<QKeySequence> &keys)

@@ -3,6 +3,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
+#include <QColor>
+#include <QMap>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -75,6 +77,7 @@ public:
     SelectionRect selectionRect() const;
     void selectRange(int column1, int line1, int column2, int line2, bool block);
     void selectWordAtCaret();
+    void selectAll2() { selectAll(true); }
     void selectCaretLine();
     void replaceSelection(const QString &text); // one undoable step
     void deleteSelection();
@@ -112,9 +115,34 @@ public:
 
     // Display.
     bool wordWrap() const;
-    void setWordWrap(bool on);
+    int displayLines(int line) const; // how many screen lines a wrapped line takes
+    void setWordWrap(bool on); // keeps wrapping at the wrap column when one is set
     int scrollRangeColumns() const { return m_scrollColumns; }
     void setScrollRangeColumns(int columns); // accepted from 40 to 9999
+    // Drawing and behaviour options (the editor set-up).
+    void setLineNumbersShown(bool on);
+    void setGutterShown(bool on); // the 16-pixel bookmark gutter with the numbered images
+    void setSpecialSymbolsShown(bool on);
+    void setRightMargin(int column, bool shown);
+    void showRightMarginLine(bool shown);
+    // Word wrap breaks at this column (kept while the view resizes); 0: at the window edge.
+    void setWrapColumn(int column);
+    void setWordDelimiters(const QByteArray &delimiters);
+    void setIndentWidth(int width);
+    void setTabStopWidth(int width);
+    void setAutoIndentOn(bool on) { setAutoIndent(on); }
+    void setColumnBlockMode(bool on);
+    bool columnBlockMode() const { return m_columnBlock; }
+    void setUrlHighlight(bool on);
+    // A background colour over the whole view; invalid: the plain background.
+    void setBackground(const QColor &color);
+    // 0 none, 1 the caret line filled with color, 2 outlined.
+    void setCurrentLineHighlight(int type, const QColor &color);
+    void setSelectionColors(const QColor &back, const QColor &fore);
+    // The syntax lexer (owned by the view; null for plain text) with keyword lists that
+    // replace the lexer's own.
+    void setSyntaxLexer(QsciLexer *lexer, const QMap<int, QString> &keywords);
+    QsciLexer *syntaxLexer() const { return lexer(); }
     // Clears the editor's own key bindings for the keys the window's commands use.
     void releaseKeys(const QList<QKeySequence> &keys);
     void configureBasics(const QFont &font);
@@ -127,6 +155,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     long send(unsigned int msg, unsigned long w = 0, long l = 0) const;
@@ -142,5 +171,12 @@ private:
     EditorView *m_owner = nullptr; // the view that owns the document, when not this one
     bool m_forcedModified = false; // set by commands, on the owning view
     bool m_keepTabs = true;
+    bool m_columnBlock = false;
+    bool m_urls = false;
+    int m_wrapColumn = 0;
+    QColor m_background;
+    void applyWrapColumn();
+    void applyBackground();
+    void markUrls();
     int m_scrollColumns = 1000;
 };

@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "app/core/handover.h"
+#include "app/core/keymap.h"
 #include "app/core/paths.h"
 #include "app/core/product.h"
 #include "app/core/settingsstore.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -37,6 +39,18 @@
 #include <QVBoxLayout>
 
 static SettingsStore &settings() { return SettingsStore::instance(); }
+
+static QList<TfrmMain::SubsystemInstaller> &installers()
+{
+    static QList<TfrmMain::SubsystemInstaller> list;
+    return list;
+}
+
+void TfrmMain::addSubsystem(SubsystemInstaller installer)
+{
+    if (!installers().contains(installer))
+        installers() << installer;
+}
 
 TfrmMain::TfrmMain(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent), m_arguments(arguments)
@@ -170,6 +184,8 @@ void TfrmMain::registerCommands()
     m_tabs = new DocumentTabs(this);
     m_host = m_tabs;
     m_files = new FileCommands(this, m_tabs);
+    for (SubsystemInstaller install : installers())
+        install(this);
 }
 
 void TfrmMain::applyTabStyle(bool stacked, int style)
@@ -245,7 +261,14 @@ void TfrmMain::FormCreate()
 
     UntitledCounter = 0;
     measureStatusPanels();
+    syntaxTable = SyntaxTable::load(Paths::dataFile(QStringLiteral("syntax.dat")));
     setAcceptDrops(true);
+    ApplyKeyboardMap();
+    fonts = LoadFonts();
+    m_lstOutput->setFont(fonts.screen);
+    QPalette listPalette = m_lstOutput->palette();
+    listPalette.setColor(QPalette::Text, fonts.screenColor);
+    m_lstOutput->setPalette(listPalette);
 
     const bool toolbar = s.boolValue(QStringLiteral("ShowToolbar"));
     m_toolBar->setVisible(toolbar);
@@ -266,6 +289,14 @@ void TfrmMain::FormCreate()
 
     EnableDocumentActions(false);
     m_commands->bindRemainingAsPending();
+}
+
+void TfrmMain::ApplyKeyboardMap()
+{
+    QFile f(Paths::dataFile(QStringLiteral("keyboard.dat")));
+    if (f.open(QIODevice::ReadOnly))
+        m_commands->applyKeyboardMap(parseKeyMap(QString::fromUtf8(f.readAll())));
+    PasteShortcut = action(QStringLiteral("actPaste"))->shortcut();
 }
 
 void TfrmMain::showEvent(QShowEvent *e)

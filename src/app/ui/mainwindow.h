@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/core/schemes.h"
 #include "commandset.h"
+#include "editorconfig.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -40,6 +42,11 @@ public:
     explicit TfrmMain(const QStringList &arguments = {}, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
+    // Subsystems outside the shell add their commands through an installer, run while the
+    // window is made (before commands without a handler are marked as waiting).
+    using SubsystemInstaller = void (*)(TfrmMain *window);
+    static void addSubsystem(SubsystemInstaller installer);
+
     CommandSet &commands() { return *m_commands; }
     QAction *action(const QString &name) const { return m_commands->action(name); }
 
@@ -63,6 +70,11 @@ public:
     bool SessionListBuilt = false;
     bool AutosaveAllowed = true;
     ViewFlags viewFlags;
+    AppFonts fonts;
+    SyntaxTable syntaxTable;
+    QKeySequence PasteShortcut;
+    // Reads keyboard.dat beside the program, when there is one.
+    void ApplyKeyboardMap();
 
     // Status bar panels 0 to 4.
     QLabel *statusPanel(int i) const { return m_panels[i]; }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Syntax highlighting data: the table of syntax.dat (extension to scheme name) and the
+// scheme files SYNTAX/<name>.SYN.
+
+// Splits a line at commas that are not between double quotes.
+QStringList splitQuotedFields(const QString &line);
+
+class SyntaxTable
+{
+public:
+    struct Row
+    {
+        QString extension; // without the point, as written
+        QString scheme;    // blanks around it removed
+    };
+
+    static SyntaxTable load(const QString &fileName); // empty when the file is missing
+    static SyntaxTable parse(const QString &text);
+
+    // The scheme for a file name: the first row whose extension matches, in any case; empty
+    // when none does (the lookup then names the file ".SYN").
+    QString schemeFor(const QString &fileName) const;
+    const QList<Row> &rows() const { return m_rows; }
+
+private:
+    QList<Row> m_rows;
+};
+
+// A scheme file: which lexer, its keyword lists, and per style the colour and font style.
+//   [Scheme] Name=..., Lexer=cpp
+//   [Keywords] 1=words...
+//   [Styles] 5=#00007f bold italic underline back:#ffffe0
+struct SchemeStyle
+{
+    int style = 0;
+    QString color; // "#rrggbb", empty: the lexer's own
+    QString background;
+    bool bold = false, italic = false, underline = false;
+};
+
+struct Scheme
+{
+    QString name;
+    QString lexer;
+    QMap<int, QString> keywords;
+    QList<SchemeStyle> styles;
+};
+
+// Null when the file is missing or not a valid scheme (no [Scheme] with a Lexer).
+std::optional<Scheme> loadScheme(const QString &fileName);
+std::optional<Scheme> parseScheme(const QString &text);
+
+// The lexer ids a scheme may name.
+const QStringList &knownLexers();

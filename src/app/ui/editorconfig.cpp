@@ -1,0 +1,198 @@
+#include "editorconfig.h"
+
+#include "app/core/settingsstore.h"
+#include "editorview.h"
+#include "mainwindow.h"
+
+#include <Qsci/qscilexerbash.h>
+#include <Qsci/qscilexerbatch.h>
+#include <Qsci/qscilexercmake.h>
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qscilexercsharp.h>
+#include <Qsci/qscilexercss.h>
+#include <Qsci/qscilexerdiff.h>
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexerjava.h>
+#include <Qsci/qscilexerjavascript.h>
+#include <Qsci/qscilexerjson.h>
+#include <Qsci/qscilexerlua.h>
+#include <Qsci/qscilexermakefile.h>
+#include <Qsci/qscilexermarkdown.h>
+#include <Qsci/qscilexerpascal.h>
+#include <Qsci/qscilexerperl.h>
+#include <Qsci/qscilexerproperties.h>
+#include <Qsci/qscilexerpython.h>
+#include <Qsci/qscilexerruby.h>
+#include <Qsci/qscilexersql.h>
+#include <Qsci/qscilexerxml.h>
+#include <Qsci/qscilexeryaml.h>
+
+#include <QApplication>
+#include <QPalette>
+
+static SettingsStore &settings() { return SettingsStore::instance(); }
+
+QColor colorFromSetting(int value)
+{
+    const auto v = static_cast<quint32>(value);
+    return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
+}
+
+int colorToSetting(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+static QFont monospaced(const QString &family, int points)
+{
+    QFont f(family, points);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    return f;
+}
+
+AppFonts LoadFonts()
+{
+    SettingsStore &s = settings();
+    AppFonts fonts;
+    const QString screenName = s.stringValue(QStringLiteral("ScreenFontName"));
+    const QString screenSize = s.stringValue(QStringLiteral("ScreenFontSize"));
+    if (!screenName.isEmpty() && !screenSize.isEmpty()) {
+        fonts.screen = monospaced(screenName, qMax(1, screenSize.toInt()));
+        fonts.screenColor = colorFromSetting(s.intValue(QStringLiteral("ScreenFontColor")));
+    } else {
+        fonts.screen = monospaced(QStringLiteral("Courier New"), 10);
+    }
+    const QString printName = s.stringValue(QStringLiteral("PrintFontName"));
+    const QString printSize = s.stringValue(QStringLiteral("PrintFontSize"));
+    if (!printName.isEmpty() && !printSize.isEmpty()) {
+        fonts.printer = monospaced(printName, qMax(1, printSize.toInt()));
+        fonts.printerColor = colorFromSetting(s.intValue(QStringLiteral("PrintFontColor")));
+        fonts.printer.setBold(s.boolValue(QStringLiteral("PrintFontBold")));
+        fonts.printer.setItalic(s.boolValue(QStringLiteral("PrintFontItalic")));
+    } else {
+        fonts.printer = monospaced(QStringLiteral("Courier New"), 9);
+    }
+    return fonts;
+}
+
+ViewSetup currentViewSetup(const AppFonts &fonts, const ViewFlags &flags, bool columnBlockMode,
+                           bool overwrite)
+{
+    SettingsStore &s = settings();
+    ViewSetup v;
+    v.font = fonts.screen;
+    v.fontColor = fonts.screenColor;
+    v.indentSpaces = s.intValue(QStringLiteral("IndentSpaces"));
+    v.spacesInTab = s.intValue(QStringLiteral("SpacesInTab"));
+    v.rightMarginPos = s.intValue(QStringLiteral("RightMarginPos"));
+    v.wordWrapBreak = s.intValue(QStringLiteral("WordWrapBreak"));
+    v.replaceTabs = s.boolValue(QStringLiteral("ReplaceTabs"));
+    v.autoIndent = s.boolValue(QStringLiteral("AutoIndent"));
+    v.highlightURL = s.boolValue(QStringLiteral("HighlightURL"));
+    v.backgroundColor = s.intValue(QStringLiteral("BackgroundColor"));
+    v.lineHighlightType = s.intValue(QStringLiteral("LineHighlightType"));
+    v.lineHighlightColor = s.intValue(QStringLiteral("LineHighlightColor"));
+    v.lineNumbers = flags.lineNumbers;
+    v.bookmarkNumbers = flags.bookmarkNumbers;
+    v.spaces = flags.spaces;
+    v.rightMargin = flags.rightMargin;
+    v.columnBlockMode = columnBlockMode;
+    v.overwrite = overwrite;
+    return v;
+}
+
+void ConfigureView(EditorView *view, const ViewSetup &s)
+{
+    view->configureBasics(s.font);
+    view->setColor(s.fontColor);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setWordDelimiters(WordDelimiters);
+    view->setIndentWidth(s.indentSpaces);
+    view->setTabStopWidth(s.spacesInTab);
+    view->setRightMargin(s.rightMarginPos, s.rightMargin);
+    view->setWrapColumn(s.wordWrapBreak == 0 ? s.rightMarginPos : 0);
+    view->setLineNumbersShown(s.lineNumbers);
+    view->setGutterShown(s.bookmarkNumbers);
+    view->setSpecialSymbolsShown(s.spaces);
+    view->setIndentationsUseTabs(!s.replaceTabs);
+    view->setKeepTabs(!s.replaceTabs);
+    view->setAutoIndentOn(s.autoIndent);
+    const QPalette pal = QApplication::palette();
+    view->setSelectionColors(pal.color(QPalette::Highlight), pal.color(QPalette::HighlightedText));
+    view->setColumnBlockMode(s.columnBlockMode);
+    view->setUrlHighlight(s.highlightURL);
+    const bool plain = s.backgroundColor == 0 || s.backgroundColor == 0xFFFFFF;
+    view->setBackground(plain ? QColor() : colorFromSetting(s.backgroundColor));
+    view->setCurrentLineHighlight(s.lineHighlightType, colorFromSetting(s.lineHighlightColor));
+    view->setOverwrite(s.overwrite);
+}
+
+static QsciLexer *lexerFor(const QString &id)
+{
+    if (id == QLatin1String("cpp"))
+        return new QsciLexerCPP;
+    if (id == QLatin1String("csharp"))
+        return new QsciLexerCSharp;
+    if (id == QLatin1String("java"))
+        return new QsciLexerJava;
+    if (id == QLatin1String("javascript"))
+        return new QsciLexerJavaScript;
+    if (id == QLatin1String("python"))
+        return new QsciLexerPython;
+    if (id == QLatin1String("pascal"))
+        return new QsciLexerPascal;
+    if (id == QLatin1String("html"))
+        return new QsciLexerHTML;
+    if (id == QLatin1String("xml"))
+        return new QsciLexerXML;
+    if (id == QLatin1String("css"))
+        return new QsciLexerCSS;
+    if (id == QLatin1String("sql"))
+        return new QsciLexerSQL;
+    if (id == QLatin1String("perl"))
+        return new QsciLexerPerl;
+    if (id == QLatin1String("ruby"))
+        return new QsciLexerRuby;
+    if (id == QLatin1String("lua"))
+        return new QsciLexerLua;
+    if (id == QLatin1String("bash"))
+        return new QsciLexerBash;
+    if (id == QLatin1String("makefile"))
+        return new QsciLexerMakefile;
+    if (id == QLatin1String("cmake"))
+        return new QsciLexerCMake;
+    if (id == QLatin1String("properties"))
+        return new QsciLexerProperties;
+    if (id == QLatin1String("batch"))
+        return new QsciLexerBatch;
+    if (id == QLatin1String("markdown"))
+        return new QsciLexerMarkdown;
+    if (id == QLatin1String("yaml"))
+        return new QsciLexerYAML;
+    if (id == QLatin1String("json"))
+        return new QsciLexerJSON;
+    if (id == QLatin1String("diff"))
+        return new QsciLexerDiff;
+    return nullptr;
+}
+
+QsciLexer *makeLexer(const Scheme &scheme, const QFont &font, const QColor &color)
+{
+    QsciLexer *lx = lexerFor(scheme.lexer);
+    if (!lx)
+        return nullptr;
+    // Every style in the screen font (setDefaultFont alone leaves some styles proportional).
+    lx->setDefaultFont(font);
+    lx->setFont(font, -1);
+    lx->setDefaultColor(color);
+    for (const SchemeStyle &st : scheme.styles) {
+        if (!st.color.isEmpty())
+            lx->setColor(QColor(st.color), st.style);
+        if (!st.background.isEmpty())
+            lx->setPaper(QColor(st.background), st.style);
+        QFont f = font;
+        f.setBold(st.bold);
+        f.setItalic(st.italic);
+        f.setUnderline(st.underline);
+        lx->setFont(f, st.style);
+    }
+    return lx;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/core/schemes.h"
+
+#include <QColor>
+#include <QFont>
+
+class EditorView;
+class QsciLexer;
+struct ViewFlags;
+
+// The application's two fonts, from the settings.
+struct AppFonts
+{
+    QFont screen;
+    QColor screenColor = Qt::black;
+    QFont printer;
+    QColor printerColor = Qt::black;
+};
+
+// A colour kept in the settings as a 32-bit value (blue in the high byte, red in the low).
+QColor colorFromSetting(int value);
+int colorToSetting(const QColor &c);
+
+// The fonts from the settings; "Courier New" 10 / 9 unless both name and size are stored.
+// The family name stays as stored; the monospaced style hint lets the system pick a font with
+// the same metrics where that family is missing.
+AppFonts LoadFonts();
+
+// Everything a new view takes from the settings and the window's state.
+struct ViewSetup
+{
+    QFont font;
+    QColor fontColor = Qt::black;
+    int indentSpaces = 4;
+    int spacesInTab = 4;
+    int rightMarginPos = 80;
+    int wordWrapBreak = 0;
+    bool replaceTabs = false;
+    bool autoIndent = true;
+    bool highlightURL = false;
+    int backgroundColor = 0;
+    int lineHighlightType = 0;
+    int lineHighlightColor = 0;
+    bool lineNumbers = false, bookmarkNumbers = false, spaces = false, rightMargin = false;
+    bool columnBlockMode = false;
+    bool overwrite = false;
+};
+
+ViewSetup currentViewSetup(const AppFonts &fonts, const ViewFlags &flags, bool columnBlockMode,
+                           bool overwrite);
+void ConfigureView(EditorView *view, const ViewSetup &setup);
+
+// The word delimiters of every view, besides the codes 0 to 32.
+inline constexpr const char *WordDelimiters = "{}+-/*():=,;><$.#[]!^@&~|%";
+
+// A lexer for a scheme's lexer id, coloured by the scheme, every style in the screen font;
+// null for an unknown id.
+QsciLexer *makeLexer(const Scheme &scheme, const QFont &font, const QColor &color);

@@ -1,0 +1,294 @@
+#include "app/core/keymap.h"
+#include "app/core/schemes.h"
+#include "app/core/settingsstore.h"
+#include "app/ui/documenttab.h"
+#include "app/ui/documenttabs.h"
+#include "app/ui/editorconfig.h"
+#include "app/ui/editorview.h"
+#include "app/ui/mainwindow.h"
+#include "scriptedprompts.h"
+#include "testenv.h"
+
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qscilexerhtml.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The editor set-up on real views, the view toggles, syntax schemes and the keyboard map.
+class TestEditorConfig : public VellumoTest::TestCase
+{
+    Q_OBJECT
+
+    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TfrmMain> m_w;
+
+    DocumentTabs &tabs() { return *m_w->tabs(); }
+    SettingsStore &store() { return SettingsStore::instance(); }
+    QString file(const QString &name, const QByteArray &bytes = "int x;\n")
+    {
+        QFile f(m_dir->filePath(name));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        return m_dir->filePath(name);
+    }
+    // Settings written before the window reads them.
+    void start(const QList<std::pair<QString, QVariant>> &values = {})
+    {
+        store().readMain();
+        for (const auto &[k, v] : values) {
+            if (v.typeId() == QMetaType::Bool)
+                store().setBool(k, v.toBool());
+            else
+                store().setInt(k, v.toInt());
+        }
+        store().writeMain();
+        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w->resize(900, 600);
+        m_w->show();
+    }
+    EditorView *openView(const QString &name, const QByteArray &bytes = "text\n")
+    {
+        tabs().OpenDocument(file(name, bytes), false, false);
+        return tabs().CurrentView();
+    }
+
+private slots:
+    void init()
+    {
+        m_prompts = VellumoTest::installScriptedPrompts();
+        m_dir = std::make_unique<QTemporaryDir>();
+        SettingsStore::setInstance(std::make_unique<SettingsStore>(std::make_unique<QSettings>(
+            m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)));
+        // Data files of the test's own: a syntax table and two schemes.
+        QDir().mkpath(m_dir->filePath(QStringLiteral("data/SYNTAX")));
+        qputenv("VELLUMO_DATA_DIR", QFile::encodeName(m_dir->filePath(QStringLiteral("data"))));
+        file(QStringLiteral("data/syntax.dat"), "c,C\ncpp, C\nhtm,HTML\nHTML, HTML \nhtm,XML\n");
+        file(QStringLiteral("data/SYNTAX/C.SYN"), "[Scheme]\nLexer=cpp\n[Keywords]\n1=int\n[Styles]\n5=#00007f bold\n");
+        file(QStringLiteral("data/SYNTAX/HTML.SYN"), "[Scheme]\nLexer=html\n[Styles]\n1=#000080\n");
+    }
+    void cleanup()
+    {
+        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
+        if (m_w)
+            for (DocumentTab *t : tabs().tabs())
+                t->view1()->setModified(false);
+        m_w.reset();
+        qunsetenv("VELLUMO_DATA_DIR");
+    }
+
+    void tabStops_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("3") << 3;
+        QTest::newRow("4") << 4;
+    }
+    void tabStops()
+    {
+        QFETCH(int, width);
+        start({{QStringLiteral("SpacesInTab"), width}});
+        EditorView *v = openView(QStringLiteral("t.txt"), "\tx\n");
+        QCOMPARE(v->tabWidth(), width);
+        v->setCaret(0, 1);
+        QCOMPARE(v->SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, v->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)), long(width));
+    }
+
+    void replaceTabs_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("tabs kept") << false;
+        QTest::newRow("tabs become spaces") << true;
+    }
+    void replaceTabs()
+    {
+        QFETCH(bool, replace);
+        start({{QStringLiteral("ReplaceTabs"), replace}});
+        EditorView *v = openView(QStringLiteral("r.txt"), "");
+        QTest::keyClick(v, Qt::Key_Tab);
+        v->insertAtCaret(QStringLiteral("a\tb"));
+        const QString want = replace ? QStringLiteral("    a   b") : QStringLiteral("\ta\tb");
+        QCOMPARE(v->line(0), want);
+    }
+
+    void wrapAtMarginOrEdge_data()
+    {
+        QTest::addColumn<int>("breakAt");
+        QTest::newRow("at the margin") << 0;
+        QTest::newRow("at the edge") << 1;
+    }
+    void wrapAtMarginOrEdge()
+    {
+        QFETCH(int, breakAt);
+        start({{QStringLiteral("WordWrapBreak"), breakAt}, {QStringLiteral("RightMarginPos"), 20},
+               {QStringLiteral("WordWrapOn"), true}});
+        QByteArray words;
+        for (int i = 0; i < 30; ++i)
+            words += "word ";
+        EditorView *v = openView(QStringLiteral("w.txt"), words);
+        QTest::qWait(50);
+        // 150 characters: at 20 columns about eight screen lines; at a 900-pixel edge two or three.
+        if (breakAt == 0)
+            QVERIFY2(v->displayLines(0) >= 7, qPrintable(QString::number(v->displayLines(0))));
+        else
+            QVERIFY2(v->displayLines(0) <= 3, qPrintable(QString::number(v->displayLines(0))));
+    }
+
+    void togglesReachEveryViewAndLaterOnes()
+    {
+        start();
+        openView(QStringLiteral("a.txt"));
+        m_w->action(QStringLiteral("actSplitHorizontal"))->trigger();
+        EditorView *second = tabs().SecondView();
+        EditorView *b = openView(QStringLiteral("b.txt"));
+        m_w->action(QStringLiteral("actViewLineNumbers"))->trigger();
+        QVERIFY(m_w->action(QStringLiteral("actViewLineNumbers"))->isChecked());
+        QVERIFY(second->marginWidth(0) > 0);
+        QVERIFY(b->marginWidth(0) > 0);
+        EditorView *c = openView(QStringLiteral("c.txt"));
+        QVERIFY(c->marginWidth(0) > 0);
+        m_w->action(QStringLiteral("actViewRuler"))->trigger();
+        QVERIFY(tabs().CurrentTab()->rulerPanel()->isVisibleTo(tabs().CurrentTab()));
+        // Word wrap: the current first view only.
+        m_w->page1()->setCurrentIndex(0);
+        m_w->action(QStringLiteral("actToggleWordWrap"))->trigger();
+        QVERIFY(tabs().CurrentView()->wordWrap());
+        QVERIFY(!second->wordWrap());
+    }
+
+    void windowKeysReachTheWindow()
+    {
+        start();
+        EditorView *v = openView(QStringLiteral("k.txt"), "one\ntwo\n");
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        QSignalSpy bookmark(m_w->action(QStringLiteral("actGoToBookmark1")), &QAction::triggered);
+        QSignalSpy findNext(m_w->action(QStringLiteral("actFindNext")), &QAction::triggered);
+        v->setFocus();
+        QTest::keyClick(v, Qt::Key_1, Qt::ControlModifier);
+        QTest::keyClick(v, Qt::Key_F3);
+        QCOMPARE(bookmark.size(), 1);
+        QCOMPARE(findNext.size(), 1);
+        QCOMPARE(v->wholeText(), QStringLiteral("one\r\ntwo\r\n"));
+    }
+
+    void schemeLookup_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("htm,HTML") << "htm,HTML" << "index.HTM" << "HTML";
+        QTest::newRow("blanks around the name") << "HTM, HTML " << "index.htm" << "HTML";
+        QTest::newRow("first of two lines") << "htm,HTML\nhtm,XML" << "a.htm" << "HTML";
+        QTest::newRow("quoted comma") << "\"a,b\",X\nc,C" << "f.c" << "C";
+        QTest::newRow("no match") << "c,C" << "f.txt" << "";
+        QTest::newRow("no extension") << "c,C" << "Makefile" << "";
+    }
+    void schemeLookup()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, file);
+        QFETCH(QString, scheme);
+        QCOMPARE(SyntaxTable::parse(table).schemeFor(file), scheme);
+    }
+
+    void schemeFilesParse()
+    {
+        const auto s = parseScheme(QStringLiteral(
+            "; c\n[Scheme]\nName=C\nLexer=cpp\n[Keywords]\n1=int  char\n[Styles]\n1=#008000 italic ; comment\n5=#00007F bold back:#ffffe0\n"));
+        QVERIFY(s);
+        QCOMPARE(s->keywords.value(1), QStringLiteral("int char"));
+        QCOMPARE(s->styles.size(), 2);
+        QVERIFY(s->styles[0].italic);
+        QCOMPARE(s->styles[1].background, QStringLiteral("#ffffe0"));
+        QVERIFY(!parseScheme(QStringLiteral("[Scheme]\nLexer=cobol\n")));
+        QVERIFY(!parseScheme(QStringLiteral("[Scheme]\nLexer=cpp\n[Styles]\n1=red\n")));
+    }
+
+    void switchingDocumentsLoadsTheirSchemes()
+    {
+        start();
+        EditorView *c = openView(QStringLiteral("f.c"));
+        QVERIFY(qobject_cast<QsciLexerCPP *>(c->syntaxLexer()));
+        EditorView *h = openView(QStringLiteral("p.HTML"));
+        QVERIFY(qobject_cast<QsciLexerHTML *>(h->syntaxLexer()));
+        EditorView *t = openView(QStringLiteral("plain.txt"));
+        QVERIFY(!t->syntaxLexer());
+        // The scheme file is read again at every activation.
+        file(QStringLiteral("data/SYNTAX/C.SYN"), "[Scheme]\nLexer=html\n");
+        m_w->page1()->setCurrentIndex(0);
+        QVERIFY(qobject_cast<QsciLexerHTML *>(c->syntaxLexer()));
+        // A broken scheme: plain, no message.
+        file(QStringLiteral("data/SYNTAX/C.SYN"), "garbage");
+        m_w->page1()->setCurrentIndex(1);
+        m_w->page1()->setCurrentIndex(0);
+        QVERIFY(!c->syntaxLexer());
+        QVERIFY(m_prompts->asked().isEmpty());
+    }
+
+    void highlightingOffMeansNoScheme()
+    {
+        start({{QStringLiteral("SyntaxHighlighting"), false}});
+        store().setBool(QStringLiteral("SyntaxHighlighting"), false);
+        QVERIFY(!openView(QStringLiteral("g.c"))->syntaxLexer());
+    }
+
+    void keyboardMap()
+    {
+        start();
+        CommandSet &c = m_w->commands();
+        c.applyKeyboardMap(parseKeyMap(QStringLiteral("FileSave,Ctrl+W\nFileNew,x\n")));
+        QCOMPARE(c.action(QStringLiteral("actFileSave"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+        QVERIFY(c.action(QStringLiteral("actToggleWordWrap"))->shortcut().isEmpty());
+        QCOMPARE(c.action(QStringLiteral("actFileNew"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+        c.applyKeyboardMap(parseKeyMap(QStringLiteral("filenew,none\ngotobookmark1,Shift+Ctrl+PgDn")));
+        QVERIFY(c.action(QStringLiteral("actFileNew"))->shortcut().isEmpty());
+        QCOMPARE(c.action(QStringLiteral("actGoToBookmark1"))->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+Shift+PgDown")));
+    }
+
+    void shortcutNotation_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("portable");
+        QTest::newRow("letter") << "Ctrl+W" << "Ctrl+W";
+        QTest::newRow("shift first") << "Shift+Ctrl+z" << "Ctrl+Shift+Z";
+        QTest::newRow("backspace") << "Ctrl+BkSp" << "Ctrl+Backspace";
+        QTest::newRow("page down") << "Alt+PgDn" << "Alt+PgDown";
+        QTest::newRow("function key") << "F12" << "F12";
+        QTest::newRow("insert") << "Ins" << "Ins";
+        QTest::newRow("bracket") << "Ctrl+[" << "Ctrl+[";
+        QTest::newRow("none") << "none" << "";
+        QTest::newRow("F13") << "F13" << "";
+    }
+    void shortcutNotation()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, portable);
+        const std::optional<QString> p = parseShortcutText(text);
+        QCOMPARE(p.value_or(QString()), portable);
+    }
+
+    void fontsFromSettings()
+    {
+        store().readMain();
+        AppFonts f = LoadFonts();
+        QCOMPARE(f.screen.family(), QStringLiteral("Courier New"));
+        QCOMPARE(f.screen.pointSize(), 10);
+        QCOMPARE(f.printer.pointSize(), 9);
+        QVERIFY(QFontInfo(f.screen).fixedPitch());
+        store().setString(QStringLiteral("ScreenFontName"), QStringLiteral("DejaVu Sans Mono"));
+        store().setString(QStringLiteral("ScreenFontSize"), QStringLiteral("13"));
+        store().setInt(QStringLiteral("ScreenFontColor"), 0x0000ff); // red, as stored
+        f = LoadFonts();
+        QCOMPARE(f.screen.pointSize(), 13);
+        QCOMPARE(f.screenColor, QColor(Qt::red));
+    }
+};
+
+VELLUMO_GUI_TEST_MAIN(TestEditorConfig)
+#include "tst_editorconfig.moc"
