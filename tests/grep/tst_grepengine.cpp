@@ -330,6 +330,7 @@ void TestGrepEngine::dialect_data()
     row("ignore case ascii", "HeLLo", "say hello", 4, 9, true);
     row("ignore case class", "[a-c]+", "xABCx", 1, 4, true);
     row("ignore case UTF-8", "\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89", 0, 5, true);
+    row("ignore case UTF-8 class", "[\xc3\xa0-\xc3\xbe]+", "x\xc3\x80\xc3\x89y", 1, 5, true);
     row("ignore case Greek", "\xcf\x83", "\xce\xa3", 0, 2, true);
     row("match case keeps UTF-8 case", "\xc3\xa9", "\xc3\x89", -1, -1);
     row("dot takes a whole UTF-8 character", "a.b",
