@@ -566,17 +566,17 @@ void EditorView::setLineNumbersShown(bool on)
 {
     setMarginType(0, QsciScintilla::NumberMargin);
     setMarginLineNumbers(0, on);
-    setMarginWidth(0, on ? QStringLiteral("000000") : QString());
+    setMarginWidth(0, on ? QStringLiteral("00000") : QString());
     setMarginsBackgroundColor(QColor(0xc0, 0xc0, 0xc0));
     setMarginsForegroundColor(Qt::black);
 }
 
 void EditorView::setGutterShown(bool on)
 {
-    setMarginType(1, QsciScintilla::SymbolMargin);
+    setMarginType(1, QsciScintilla::SymbolMarginColor);
+    setMarginBackgroundColor(1, QColor(0xc0, 0xc0, 0xc0));
     setMarginWidth(1, on ? 16 : 0);
     setMarginMarkerMask(1, 0x3FE);
-    send(SB::SCI_SETMARGINBACKN, 1, 0xc0c0c0);
 }
 
 void EditorView::setSpecialSymbolsShown(bool on)
@@ -688,6 +688,9 @@ void EditorView::markUrls()
 
 static long bgr(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
+// The control's own styles (line numbers, braces, control characters, ...) keep their colours.
+static bool isPredefinedStyle(int style) { return style >= 32 && style <= 39; }
+
 void EditorView::setBackground(const QColor &color)
 {
     m_background = color;
@@ -698,11 +701,18 @@ void EditorView::applyBackground()
 {
     const QColor paper = m_background.isValid() ? m_background : QColor(Qt::white);
     if (QsciLexer *lx = lexer()) {
+        // Styles with a background of their own (a scheme's unclosed strings, diff headers)
+        // keep it; the others take the view's.
+        const QColor old = lx->defaultPaper();
+        for (int style = 0; style < 128; ++style)
+            if (!isPredefinedStyle(style) && lx->paper(style) == old)
+                lx->setPaper(paper, style);
         lx->setDefaultPaper(paper);
-        lx->setPaper(paper, -1);
+        return;
     }
     for (int style = 0; style < 128; ++style)
-        send(SB::SCI_STYLESETBACK, style, bgr(paper));
+        if (!isPredefinedStyle(style))
+            send(SB::SCI_STYLESETBACK, style, bgr(paper));
     send(SB::SCI_STYLESETBACK, SB::STYLE_DEFAULT, bgr(paper));
 }
 
@@ -732,9 +742,11 @@ void EditorView::setSyntaxLexer(QsciLexer *lx, const QMap<int, QString> &keyword
         old->deleteLater();
     for (auto it = keywords.cbegin(); it != keywords.cend(); ++it)
         SendScintilla(SB::SCI_SETKEYWORDS, it.key() - 1, it.value().toUtf8().constData());
-    if (lx) {
+    if (lx)
         send(SB::SCI_COLOURISE, 0, -1);
-    }
+    // A new lexer brings its own margin colours: line numbers stay black on silver.
+    setMarginsBackgroundColor(QColor(0xc0, 0xc0, 0xc0));
+    setMarginsForegroundColor(Qt::black);
     applyBackground();
 }
 
