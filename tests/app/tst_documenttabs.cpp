@@ -5,6 +5,7 @@
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "workspace.h"
 
 #include <QAction>
 #include <QLabel>
@@ -22,18 +23,11 @@ class TestDocumentTabs : public VellumoTest::TestCase
     Q_OBJECT
 
     ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<VellumoTest::Workspace> m_dir;
     std::unique_ptr<TfrmMain> m_w;
 
     DocumentTabs &tabs() { return *m_w->tabs(); }
-    QString file(const QString &name, const QByteArray &bytes = "text\n")
-    {
-        const QString path = m_dir->filePath(name);
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
-        return path;
-    }
+    QString file(const QString &name, const QByteArray &bytes = "text\n") { return m_dir->write(name, bytes); }
     QStringList tabNames()
     {
         QStringList out;
@@ -48,9 +42,7 @@ private slots:
     void init()
     {
         m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<QTemporaryDir>();
-        SettingsStore::setInstance(std::make_unique<SettingsStore>(std::make_unique<QSettings>(
-            m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)));
+        m_dir = std::make_unique<VellumoTest::Workspace>();
         m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
         m_w->show(); // "(empty)" opens nothing and says nothing
     }
@@ -78,7 +70,7 @@ private slots:
         DocumentTab *t = tabs().CurrentTab();
         for (const char *prefix : {"Splitter_", "Pane1_", "Pane2_", "RulerPanel_", "Ruler_", "Editor1_"})
             QVERIFY(t->findChild<QWidget *>(QLatin1String(prefix) + QStringLiteral("0004")));
-        QCOMPARE(m_w->windowTitle(), QStringLiteral("Vellumo - ") + m_dir->filePath("d.txt"));
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("Vellumo - ") + m_dir->path("d.txt"));
     }
 
     void markerAppearsOnceAndSaveClearsIt()
@@ -108,12 +100,12 @@ private slots:
         m_w->page1()->setCurrentIndex(1);
         QVERIFY(tabs().CloseDocument(false, false));
         QCOMPARE(m_w->page1()->currentIndex(), 2);
-        QCOMPARE(tabs().CurrentTab()->fileName(), m_dir->filePath("d"));
+        QCOMPARE(tabs().CurrentTab()->fileName(), m_dir->path("d"));
         trigger("actNextWindow");
         QCOMPARE(m_w->page1()->currentIndex(), 0);
         trigger("actPreviousWindow");
         QCOMPARE(m_w->page1()->currentIndex(), 2);
-        QCOMPARE(m_w->CurrentFileName, m_dir->filePath("d"));
+        QCOMPARE(m_w->CurrentFileName, m_dir->path("d"));
     }
 
     void splitKeepsOneSecondView()
@@ -156,11 +148,11 @@ private slots:
         m_prompts->answer(QMessageBox::Cancel);
         QVERIFY(!tabs().CloseAllDocuments(true));
         QCOMPARE(m_prompts->messages(),
-                 QStringList{QStringLiteral("Save changes to ") + m_dir->filePath("b") + "?"});
+                 QStringList{QStringLiteral("Save changes to ") + m_dir->path("b") + "?"});
         QCOMPARE(m_prompts->asked().first().buttons,
                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(tabs().documentCount(), 1); // c and a closed, b kept
-        QCOMPARE(tabs().tabs().first()->fileName(), m_dir->filePath("b"));
+        QCOMPARE(tabs().tabs().first()->fileName(), m_dir->path("b"));
     }
 
     void shutdownStoppedByCancel()
@@ -212,7 +204,7 @@ private slots:
     {
         for (const char *n : {"w1", "w2"})
             QVERIFY(tabs().OpenDocument(file(QLatin1String(n)), false, false));
-        QCOMPARE(tabs().windowList(), (QStringList{m_dir->filePath("w1"), m_dir->filePath("w2")}));
+        QCOMPARE(tabs().windowList(), (QStringList{m_dir->path("w1"), m_dir->path("w2")}));
         m_prompts->answerDialog([](QDialog *d) {
             auto *list = d->findChild<QListWidget *>(QStringLiteral("lstFiles"));
             list->setCurrentRow(0);
@@ -220,7 +212,7 @@ private slots:
             return d->result();
         });
         trigger("actWindowList");
-        QCOMPARE(m_w->CurrentFileName, m_dir->filePath("w1"));
+        QCOMPARE(m_w->CurrentFileName, m_dir->path("w1"));
     }
 
     void statusBarAndInsertMode()
@@ -241,7 +233,7 @@ private slots:
         QVERIFY(tabs().OpenDocument(file(QStringLiteral("s2")), false, false));
         tabs().CurrentView()->setCaret(0, 2);
         QCOMPARE(tabs().BuildSessionList(),
-                 m_dir->filePath("s1") + "?0?0?R|" + m_dir->filePath("s2") + "?0?2?A|");
+                 m_dir->path("s1") + "?0?0?R|" + m_dir->path("s2") + "?0?2?A|");
     }
 };
 

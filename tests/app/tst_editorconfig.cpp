@@ -8,6 +8,7 @@
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "workspace.h"
 
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qscilexerhtml.h>
@@ -25,18 +26,12 @@ class TestEditorConfig : public VellumoTest::TestCase
     Q_OBJECT
 
     ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<VellumoTest::Workspace> m_dir;
     std::unique_ptr<TfrmMain> m_w;
 
     DocumentTabs &tabs() { return *m_w->tabs(); }
     SettingsStore &store() { return SettingsStore::instance(); }
-    QString file(const QString &name, const QByteArray &bytes = "int x;\n")
-    {
-        QFile f(m_dir->filePath(name));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
-        return m_dir->filePath(name);
-    }
+    QString file(const QString &name, const QByteArray &bytes = "int x;\n") { return m_dir->write(name, bytes); }
     // Settings written before the window reads them.
     void start(const QList<std::pair<QString, QVariant>> &values = {})
     {
@@ -62,12 +57,10 @@ private slots:
     void init()
     {
         m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<QTemporaryDir>();
-        SettingsStore::setInstance(std::make_unique<SettingsStore>(std::make_unique<QSettings>(
-            m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)));
+        m_dir = std::make_unique<VellumoTest::Workspace>();
         // Data files of the test's own: a syntax table and two schemes.
-        QDir().mkpath(m_dir->filePath(QStringLiteral("data/SYNTAX")));
-        qputenv("VELLUMO_DATA_DIR", QFile::encodeName(m_dir->filePath(QStringLiteral("data"))));
+        QDir().mkpath(m_dir->path(QStringLiteral("data/SYNTAX")));
+        qputenv("VELLUMO_DATA_DIR", QFile::encodeName(m_dir->path(QStringLiteral("data"))));
         file(QStringLiteral("data/syntax.dat"), "c,C\ncpp, C\nhtm,HTML\nHTML, HTML \nhtm,XML\n");
         file(QStringLiteral("data/SYNTAX/C.SYN"), "[Scheme]\nLexer=cpp\n[Keywords]\n1=int\n[Styles]\n5=#00007f bold\n");
         file(QStringLiteral("data/SYNTAX/HTML.SYN"), "[Scheme]\nLexer=html\n[Styles]\n1=#000080\n");

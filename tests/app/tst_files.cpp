@@ -8,6 +8,7 @@
 #include "app/ui/openpreview.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "workspace.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,23 +30,13 @@ class TestFiles : public VellumoTest::TestCase
     Q_OBJECT
 
     ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<VellumoTest::Workspace> m_dir;
     std::unique_ptr<TfrmMain> m_w;
 
     DocumentTabs &tabs() { return *m_w->tabs(); }
-    QString path(const QString &name) { return m_dir->filePath(name); }
-    QString file(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(path(name));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
-        return path(name);
-    }
-    static QByteArray read(const QString &name)
-    {
-        QFile f(name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QString path(const QString &name) { return m_dir->path(name); }
+    QString file(const QString &name, const QByteArray &bytes) { return m_dir->write(name, bytes); }
+    static QByteArray read(const QString &name) { return VellumoTest::Workspace::read(name); }
     void trigger(const char *name) { m_w->action(QLatin1String(name))->trigger(); }
     void start(const QStringList &args = {QStringLiteral("(empty)")})
     {
@@ -57,9 +48,7 @@ private slots:
     void init()
     {
         m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<QTemporaryDir>();
-        SettingsStore::setInstance(std::make_unique<SettingsStore>(std::make_unique<QSettings>(
-            m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)));
+        m_dir = std::make_unique<VellumoTest::Workspace>();
     }
     void cleanup()
     {

@@ -6,6 +6,7 @@
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "workspace.h"
 
 #include <QAction>
 #include <QLabel>
@@ -63,21 +64,13 @@ class TestMainWindow : public VellumoTest::TestCase
     Q_OBJECT
 
     ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<QTemporaryDir> m_dir;
-
-    SettingsStore &freshSettings()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        SettingsStore::setInstance(std::make_unique<SettingsStore>(std::make_unique<QSettings>(
-            m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)));
-        return SettingsStore::instance();
-    }
+    std::unique_ptr<VellumoTest::Workspace> m_dir;
 
 private slots:
     void init()
     {
         m_prompts = VellumoTest::installScriptedPrompts();
-        freshSettings();
+        m_dir = std::make_unique<VellumoTest::Workspace>();
     }
 
     void cleanup()

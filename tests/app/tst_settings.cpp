@@ -6,6 +6,7 @@
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "workspace.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -24,20 +25,13 @@ class TestSettings : public VellumoTest::TestCase
     Q_OBJECT
 
     ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<VellumoTest::Workspace> m_dir;
 
-    QString iniPath() const { return m_dir->filePath(QStringLiteral("settings.ini")); }
-    void useStore()
-    {
-        SettingsStore::setInstance(std::make_unique<SettingsStore>(
-            std::make_unique<QSettings>(iniPath(), QSettings::IniFormat)));
-    }
+    QString iniPath() const { return m_dir->settingsFile(); }
+    void useStore() { m_dir->installSettings(); }
     QString file(const QString &name, const QByteArray &bytes = "0123456789\nline two\nthree\nfour\n")
     {
-        QFile f(m_dir->filePath(name));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
-        return m_dir->filePath(name);
+        return m_dir->write(name, bytes);
     }
 
     struct Dialog : QDialog
@@ -62,8 +56,7 @@ private slots:
     void init()
     {
         m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<QTemporaryDir>();
-        useStore();
+        m_dir = std::make_unique<VellumoTest::Workspace>();
     }
     void cleanup() { QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; "))); }
 
@@ -136,7 +129,7 @@ private slots:
         st.readMain();
         st.setInt(QStringLiteral("Autosave"), 3);
         st.writeMain();
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.ini")});
+        QCOMPARE(QFileInfo(iniPath()).dir().entryList(QDir::Files), QStringList{QStringLiteral("settings.ini")});
     }
 
     void sessionComesBackAtTheNextStart()
