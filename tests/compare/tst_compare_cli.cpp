@@ -120,8 +120,11 @@ void TestCompareCli::compare()
         changed1 += line.startsWith("   1 ");
         changed2 += line.startsWith("   2 ");
     }
-    const QByteArray summary = QByteArray::number(changed1) + " lines changed in file 1, " +
-                               QByteArray::number(changed2) + " lines changed in file 2\n";
+    const auto count = [](int lines) {
+        return QByteArray::number(lines) + (lines == 1 ? " line" : " lines");
+    };
+    const QByteArray summary =
+        count(changed1) + " changed in file 1, " + count(changed2) + " changed in file 2\n";
     QCOMPARE(brief.out, summary);
 }
 

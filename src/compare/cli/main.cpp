@@ -214,8 +214,11 @@ int run(const Options &options)
     bool written = true;
     if (options.brief) {
         const Compare::ChangedLines n = Compare::CountChangedLines(diff.changes());
-        written = writeAll(std::to_string(n.file1) + " lines changed in file 1, " +
-                           std::to_string(n.file2) + " lines changed in file 2\n");
+        const auto count = [](long long lines) {
+            return std::to_string(lines) + (lines == 1 ? " line" : " lines");
+        };
+        written = writeAll(count(n.file1) + " changed in file 1, " + count(n.file2) +
+                           " changed in file 2\n");
     } else {
         Compare::ForEachListingLine(options.files[0], options.files[1], lines1, lines2,
                                     diff.changes(), [&written](std::string_view line) {
