@@ -393,6 +393,36 @@ void EditorView::replaceSelection(const QString &text)
     send(SB::SCI_ENDUNDOACTION);
 }
 
+void EditorView::transformSelections(const std::function<QString(const QString &)> &fn)
+{
+    if (!hasSelection())
+        return;
+    const int n = int(send(SB::SCI_GETSELECTIONS));
+    struct Range { long start, end; };
+    QList<Range> ranges;
+    for (int i = 0; i < n; ++i)
+        ranges.append({send(SB::SCI_GETSELECTIONNSTART, i), send(SB::SCI_GETSELECTIONNEND, i)});
+    const bool block = isBlockSelection();
+    const long anchor = send(SB::SCI_GETANCHOR), caret = send(SB::SCI_GETCURRENTPOS);
+    send(SB::SCI_BEGINUNDOACTION);
+    // From the last range back, so earlier positions stay valid.
+    long delta = 0;
+    for (int i = int(ranges.size()) - 1; i >= 0; --i) {
+        const QByteArray now = encodeText(fn(decodeText(range(ranges[i].start, ranges[i].end))));
+        send(SB::SCI_SETTARGETRANGE, ranges[i].start, ranges[i].end);
+        SendScintilla(SB::SCI_REPLACETARGET, now.size(), now.constData());
+        delta += now.size() - (ranges[i].end - ranges[i].start);
+    }
+    send(SB::SCI_ENDUNDOACTION);
+    if (block) {
+        send(SB::SCI_SETSELECTIONMODE, SB::SC_SEL_RECTANGLE);
+        send(SB::SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
+        send(SB::SCI_SETRECTANGULARSELECTIONCARET, caret + (caret > anchor ? delta : 0));
+    } else {
+        send(SB::SCI_SETSEL, ranges[0].start, ranges[0].end + delta);
+    }
+}
+
 void EditorView::deleteSelection() { send(SB::SCI_CLEAR); }
 
 // ---- editing ----

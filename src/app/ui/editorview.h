@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // A selection rectangle: first and last line and column (0-based, columns in characters).
 struct SelectionRect
 {
@@ -80,6 +82,9 @@ public:
     void selectAll2() { selectAll(true); }
     void selectCaretLine();
     void replaceSelection(const QString &text); // one undoable step
+    // Replaces each selected range by fn(its text), in one undoable step; the selection
+    // then covers the new text.
+    void transformSelections(const std::function<QString(const QString &)> &fn);
     void deleteSelection();
     bool isBlockSelection() const;
 

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class DocumentTabs;
 class EditorView;
 class TfrmMain;
@@ -18,7 +20,8 @@ public:
     EditCommands(TfrmMain *main, DocumentTabs *tabs);
 
 private:
-    void bind(const char *name, void (EditorView::*op)());
+    void bind(const char *name, void (EditorView::*op)(), bool hourglass = false);
+    void caseCommand(const char *name, std::function<QString(const QString &)> fn);
     void setColumnBlockMode(bool on);
 
     TfrmMain *m_main;

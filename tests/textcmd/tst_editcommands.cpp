@@ -1,0 +1,172 @@
+#include "app/ui/documenttab.h"
+#include "app/ui/documenttabs.h"
+#include "app/ui/editorview.h"
+#include "app/ui/mainwindow.h"
+#include "scriptedprompts.h"
+#include "testenv.h"
+#include "textcmd/ui/editcommands.h"
+#include "textcmd/ui/textaccess.h"
+#include "workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+// The edit commands through the window's actions on a real document.
+class TestEditCommands : public VellumoTest::TestCase
+{
+    Q_OBJECT
+
+    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<VellumoTest::Workspace> m_dir;
+    std::unique_ptr<TfrmMain> m_w;
+
+    EditorView *open(const QByteArray &text)
+    {
+        m_w->tabs()->OpenDocument(m_dir->write(QStringLiteral("doc.txt"), text), false, false);
+        return m_w->tabs()->CurrentView();
+    }
+    void trigger(const char *name)
+    {
+        QAction *a = m_w->action(QLatin1String(name));
+        a->setEnabled(true);
+        a->trigger();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        VellumoTest::TestCase::initTestCase();
+        TfrmMain::addSubsystem(&installEditCommands);
+    }
+    void init()
+    {
+        m_prompts = VellumoTest::installScriptedPrompts();
+        m_dir = std::make_unique<VellumoTest::Workspace>();
+        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w->show();
+    }
+    void cleanup()
+    {
+        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
+        for (DocumentTab *t : m_w->tabs()->tabs())
+            t->view1()->setModified(false);
+        m_w.reset();
+    }
+
+    void copyAndAppendAddsTheSelectedText()
+    {
+        EditorView *v = open("one abc two\n");
+        QApplication::clipboard()->setText(QStringLiteral("xyz"));
+        v->selectRange(4, 0, 7, 0, false);
+        trigger("actCopyAppend");
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("xyzabc\r\n"));
+        trigger("actCutAppend");
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("xyzabc\r\nabc\r\n"));
+        QCOMPARE(v->line(0), QStringLiteral("one  two"));
+    }
+
+    void caseCommandsAreOneStepAndNeedASelection_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("upper") << "actUpperCase" << "ab HELLO WORLD. THIS IS I cd";
+        QTest::newRow("lower") << "actLowerCase" << "ab hello world. this is i cd";
+        QTest::newRow("invert") << "actInvertCase" << "ab hELLO wORLD. THIS is I cd";
+        QTest::newRow("proper") << "actProperCase" << "ab Hello world. This is I cd";
+        QTest::newRow("capitalize") << "actCapitalizeWords" << "ab Hello World. This Is I cd";
+    }
+    void caseCommandsAreOneStepAndNeedASelection()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, result);
+        const QByteArray before = "ab Hello World. this IS i cd\n";
+        EditorView *v = open(before);
+        v->setCaret(0, 5);
+        trigger(command.toLatin1().constData());
+        QCOMPARE(v->bytes(), before); // nothing selected: nothing changes
+        v->selectRange(3, 0, 25, 0, false);
+        trigger(command.toLatin1().constData());
+        QCOMPARE(v->line(0), result);
+        v->undoEdit();
+        QCOMPARE(v->bytes(), before);
+    }
+
+    void deleteAndSelectCommands()
+    {
+        EditorView *v = open("alpha beta gamma\nsecond\nthird");
+        v->setCaret(0, 7);
+        trigger("actSelectWord");
+        QCOMPARE(v->selectedTextWithBreaks(), QStringLiteral("beta\r\n"));
+        trigger("actDeleteWord");
+        QCOMPARE(v->line(0), QStringLiteral("alpha  gamma"));
+        v->undoEdit();
+        QCOMPARE(v->line(0), QStringLiteral("alpha beta gamma"));
+        v->setCaret(1, 3);
+        trigger("actDeleteLine");
+        QCOMPARE(v->wholeText(), QStringLiteral("alpha beta gamma\r\nthird"));
+        v->setCaret(0, 5);
+        trigger("actDeleteToEndOfLine");
+        QCOMPARE(v->line(0), QStringLiteral("alpha"));
+        trigger("actSelectAll");
+        QCOMPARE(v->selectedTextWithBreaks(), QStringLiteral("alpha\r\nthird\r\n"));
+    }
+
+    void indentAndUnindentSelectedLines()
+    {
+        EditorView *v = open("a\nb\nc\n");
+        v->setIndentationsUseTabs(false);
+        v->selectRange(0, 0, 0, 2, false); // ends at column 0 of line 2: lines 0 and 1
+        trigger("actIndent");
+        QCOMPARE(v->wholeText(), QStringLiteral("    a\r\n    b\r\nc\r\n"));
+        trigger("actUnindent");
+        QCOMPARE(v->wholeText(), QStringLiteral("a\r\nb\r\nc\r\n"));
+    }
+
+    void columnBlockModeTwiceLeavesStream()
+    {
+        EditorView *v = open("abc\ndef\n");
+        m_w->action(QStringLiteral("actSplitVertical"))->trigger();
+        for (int i = 0; i < 2; ++i) {
+            trigger("actColumnBlockMode");
+            QVERIFY(m_w->ColumnBlockMode);
+            QVERIFY(m_w->action(QStringLiteral("actColumnBlockMode"))->isChecked());
+            QVERIFY(m_w->tabs()->SecondView()->columnBlockMode());
+            trigger("actColumnBlockMode");
+        }
+        QVERIFY(!m_w->ColumnBlockMode);
+        QVERIFY(!v->columnBlockMode() && !m_w->tabs()->SecondView()->columnBlockMode());
+        v->selectRange(1, 0, 2, 1, false);
+        QVERIFY(!v->isBlockSelection());
+    }
+
+    void insertDateTimeAndPasteInReadOnly()
+    {
+        EditorView *v = open("");
+        trigger("actInsertDateTime");
+        QVERIFY(v->line(0).contains(QString::number(QDate::currentDate().year() % 100)));
+        v->setReadOnly(true);
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        const QString before = v->line(0);
+        trigger("actPaste");
+        QCOMPARE(v->line(0), before);
+    }
+
+    void newDocumentFromACommand()
+    {
+        EditorView *v = newDocumentWithText(m_w.get(), QStringLiteral("report\r\nline two"));
+        QVERIFY(v);
+        QCOMPARE(m_w->CurrentFileName, QStringLiteral("Untitled1"));
+        QCOMPARE(v->wholeText(), QStringLiteral("report\r\nline two"));
+        TextAccess t(v);
+        t.setLine(0, QStringLiteral("changed"));
+        t.deleteLine(1);
+        QCOMPARE(v->wholeText(), QStringLiteral("changed"));
+        v->undoEdit(); // each line edit is one undoable step
+        QCOMPARE(v->wholeText(), QStringLiteral("changed\r\nline two"));
+    }
+};
+
+VELLUMO_GUI_TEST_MAIN(TestEditCommands)
+#include "tst_editcommands.moc"
