@@ -89,6 +89,7 @@ private slots:
         v->selectRange(3, 0, 25, 0, false);
         trigger(command.toLatin1().constData());
         QCOMPARE(v->line(0), result);
+        QCOMPARE(v->selectionRect(), (SelectionRect{0, 3, 0, 25})); // the selection stays
         v->undoEdit();
         QCOMPARE(v->bytes(), before);
     }

@@ -244,8 +244,8 @@ void DocumentTabs::wireView(DocumentTab *tab, EditorView *view)
         if (tabOf(view) == m_current)
             UpdateStatusBar();
     });
-    connect(view, &EditorView::mouseReleased, this, [this, view](const QPoint &pos) {
-        if (QApplication::mouseButtons() == Qt::NoButton && view->property("rightPress").toBool())
+    connect(view, &EditorView::mouseReleased, this, [this, view](const QPoint &pos, Qt::MouseButton b) {
+        if (b == Qt::RightButton)
             m_main->commands().textMenu()->popup(view->mapToGlobal(pos));
     });
     Q_UNUSED(tab);

@@ -797,5 +797,5 @@ void EditorView::releaseKeys(const QList<QKeySequence> &keys)
 void EditorView::mouseReleaseEvent(QMouseEvent *e)
 {
     QsciScintilla::mouseReleaseEvent(e);
-    emit mouseReleased(e->pos());
+    emit mouseReleased(e->pos(), e->button());
 }

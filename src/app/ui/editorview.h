@@ -156,7 +156,7 @@ signals:
     void changed();
     void selectionChanged2();
     void stateChanged();
-    void mouseReleased(const QPoint &pos);
+    void mouseReleased(const QPoint &pos, Qt::MouseButton button);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
