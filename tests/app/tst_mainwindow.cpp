@@ -180,15 +180,15 @@ private slots:
     void droppedFilesOpenOnce()
     {
         FakeHost host;
-        host.existing = {QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b.txt")};
-        host.open = {QStringLiteral("/tmp/a.txt")};
+        host.existing = {QStringLiteral("/data/a.txt"), QStringLiteral("/data/b.txt")};
+        host.open = {QStringLiteral("/data/a.txt")};
         TfrmMain w;
         w.setDocumentHost(&host);
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")),
-                      QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/data/a.txt")),
+                      QUrl::fromLocalFile(QStringLiteral("/data/b.txt"))});
         QVERIFY(w.openDroppedFiles(&data));
-        QCOMPARE(host.opened, QStringList{QStringLiteral("/tmp/b.txt")});
+        QCOMPARE(host.opened, QStringList{QStringLiteral("/data/b.txt")});
     }
 
     void handoverOpensResolvedNamesOnce()

@@ -41,6 +41,9 @@ QString prepareEnvironment()
     setVar("XDG_STATE_HOME", s_home + "/.local/state");
     setVar("XDG_RUNTIME_DIR", s_home + "/runtime");
     QDir().mkpath(s_home + "/Documents");
+    // The program's data files as the build put them beside the program.
+    if (qEnvironmentVariableIsEmpty("VELLUMO_DATA_DIR"))
+        qputenv("VELLUMO_DATA_DIR", VELLUMO_RUNTIME_DIR);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::atexit(removeHome);
