@@ -108,6 +108,22 @@ private slots:
         QCOMPARE(v->line(0), want);
     }
 
+    void overwriteBlocks_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("typing replaces the selection") << true;
+        QTest::newRow("typing keeps it") << false;
+    }
+    void overwriteBlocks()
+    {
+        QFETCH(bool, overwrite);
+        start({{QStringLiteral("OverwriteBlocks"), overwrite}});
+        EditorView *v = openView(QStringLiteral("o.txt"), "abcdef");
+        v->selectRange(1, 0, 4, 0, false);
+        QTest::keyClick(v, Qt::Key_X);
+        QCOMPARE(v->line(0), overwrite ? QStringLiteral("axef") : QStringLiteral("abcdxef"));
+    }
+
     void wrapAtMarginOrEdge_data()
     {
         QTest::addColumn<int>("breakAt");

@@ -86,6 +86,7 @@ ViewSetup currentViewSetup(const AppFonts &fonts, const ViewFlags &flags, bool c
     v.wordWrapBreak = s.intValue(QStringLiteral("WordWrapBreak"));
     v.replaceTabs = s.boolValue(QStringLiteral("ReplaceTabs"));
     v.autoIndent = s.boolValue(QStringLiteral("AutoIndent"));
+    v.overwriteBlocks = s.boolValue(QStringLiteral("OverwriteBlocks"));
     v.highlightURL = s.boolValue(QStringLiteral("HighlightURL"));
     v.backgroundColor = s.intValue(QStringLiteral("BackgroundColor"));
     v.lineHighlightType = s.intValue(QStringLiteral("LineHighlightType"));
@@ -115,6 +116,7 @@ void ConfigureView(EditorView *view, const ViewSetup &s)
     view->setIndentationsUseTabs(!s.replaceTabs);
     view->setKeepTabs(!s.replaceTabs);
     view->setAutoIndentOn(s.autoIndent);
+    view->setOverwriteBlocks(s.overwriteBlocks);
     const QPalette pal = QApplication::palette();
     view->setSelectionColors(pal.color(QPalette::Highlight), pal.color(QPalette::HighlightedText));
     view->setColumnBlockMode(s.columnBlockMode);

@@ -38,6 +38,7 @@ struct ViewSetup
     int wordWrapBreak = 0;
     bool replaceTabs = false;
     bool autoIndent = true;
+    bool overwriteBlocks = true;
     bool highlightURL = false;
     int backgroundColor = 0;
     int lineHighlightType = 0;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -644,6 +645,16 @@ void EditorView::applyWrapColumn()
     const int text = viewport()->width() - (textOffset() - frameWidth());
     const int right = qMax(1, int(text - w * m_wrapColumn));
     send(SB::SCI_SETMARGINRIGHT, 0, right);
+}
+
+void EditorView::keyPressEvent(QKeyEvent *e)
+{
+    const QString text = e->text();
+    const bool typing = !text.isEmpty() && text[0].isPrint() &&
+                        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (typing && !m_overwriteBlocks && hasSelection() && !isBlockSelection())
+        send(SB::SCI_SETEMPTYSELECTION, send(SB::SCI_GETCURRENTPOS));
+    QsciScintilla::keyPressEvent(e);
 }
 
 void EditorView::resizeEvent(QResizeEvent *e)

@@ -136,6 +136,8 @@ public:
     void setIndentWidth(int width);
     void setTabStopWidth(int width);
     void setAutoIndentOn(bool on) { setAutoIndent(on); }
+    // Off: typing inserts at the caret and leaves the selected text alone.
+    void setOverwriteBlocks(bool on) { m_overwriteBlocks = on; }
     void setColumnBlockMode(bool on);
     bool columnBlockMode() const { return m_columnBlock; }
     void setUrlHighlight(bool on);
@@ -161,6 +163,7 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     long send(unsigned int msg, unsigned long w = 0, long l = 0) const;
@@ -177,6 +180,7 @@ private:
     bool m_forcedModified = false; // set by commands, on the owning view
     bool m_keepTabs = true;
     bool m_columnBlock = false;
+    bool m_overwriteBlocks = true;
     bool m_urls = false;
     int m_wrapColumn = 0;
     QColor m_background;
