@@ -1,4 +1,5 @@
 #include "unicode.h"
+#include "common/utf8.h"
 
 #include <algorithm>
 
@@ -14,42 +15,7 @@ const CaseRow *caseRows(size_t &count)
     return kCaseRows;
 }
 
-int decodeUtf8(std::string_view s, size_t i, char32_t &cp)
-{
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    int len;
-    char32_t min;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-        cp = b0 & 0x1F;
-        min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        cp = b0 & 0x0F;
-        min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        cp = b0 & 0x07;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + static_cast<size_t>(len) > s.size())
-        return 0;
-    for (int k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-        if ((b & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
+int decodeUtf8(std::string_view s, size_t i, char32_t &cp) { return Utf8::decode(s, i, cp); }
 
 int encodeUtf8(char32_t cp, unsigned char out[4])
 {

@@ -1,39 +1,10 @@
 #include "textcodec.h"
 
+#include "common/utf8.h"
+
 #include <QStringList>
 
-// Length of the valid UTF-8 sequence starting at p (n bytes available), 0 when invalid.
-static int validSequence(const unsigned char *p, qsizetype n)
-{
-    const unsigned char c = p[0];
-    int len;
-    char32_t min;
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-        min = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        min = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (n < len)
-        return 0;
-    char32_t cp = c & (0xFF >> (len + 1));
-    for (int i = 1; i < len; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
+#include <string_view>
 
 QString decodeText(const char *data, qsizetype size)
 {
@@ -51,7 +22,8 @@ QString decodeText(const char *data, qsizetype size)
             i = j;
             continue;
         }
-        const int len = validSequence(p + i, size - i);
+        char32_t cp = 0;
+        const int len = Utf8::decode(std::string_view(data, size_t(size)), size_t(i), cp);
         if (len == 0) {
             out.append(QChar(char16_t(0xDC00 + p[i]))); // U+DC80..U+DCFF
             ++i;

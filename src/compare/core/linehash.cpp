@@ -1,4 +1,5 @@
 #include "compare/core/linehash.h"
+#include "common/utf8.h"
 
 #include <array>
 #include <cwctype>
@@ -20,42 +21,6 @@ constexpr std::array<std::uint32_t, 256> makeCrcTable()
 }
 
 constexpr std::array<std::uint32_t, 256> crcTable = makeCrcTable();
-
-// Decodes one well-formed UTF-8 sequence at text[pos] (no overlong forms, no surrogates,
-// nothing above U+10FFFF). Returns its length, or 0 when the bytes are not valid UTF-8.
-std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t &cp)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char b0 = byte(pos);
-    std::size_t len;
-    char32_t min;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-        cp = b0 & 0x1F;
-        min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        cp = b0 & 0x0F;
-        min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        cp = b0 & 0x07;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (pos + len > text.size())
-        return 0;
-    for (std::size_t i = 1; i < len; ++i) {
-        const unsigned char b = byte(pos + i);
-        if ((b & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
 
 void appendUtf8(std::string &out, char32_t cp)
 {
@@ -105,7 +70,7 @@ std::string LowerCase(std::string_view text)
             continue;
         }
         char32_t cp = 0;
-        const std::size_t len = decodeUtf8(text, pos, cp);
+        const std::size_t len = static_cast<std::size_t>(Utf8::decode(text, pos, cp));
         if (len == 0) {
             out += static_cast<char>(b);
             ++pos;
