@@ -666,7 +666,6 @@ void DocumentTabs::noDocumentLeft()
 
 bool DocumentTabs::CloseAllDocuments(bool minimizeWhenLast)
 {
-    Q_UNUSED(minimizeWhenLast);
     if (!CloseDocument(false, false))
         return false;
     QTabWidget *p = m_main->page1();
@@ -678,6 +677,9 @@ bool DocumentTabs::CloseAllDocuments(bool minimizeWhenLast)
             return false;
     }
     noDocumentLeft();
+    // Close All from the menu minimizes like Close; at shutdown nothing is minimized.
+    if (minimizeWhenLast && settings().boolValue(QStringLiteral("MinimizeWhenLastFileClosed")))
+        m_main->showMinimized();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "search/core/searchpattern.h"
 
+#include "app/core/textcodec.h"
 #include "grep/ygrep.h"
 
 #include <QStringList>
@@ -9,7 +10,7 @@ namespace {
 // The engine's operators; a backslash before one makes it literal.
 const QString LiteralOperators = QStringLiteral("\\|&^$.*+-[]");
 
-const QString LineEnd = QStringLiteral("\\r\\n");
+const QString LineEndPattern = QStringLiteral("\\r\\n");
 
 // A final "$" is the end-of-line anchor only when it is not itself escaped: "a\$" asks for a
 // literal dollar sign and must not become "a\\r\n".
@@ -52,7 +53,7 @@ EnginePattern MakeEnginePattern(const QString &text, const SearchOptions &option
 
     const SearchType type = options.searchType;
     if (type != SearchType::Literal && type != SearchType::RegularExpression) {
-        result.pattern = text.toUtf8();
+        result.pattern = encodeText(text);
         return result;
     }
 
@@ -61,7 +62,7 @@ EnginePattern MakeEnginePattern(const QString &text, const SearchOptions &option
     if (type == SearchType::RegularExpression && dollar == FinalDollar::LineEnd &&
         EndsWithAnchor(text)) {
         body.chop(1);
-        tail = LineEnd;
+        tail = LineEndPattern;
         result.appendCrLf = true;
     }
     if (type == SearchType::Literal)
@@ -69,7 +70,7 @@ EnginePattern MakeEnginePattern(const QString &text, const SearchOptions &option
     // The word end goes before the line break: after the LF no word can end.
     if (options.wholeWord)
         body = QStringLiteral("\\<") + body + QStringLiteral("\\>");
-    result.pattern = (body + tail).toUtf8();
+    result.pattern = encodeText(body + tail);
     return result;
 }
 
@@ -83,7 +84,7 @@ std::optional<QString> ValidateRegularExpression(const QString &text,
     if (MatchesAnything.contains(text))
         return QStringLiteral("Regular expression search pattern cannot consist only of \"") +
                text + QLatin1Char('"');
-    if (!compiles(text.toUtf8()))
+    if (!compiles(encodeText(text)))
         return QStringLiteral("Invalid regular expression");
     return std::nullopt;
 }
