@@ -15,19 +15,13 @@ if [ ! -f "$big" ]; then
 fi
 echo "file: $(du -m "$big" | cut -f1) MB, $(wc -l < "$big") lines"
 
-xvfb_pid=""
-if [ -z "${DISPLAY:-}" ]; then
-    export DISPLAY=:96
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid"' EXIT
-    sleep 1
-fi
+. "$(dirname "$0")/display.inc"
+ensure_display :96
 
 run() {
     local name=$1; shift
-    local home="$work/home-$name"
-    rm -rf "$home"; mkdir -p "$home/runtime"; chmod 700 "$home/runtime"
+    local home
+    home=$(fresh_home "$name")
     local best="" mem=""
     for _ in 1 2 3; do
         out=$( { HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runtime" \

@@ -8,22 +8,16 @@ mkdir -p "$work"
 wait_bin="$build/bench/startwait"
 [ -x "$wait_bin" ] || { echo "startwait was not built (libx11-dev missing?)"; exit 1; }
 
-xvfb_pid=""
-if [ -z "${DISPLAY:-}" ]; then
-    export DISPLAY=:97
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid"' EXIT
-    sleep 1
-fi
+. "$(dirname "$0")/display.inc"
+ensure_display :97
 
 printf 'int main()\n{\n    return 0;\n}\n' > "$work/tiny.cpp"
 
 # A fresh home per program, kept across its runs (the second run onwards is a warm start).
 median_of_runs() {
     local name=$1; shift
-    local home="$work/home-$name"
-    rm -rf "$home"; mkdir -p "$home/runtime"; chmod 700 "$home/runtime"
+    local home
+    home=$(fresh_home "$name")
     local times=()
     for _ in 1 2 3 4 5 6 7 8 9 10 11; do
         t=$(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runtime" \
