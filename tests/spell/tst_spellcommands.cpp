@@ -2,6 +2,7 @@
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
+#include "app/ui/helpwindow.h"
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
 #include "spell/core/spelldictionary.h"
@@ -167,14 +168,20 @@ private slots:
             QSKIP("no en_US spelling dictionary on this machine");
         open("zorbly and zorbly, then qwertyx\n");
         answerSpelling(TfrmSpellCheck::IgnoreAll);
-        answerSpelling(TfrmSpellCheck::Close);
+        QString help;
+        m_prompts->answerDialog([&](QDialog *d) {
+            m_questions.append(child<QLineEdit>(d, "txtWord")->text());
+            child<QPushButton>(d, "cmdHelp")->click(); // the question stays
+            help = HelpWindow::instance(m_w.get())->currentSource().toString();
+            return int(TfrmSpellCheck::Close);
+        });
         trigger("actSpellCheck"); // no completion message after Close
+        QVERIFY2(help.endsWith(QLatin1String("tools.html#actSpellCheck")), qPrintable(help));
         answerSpelling(TfrmSpellCheck::Add);
         m_prompts->answer(QMessageBox::Ok);
         trigger("actSpellCheck");
-        QCOMPARE(m_questions,
-                 (QStringList{"Not in dictionary: zorbly", "Not in dictionary: qwertyx",
-                              "Not in dictionary: qwertyx"}));
+        QCOMPARE(m_questions, (QStringList{"Not in dictionary: zorbly", "qwertyx",
+                                           "Not in dictionary: qwertyx"}));
         QVERIFY(VellumoTest::Workspace::read(SpellDictionary::personalListPath())
                     .contains("qwertyx\n"));
     }
@@ -199,11 +206,13 @@ private slots:
         const QByteArray before = "I am Happy today, qzxqzx\n";
         EditorView *v = open(before);
         v->setCaret(0, 7);
-        QString lookedUp;
+        QString lookedUp, help;
         int meanings = 0;
         m_prompts->answerDialog([&](QDialog *d) {
             lookedUp = child<QLabel>(d, "lblLookedUp")->text();
             meanings = child<QListWidget>(d, "lstMeanings")->count();
+            child<QPushButton>(d, "cmdHelp")->click();
+            help = HelpWindow::instance(m_w.get())->currentSource().toString();
             child<QLineEdit>(d, "txtReplaceWith")->setText(QStringLiteral("glad"));
             child<QPushButton>(d, "cmdReplace")->click();
             return d->result();
@@ -211,6 +220,7 @@ private slots:
         trigger("actThesaurus");
         QVERIFY2(lookedUp.contains(QStringLiteral("Happy")), qPrintable(lookedUp));
         QVERIFY(meanings > 0);
+        QVERIFY2(help.endsWith(QLatin1String("tools.html#actThesaurus")), qPrintable(help));
         QCOMPARE(v->line(0), QStringLiteral("I am Glad today, qzxqzx")); // keeps the capital
         v->undoEdit();
         QCOMPARE(v->bytes(), before);

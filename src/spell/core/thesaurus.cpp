@@ -1,5 +1,6 @@
 #include "thesaurus.h"
 
+#include <cstdio> // mythes.hxx uses FILE without including it
 #include <mythes.hxx>
 
 #include <QFile>

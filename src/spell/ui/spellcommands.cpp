@@ -133,13 +133,16 @@ bool SpellRun::needsReport(const ScannedWord &w) const
 bool SpellRun::checkLine(int line, int from, int *to)
 {
     const QString carryAtStart = m_carry;
+    bool answered = false;
     for (;;) {
         QString carry = carryAtStart;
         const QList<ScannedWord> words = m_scanner.scan(m_view->line(line), &carry);
         const ScannedWord *hit = nullptr;
         bool changed = false;
         for (const ScannedWord &w : words) {
-            if (w.start + w.length <= from)
+            // At the start a word the caret is inside counts; after an answer only the words
+            // from there on, so no replacement is looked at again.
+            if (w.start + w.length <= from || (answered && w.start < from))
                 continue;
             if (w.start >= *to)
                 break;
@@ -147,7 +150,7 @@ bool SpellRun::checkLine(int line, int from, int *to)
             if (all != m_changeAll.constEnd() && w.kind != ScannedWord::Kind::Repeated) {
                 replace(line, w.start, w.start + w.length, all.value(), to);
                 from = w.start + int(all.value().size());
-                changed = true;
+                changed = answered = true;
                 break;
             }
             if (needsReport(w)) {
@@ -167,6 +170,7 @@ bool SpellRun::checkLine(int line, int from, int *to)
         m_view->centreCaret();
         QString changeTo;
         const int answer = ask(w, &changeTo);
+        answered = true;
         const int start =
             w.kind == ScannedWord::Kind::Repeated && changeTo.isEmpty() ? w.gapStart : w.start;
         const int end = w.start + w.length;
