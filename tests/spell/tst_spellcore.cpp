@@ -4,6 +4,7 @@
 #include "testenv.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(ScanOptions)
@@ -166,6 +167,35 @@ private slots:
         QVERIFY(again.check(QStringLiteral("Vellumoish")));
         QVERIFY(again.check(QStringLiteral("grüßlich")));
         QVERIFY(!again.check(QStringLiteral("Vellumoishes")));
+    }
+
+    // A dictionary in a single-byte encoding gets and gives its words in that encoding; a
+    // word it cannot hold is never handed to it, and is still learned.
+    void dictionaryInItsOwnEncoding()
+    {
+        QTemporaryDir dir;
+        auto write = [&dir](const char *name, const QByteArray &bytes) {
+            QFile f(dir.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        write("xx_XX.aff", "SET ISO8859-1\nTRY aefc\xe9\n");
+        write("xx_XX.dic", "2\ncaf\xe9\nna\xefve\n");
+        const QString personal = dir.filePath(QStringLiteral("words.dic"));
+        SpellDictionary d;
+        QVERIFY(d.open(QStringLiteral("xx_XX"), {dir.path()}, personal));
+        QCOMPARE(d.encoding(), QStringLiteral("ISO8859-1"));
+        QVERIFY(d.check(QStringLiteral("café")));
+        QVERIFY(d.check(QStringLiteral("naïve")));
+        QVERIFY(!d.check(QStringLiteral("cafe")));
+        QCOMPARE(d.suggest(QStringLiteral("cafe")), QStringList{QStringLiteral("café")});
+        QVERIFY(!d.check(QStringLiteral("日本")));
+        QVERIFY(d.learn(QStringLiteral("日本")));
+        QVERIFY(d.learn(QStringLiteral("crème")));
+        SpellDictionary again;
+        QVERIFY(again.open(QStringLiteral("xx_XX"), {dir.path()}, personal));
+        QVERIFY(again.check(QStringLiteral("日本")));
+        QVERIFY(again.check(QStringLiteral("crème")));
     }
 
     void dictionariesFoundThroughXdgDataDirs()
