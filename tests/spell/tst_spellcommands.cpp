@@ -130,17 +130,20 @@ private slots:
     {
         if (!haveDictionary())
             QSKIP("no en_US spelling dictionary on this machine");
-        const QByteArray before = "one tset, the the end THe\nlast tset tsets\n";
+        const QByteArray before = "one tset, the the end THe\nlast tset tsets\nso so, so so\n";
         EditorView *v = open(before);
         answerSpelling(TfrmSpellCheck::ChangeAll, QStringLiteral("test"), true);
-        answerSpelling(TfrmSpellCheck::Change); // the repetition: deleted with its gap
-        answerSpelling(TfrmSpellCheck::Change); // double capitals: the offered fix
-        answerSpelling(TfrmSpellCheck::Ignore); // "tsets" is not the same word
+        answerSpelling(TfrmSpellCheck::Change);    // the repetition: deleted with its gap
+        answerSpelling(TfrmSpellCheck::Change);    // double capitals: the offered fix
+        answerSpelling(TfrmSpellCheck::Ignore);    // "tsets" is not the same word
+        answerSpelling(TfrmSpellCheck::IgnoreAll); // and the next "so so" is not asked about
         m_prompts->answer(QMessageBox::Ok);
         trigger("actSpellCheck");
         QCOMPARE(m_questions, (QStringList{"Not in dictionary: tset", "Repeated word: the",
-                                           "Double capitals: THe", "Not in dictionary: tsets"}));
-        QCOMPARE(v->wholeText(), QStringLiteral("one test, the end The\r\nlast test tsets\r\n"));
+                                           "Double capitals: THe", "Not in dictionary: tsets",
+                                           "Repeated word: so"}));
+        QCOMPARE(v->wholeText(),
+                 QStringLiteral("one test, the end The\r\nlast test tsets\r\nso so, so so\r\n"));
         for (int i = 0; i < 4; ++i)
             v->undoEdit();
         QCOMPARE(v->bytes(), before);

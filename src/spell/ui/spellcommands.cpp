@@ -11,6 +11,7 @@
 #include "spelldialogs.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <climits>
 #include <memory>
@@ -95,6 +96,7 @@ private:
     bool m_readOnly;
     QString m_carry; // the last word of the lines done, for repetitions over a line break
     QHash<QString, QString> m_changeAll;
+    QSet<QString> m_ignoredRepeats; // Ignore All on a repetition: that word's repetitions
     std::unique_ptr<TfrmSpellCheck> m_dialog;
 };
 
@@ -121,10 +123,10 @@ bool SpellRun::run()
 
 bool SpellRun::needsReport(const ScannedWord &w) const
 {
-    // A repetition is always asked about; double capitals only when the dictionary does
+    // A repetition is asked about unless ignored; double capitals only when the dictionary does
     // not know the word as it is ("MHz").
     if (w.kind == ScannedWord::Kind::Repeated)
-        return true;
+        return !m_ignoredRepeats.contains(w.text.toLower());
     return !m_dict->check(w.text);
 }
 
@@ -179,7 +181,10 @@ bool SpellRun::checkLine(int line, int from, int *to)
             from = end;
             break;
         case TfrmSpellCheck::IgnoreAll:
-            m_dict->ignore(w.text);
+            if (w.kind == ScannedWord::Kind::Repeated)
+                m_ignoredRepeats.insert(w.text.toLower());
+            else
+                m_dict->ignore(w.text);
             from = end;
             break;
         case TfrmSpellCheck::Add:
