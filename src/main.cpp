@@ -1,6 +1,7 @@
 #include "app/ui/application.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/singleinstance.h"
+#include "spell/ui/spellcommands.h"
 #include "textcmd/ui/editcommands.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
         return 0;
 
     TfrmMain::addSubsystem(&installEditCommands);
+    TfrmMain::addSubsystem(&installSpellCommands);
     TfrmMain window(arguments);
     QObject::connect(&instance, &SingleInstance::handedOver, &window, &TfrmMain::acceptHandover);
     window.show();
