@@ -38,7 +38,8 @@ int main(int argc, char **argv)
             XEvent ev;
             XNextEvent(dpy, &ev);
             if (ev.type == MapNotify && !ev.xmap.override_redirect) {
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
                 break;
             }
         }

@@ -15,7 +15,10 @@ const CaseRow *caseRows(size_t &count)
     return kCaseRows;
 }
 
-int decodeUtf8(std::string_view s, size_t i, char32_t &cp) { return Utf8::decode(s, i, cp); }
+int decodeUtf8(std::string_view s, size_t i, char32_t &cp)
+{
+    return Utf8::decode(s, i, cp);
+}
 
 int encodeUtf8(char32_t cp, unsigned char out[4])
 {

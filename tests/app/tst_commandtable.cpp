@@ -106,8 +106,7 @@ private slots:
             }
         for (auto list : {documentCommands(), editingCommands(), textOnlyCommands()})
             for (const char *item : list)
-                QVERIFY2(findCommand(QLatin1String(item)) ||
-                             QByteArray(item).startsWith("mnu"),
+                QVERIFY2(findCommand(QLatin1String(item)) || QByteArray(item).startsWith("mnu"),
                          item);
     }
 
@@ -115,15 +114,17 @@ private slots:
     {
         TfrmMain w;
         CommandSet &c = w.commands();
-        QCOMPARE(dump(c.menu(Menu::Edit)),
-                 QStringLiteral("&Undo,&Redo,-,&Cut,Cop&y,&Paste,Cut and Append,Copy and Append,-,"
-                                "Select Word,Select Line,Select &All,-,Delete &Word,Delete &Line,"
-                                "Delete To End of Line,Delete To Start of Line,-,&Indent,&Unindent,-,"
-                                "[C&hange Case: &Upper Case,&Lower Case,&Invert Case,&Proper Case,"
-                                "&Capitalize Every Word],Insert &Date/Time,-,Column &Block Mode"));
+        QCOMPARE(
+            dump(c.menu(Menu::Edit)),
+            QStringLiteral("&Undo,&Redo,-,&Cut,Cop&y,&Paste,Cut and Append,Copy and Append,-,"
+                           "Select Word,Select Line,Select &All,-,Delete &Word,Delete &Line,"
+                           "Delete To End of Line,Delete To Start of Line,-,&Indent,&Unindent,-,"
+                           "[C&hange Case: &Upper Case,&Lower Case,&Invert Case,&Proper Case,"
+                           "&Capitalize Every Word],Insert &Date/Time,-,Column &Block Mode"));
         QVERIFY(dump(c.menu(Menu::Search))
                     .contains(QStringLiteral("&Match Brace,-,[Toggle &Bookmark: Bookmark &1,")));
-        QVERIFY(dump(c.menu(Menu::Search)).contains(QStringLiteral("[Go To Boo&kmark: Bookmark &1,")));
+        QVERIFY(
+            dump(c.menu(Menu::Search)).contains(QStringLiteral("[Go To Boo&kmark: Bookmark &1,")));
         QCOMPARE(dump(c.menu(Menu::Help)), QStringLiteral("&Contents,-,&About"));
         QCOMPARE(dump(c.menu(Menu::Window)),
                  QStringLiteral("&Next Window,&Previous Window,Window &List,-,Split &Horizontal,"
@@ -181,8 +182,8 @@ private slots:
                      row.name);
         }
         // The shell's own commands have real handlers.
-        for (const char *name : {"actFileExit", "actAbout", "actHelp", "actViewToolbar",
-                                 "actToggleInsertMode"})
+        for (const char *name :
+             {"actFileExit", "actAbout", "actHelp", "actViewToolbar", "actToggleInsertMode"})
             QVERIFY2(w.commands().isBound(QLatin1String(name)), name);
     }
 };

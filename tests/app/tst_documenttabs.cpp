@@ -10,8 +10,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,7 +27,10 @@ class TestDocumentTabs : public VellumoTest::TestCase
     std::unique_ptr<TfrmMain> m_w;
 
     DocumentTabs &tabs() { return *m_w->tabs(); }
-    QString file(const QString &name, const QByteArray &bytes = "text\n") { return m_dir->write(name, bytes); }
+    QString file(const QString &name, const QByteArray &bytes = "text\n")
+    {
+        return m_dir->write(name, bytes);
+    }
     QStringList tabNames()
     {
         QStringList out;
@@ -68,7 +71,8 @@ private slots:
         QCOMPARE(tabNames(), (QStringList{"TT_0001", "TT_0003", "TT_0004"}));
         // Parts carry the same suffix.
         DocumentTab *t = tabs().CurrentTab();
-        for (const char *prefix : {"Splitter_", "Pane1_", "Pane2_", "RulerPanel_", "Ruler_", "Editor1_"})
+        for (const char *prefix :
+             {"Splitter_", "Pane1_", "Pane2_", "RulerPanel_", "Ruler_", "Editor1_"})
             QVERIFY(t->findChild<QWidget *>(QLatin1String(prefix) + QStringLiteral("0004")));
         QCOMPARE(m_w->windowTitle(), QStringLiteral("Vellumo - ") + m_dir->path("d.txt"));
     }
@@ -179,7 +183,8 @@ private slots:
         m_prompts->answerFiles({taken});
         QVERIFY(!tabs().CloseDocument(false, true));
         QCOMPARE(m_prompts->messages().last(),
-                 QStringLiteral("The file cannot be saved under the name of a file that is already open"));
+                 QStringLiteral(
+                     "The file cannot be saved under the name of a file that is already open"));
         QCOMPARE(tabs().documentCount(), 2);
     }
 
@@ -208,7 +213,8 @@ private slots:
         m_prompts->answerDialog([](QDialog *d) {
             auto *list = d->findChild<QListWidget *>(QStringLiteral("lstFiles"));
             list->setCurrentRow(0);
-            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdSelect")), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdSelect")),
+                              Qt::LeftButton);
             return d->result();
         });
         trigger("actWindowList");

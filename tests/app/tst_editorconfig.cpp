@@ -31,7 +31,10 @@ class TestEditorConfig : public VellumoTest::TestCase
 
     DocumentTabs &tabs() { return *m_w->tabs(); }
     SettingsStore &store() { return SettingsStore::instance(); }
-    QString file(const QString &name, const QByteArray &bytes = "int x;\n") { return m_dir->write(name, bytes); }
+    QString file(const QString &name, const QByteArray &bytes = "int x;\n")
+    {
+        return m_dir->write(name, bytes);
+    }
     // Settings written before the window reads them.
     void start(const QList<std::pair<QString, QVariant>> &values = {})
     {
@@ -62,7 +65,8 @@ private slots:
         QDir().mkpath(m_dir->path(QStringLiteral("data/SYNTAX")));
         qputenv("VELLUMO_DATA_DIR", QFile::encodeName(m_dir->path(QStringLiteral("data"))));
         file(QStringLiteral("data/syntax.dat"), "c,C\ncpp, C\nhtm,HTML\nHTML, HTML \nhtm,XML\n");
-        file(QStringLiteral("data/SYNTAX/C.SYN"), "[Scheme]\nLexer=cpp\n[Keywords]\n1=int\n[Styles]\n5=#00007f bold\n");
+        file(QStringLiteral("data/SYNTAX/C.SYN"),
+             "[Scheme]\nLexer=cpp\n[Keywords]\n1=int\n[Styles]\n5=#00007f bold\n");
         file(QStringLiteral("data/SYNTAX/HTML.SYN"), "[Scheme]\nLexer=html\n[Styles]\n1=#000080\n");
     }
     void cleanup()
@@ -88,7 +92,9 @@ private slots:
         EditorView *v = openView(QStringLiteral("t.txt"), "\tx\n");
         QCOMPARE(v->tabWidth(), width);
         v->setCaret(0, 1);
-        QCOMPARE(v->SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, v->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)), long(width));
+        QCOMPARE(v->SendScintilla(QsciScintillaBase::SCI_GETCOLUMN,
+                                  v->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)),
+                 long(width));
     }
 
     void replaceTabs_data()
@@ -133,7 +139,8 @@ private slots:
     void wrapAtMarginOrEdge()
     {
         QFETCH(int, breakAt);
-        start({{QStringLiteral("WordWrapBreak"), breakAt}, {QStringLiteral("RightMarginPos"), 20},
+        start({{QStringLiteral("WordWrapBreak"), breakAt},
+               {QStringLiteral("RightMarginPos"), 20},
                {QStringLiteral("WordWrapOn"), true}});
         QByteArray words;
         for (int i = 0; i < 30; ++i)
@@ -190,12 +197,24 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("scheme");
-        QTest::newRow("htm,HTML") << "htm,HTML" << "index.HTM" << "HTML";
-        QTest::newRow("blanks around the name") << "HTM, HTML " << "index.htm" << "HTML";
-        QTest::newRow("first of two lines") << "htm,HTML\nhtm,XML" << "a.htm" << "HTML";
-        QTest::newRow("quoted comma") << "\"a,b\",X\nc,C" << "f.c" << "C";
-        QTest::newRow("no match") << "c,C" << "f.txt" << "";
-        QTest::newRow("no extension") << "c,C" << "Makefile" << "";
+        QTest::newRow("htm,HTML") << "htm,HTML"
+                                  << "index.HTM"
+                                  << "HTML";
+        QTest::newRow("blanks around the name") << "HTM, HTML "
+                                                << "index.htm"
+                                                << "HTML";
+        QTest::newRow("first of two lines") << "htm,HTML\nhtm,XML"
+                                            << "a.htm"
+                                            << "HTML";
+        QTest::newRow("quoted comma") << "\"a,b\",X\nc,C"
+                                      << "f.c"
+                                      << "C";
+        QTest::newRow("no match") << "c,C"
+                                  << "f.txt"
+                                  << "";
+        QTest::newRow("no extension") << "c,C"
+                                      << "Makefile"
+                                      << "";
     }
     void schemeLookup()
     {
@@ -208,7 +227,8 @@ private slots:
     void schemeFilesParse()
     {
         const auto s = parseScheme(QStringLiteral(
-            "; c\n[Scheme]\nName=C\nLexer=cpp\n[Keywords]\n1=int  char\n[Styles]\n1=#008000 italic ; comment\n5=#00007F bold back:#ffffe0\n"));
+            "; c\n[Scheme]\nName=C\nLexer=cpp\n[Keywords]\n1=int  char\n[Styles]\n1=#008000 italic "
+            "; comment\n5=#00007F bold back:#ffffe0\n"));
         QVERIFY(s);
         QCOMPARE(s->keywords.value(1), QStringLiteral("int char"));
         QCOMPARE(s->styles.size(), 2);
@@ -251,10 +271,13 @@ private slots:
         start();
         CommandSet &c = m_w->commands();
         c.applyKeyboardMap(parseKeyMap(QStringLiteral("FileSave,Ctrl+W\nFileNew,x\n")));
-        QCOMPARE(c.action(QStringLiteral("actFileSave"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+        QCOMPARE(c.action(QStringLiteral("actFileSave"))->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+W")));
         QVERIFY(c.action(QStringLiteral("actToggleWordWrap"))->shortcut().isEmpty());
-        QCOMPARE(c.action(QStringLiteral("actFileNew"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-        c.applyKeyboardMap(parseKeyMap(QStringLiteral("filenew,none\ngotobookmark1,Shift+Ctrl+PgDn")));
+        QCOMPARE(c.action(QStringLiteral("actFileNew"))->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+N")));
+        c.applyKeyboardMap(
+            parseKeyMap(QStringLiteral("filenew,none\ngotobookmark1,Shift+Ctrl+PgDn")));
         QVERIFY(c.action(QStringLiteral("actFileNew"))->shortcut().isEmpty());
         QCOMPARE(c.action(QStringLiteral("actGoToBookmark1"))->shortcut(),
                  QKeySequence(QStringLiteral("Ctrl+Shift+PgDown")));
@@ -264,15 +287,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("portable");
-        QTest::newRow("letter") << "Ctrl+W" << "Ctrl+W";
-        QTest::newRow("shift first") << "Shift+Ctrl+z" << "Ctrl+Shift+Z";
-        QTest::newRow("backspace") << "Ctrl+BkSp" << "Ctrl+Backspace";
-        QTest::newRow("page down") << "Alt+PgDn" << "Alt+PgDown";
-        QTest::newRow("function key") << "F12" << "F12";
-        QTest::newRow("insert") << "Ins" << "Ins";
-        QTest::newRow("bracket") << "Ctrl+[" << "Ctrl+[";
-        QTest::newRow("none") << "none" << "";
-        QTest::newRow("F13") << "F13" << "";
+        QTest::newRow("letter") << "Ctrl+W"
+                                << "Ctrl+W";
+        QTest::newRow("shift first") << "Shift+Ctrl+z"
+                                     << "Ctrl+Shift+Z";
+        QTest::newRow("backspace") << "Ctrl+BkSp"
+                                   << "Ctrl+Backspace";
+        QTest::newRow("page down") << "Alt+PgDn"
+                                   << "Alt+PgDown";
+        QTest::newRow("function key") << "F12"
+                                      << "F12";
+        QTest::newRow("insert") << "Ins"
+                                << "Ins";
+        QTest::newRow("bracket") << "Ctrl+["
+                                 << "Ctrl+[";
+        QTest::newRow("none") << "none"
+                              << "";
+        QTest::newRow("F13") << "F13"
+                             << "";
     }
     void shortcutNotation()
     {

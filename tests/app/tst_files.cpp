@@ -98,7 +98,8 @@ private slots:
     void binaryFileOpensAsView()
     {
         start();
-        QVERIFY(tabs().OpenDocument(file(QStringLiteral("b.bin"), QByteArray(159, 'a').append('\0')), false, false));
+        QVERIFY(tabs().OpenDocument(
+            file(QStringLiteral("b.bin"), QByteArray(159, 'a').append('\0')), false, false));
         DocumentTab *t = tabs().CurrentTab();
         QCOMPARE(t->kind(), DocumentTab::Binary);
         QCOMPARE(t->view1()->lineCount(), 3);
@@ -130,7 +131,8 @@ private slots:
     {
         start();
         const QString name = file(QStringLiteral("run.sh"), "#!/bin/sh\n");
-        QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup);
+        QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup);
         QVERIFY(tabs().OpenDocument(name, false, false));
         tabs().CurrentView()->insertAtCaret(QStringLiteral("# "));
         trigger("actFileSave");
@@ -159,19 +161,22 @@ private slots:
         trigger("actFileSaveSelectionAs");
         m_prompts->answerFiles({a});
         trigger("actFileSaveSelectionAs");
-        QCOMPARE(m_prompts->messages(),
-                 (QStringList{"The file cannot be saved under the name of a file that is already open",
-                              "Copy must be saved under a different name",
-                              "The copy cannot be saved under the name of a file that is already open",
-                              "Selection must be saved under a different name",
-                              "The selection cannot be saved under the name of a file that is already open"}));
+        QCOMPARE(
+            m_prompts->messages(),
+            (QStringList{
+                "The file cannot be saved under the name of a file that is already open",
+                "Copy must be saved under a different name",
+                "The copy cannot be saved under the name of a file that is already open",
+                "Selection must be saved under a different name",
+                "The selection cannot be saved under the name of a file that is already open"}));
         QCOMPARE(read(a), QByteArray("a\n"));
         QCOMPARE(read(b), QByteArray("b\n"));
         // A copy elsewhere leaves the document as it was; then Save writes the document.
         m_prompts->answerFiles({path(QStringLiteral("copy.txt"))});
         tabs().CurrentView()->insertAtCaret(QStringLiteral("x"));
         trigger("actFileSaveCopyAs");
-        QCOMPARE(read(path(QStringLiteral("copy.txt"))), QByteArray("x")); // x replaced the selection
+        QCOMPARE(read(path(QStringLiteral("copy.txt"))),
+                 QByteArray("x")); // x replaced the selection
         QVERIFY(tabs().CurrentView()->isModified());
         trigger("actFileSave");
         QCOMPARE(read(b), QByteArray("x"));
@@ -213,9 +218,10 @@ private slots:
         m_prompts->answer(QMessageBox::No);
         trigger("actFileReload");
         QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("edit disk"));
-        QCOMPARE(m_prompts->messages().first(),
-                 QStringLiteral("Reloading ") + name +
-                     QStringLiteral(" will cancel changes to the file.\r\nDo you want to proceed?"));
+        QCOMPARE(
+            m_prompts->messages().first(),
+            QStringLiteral("Reloading ") + name +
+                QStringLiteral(" will cancel changes to the file.\r\nDo you want to proceed?"));
         m_prompts->answer(QMessageBox::Yes);
         trigger("actFileReload");
         QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("disk"));
@@ -249,7 +255,8 @@ private slots:
         file(QStringLiteral("sub"), "a file now");
         m_prompts->answer(QMessageBox::Ok);
         trigger("actFileSave");
-        QVERIFY(m_prompts->messages().last().startsWith(QStringLiteral("Unable to save file ") + name + " -\n"));
+        QVERIFY(m_prompts->messages().last().startsWith(QStringLiteral("Unable to save file ") +
+                                                        name + " -\n"));
         QVERIFY(tabs().CurrentView()->isModified());
         QVERIFY(m_w->page1()->tabText(0).endsWith(QLatin1String(" *")));
         m_prompts->answer(QMessageBox::Yes); // save changes? yes - and it fails
@@ -276,10 +283,11 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
         m_prompts->answer(QMessageBox::Ok);
         QVERIFY(!tabs().OpenDocument(name, false, false));
-        const QString want = kind == QLatin1String("missing")
-                                 ? QStringLiteral("The file ") + name + QStringLiteral(" was not found.")
-                                 : QStringLiteral("Unable to open file ") + name +
-                                       QStringLiteral(" -\nIt may be in use by another application");
+        const QString want =
+            kind == QLatin1String("missing")
+                ? QStringLiteral("The file ") + name + QStringLiteral(" was not found.")
+                : QStringLiteral("Unable to open file ") + name +
+                      QStringLiteral(" -\nIt may be in use by another application");
         QCOMPARE(m_prompts->messages(), QStringList{want});
         QCOMPARE(tabs().documentCount(), 0);
     }
@@ -290,8 +298,8 @@ private slots:
         const QString c = file(QStringLiteral("3.txt"), "3\n");
         m_prompts->answer(QMessageBox::Ok);
         start({a, path(QStringLiteral("2.txt")), c});
-        QCOMPARE(m_prompts->messages(),
-                 QStringList{QStringLiteral("The file ") + path("2.txt") + QStringLiteral(" was not found.")});
+        QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("The file ") + path("2.txt") +
+                                                    QStringLiteral(" was not found.")});
         QCOMPARE(tabs().documentCount(), 2);
         QCOMPARE(tabs().tabs().at(0)->fileName(), a);
         QCOMPARE(tabs().tabs().at(1)->fileName(), c);

@@ -28,8 +28,8 @@
 class FakeHost : public DocumentHost
 {
 public:
-    QStringList opened;      // names, in order
-    QStringList existing;    // names that open successfully
+    QStringList opened;   // names, in order
+    QStringList existing; // names that open successfully
     bool cancelClose = false;
     int closeRequests = 0;
 
@@ -87,8 +87,8 @@ private slots:
         QCOMPARE(w.size(), QSize(696, 481));
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Vellumo"));
-        for (const char *name : {"ToolBar1", "PTSplitterH", "PTSplitterV", "DCHeaderPanel1", "Page1",
-                                 "lstOutput", "Status1", "popTab", "popText", "popTray"})
+        for (const char *name : {"ToolBar1", "PTSplitterH", "PTSplitterV", "DCHeaderPanel1",
+                                 "Page1", "lstOutput", "Status1", "popTab", "popText", "popTray"})
             QVERIFY2(w.findChild<QObject *>(QLatin1String(name)), name);
         QVERIFY(w.outputList()->isHidden());
         QVERIFY(w.toolBar()->isVisible()); // shown on a fresh start
@@ -151,10 +151,14 @@ private slots:
     {
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("command hint") << "Create a new file" << " Create a new file";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("backslash") << "C:\\dir\\a.txt" << "";
-        QTest::newRow("untitled") << "Untitled3" << "";
+        QTest::newRow("command hint") << "Create a new file"
+                                      << " Create a new file";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("backslash") << "C:\\dir\\a.txt"
+                                   << "";
+        QTest::newRow("untitled") << "Untitled3"
+                                  << "";
     }
     void hintRule()
     {
@@ -198,8 +202,8 @@ private slots:
         host.open = {QStringLiteral("/abs/y.txt")};
         TfrmMain w;
         w.setDocumentHost(&host);
-        w.acceptHandover({QStringLiteral("/work dir"),
-                          {QStringLiteral("x.txt"), QStringLiteral("/abs/y.txt")}});
+        w.acceptHandover(
+            {QStringLiteral("/work dir"), {QStringLiteral("x.txt"), QStringLiteral("/abs/y.txt")}});
         QCOMPARE(host.opened, QStringList{QStringLiteral("/work dir/x.txt")});
         // No arguments: only brought to the front, nothing opened, nothing said.
         host.opened.clear();

@@ -29,7 +29,8 @@ class TestSettings : public VellumoTest::TestCase
 
     QString iniPath() const { return m_dir->settingsFile(); }
     void useStore() { m_dir->installSettings(); }
-    QString file(const QString &name, const QByteArray &bytes = "0123456789\nline two\nthree\nfour\n")
+    QString file(const QString &name,
+                 const QByteArray &bytes = "0123456789\nline two\nthree\nfour\n")
     {
         return m_dir->write(name, bytes);
     }
@@ -49,8 +50,9 @@ class TestSettings : public VellumoTest::TestCase
             spn->setValue(1);
         }
     };
-    const QList<FormSettings::Binding> bindings{{QStringLiteral("chkMatchCase"), QStringLiteral("checked")},
-                                                {QStringLiteral("spnMaxErrors"), QStringLiteral("value")}};
+    const QList<FormSettings::Binding> bindings{
+        {QStringLiteral("chkMatchCase"), QStringLiteral("checked")},
+        {QStringLiteral("spnMaxErrors"), QStringLiteral("value")}};
 
 private slots:
     void init()
@@ -58,7 +60,10 @@ private slots:
         m_prompts = VellumoTest::installScriptedPrompts();
         m_dir = std::make_unique<VellumoTest::Workspace>();
     }
-    void cleanup() { QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; "))); }
+    void cleanup()
+    {
+        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
+    }
 
     void dialogPlacementAndControlsRoundTrip()
     {
@@ -129,7 +134,8 @@ private slots:
         st.readMain();
         st.setInt(QStringLiteral("Autosave"), 3);
         st.writeMain();
-        QCOMPARE(QFileInfo(iniPath()).dir().entryList(QDir::Files), QStringList{QStringLiteral("settings.ini")});
+        QCOMPARE(QFileInfo(iniPath()).dir().entryList(QDir::Files),
+                 QStringList{QStringLiteral("settings.ini")});
     }
 
     void sessionComesBackAtTheNextStart()
@@ -158,8 +164,8 @@ private slots:
         TfrmMain w;
         m_prompts->answer(QMessageBox::Ok);
         w.show();
-        QCOMPARE(m_prompts->messages(),
-                 QStringList{QStringLiteral("The file ") + gone + QStringLiteral(" was not found.")});
+        QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("The file ") + gone +
+                                                    QStringLiteral(" was not found.")});
         DocumentTabs &t = *w.tabs();
         QCOMPARE(t.documentCount(), 2);
         EditorView *va = t.tabs()[0]->view1();

@@ -51,7 +51,8 @@ private slots:
         QCOMPARE(back->arguments, h.arguments);
         QVERIFY(!decodeHandover(QByteArray("garbage")));
         QVERIFY(!decodeHandover(encodeHandover(h).chopped(3)));
-        QCOMPARE(handedOverFiles({QStringLiteral("/w"), {QStringLiteral("../x/./f"), QStringLiteral("/abs")}}),
+        QCOMPARE(handedOverFiles(
+                     {QStringLiteral("/w"), {QStringLiteral("../x/./f"), QStringLiteral("/abs")}}),
                  (QStringList{QStringLiteral("/x/f"), QStringLiteral("/abs")}));
     }
 
@@ -62,12 +63,14 @@ private slots:
         QSignalSpy spy(&first, &SingleInstance::handedOver);
 
         QTemporaryDir work;
-        QCOMPARE(secondStart(work.path(), {QStringLiteral("one.txt"), QStringLiteral("with space.txt")}),
-                 0);
+        QCOMPARE(
+            secondStart(work.path(), {QStringLiteral("one.txt"), QStringLiteral("with space.txt")}),
+            0);
         QTRY_COMPARE(spy.size(), 1);
         const Handover h = spy.at(0).at(0).value<Handover>();
         QCOMPARE(QDir(h.directory).canonicalPath(), QDir(work.path()).canonicalPath());
-        QCOMPARE(h.arguments, (QStringList{QStringLiteral("one.txt"), QStringLiteral("with space.txt")}));
+        QCOMPARE(h.arguments,
+                 (QStringList{QStringLiteral("one.txt"), QStringLiteral("with space.txt")}));
         // Relative names resolve against the second start's directory, not ours.
         QCOMPARE(handedOverFiles(h).at(1), QDir::cleanPath(h.directory + "/with space.txt"));
 

@@ -42,8 +42,7 @@ private slots:
 
     void linesSplitAtEveryBreak()
     {
-        QCOMPARE(splitLines(QStringLiteral("a\r\nb\rc\nd")),
-                 (QStringList{"a", "b", "c", "d"}));
+        QCOMPARE(splitLines(QStringLiteral("a\r\nb\rc\nd")), (QStringList{"a", "b", "c", "d"}));
         QCOMPARE(splitLines(QStringLiteral("a\n")), (QStringList{"a", ""}));
         QCOMPARE(detectLineEnd("x\r\ny\n"), LineEnd::CRLF);
         QCOMPARE(detectLineEnd("x\ry"), LineEnd::CR);

@@ -63,8 +63,8 @@ void SearchPatternTest::pattern_data()
     QTest::newRow("literal non-ASCII as UTF-8") << QString::fromUtf8("ü.ß") << lit << false << end
                                                 << QString::fromUtf8(R"(ü\.ß)").toUtf8() << false;
     // A byte from the document that is not UTF-8 (kept as U+DC00 + byte) is searched as itself.
-    QTest::newRow("literal kept byte") << (QStringLiteral("a") + QChar(0xDCFF)) << lit << false << end
-                                       << QByteArray("a\xff") << false;
+    QTest::newRow("literal kept byte") << (QStringLiteral("a") + QChar(0xDCFF)) << lit << false
+                                       << end << QByteArray("a\xff") << false;
 
     QTest::newRow("regex end$") << "end$" << re << false << end << QByteArray(R"(end\r\n)") << true;
     QTest::newRow("regex dollar alone")

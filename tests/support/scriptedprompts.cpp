@@ -57,14 +57,15 @@ QMessageBox::StandardButton ScriptedPrompts::message(const MessageRequest &r)
     q.buttons = r.flags.buttons;
     m_asked << q;
     // A plain notice needs no answer (OK is its only button); one queued for it is taken.
-    const bool notice = r.flags.buttons == QMessageBox::Ok || r.flags.buttons == QMessageBox::NoButton;
+    const bool notice =
+        r.flags.buttons == QMessageBox::Ok || r.flags.buttons == QMessageBox::NoButton;
     if (notice && (m_answers.empty() ||
                    !std::holds_alternative<QMessageBox::StandardButton>(m_answers.front())))
         return QMessageBox::Ok;
     QMessageBox::StandardButton b = QMessageBox::NoButton;
     if (!take(b, QStringLiteral("message \"%1\"").arg(r.text)))
         return r.flags.buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
-                                                              : QMessageBox::No;
+                                                             : QMessageBox::No;
     return b;
 }
 
@@ -108,8 +109,12 @@ bool ScriptedPrompts::printDialog(QPrinter *, bool, bool)
 
 int ScriptedPrompts::execDialog(QDialog *dialog)
 {
-    m_asked << Question{Question::Kind::Dialog, dialog->objectName(), dialog->windowTitle(),
-                        QMessageBox::NoIcon, {}, {}};
+    m_asked << Question{Question::Kind::Dialog,
+                        dialog->objectName(),
+                        dialog->windowTitle(),
+                        QMessageBox::NoIcon,
+                        {},
+                        {}};
     DialogScript script;
     if (!take(script, QStringLiteral("dialog %1").arg(dialog->objectName())))
         return QDialog::Rejected;
@@ -136,8 +141,9 @@ void startModalWatchdog()
         QWidget *w = QApplication::activeModalWidget();
         if (!w)
             return;
-        const QString what = QStringLiteral("%1 \"%2\"").arg(
-            QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
+        const QString what =
+            QStringLiteral("%1 \"%2\"")
+                .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
         s_modals << what;
         qCritical("A modal window was shown outside the prompt seam: %s", qPrintable(what));
         if (auto *d = qobject_cast<QDialog *>(w))
@@ -148,6 +154,9 @@ void startModalWatchdog()
     timer->start();
 }
 
-QStringList modalWindowsSeen() { return s_modals; }
+QStringList modalWindowsSeen()
+{
+    return s_modals;
+}
 
 } // namespace VellumoTest

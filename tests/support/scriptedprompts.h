@@ -18,9 +18,17 @@ class ScriptedPrompts : public Prompts
 public:
     struct Question
     {
-        enum class Kind { Message, FileDialog, Font, Color, Print, Dialog };
+        enum class Kind
+        {
+            Message,
+            FileDialog,
+            Font,
+            Color,
+            Print,
+            Dialog
+        };
         Kind kind = Kind::Message;
-        QString text;    // message text, or the dialog's caption / object name
+        QString text; // message text, or the dialog's caption / object name
         QString caption;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
@@ -76,15 +84,15 @@ QStringList modalWindowsSeen();
 } // namespace VellumoTest
 
 // For tests with windows: QApplication, scripted prompts and the modal watchdog.
-#define VELLUMO_GUI_TEST_MAIN(TestObject)                                                       \
-    int main(int argc, char *argv[])                                                           \
-    {                                                                                          \
-        VellumoTest::prepareEnvironment();                                                     \
-        VellumoTest::installMessageFilter();                                                   \
-        QApplication app(argc, argv);                                                          \
-        VellumoTest::installScriptedPrompts();                                                 \
-        VellumoTest::startModalWatchdog();                                                     \
-        TestObject tc;                                                                         \
-        QTEST_SET_MAIN_SOURCE_PATH                                                             \
-        return QTest::qExec(&tc, argc, argv);                                                  \
+#define VELLUMO_GUI_TEST_MAIN(TestObject)                                                          \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        VellumoTest::prepareEnvironment();                                                         \
+        VellumoTest::installMessageFilter();                                                       \
+        QApplication app(argc, argv);                                                              \
+        VellumoTest::installScriptedPrompts();                                                     \
+        VellumoTest::startModalWatchdog();                                                         \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }

@@ -50,7 +50,10 @@ QString prepareEnvironment()
     return s_home;
 }
 
-QString testHome() { return s_home; }
+QString testHome()
+{
+    return s_home;
+}
 
 static QtMessageHandler s_previous = nullptr;
 
@@ -63,6 +66,9 @@ static void filterMessages(QtMsgType type, const QMessageLogContext &ctx, const 
         s_previous(type, ctx, msg);
 }
 
-void installMessageFilter() { s_previous = qInstallMessageHandler(filterMessages); }
+void installMessageFilter()
+{
+    s_previous = qInstallMessageHandler(filterMessages);
+}
 
 } // namespace VellumoTest

@@ -18,16 +18,16 @@ void installMessageFilter();
 } // namespace VellumoTest
 
 // Test mains: the environment is prepared before the application object exists.
-#define VELLUMO_TEST_MAIN_IMPL(TestObject, AppClass)                                            \
-    int main(int argc, char *argv[])                                                           \
-    {                                                                                          \
-        VellumoTest::prepareEnvironment();                                                     \
-        VellumoTest::installMessageFilter();                                                   \
-        AppClass app(argc, argv);                                                              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                               \
-        TestObject tc;                                                                         \
-        QTEST_SET_MAIN_SOURCE_PATH                                                             \
-        return QTest::qExec(&tc, argc, argv);                                                  \
+#define VELLUMO_TEST_MAIN_IMPL(TestObject, AppClass)                                               \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        VellumoTest::prepareEnvironment();                                                         \
+        VellumoTest::installMessageFilter();                                                       \
+        AppClass app(argc, argv);                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }
 
 // For logic with no window.

@@ -8,7 +8,10 @@
 
 namespace VellumoTest {
 
-Workspace::Workspace() { installSettings(); }
+Workspace::Workspace()
+{
+    installSettings();
+}
 
 QString Workspace::write(const QString &name, const QByteArray &bytes) const
 {

@@ -71,11 +71,16 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("result");
-        QTest::newRow("upper") << "actUpperCase" << "ab HELLO WORLD. THIS IS I cd";
-        QTest::newRow("lower") << "actLowerCase" << "ab hello world. this is i cd";
-        QTest::newRow("invert") << "actInvertCase" << "ab hELLO wORLD. THIS is I cd";
-        QTest::newRow("proper") << "actProperCase" << "ab Hello world. This is I cd";
-        QTest::newRow("capitalize") << "actCapitalizeWords" << "ab Hello World. This Is I cd";
+        QTest::newRow("upper") << "actUpperCase"
+                               << "ab HELLO WORLD. THIS IS I cd";
+        QTest::newRow("lower") << "actLowerCase"
+                               << "ab hello world. this is i cd";
+        QTest::newRow("invert") << "actInvertCase"
+                                << "ab hELLO wORLD. THIS is I cd";
+        QTest::newRow("proper") << "actProperCase"
+                                << "ab Hello world. This is I cd";
+        QTest::newRow("capitalize") << "actCapitalizeWords"
+                                    << "ab Hello World. This Is I cd";
     }
     void caseCommandsAreOneStepAndNeedASelection()
     {

@@ -14,14 +14,22 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::newRow("sentences and i") << "hello world. this is i. here i am"
                                          << "Hello world. This is I. Here I am";
-        QTest::newRow("exception words") << "monday, friday; c" << "Monday, Friday; C";
-        QTest::newRow("upper input") << "HELLO. WORLD" << "Hello. World";
-        QTest::newRow("period after separators") << "x .y" << "X .y";
-        QTest::newRow("two lines") << "end.\r\nnext\r\n" << "End.\r\nnext\r\n";
-        QTest::newRow("question mark") << "one two? three" << "One two? three";
-        QTest::newRow("first word not tested") << "pascal and delphi" << "Pascal and Delphi";
-        QTest::newRow("only separators") << " ,; ." << " ,; .";
-        QTest::newRow("unicode") << "ÉCOLE. éTÉ" << "École. Été";
+        QTest::newRow("exception words") << "monday, friday; c"
+                                         << "Monday, Friday; C";
+        QTest::newRow("upper input") << "HELLO. WORLD"
+                                     << "Hello. World";
+        QTest::newRow("period after separators") << "x .y"
+                                                 << "X .y";
+        QTest::newRow("two lines") << "end.\r\nnext\r\n"
+                                   << "End.\r\nnext\r\n";
+        QTest::newRow("question mark") << "one two? three"
+                                       << "One two? three";
+        QTest::newRow("first word not tested") << "pascal and delphi"
+                                               << "Pascal and Delphi";
+        QTest::newRow("only separators") << " ,; ."
+                                         << " ,; .";
+        QTest::newRow("unicode") << "ÉCOLE. éTÉ"
+                                 << "École. Été";
     }
     void properCase()
     {
@@ -34,16 +42,22 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("delimiters") << "foo-bar baz(qux)" << "Foo-Bar Baz(Qux)";
-        QTest::newRow("apostrophe") << "don't" << "Don't";
-        QTest::newRow("lines") << "ab\r\ncd ef" << "Ab\r\nCd Ef";
-        QTest::newRow("upper input") << "SHOUT it" << "Shout It";
+        QTest::newRow("delimiters") << "foo-bar baz(qux)"
+                                    << "Foo-Bar Baz(Qux)";
+        QTest::newRow("apostrophe") << "don't"
+                                    << "Don't";
+        QTest::newRow("lines") << "ab\r\ncd ef"
+                               << "Ab\r\nCd Ef";
+        QTest::newRow("upper input") << "SHOUT it"
+                                     << "Shout It";
     }
     void capitalize()
     {
         QFETCH(QString, in);
         QFETCH(QString, out);
-        QCOMPARE(TextCase::capitalizeWords(in, QStringLiteral("{}+-/*():=,;><$.#[]!^@&~|%"), QLocale::c()), out);
+        QCOMPARE(TextCase::capitalizeWords(in, QStringLiteral("{}+-/*():=,;><$.#[]!^@&~|%"),
+                                           QLocale::c()),
+                 out);
     }
 
     void invertAndLocaleCase()
@@ -52,10 +66,13 @@ private slots:
         QCOMPARE(TextCase::invert(QStringLiteral("ÄöΣ")), QStringLiteral("äÖσ"));
         // A byte kept from a file (a lone surrogate) is left as it is.
         const QString kept = QStringLiteral("a") + QChar(0xDCFF) + QStringLiteral("b");
-        QCOMPARE(TextCase::upper(kept, QLocale::c()), QStringLiteral("A") + QChar(0xDCFF) + QStringLiteral("B"));
+        QCOMPARE(TextCase::upper(kept, QLocale::c()),
+                 QStringLiteral("A") + QChar(0xDCFF) + QStringLiteral("B"));
         QCOMPARE(TextCase::invert(kept), QStringLiteral("A") + QChar(0xDCFF) + QStringLiteral("B"));
-        QCOMPARE(TextCase::upper(QStringLiteral("straße"), QLocale::c()), QStringLiteral("STRASSE"));
-        QCOMPARE(TextCase::lower(QStringLiteral("İ"), QLocale(QLocale::Turkish)), QStringLiteral("i"));
+        QCOMPARE(TextCase::upper(QStringLiteral("straße"), QLocale::c()),
+                 QStringLiteral("STRASSE"));
+        QCOMPARE(TextCase::lower(QStringLiteral("İ"), QLocale(QLocale::Turkish)),
+                 QStringLiteral("i"));
     }
 
     void lineRangeAndSplitting()
@@ -71,7 +88,8 @@ private slots:
         const auto inside = SelectedLineRange(true, 1, 3, 2, 4, len);
         QCOMPARE(inside.last, 3);
         QCOMPARE(inside.endColumn, 2);
-        QCOMPARE(TextConventions::textLines(QStringLiteral("a\r\nb\rc\n")), (QStringList{"a", "b", "c"}));
+        QCOMPARE(TextConventions::textLines(QStringLiteral("a\r\nb\rc\n")),
+                 (QStringList{"a", "b", "c"}));
         QCOMPARE(TextConventions::textLines(QStringLiteral("\n")), QStringList{""});
         QCOMPARE(TextConventions::textLines(QString()), QStringList());
     }

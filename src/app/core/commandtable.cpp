@@ -218,15 +218,42 @@ const char *const TextOnlyCommands[] = {
 
 } // namespace
 
-std::span<const CommandRow> commandTable() { return Commands; }
-std::span<const MenuRow> menuTable() { return Menus; }
-std::span<const SubmenuRow> submenuTable() { return Submenus; }
-std::span<const char *const> toolbarLayout() { return Toolbar; }
-std::span<const char *const> tabMenuLayout() { return TabMenu; }
-std::span<const char *const> textMenuLayout() { return TextMenu; }
-std::span<const char *const> documentCommands() { return DocumentCommands; }
-std::span<const char *const> editingCommands() { return EditingCommands; }
-std::span<const char *const> textOnlyCommands() { return TextOnlyCommands; }
+std::span<const CommandRow> commandTable()
+{
+    return Commands;
+}
+std::span<const MenuRow> menuTable()
+{
+    return Menus;
+}
+std::span<const SubmenuRow> submenuTable()
+{
+    return Submenus;
+}
+std::span<const char *const> toolbarLayout()
+{
+    return Toolbar;
+}
+std::span<const char *const> tabMenuLayout()
+{
+    return TabMenu;
+}
+std::span<const char *const> textMenuLayout()
+{
+    return TextMenu;
+}
+std::span<const char *const> documentCommands()
+{
+    return DocumentCommands;
+}
+std::span<const char *const> editingCommands()
+{
+    return EditingCommands;
+}
+std::span<const char *const> textOnlyCommands()
+{
+    return TextOnlyCommands;
+}
 
 const CommandRow *findCommand(const QString &name)
 {

@@ -8,10 +8,28 @@
 // The program's commands, declared once as data. The main window builds its actions, menus,
 // toolbar and pop-up menus from these rows; each subsystem binds its handlers by name.
 
-enum class Menu { None, File, Edit, Search, View, Text, Tools, Window, Help };
-enum class Submenu { None, ChangeCase, ToggleBookmark, GoToBookmark };
+enum class Menu
+{
+    None,
+    File,
+    Edit,
+    Search,
+    View,
+    Text,
+    Tools,
+    Window,
+    Help
+};
+enum class Submenu
+{
+    None,
+    ChangeCase,
+    ToggleBookmark,
+    GoToBookmark
+};
 
-enum CommandFlag : unsigned {
+enum CommandFlag : unsigned
+{
     SeparatorAfter = 1u << 0, // a menu separator follows the command
     Checkable = 1u << 1,      // the command shows a check mark
 };
@@ -31,7 +49,7 @@ struct CommandRow
 struct MenuRow
 {
     Menu menu;
-    const char *name;    // object name of the menu, "mnuFile"
+    const char *name; // object name of the menu, "mnuFile"
     const char *caption;
     const char *hint;
 };
@@ -59,8 +77,8 @@ std::span<const char *const> textMenuLayout(); // popText
 // The commands that need an open document, and those that change text or make no sense
 // for a binary view; the main window enables them as documents open and close.
 std::span<const char *const> documentCommands();
-std::span<const char *const> editingCommands();   // enabled for editable documents
-std::span<const char *const> textOnlyCommands();  // disabled for binary views
+std::span<const char *const> editingCommands();  // enabled for editable documents
+std::span<const char *const> textOnlyCommands(); // disabled for binary views
 
 // The nine user-tool menu items that follow the Tools menu's last separator.
 inline constexpr int UserToolCount = 9;

@@ -68,7 +68,8 @@ QString sameFileKey(const QString &name)
 static QString qtPatterns(const QString &pattern)
 {
     QStringList out;
-    for (QString p : pattern.split(QRegularExpression(QStringLiteral("[;, ]+")), Qt::SkipEmptyParts))
+    for (QString p :
+         pattern.split(QRegularExpression(QStringLiteral("[;, ]+")), Qt::SkipEmptyParts))
         out << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
     return out.join(QLatin1Char(' '));
 }

@@ -25,7 +25,10 @@ int scrollRangeFor(const QStringList &firstLines);
 // Two names are the same file when their canonical paths are equal (a link reaches the file
 // it points to; the file system is case-sensitive). Names of missing files compare cleaned.
 QString sameFileKey(const QString &name);
-inline bool sameFile(const QString &a, const QString &b) { return sameFileKey(a) == sameFileKey(b); }
+inline bool sameFile(const QString &a, const QString &b)
+{
+    return sameFileKey(a) == sameFileKey(b);
+}
 
 // Above this size a document gets no syntax styling, so moving through it stays instant.
 inline constexpr qint64 NoStylingAbove = 50 * 1024 * 1024;
@@ -41,6 +44,9 @@ QStringList openDialogFilters(const QString &fileFilters);
 std::optional<QString> previewText(const QByteArray &block);
 
 // The backup copy's name: the whole name with ".bak" appended.
-inline QString backupName(const QString &fileName) { return fileName + QLatin1String(".bak"); }
+inline QString backupName(const QString &fileName)
+{
+    return fileName + QLatin1String(".bak");
+}
 
 } // namespace FileText

@@ -9,18 +9,30 @@ static const QHash<QString, QString> &keyNames()
 {
     // Menu names of keys that Qt's portable text spells otherwise or not at all.
     static const QHash<QString, QString> names{
-        {QStringLiteral("INS"), QStringLiteral("Ins")},         {QStringLiteral("INSERT"), QStringLiteral("Ins")},
-        {QStringLiteral("DEL"), QStringLiteral("Del")},         {QStringLiteral("DELETE"), QStringLiteral("Del")},
-        {QStringLiteral("BKSP"), QStringLiteral("Backspace")},  {QStringLiteral("BACKSPACE"), QStringLiteral("Backspace")},
-        {QStringLiteral("TAB"), QStringLiteral("Tab")},         {QStringLiteral("ESC"), QStringLiteral("Esc")},
-        {QStringLiteral("ESCAPE"), QStringLiteral("Esc")},      {QStringLiteral("ENTER"), QStringLiteral("Return")},
-        {QStringLiteral("RETURN"), QStringLiteral("Return")},   {QStringLiteral("SPACE"), QStringLiteral("Space")},
-        {QStringLiteral("PGUP"), QStringLiteral("PgUp")},       {QStringLiteral("PAGEUP"), QStringLiteral("PgUp")},
-        {QStringLiteral("PGDN"), QStringLiteral("PgDown")},     {QStringLiteral("PAGEDOWN"), QStringLiteral("PgDown")},
-        {QStringLiteral("HOME"), QStringLiteral("Home")},       {QStringLiteral("END"), QStringLiteral("End")},
-        {QStringLiteral("LEFT"), QStringLiteral("Left")},       {QStringLiteral("UP"), QStringLiteral("Up")},
-        {QStringLiteral("RIGHT"), QStringLiteral("Right")},     {QStringLiteral("DOWN"), QStringLiteral("Down")},
-        {QStringLiteral("PAUSE"), QStringLiteral("Pause")},     {QStringLiteral("PRINT"), QStringLiteral("Print")},
+        {QStringLiteral("INS"), QStringLiteral("Ins")},
+        {QStringLiteral("INSERT"), QStringLiteral("Ins")},
+        {QStringLiteral("DEL"), QStringLiteral("Del")},
+        {QStringLiteral("DELETE"), QStringLiteral("Del")},
+        {QStringLiteral("BKSP"), QStringLiteral("Backspace")},
+        {QStringLiteral("BACKSPACE"), QStringLiteral("Backspace")},
+        {QStringLiteral("TAB"), QStringLiteral("Tab")},
+        {QStringLiteral("ESC"), QStringLiteral("Esc")},
+        {QStringLiteral("ESCAPE"), QStringLiteral("Esc")},
+        {QStringLiteral("ENTER"), QStringLiteral("Return")},
+        {QStringLiteral("RETURN"), QStringLiteral("Return")},
+        {QStringLiteral("SPACE"), QStringLiteral("Space")},
+        {QStringLiteral("PGUP"), QStringLiteral("PgUp")},
+        {QStringLiteral("PAGEUP"), QStringLiteral("PgUp")},
+        {QStringLiteral("PGDN"), QStringLiteral("PgDown")},
+        {QStringLiteral("PAGEDOWN"), QStringLiteral("PgDown")},
+        {QStringLiteral("HOME"), QStringLiteral("Home")},
+        {QStringLiteral("END"), QStringLiteral("End")},
+        {QStringLiteral("LEFT"), QStringLiteral("Left")},
+        {QStringLiteral("UP"), QStringLiteral("Up")},
+        {QStringLiteral("RIGHT"), QStringLiteral("Right")},
+        {QStringLiteral("DOWN"), QStringLiteral("Down")},
+        {QStringLiteral("PAUSE"), QStringLiteral("Pause")},
+        {QStringLiteral("PRINT"), QStringLiteral("Print")},
     };
     return names;
 }
@@ -51,7 +63,8 @@ std::optional<QString> parseShortcutText(const QString &text)
     QString key;
     const QString upper = rest.toUpper();
     static const QRegularExpression fkey(QStringLiteral("^F([1-9]|1[0-2])$"));
-    if (rest.size() == 1 && (rest[0].isLetterOrNumber() || QStringLiteral("[]\\;',./`-=").contains(rest[0])))
+    if (rest.size() == 1 &&
+        (rest[0].isLetterOrNumber() || QStringLiteral("[]\\;',./`-=").contains(rest[0])))
         key = rest.toUpper();
     else if (fkey.match(upper).hasMatch())
         key = upper;
@@ -67,7 +80,8 @@ QList<KeyMapLine> parseKeyMap(const QString &text)
 {
     QList<KeyMapLine> out;
     for (const QString &raw : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-        if (raw.trimmed().isEmpty() || raw.startsWith(QLatin1Char(';')) || raw.startsWith(QLatin1Char('#')))
+        if (raw.trimmed().isEmpty() || raw.startsWith(QLatin1Char(';')) ||
+            raw.startsWith(QLatin1Char('#')))
             continue;
         const QStringList f = splitQuotedFields(raw);
         out.append({f.value(0).trimmed(), f.value(1).trimmed()});

@@ -27,7 +27,10 @@ QString dataDir()
     return exeDir;
 }
 
-QString dataFile(const QString &relative) { return dataDir() + QLatin1Char('/') + relative; }
+QString dataFile(const QString &relative)
+{
+    return dataDir() + QLatin1Char('/') + relative;
+}
 
 // A folder that is ours alone: owned by us, not a link, mode 0700.
 static bool isPrivateFolder(const QByteArray &path)

@@ -43,7 +43,8 @@ SyntaxTable SyntaxTable::parse(const QString &text)
 {
     SyntaxTable t;
     for (const QString &raw : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-        if (raw.startsWith(QLatin1Char(';')) || raw.startsWith(QLatin1Char('#')) || raw.trimmed().isEmpty())
+        if (raw.startsWith(QLatin1Char(';')) || raw.startsWith(QLatin1Char('#')) ||
+            raw.trimmed().isEmpty())
             continue; // comments: our own addition to the format
         const QStringList f = splitQuotedFields(raw);
         t.m_rows.append({f.value(0), f.value(1).trimmed()});
@@ -65,13 +66,13 @@ QString SyntaxTable::schemeFor(const QString &fileName) const
 const QStringList &knownLexers()
 {
     static const QStringList ids{
-        QStringLiteral("cpp"),      QStringLiteral("csharp"),     QStringLiteral("java"),
-        QStringLiteral("javascript"), QStringLiteral("python"),   QStringLiteral("pascal"),
-        QStringLiteral("html"),     QStringLiteral("xml"),        QStringLiteral("css"),
-        QStringLiteral("sql"),      QStringLiteral("perl"),       QStringLiteral("ruby"),
-        QStringLiteral("lua"),      QStringLiteral("bash"),       QStringLiteral("makefile"),
-        QStringLiteral("cmake"),    QStringLiteral("properties"), QStringLiteral("batch"),
-        QStringLiteral("markdown"), QStringLiteral("yaml"),       QStringLiteral("json"),
+        QStringLiteral("cpp"),        QStringLiteral("csharp"),     QStringLiteral("java"),
+        QStringLiteral("javascript"), QStringLiteral("python"),     QStringLiteral("pascal"),
+        QStringLiteral("html"),       QStringLiteral("xml"),        QStringLiteral("css"),
+        QStringLiteral("sql"),        QStringLiteral("perl"),       QStringLiteral("ruby"),
+        QStringLiteral("lua"),        QStringLiteral("bash"),       QStringLiteral("makefile"),
+        QStringLiteral("cmake"),      QStringLiteral("properties"), QStringLiteral("batch"),
+        QStringLiteral("markdown"),   QStringLiteral("yaml"),       QStringLiteral("json"),
         QStringLiteral("diff")};
     return ids;
 }
@@ -106,7 +107,8 @@ std::optional<Scheme> parseScheme(const QString &text)
     QString section;
     for (QString line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
         line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             section = line.mid(1, line.size() - 2).trimmed().toLower();

@@ -63,7 +63,8 @@ QList<SessionEntry> parseSessionList(const QString &list)
         QString rest = raw;
         auto takeLast = [&rest](QString &field) {
             const qsizetype q = rest.lastIndexOf(QLatin1Char('?'));
-            if (q < 0 || (rest.startsWith(QLatin1Char('"')) && q < rest.lastIndexOf(QLatin1Char('"'))))
+            if (q < 0 ||
+                (rest.startsWith(QLatin1Char('"')) && q < rest.lastIndexOf(QLatin1Char('"'))))
                 return false;
             field = rest.mid(q + 1);
             rest.truncate(q);

@@ -10,7 +10,7 @@
 struct SessionEntry
 {
     QString fileName;
-    QString line;   // as stored; the reader checks that it is a decimal number
+    QString line; // as stored; the reader checks that it is a decimal number
     QString column;
     QString flags;
     bool active() const { return flags.contains(QLatin1Char('A')); }

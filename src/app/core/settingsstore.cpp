@@ -88,7 +88,10 @@ std::unique_ptr<SettingsStore> &storeSlot()
 
 } // namespace
 
-std::span<const SettingRow> mainSettingsTable() { return MainSettings; }
+std::span<const SettingRow> mainSettingsTable()
+{
+    return MainSettings;
+}
 
 const SettingRow *findMainSetting(const QString &name)
 {
@@ -185,8 +188,20 @@ int SettingsStore::intValue(const QString &name) const
     return ok ? n : 0;
 }
 
-QString SettingsStore::stringValue(const QString &name) const { return raw(name).toString(); }
+QString SettingsStore::stringValue(const QString &name) const
+{
+    return raw(name).toString();
+}
 
-void SettingsStore::setBool(const QString &name, bool value) { set(name, value); }
-void SettingsStore::setInt(const QString &name, int value) { set(name, value); }
-void SettingsStore::setString(const QString &name, const QString &value) { set(name, value); }
+void SettingsStore::setBool(const QString &name, bool value)
+{
+    set(name, value);
+}
+void SettingsStore::setInt(const QString &name, int value)
+{
+    set(name, value);
+}
+void SettingsStore::setString(const QString &name, const QString &value)
+{
+    set(name, value);
+}

@@ -12,7 +12,12 @@
 // the application's settings, declared in one table with their types; values are kept in
 // memory while the program runs and written to the store at the moments the program chooses.
 
-enum class SettingType { Bool, Int, String };
+enum class SettingType
+{
+    Bool,
+    Int,
+    String
+};
 
 struct SettingRow
 {

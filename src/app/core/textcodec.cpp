@@ -46,7 +46,8 @@ QByteArray encodeText(QStringView text)
             out.append(char(u));
         } else if (u >= 0xDC80 && u <= 0xDCFF) {
             out.append(char(u - 0xDC00)); // a byte kept from the file
-        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n &&
+                   QChar::isLowSurrogate(text[i + 1].unicode())) {
             out.append(QStringView(text.data() + i, 2).toUtf8());
             ++i;
         } else if (QChar::isSurrogate(u)) {

@@ -57,8 +57,8 @@ CommandSet::CommandSet(QWidget *window) : QObject(window), m_window(window)
         auto *a = new QAction(QString::fromUtf8(row.caption), window);
         a->setObjectName(name);
         if (*row.shortcut)
-            a->setShortcut(QKeySequence::fromString(QLatin1String(row.shortcut),
-                                                    QKeySequence::PortableText));
+            a->setShortcut(
+                QKeySequence::fromString(QLatin1String(row.shortcut), QKeySequence::PortableText));
         a->setShortcutContext(Qt::WindowShortcut);
         const QString hint = QString::fromUtf8(row.hint);
         a->setStatusTip(hint);
@@ -142,7 +142,8 @@ QMenu *CommandSet::buildPopup(const char *name, std::span<const char *const> lay
             // The pop-up's own Redo, not tied to the action's enabled state.
             m_popTextRedo = m->addAction(QStringLiteral("&Redo"));
             m_popTextRedo->setObjectName(QStringLiteral("popTextRedo"));
-            connect(m_popTextRedo, &QAction::triggered, this, [this] { action("actRedo")->trigger(); });
+            connect(m_popTextRedo, &QAction::triggered, this,
+                    [this] { action("actRedo")->trigger(); });
         } else {
             m->addAction(action(s));
         }
@@ -205,8 +206,8 @@ void CommandSet::applyKeyboardMap(const QList<KeyMapLine> &lines)
             continue;
         const QString wanted = QStringLiteral("ACT") + line.action.toUpper();
         const std::optional<QString> text = parseShortcutText(line.shortcut);
-        const QKeySequence key = text ? QKeySequence::fromString(*text, QKeySequence::PortableText)
-                                      : QKeySequence();
+        const QKeySequence key =
+            text ? QKeySequence::fromString(*text, QKeySequence::PortableText) : QKeySequence();
         for (const CommandRow &row : commandTable()) {
             QAction *a = m_actions.value(QLatin1String(row.name));
             if (QString::fromLatin1(row.name).toUpper() == wanted)

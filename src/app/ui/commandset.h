@@ -3,10 +3,10 @@
 #include "app/core/commandtable.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QKeySequence>
 
 #include <functional>
 

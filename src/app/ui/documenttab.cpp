@@ -53,7 +53,10 @@ DocumentTab::DocumentTab(int number, const QString &fileName, Kind kind, QWidget
     fill(m_pane1, m_view1);
 }
 
-EditorView *DocumentTab::lastFocused() const { return m_focused ? m_focused : m_view1; }
+EditorView *DocumentTab::lastFocused() const
+{
+    return m_focused ? m_focused : m_view1;
+}
 
 bool DocumentTab::eventFilter(QObject *o, QEvent *e)
 {

@@ -13,8 +13,18 @@ class DocumentTab : public QWidget
 {
     Q_OBJECT
 public:
-    enum Kind { Regular = 0, New = 1, Binary = 2 };
-    enum class Split { None, Horizontal, Vertical };
+    enum Kind
+    {
+        Regular = 0,
+        New = 1,
+        Binary = 2
+    };
+    enum class Split
+    {
+        None,
+        Horizontal,
+        Vertical
+    };
 
     DocumentTab(int number, const QString &fileName, Kind kind, QWidget *parent = nullptr);
 

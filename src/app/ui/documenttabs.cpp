@@ -1,13 +1,13 @@
 #include "documenttabs.h"
 
 #include "app/core/commandtable.h"
+#include "app/core/filetext.h"
 #include "app/core/paths.h"
 #include "app/core/schemes.h"
-#include "editorconfig.h"
-#include "app/core/filetext.h"
 #include "app/core/sessionlist.h"
-#include "app/core/textcodec.h"
 #include "app/core/settingsstore.h"
+#include "app/core/textcodec.h"
+#include "editorconfig.h"
 #include "editorview.h"
 #include "mainwindow.h"
 #include "prompts.h"
@@ -29,7 +29,10 @@
 #include <QSplitter>
 #include <QTabWidget>
 
-static SettingsStore &settings() { return SettingsStore::instance(); }
+static SettingsStore &settings()
+{
+    return SettingsStore::instance();
+}
 
 using FileText::sameFileKey;
 
@@ -41,13 +44,16 @@ DocumentTabs::DocumentTabs(TfrmMain *main) : QObject(main), m_main(main)
     });
     connect(m_main, &TfrmMain::fileMenuOpening, this, [this] {
         EditorView *v = CurrentView();
-        m_main->action(QStringLiteral("actFileSaveSelectionAs"))->setEnabled(v && v->hasSelection());
+        m_main->action(QStringLiteral("actFileSaveSelectionAs"))
+            ->setEnabled(v && v->hasSelection());
     });
     connect(m_main, &TfrmMain::editMenuOpening, this, [this] {
         UpdateSelectionActions();
         if (EditorView *v = CurrentView()) {
-            m_main->action(QStringLiteral("actUndo"))->setEnabled(!v->isReadOnly() && v->canUndoEdit());
-            m_main->action(QStringLiteral("actRedo"))->setEnabled(!v->isReadOnly() && v->canRedoEdit());
+            m_main->action(QStringLiteral("actUndo"))
+                ->setEnabled(!v->isReadOnly() && v->canUndoEdit());
+            m_main->action(QStringLiteral("actRedo"))
+                ->setEnabled(!v->isReadOnly() && v->canRedoEdit());
         }
     });
     connect(m_main, &TfrmMain::textMenuOpening, this, [this] {
@@ -88,7 +94,8 @@ void DocumentTabs::registerCommands()
     c.bind(QStringLiteral("actSplitHorizontal"), [this] { SplitView(QLatin1Char('H')); });
     c.bind(QStringLiteral("actSplitVertical"), [this] { SplitView(QLatin1Char('V')); });
     c.bind(QStringLiteral("actUnsplit"), [this] { SplitView(QLatin1Char('U')); });
-    auto toggle = [this, &c](const char *name, bool ViewFlags::*flag, void (EditorView::*apply)(bool)) {
+    auto toggle = [this, &c](const char *name, bool ViewFlags::*flag,
+                             void (EditorView::*apply)(bool)) {
         c.bind(QLatin1String(name), [this, name, flag, apply] {
             bool &on = m_main->viewFlags.*flag;
             on = !on;
@@ -124,10 +131,22 @@ void DocumentTabs::registerCommands()
     });
 }
 
-EditorView *DocumentTabs::CurrentView() const { return m_current ? m_current->view1() : nullptr; }
-EditorView *DocumentTabs::SecondView() const { return m_current ? m_current->view2() : nullptr; }
-QString DocumentTabs::CurrentSuffix() const { return m_current ? m_current->suffix() : QString(); }
-int DocumentTabs::documentCount() const { return m_main->page1()->count(); }
+EditorView *DocumentTabs::CurrentView() const
+{
+    return m_current ? m_current->view1() : nullptr;
+}
+EditorView *DocumentTabs::SecondView() const
+{
+    return m_current ? m_current->view2() : nullptr;
+}
+QString DocumentTabs::CurrentSuffix() const
+{
+    return m_current ? m_current->suffix() : QString();
+}
+int DocumentTabs::documentCount() const
+{
+    return m_main->page1()->count();
+}
 
 QList<DocumentTab *> DocumentTabs::tabs() const
 {
@@ -175,7 +194,8 @@ void DocumentTabs::updateCaptions(DocumentTab *tab)
 {
     const int i = m_main->page1()->indexOf(tab);
     if (i >= 0) {
-        m_main->page1()->setTabText(i, tabCaption(tab).replace(QLatin1Char('&'), QLatin1String("&&")));
+        m_main->page1()->setTabText(i,
+                                    tabCaption(tab).replace(QLatin1Char('&'), QLatin1String("&&")));
         m_main->page1()->setTabToolTip(i, tab->fileName());
     }
     if (tab == m_current)
@@ -194,8 +214,9 @@ void DocumentTabs::configureView(EditorView *view)
     QList<QKeySequence> keys = m_main->commands().shortcuts();
     keys << QKeySequence(Qt::Key_Insert) << QKeySequence(Qt::Key_F3);
     for (int code = 48; code <= 93; ++code)
-        for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier,
-                          Qt::ControlModifier | Qt::AltModifier})
+        for (Qt::KeyboardModifiers mods :
+             {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier,
+              Qt::ControlModifier | Qt::AltModifier})
             keys << QKeySequence(QKeyCombination(mods, Qt::Key(code)));
     view->releaseKeys(keys);
 }
@@ -244,10 +265,11 @@ void DocumentTabs::wireView(DocumentTab *tab, EditorView *view)
         if (tabOf(view) == m_current)
             UpdateStatusBar();
     });
-    connect(view, &EditorView::mouseReleased, this, [this, view](const QPoint &pos, Qt::MouseButton b) {
-        if (b == Qt::RightButton)
-            m_main->commands().textMenu()->popup(view->mapToGlobal(pos));
-    });
+    connect(view, &EditorView::mouseReleased, this,
+            [this, view](const QPoint &pos, Qt::MouseButton b) {
+                if (b == Qt::RightButton)
+                    m_main->commands().textMenu()->popup(view->mapToGlobal(pos));
+            });
     Q_UNUSED(tab);
 }
 
@@ -352,7 +374,8 @@ void DocumentTabs::Page1Change()
 
     const QString ext = QFileInfo(tab->fileName()).suffix().toUpper();
     CommandSet &c = m_main->commands();
-    c.setEnabled(QStringLiteral("actFileViewInBrowser"), ext == QLatin1String("HTM") || ext == QLatin1String("HTML"));
+    c.setEnabled(QStringLiteral("actFileViewInBrowser"),
+                 ext == QLatin1String("HTM") || ext == QLatin1String("HTML"));
     const auto split = tab->split();
     c.setEnabled(QStringLiteral("actSplitHorizontal"), split != DocumentTab::Split::Horizontal);
     c.setEnabled(QStringLiteral("actSplitVertical"), split != DocumentTab::Split::Vertical);
@@ -391,7 +414,8 @@ void DocumentTabs::UpdateStatusBar()
         return;
     EditorView *v = tab->view1();
     if (tab->kind() == DocumentTab::Binary) {
-        m_main->statusPanel(1)->setText(QStringLiteral(" Position %1").arg(v->caretLine() * 80 + v->caretColumn()));
+        m_main->statusPanel(1)->setText(
+            QStringLiteral(" Position %1").arg(v->caretLine() * 80 + v->caretColumn()));
         m_main->statusPanel(2)->setText(QStringLiteral(" Chars: %1").arg(tab->tag()));
     } else {
         m_main->statusPanel(1)->setText(
@@ -446,7 +470,7 @@ void DocumentTabs::SplitView(QChar how)
         tab->unsplit();
     else
         tab->splitView(how == QLatin1Char('H') ? DocumentTab::Split::Horizontal
-                                                : DocumentTab::Split::Vertical);
+                                               : DocumentTab::Split::Vertical);
     const auto split = tab->split();
     CommandSet &c = m_main->commands();
     c.setEnabled(QStringLiteral("actSplitHorizontal"), split != DocumentTab::Split::Horizontal);
@@ -541,7 +565,8 @@ static bool saveAtomically(const QString &name, const std::function<bool(QIODevi
 {
     QSaveFile f(name);
     if (!f.open(QIODevice::WriteOnly) || !write(f) || !f.commit()) {
-        ShowError(QStringLiteral("Unable to save file ") + name + QStringLiteral(" -\n") + f.errorString());
+        ShowError(QStringLiteral("Unable to save file ") + name + QStringLiteral(" -\n") +
+                  f.errorString());
         return false;
     }
     return true;
@@ -584,7 +609,8 @@ bool DocumentTabs::SaveDocumentAs(EditorView *view, bool quiet)
     const QString name = r.files.first();
     for (DocumentTab *t : tabs())
         if (t != tab && FileText::sameFile(FileNameOfTab(t), name)) {
-            ShowError(QStringLiteral("The file cannot be saved under the name of a file that is already open"));
+            ShowError(QStringLiteral(
+                "The file cannot be saved under the name of a file that is already open"));
             return false;
         }
     if (!writeFile(name, tab->view1()))

@@ -30,7 +30,10 @@
 #include <QApplication>
 #include <QPalette>
 
-static SettingsStore &settings() { return SettingsStore::instance(); }
+static SettingsStore &settings()
+{
+    return SettingsStore::instance();
+}
 
 QColor colorFromSetting(int value)
 {
@@ -38,7 +41,10 @@ QColor colorFromSetting(int value)
     return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
 }
 
-int colorToSetting(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+int colorToSetting(const QColor &c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
 
 static QFont monospaced(const QString &family, int points)
 {

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPixmap>
 
-
 using SB = QsciScintillaBase;
 
 // A marker number per bookmark: 1..9 use markers 1..9.
@@ -82,8 +81,14 @@ void EditorView::attachDocumentOf(EditorView *ownerView)
 
 // ---- positions ----
 
-long EditorView::lineStart(int line) const { return send(SB::SCI_POSITIONFROMLINE, line); }
-long EditorView::lineEndPos(int line) const { return send(SB::SCI_GETLINEENDPOSITION, line); }
+long EditorView::lineStart(int line) const
+{
+    return send(SB::SCI_POSITIONFROMLINE, line);
+}
+long EditorView::lineEndPos(int line) const
+{
+    return send(SB::SCI_GETLINEENDPOSITION, line);
+}
 
 QByteArray EditorView::range(long start, long end) const
 {
@@ -116,7 +121,10 @@ int EditorView::columnOf(long pos) const
 
 // ---- document ----
 
-int EditorView::lineCount() const { return int(send(SB::SCI_GETLINECOUNT)); }
+int EditorView::lineCount() const
+{
+    return int(send(SB::SCI_GETLINECOUNT));
+}
 
 QString EditorView::line(int i) const
 {
@@ -167,7 +175,10 @@ void EditorView::deleteLine(int i)
     send(SB::SCI_DELETERANGE, start, end - start);
 }
 
-void EditorView::clearLines() { send(SB::SCI_CLEARALL); }
+void EditorView::clearLines()
+{
+    send(SB::SCI_CLEARALL);
+}
 
 QString EditorView::wholeText() const
 {
@@ -248,7 +259,9 @@ bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint)
 
 void EditorView::setLineEnd(const QByteArray &eol)
 {
-    send(SB::SCI_SETEOLMODE, eol == "\r\n" ? SB::SC_EOL_CRLF : eol == "\r" ? SB::SC_EOL_CR : SB::SC_EOL_LF);
+    send(SB::SCI_SETEOLMODE, eol == "\r\n" ? SB::SC_EOL_CRLF
+                             : eol == "\r" ? SB::SC_EOL_CR
+                                           : SB::SC_EOL_LF);
 }
 
 QByteArray EditorView::lineEnd() const
@@ -263,7 +276,10 @@ QByteArray EditorView::lineEnd() const
     }
 }
 
-bool EditorView::isModified() const { return send(SB::SCI_GETMODIFY) != 0 || owner()->m_forcedModified; }
+bool EditorView::isModified() const
+{
+    return send(SB::SCI_GETMODIFY) != 0 || owner()->m_forcedModified;
+}
 
 void EditorView::setModified(bool modified)
 {
@@ -273,15 +289,33 @@ void EditorView::setModified(bool modified)
     emit stateChanged();
 }
 
-bool EditorView::isReadOnly() const { return send(SB::SCI_GETREADONLY) != 0; }
-void EditorView::setReadOnly(bool readOnly) { send(SB::SCI_SETREADONLY, readOnly); }
+bool EditorView::isReadOnly() const
+{
+    return send(SB::SCI_GETREADONLY) != 0;
+}
+void EditorView::setReadOnly(bool readOnly)
+{
+    send(SB::SCI_SETREADONLY, readOnly);
+}
 
 // ---- caret ----
 
-int EditorView::caretLine() const { return int(send(SB::SCI_LINEFROMPOSITION, send(SB::SCI_GETCURRENTPOS))); }
-int EditorView::caretColumn() const { return columnOf(send(SB::SCI_GETCURRENTPOS)); }
-void EditorView::setCaretLine(int line) { setCaret(line, caretColumn()); }
-void EditorView::setCaretColumn(int column) { setCaret(caretLine(), column); }
+int EditorView::caretLine() const
+{
+    return int(send(SB::SCI_LINEFROMPOSITION, send(SB::SCI_GETCURRENTPOS)));
+}
+int EditorView::caretColumn() const
+{
+    return columnOf(send(SB::SCI_GETCURRENTPOS));
+}
+void EditorView::setCaretLine(int line)
+{
+    setCaret(line, caretColumn());
+}
+void EditorView::setCaretColumn(int column)
+{
+    setCaret(caretLine(), column);
+}
 
 void EditorView::setCaret(int line, int column)
 {
@@ -289,9 +323,18 @@ void EditorView::setCaret(int line, int column)
     emit stateChanged(); // the control reports caret moves only at its next repaint
 }
 
-void EditorView::caretToStart() { send(SB::SCI_DOCUMENTSTART); }
-void EditorView::caretToEnd() { send(SB::SCI_DOCUMENTEND); }
-void EditorView::centreCaret() { send(SB::SCI_VERTICALCENTRECARET); }
+void EditorView::caretToStart()
+{
+    send(SB::SCI_DOCUMENTSTART);
+}
+void EditorView::caretToEnd()
+{
+    send(SB::SCI_DOCUMENTEND);
+}
+void EditorView::centreCaret()
+{
+    send(SB::SCI_VERTICALCENTRECARET);
+}
 
 int EditorView::leftColumn() const
 {
@@ -309,7 +352,10 @@ int EditorView::textOffset() const
 
 // ---- selection ----
 
-bool EditorView::hasSelection() const { return send(SB::SCI_GETSELECTIONEMPTY) == 0; }
+bool EditorView::hasSelection() const
+{
+    return send(SB::SCI_GETSELECTIONEMPTY) == 0;
+}
 bool EditorView::isBlockSelection() const
 {
     return send(SB::SCI_GETSELECTIONMODE) == SB::SC_SEL_RECTANGLE ||
@@ -397,7 +443,10 @@ void EditorView::transformSelections(const std::function<QString(const QString &
     if (!hasSelection())
         return;
     const int n = int(send(SB::SCI_GETSELECTIONS));
-    struct Range { long start, end; };
+    struct Range
+    {
+        long start, end;
+    };
     QList<Range> ranges;
     for (int i = 0; i < n; ++i)
         ranges.append({send(SB::SCI_GETSELECTIONNSTART, i), send(SB::SCI_GETSELECTIONNEND, i)});
@@ -422,7 +471,10 @@ void EditorView::transformSelections(const std::function<QString(const QString &
     }
 }
 
-void EditorView::deleteSelection() { send(SB::SCI_CLEAR); }
+void EditorView::deleteSelection()
+{
+    send(SB::SCI_CLEAR);
+}
 
 // ---- editing ----
 
@@ -448,7 +500,8 @@ QString EditorView::expandTabs(const QString &text, int startColumn) const
 
 void EditorView::insertAtCaret(const QString &text)
 {
-    const QString lines = splitLines(expandTabs(text, caretColumn())).join(QString::fromLatin1(lineEnd()));
+    const QString lines =
+        splitLines(expandTabs(text, caretColumn())).join(QString::fromLatin1(lineEnd()));
     const QByteArray bytes = encodeText(lines);
     send(SB::SCI_BEGINUNDOACTION);
     SendScintilla(SB::SCI_REPLACESEL, 0UL, bytes.constData());
@@ -476,8 +529,14 @@ void EditorView::deleteWordAtCaret()
         send(SB::SCI_DELETERANGE, a, b - a);
 }
 
-void EditorView::deleteToLineStart() { send(SB::SCI_DELLINELEFT); }
-void EditorView::deleteToLineEnd() { send(SB::SCI_DELLINERIGHT); }
+void EditorView::deleteToLineStart()
+{
+    send(SB::SCI_DELLINELEFT);
+}
+void EditorView::deleteToLineEnd()
+{
+    send(SB::SCI_DELLINERIGHT);
+}
 
 void EditorView::indentSelection()
 {
@@ -499,11 +558,26 @@ void EditorView::unindentSelection()
     send(SB::SCI_ENDUNDOACTION);
 }
 
-bool EditorView::canUndoEdit() const { return send(SB::SCI_CANUNDO) != 0; }
-bool EditorView::canRedoEdit() const { return send(SB::SCI_CANREDO) != 0; }
-void EditorView::clearHistory() { send(SB::SCI_EMPTYUNDOBUFFER); }
-void EditorView::cutSelection() { send(SB::SCI_CUT); }
-void EditorView::copySelection() const { send(SB::SCI_COPY); }
+bool EditorView::canUndoEdit() const
+{
+    return send(SB::SCI_CANUNDO) != 0;
+}
+bool EditorView::canRedoEdit() const
+{
+    return send(SB::SCI_CANREDO) != 0;
+}
+void EditorView::clearHistory()
+{
+    send(SB::SCI_EMPTYUNDOBUFFER);
+}
+void EditorView::cutSelection()
+{
+    send(SB::SCI_CUT);
+}
+void EditorView::copySelection() const
+{
+    send(SB::SCI_COPY);
+}
 
 void EditorView::pasteClipboard()
 {
@@ -531,8 +605,14 @@ bool EditorView::matchBrace()
     return true;
 }
 
-void EditorView::setOverwrite(bool on) { send(SB::SCI_SETOVERTYPE, on); }
-bool EditorView::overwrite() const { return send(SB::SCI_GETOVERTYPE) != 0; }
+void EditorView::setOverwrite(bool on)
+{
+    send(SB::SCI_SETOVERTYPE, on);
+}
+bool EditorView::overwrite() const
+{
+    return send(SB::SCI_GETOVERTYPE) != 0;
+}
 
 // ---- bookmarks ----
 
@@ -572,8 +652,14 @@ void EditorView::clearBookmark(int n)
 
 // ---- display ----
 
-bool EditorView::wordWrap() const { return send(SB::SCI_GETWRAPMODE) != SB::SC_WRAP_NONE; }
-int EditorView::displayLines(int line) const { return int(send(SB::SCI_WRAPCOUNT, line)); }
+bool EditorView::wordWrap() const
+{
+    return send(SB::SCI_GETWRAPMODE) != SB::SC_WRAP_NONE;
+}
+int EditorView::displayLines(int line) const
+{
+    return int(send(SB::SCI_WRAPCOUNT, line));
+}
 
 void EditorView::setWordWrap(bool on)
 {

@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QMap>
 #include <QIODevice>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -121,7 +121,7 @@ public:
     // Display.
     bool wordWrap() const;
     int displayLines(int line) const; // how many screen lines a wrapped line takes
-    void setWordWrap(bool on); // keeps wrapping at the wrap column when one is set
+    void setWordWrap(bool on);        // keeps wrapping at the wrap column when one is set
     int scrollRangeColumns() const { return m_scrollColumns; }
     void setScrollRangeColumns(int columns); // accepted from 40 to 9999
     // Drawing and behaviour options (the editor set-up).

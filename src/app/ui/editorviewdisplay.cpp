@@ -88,8 +88,14 @@ void EditorView::setWordDelimiters(const QByteArray &delimiters)
     SendScintilla(SB::SCI_SETWORDCHARS, 0UL, chars.constData());
 }
 
-void EditorView::setIndentWidth(int width) { send(SB::SCI_SETINDENT, qMax(1, width)); }
-void EditorView::setTabStopWidth(int width) { send(SB::SCI_SETTABWIDTH, qMax(1, width)); }
+void EditorView::setIndentWidth(int width)
+{
+    send(SB::SCI_SETINDENT, qMax(1, width));
+}
+void EditorView::setTabStopWidth(int width)
+{
+    send(SB::SCI_SETTABWIDTH, qMax(1, width));
+}
 
 void EditorView::setColumnBlockMode(bool on)
 {
@@ -110,7 +116,8 @@ void EditorView::setUrlHighlight(bool on)
     send(SB::SCI_INDICSETFORE, UrlIndicator, 0xcc0000); // blue (the control takes BGR)
     send(SB::SCI_INDICSETUNDER, UrlIndicator, 1);
     if (on) {
-        connect(this, &QsciScintilla::textChanged, this, &EditorView::markUrls, Qt::UniqueConnection);
+        connect(this, &QsciScintilla::textChanged, this, &EditorView::markUrls,
+                Qt::UniqueConnection);
         markUrls();
     } else {
         disconnect(this, &QsciScintilla::textChanged, this, &EditorView::markUrls);
@@ -143,10 +150,16 @@ void EditorView::markUrls()
     }
 }
 
-static long bgr(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+static long bgr(const QColor &c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
 
 // The control's own styles (line numbers, braces, control characters, ...) keep their colours.
-static bool isPredefinedStyle(int style) { return style >= 32 && style <= 39; }
+static bool isPredefinedStyle(int style)
+{
+    return style >= 32 && style <= 39;
+}
 
 void EditorView::setBackground(const QColor &color)
 {
@@ -206,4 +219,3 @@ void EditorView::setSyntaxLexer(QsciLexer *lx, const QMap<int, QString> &keyword
     setMarginsForegroundColor(Qt::black);
     applyBackground();
 }
-

@@ -21,7 +21,10 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-static SettingsStore &settings() { return SettingsStore::instance(); }
+static SettingsStore &settings()
+{
+    return SettingsStore::instance();
+}
 
 FileCommands::FileCommands(TfrmMain *main, DocumentTabs *tabs)
     : QObject(main), m_main(main), m_tabs(tabs), m_preview(new OpenPreviewPanel)
@@ -61,7 +64,8 @@ void FileCommands::fileOpen(const QString &startDir)
     req.mode = FileDialogRequest::Mode::OpenFiles;
     req.caption = QStringLiteral("Open");
     req.directory = startDir.isEmpty() ? m_main->LastOpenDir : startDir;
-    req.nameFilters = FileText::openDialogFilters(settings().stringValue(QStringLiteral("FileFilters")));
+    req.nameFilters =
+        FileText::openDialogFilters(settings().stringValue(QStringLiteral("FileFilters")));
     req.offerReadOnly = true;
     req.extension = m_preview;
     req.currentChanged = [this](const QString &f) { m_preview->showFile(f); };
@@ -98,8 +102,9 @@ void FileCommands::saveCopyAs()
     FileDialogRequest req;
     req.mode = FileDialogRequest::Mode::SaveFile;
     req.caption = QStringLiteral("Save Copy As");
-    req.directory = tab->kind() == DocumentTab::New ? m_main->LastOpenDir + QLatin1Char('/') + tab->fileName()
-                                                    : m_main->CurrentFileName;
+    req.directory = tab->kind() == DocumentTab::New
+                        ? m_main->LastOpenDir + QLatin1Char('/') + tab->fileName()
+                        : m_main->CurrentFileName;
     const FileDialogResult r = prompts().fileDialog(req);
     if (r.files.isEmpty())
         return;
@@ -109,7 +114,8 @@ void FileCommands::saveCopyAs()
         return;
     }
     if (nameTakenByOpenDocument(name)) {
-        ShowError(QStringLiteral("The copy cannot be saved under the name of a file that is already open"));
+        ShowError(QStringLiteral(
+            "The copy cannot be saved under the name of a file that is already open"));
         return;
     }
     DocumentTabs::writeFile(name, tab->view1());
@@ -133,7 +139,8 @@ void FileCommands::saveSelectionAs()
         return;
     }
     if (nameTakenByOpenDocument(name)) {
-        ShowError(QStringLiteral("The selection cannot be saved under the name of a file that is already open"));
+        ShowError(QStringLiteral(
+            "The selection cannot be saved under the name of a file that is already open"));
         return;
     }
     // Each selected line followed by the document's line end, the last one included.
@@ -155,7 +162,8 @@ void FileCommands::insertFile()
     req.mode = FileDialogRequest::Mode::OpenFiles;
     req.caption = QStringLiteral("Insert File");
     req.directory = m_insertDir.isEmpty() ? m_main->LastOpenDir : m_insertDir;
-    req.nameFilters = FileText::openDialogFilters(settings().stringValue(QStringLiteral("FileFilters")));
+    req.nameFilters =
+        FileText::openDialogFilters(settings().stringValue(QStringLiteral("FileFilters")));
     const FileDialogResult r = prompts().fileDialog(req);
     if (r.files.isEmpty())
         return;
@@ -221,7 +229,8 @@ void FileCommands::deleteFile()
     if (!tab || tab->kind() != DocumentTab::Regular)
         return;
     const QString name = m_main->CurrentFileName;
-    if (!AskConfirm(QStringLiteral("Are you sure you want to delete ") + name + QStringLiteral("?")))
+    if (!AskConfirm(QStringLiteral("Are you sure you want to delete ") + name +
+                    QStringLiteral("?")))
         return;
     m_tabs->CloseDocument(true, true);
     if (!moveToTrash(name))
@@ -268,14 +277,22 @@ void FileCommands::properties()
     };
     QString perms;
     const QFile::Permissions p = fi.permissions();
-    for (auto [flag, ch] : {std::pair{QFile::ReadOwner, 'r'}, {QFile::WriteOwner, 'w'}, {QFile::ExeOwner, 'x'},
-                            {QFile::ReadGroup, 'r'}, {QFile::WriteGroup, 'w'}, {QFile::ExeGroup, 'x'},
-                            {QFile::ReadOther, 'r'}, {QFile::WriteOther, 'w'}, {QFile::ExeOther, 'x'}})
+    for (auto [flag, ch] : {std::pair{QFile::ReadOwner, 'r'},
+                            {QFile::WriteOwner, 'w'},
+                            {QFile::ExeOwner, 'x'},
+                            {QFile::ReadGroup, 'r'},
+                            {QFile::WriteGroup, 'w'},
+                            {QFile::ExeGroup, 'x'},
+                            {QFile::ReadOther, 'r'},
+                            {QFile::WriteOther, 'w'},
+                            {QFile::ExeOther, 'x'}})
         perms += p.testFlag(flag) ? QLatin1Char(ch) : QLatin1Char('-');
     add(QStringLiteral("Name:"), fi.fileName(), "lblName");
     add(QStringLiteral("Folder:"), fi.absolutePath(), "lblFolder");
-    add(QStringLiteral("Size:"), QLocale().toString(fi.size()) + QStringLiteral(" bytes"), "lblSize");
-    add(QStringLiteral("Modified:"), QLocale().toString(fi.lastModified(), QLocale::LongFormat), "lblModified");
+    add(QStringLiteral("Size:"), QLocale().toString(fi.size()) + QStringLiteral(" bytes"),
+        "lblSize");
+    add(QStringLiteral("Modified:"), QLocale().toString(fi.lastModified(), QLocale::LongFormat),
+        "lblModified");
     add(QStringLiteral("Permissions:"), perms, "lblPermissions");
     add(QStringLiteral("Owner:"), fi.owner() + QLatin1Char(':') + fi.group(), "lblOwner");
     add(QStringLiteral("Lines:"), QString::number(tab->view1()->lineCount()), "lblLines");

@@ -13,7 +13,10 @@ static QString capitalized(const QString &s)
     return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1);
 }
 
-QString keyOf(const Binding &b) { return b.control + QLatin1Char('/') + capitalized(b.property); }
+QString keyOf(const Binding &b)
+{
+    return b.control + QLatin1Char('/') + capitalized(b.property);
+}
 
 QRect ontoAScreen(QRect r)
 {
@@ -32,8 +35,10 @@ QRect ontoAScreen(QRect r)
 void restorePlacement(QWidget *form, unsigned items, QSettings &settings)
 {
     settings.beginGroup(form->objectName());
-    const bool hasPos = settings.contains(QStringLiteral("Left")) && settings.contains(QStringLiteral("Top"));
-    const bool hasSize = settings.contains(QStringLiteral("Width")) && settings.contains(QStringLiteral("Height"));
+    const bool hasPos =
+        settings.contains(QStringLiteral("Left")) && settings.contains(QStringLiteral("Top"));
+    const bool hasSize =
+        settings.contains(QStringLiteral("Width")) && settings.contains(QStringLiteral("Height"));
     QRect r = form->geometry();
     if ((items & Size) && hasSize) {
         const int w = settings.value(QStringLiteral("Width")).toInt();
@@ -70,10 +75,13 @@ void savePlacement(const QWidget *form, unsigned items, QSettings &settings)
         settings.setValue(QStringLiteral("Height"), r.height());
     }
     if (items & State) {
-        settings.setValue(QStringLiteral("State"), form->isMaximized() ? 2 : form->isMinimized() ? 1 : 0);
+        settings.setValue(QStringLiteral("State"), form->isMaximized()   ? 2
+                                                   : form->isMinimized() ? 1
+                                                                         : 0);
         if (const QScreen *s = form->screen())
-            settings.setValue(QStringLiteral("ScreenRes"),
-                              QStringLiteral("%1x%2").arg(s->size().width()).arg(s->size().height()));
+            settings.setValue(
+                QStringLiteral("ScreenRes"),
+                QStringLiteral("%1x%2").arg(s->size().width()).arg(s->size().height()));
     }
     settings.endGroup();
 }
@@ -83,7 +91,10 @@ static QWidget *control(const QWidget *form, const QString &name)
     return form->findChild<QWidget *>(name);
 }
 
-static QByteArray designKey(const QString &property) { return "designValue." + property.toLatin1(); }
+static QByteArray designKey(const QString &property)
+{
+    return "designValue." + property.toLatin1();
+}
 
 void restoreControls(QWidget *form, const QList<Binding> &bindings, QSettings &settings)
 {

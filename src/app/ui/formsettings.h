@@ -11,7 +11,8 @@ class QWidget;
 // store (the section is the form's object name, "frmFind").
 namespace FormSettings {
 
-enum Placement : unsigned {
+enum Placement : unsigned
+{
     Position = 1u << 0, // "Left", "Top"
     Size = 1u << 1,     // "Width", "Height"
     State = 1u << 2,    // "State" (normal, minimized, maximized) and "ScreenRes"

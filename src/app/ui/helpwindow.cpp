@@ -60,7 +60,10 @@ void HelpWindow::open(const QString &page)
     activateWindow();
 }
 
-void HelpWindow::showContents() { open(QStringLiteral("index.html")); }
+void HelpWindow::showContents()
+{
+    open(QStringLiteral("index.html"));
+}
 
 void HelpWindow::showContext(int context)
 {
@@ -71,4 +74,7 @@ void HelpWindow::showContext(int context)
     open(m_map.topic(context).page);
 }
 
-QUrl HelpWindow::currentSource() const { return m_browser->source(); }
+QUrl HelpWindow::currentSource() const
+{
+    return m_browser->source();
+}

@@ -38,7 +38,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-static SettingsStore &settings() { return SettingsStore::instance(); }
+static SettingsStore &settings()
+{
+    return SettingsStore::instance();
+}
 
 static QList<TfrmMain::SubsystemInstaller> &installers()
 {
@@ -165,11 +168,10 @@ void TfrmMain::createTray()
     m_tray->setObjectName(QStringLiteral("TrayIcon1"));
     m_tray->setToolTip(BaseCaption);
     m_tray->setContextMenu(m_popTray);
-    connect(m_tray, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason r) {
-                if (r == QSystemTrayIcon::Trigger)
-                    restoreFromTray(true);
-            });
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::Trigger)
+            restoreFromTray(true);
+    });
 }
 
 void TfrmMain::registerCommands()
@@ -242,7 +244,8 @@ void TfrmMain::FormCreate()
     m_clipPanel->setVisible(s.boolValue(QStringLiteral("ShowClipLists")));
     m_splitterV->setSizes({ClipListWidth, 10000});
 
-    applyTabStyle(s.boolValue(QStringLiteral("StackedTabs")), s.intValue(QStringLiteral("TabStyle")));
+    applyTabStyle(s.boolValue(QStringLiteral("StackedTabs")),
+                  s.intValue(QStringLiteral("TabStyle")));
 
     ColumnBlockMode = false;
     OverwriteMode = false;
@@ -453,7 +456,10 @@ void TfrmMain::showAbout()
     prompts().execDialog(&box);
 }
 
-void TfrmMain::showHelpContext(int context) { HelpWindow::instance(this)->showContext(context); }
+void TfrmMain::showHelpContext(int context)
+{
+    HelpWindow::instance(this)->showContext(context);
+}
 
 void TfrmMain::closeEvent(QCloseEvent *e)
 {

@@ -72,5 +72,11 @@ void OpenPreviewPanel::showFile(const QString &fileName)
     m_memo->setPlainText(*text);
 }
 
-QString OpenPreviewPanel::label() const { return m_label->text(); }
-QString OpenPreviewPanel::previewText() const { return m_memo->toPlainText(); }
+QString OpenPreviewPanel::label() const
+{
+    return m_label->text();
+}
+QString OpenPreviewPanel::previewText() const
+{
+    return m_memo->toPlainText();
+}

@@ -21,7 +21,10 @@ static std::unique_ptr<Prompts> &current()
     return p;
 }
 
-Prompts &prompts() { return *current(); }
+Prompts &prompts()
+{
+    return *current();
+}
 
 std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> p)
 {
@@ -33,8 +36,7 @@ std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> p)
 QMessageBox::StandardButton ShowAppMessage(const QString &text, const QString &caption,
                                            MessageFlags flags)
 {
-    MessageRequest r{text, caption.isEmpty() ? QString::fromLatin1(Product::Name) : caption,
-                     flags};
+    MessageRequest r{text, caption.isEmpty() ? QString::fromLatin1(Product::Name) : caption, flags};
     return prompts().message(r);
 }
 
@@ -55,7 +57,10 @@ void ShowInfo(const QString &text)
     ShowAppMessage(text, {}, {QMessageBox::Information, QMessageBox::Ok});
 }
 
-static QWidget *dialogParent() { return QApplication::activeWindow(); }
+static QWidget *dialogParent()
+{
+    return QApplication::activeWindow();
+}
 
 QMessageBox::StandardButton WidgetPrompts::message(const MessageRequest &r)
 {
@@ -149,4 +154,7 @@ bool WidgetPrompts::printDialog(QPrinter *printer, bool offerSelection, bool off
     return dlg.exec() == QDialog::Accepted;
 }
 
-int WidgetPrompts::execDialog(QDialog *dialog) { return dialog->exec(); }
+int WidgetPrompts::execDialog(QDialog *dialog)
+{
+    return dialog->exec();
+}

@@ -34,15 +34,20 @@ struct MessageRequest
 
 struct FileDialogRequest
 {
-    enum class Mode { OpenFiles, SaveFile, Folder };
+    enum class Mode
+    {
+        OpenFiles,
+        SaveFile,
+        Folder
+    };
     Mode mode = Mode::OpenFiles;
     QString caption;
     QString directory;
     QStringList nameFilters; // Qt filter strings ("Text files (*.txt)")
     QString selectedFilter;
     QString defaultSuffix;
-    bool offerReadOnly = false; // shows the "Open as read-only" choice
-    bool readOnly = false;      // its initial state
+    bool offerReadOnly = false;   // shows the "Open as read-only" choice
+    bool readOnly = false;        // its initial state
     QWidget *extension = nullptr; // a panel shown under the file list (preview)
     std::function<void(const QString &)> currentChanged; // the highlighted file changed
 };

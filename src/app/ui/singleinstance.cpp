@@ -24,7 +24,10 @@ SingleInstance::~SingleInstance()
         m_server->close();
 }
 
-bool SingleInstance::isServing() const { return m_server && m_server->isListening(); }
+bool SingleInstance::isServing() const
+{
+    return m_server && m_server->isListening();
+}
 
 SingleInstance::Role SingleInstance::start(const Handover &mine)
 {

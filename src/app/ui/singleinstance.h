@@ -16,7 +16,12 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    enum class Role { Primary, HandedOver, Alone };
+    enum class Role
+    {
+        Primary,
+        HandedOver,
+        Alone
+    };
 
     // folder: where the lock and socket live (the runtime folder unless a test says so).
     explicit SingleInstance(const QString &folder = {}, QObject *parent = nullptr);

@@ -11,8 +11,8 @@ namespace TextConventions {
 struct LineRange
 {
     int first = 0;
-    int last = -1;      // inclusive; last < first: no lines
-    int endColumn = 0;  // where the selection ends (the last line's length when it ended at 0)
+    int last = -1;     // inclusive; last < first: no lines
+    int endColumn = 0; // where the selection ends (the last line's length when it ended at 0)
     bool selection = false;
 };
 

@@ -6,13 +6,20 @@ namespace TextCase {
 
 const QStringList &properCaseExceptions()
 {
-    static const QStringList words{"i",      "c",       "pascal",    "delphi",   "monday", "tuesday",
-                                   "wednesday", "thursday", "friday", "saturday", "sunday"};
+    static const QStringList words{"i",      "c",        "pascal",    "delphi",
+                                   "monday", "tuesday",  "wednesday", "thursday",
+                                   "friday", "saturday", "sunday"};
     return words;
 }
 
-QString upper(const QString &text, const QLocale &locale) { return locale.toUpper(text); }
-QString lower(const QString &text, const QLocale &locale) { return locale.toLower(text); }
+QString upper(const QString &text, const QLocale &locale)
+{
+    return locale.toUpper(text);
+}
+QString lower(const QString &text, const QLocale &locale)
+{
+    return locale.toLower(text);
+}
 
 QString invert(const QString &text)
 {

@@ -1,8 +1,8 @@
 #include "editcommands.h"
 
 #include "app/ui/documenttabs.h"
-#include "app/ui/editorview.h"
 #include "app/ui/editorconfig.h"
+#include "app/ui/editorview.h"
 #include "app/ui/mainwindow.h"
 #include "textaccess.h"
 #include "textcmd/core/textcase.h"
@@ -13,7 +13,10 @@
 #include <QDateTime>
 #include <QLocale>
 
-void installEditCommands(TfrmMain *window) { new EditCommands(window, window->tabs()); }
+void installEditCommands(TfrmMain *window)
+{
+    new EditCommands(window, window->tabs());
+}
 
 EditCommands::EditCommands(TfrmMain *main, DocumentTabs *tabs)
     : QObject(main), m_main(main), m_tabs(tabs)
@@ -53,7 +56,8 @@ EditCommands::EditCommands(TfrmMain *main, DocumentTabs *tabs)
     caseCommand("actUpperCase", [locale](const QString &t) { return TextCase::upper(t, locale); });
     caseCommand("actLowerCase", [locale](const QString &t) { return TextCase::lower(t, locale); });
     caseCommand("actInvertCase", &TextCase::invert);
-    caseCommand("actProperCase", [locale](const QString &t) { return TextCase::properCase(t, locale); });
+    caseCommand("actProperCase",
+                [locale](const QString &t) { return TextCase::properCase(t, locale); });
     caseCommand("actCapitalizeWords", [locale](const QString &t) {
         return TextCase::capitalizeWords(t, QString::fromLatin1(WordDelimiters), locale);
     });
@@ -66,7 +70,8 @@ EditCommands::EditCommands(TfrmMain *main, DocumentTabs *tabs)
         v->insertAtCaret(l.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                          l.toString(now.time(), QLocale::LongFormat));
     });
-    c.bind(QStringLiteral("actColumnBlockMode"), [this] { setColumnBlockMode(!m_main->ColumnBlockMode); });
+    c.bind(QStringLiteral("actColumnBlockMode"),
+           [this] { setColumnBlockMode(!m_main->ColumnBlockMode); });
 }
 
 void EditCommands::caseCommand(const char *name, std::function<QString(const QString &)> fn)

@@ -4,9 +4,18 @@
 #include "app/ui/editorview.h"
 #include "app/ui/mainwindow.h"
 
-bool TextAccess::hasSelection() const { return !selectedText().isEmpty(); }
-QString TextAccess::selectedText() const { return m_view->selectedTextWithBreaks(); }
-QString TextAccess::documentText() const { return m_view->wholeText(); }
+bool TextAccess::hasSelection() const
+{
+    return !selectedText().isEmpty();
+}
+QString TextAccess::selectedText() const
+{
+    return m_view->selectedTextWithBreaks();
+}
+QString TextAccess::documentText() const
+{
+    return m_view->wholeText();
+}
 
 void TextAccess::replaceSelection(const QString &text)
 {
@@ -18,7 +27,10 @@ void TextAccess::replaceSelection(const QString &text)
     m_view->replaceSelection(joined);
 }
 
-void TextAccess::setDocumentText(const QString &text) { m_view->setWholeText(text); }
+void TextAccess::setDocumentText(const QString &text)
+{
+    m_view->setWholeText(text);
+}
 
 void TextAccess::setLine(int i, const QString &text)
 {
@@ -47,19 +59,26 @@ void TextAccess::transformSelection(const std::function<QString(const QString &)
     m_view->transformSelections(fn);
 }
 
-void TextAccess::markModified() { m_view->setModified(true); }
+void TextAccess::markModified()
+{
+    m_view->setModified(true);
+}
 
 AutosaveBlock::AutosaveBlock(TfrmMain *main) : m_main(main), m_was(main->AutosaveAllowed)
 {
     main->AutosaveAllowed = false;
 }
 
-AutosaveBlock::~AutosaveBlock() { m_main->AutosaveAllowed = m_was; }
+AutosaveBlock::~AutosaveBlock()
+{
+    m_main->AutosaveAllowed = m_was;
+}
 
 EditorView *newDocumentWithText(TfrmMain *main, const QString &text)
 {
     ++main->UntitledCounter;
-    if (!main->tabs()->OpenDocument(QStringLiteral("Untitled%1").arg(main->UntitledCounter), true, false))
+    if (!main->tabs()->OpenDocument(QStringLiteral("Untitled%1").arg(main->UntitledCounter), true,
+                                    false))
         return nullptr;
     EditorView *v = main->tabs()->CurrentView();
     v->insertAtCaret(text);
