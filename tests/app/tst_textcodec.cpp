@@ -105,6 +105,8 @@ private slots:
         // An unquoted "?" in a name cannot shift the fields: they are read from the right.
         const QList<SessionEntry> q = parseSessionList(QStringLiteral("/what?.txt?4?5?R|"));
         QCOMPARE(q[0].fileName, QStringLiteral("/what?.txt"));
+        // Characters other than the three flags are dropped from the flags field.
+        QCOMPARE(parseSessionList(QStringLiteral("/f?1?2?A\"Z|")).first().flags, QStringLiteral("A"));
         QCOMPARE(q[0].line, QStringLiteral("4"));
         QVERIFY(q[0].readOnly());
     }

@@ -78,6 +78,12 @@ QList<SessionEntry> parseSessionList(const QString &list)
         } else {
             e.fileName = unquoteName(rest);
         }
+        // Only the three flags mean anything; other characters in that field are dropped.
+        QString flags;
+        for (QChar c : std::as_const(e.flags))
+            if (c == QLatin1Char('A') || c == QLatin1Char('R') || c == QLatin1Char('W'))
+                flags += c;
+        e.flags = flags;
         out << e;
     }
     return out;
