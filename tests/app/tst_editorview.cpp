@@ -17,7 +17,8 @@ private slots:
     void bytesSurviveLoadAndRead()
     {
         EditorView v;
-        const QByteArray bytes("one\r\ntwo\0zero\nbad \xff\xfe end\rlast", 34);
+        static const char raw[] = "one\r\ntwo\0zero\nbad \xff\xfe end\rlast";
+        const QByteArray bytes(raw, sizeof raw - 1);
         v.loadBytes(bytes);
         QCOMPARE(v.bytes(), bytes);
         QCOMPARE(v.lineCount(), 4);

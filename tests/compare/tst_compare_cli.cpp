@@ -168,6 +168,13 @@ void TestCompareCli::trouble()
 // Four million short lines need more memory than the limit gives: a message and status 2.
 void TestCompareCli::outOfMemoryIsTrouble()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("a memory limit and the address sanitizer's shadow memory do not mix");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("a memory limit and the address sanitizer's shadow memory do not mix");
+#endif
+#endif
     QVERIFY(!writeFile("small.txt", "a\nb\n").isEmpty());
     QVERIFY(!writeFile("many.txt", QByteArray("1\n").repeated(4'000'000)).isEmpty());
     const QString limit = "60000";

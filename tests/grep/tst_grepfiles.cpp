@@ -188,7 +188,7 @@ void TestGrepFiles::randomFilesAcrossBlocks()
 void TestGrepFiles::longLineBeyondBlock()
 {
     QTemporaryDir dir;
-    const QByteArray longLine = QByteArray("y").repeated(50000) + "needle" + QByteArray("z", 10);
+    const QByteArray longLine = QByteArray("y").repeated(50000) + "needle" + QByteArray(10, 'z');
     const QByteArray path = writeFile(dir, "long.txt", "first\n" + longLine + "\nneedle\n");
     auto m = regex("needle", true);
     const auto hits = searchAll(*m, path, 4096);

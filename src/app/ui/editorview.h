@@ -56,9 +56,9 @@ public:
     QByteArray lineEnd() const;
 
     bool isModified() const;
-    void setModified(bool modified);
+    void setModified(bool modified) override;
     bool isReadOnly() const;
-    void setReadOnly(bool readOnly);
+    void setReadOnly(bool readOnly) override;
 
     // Caret.
     int caretLine() const;
