@@ -593,9 +593,7 @@ bool EditorView::matchBrace()
         return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
                c == '}';
     };
-    long pos = send(SB::SCI_GETCURRENTPOS);
-    if (!isBrace(pos) && pos > 0 && isBrace(pos - 1))
-        --pos;
+    const long pos = send(SB::SCI_GETCURRENTPOS);
     if (!isBrace(pos))
         return false;
     const long other = send(SB::SCI_BRACEMATCH, pos, 0);
@@ -623,6 +621,8 @@ int EditorView::bookmarkLine(int n) const
     return int(send(SB::SCI_MARKERNEXT, 0, 1L << n));
 }
 
+// A bookmark is a caret position: the marker keeps its line as text is edited, the column
+// is kept beside it on the view that owns the document, so both views share it.
 void EditorView::toggleBookmark(int n)
 {
     if (n < 1 || n > 9)
@@ -630,8 +630,10 @@ void EditorView::toggleBookmark(int n)
     const int here = caretLine();
     const int at = bookmarkLine(n);
     send(SB::SCI_MARKERDELETEALL, n);
-    if (at != here)
-        send(SB::SCI_MARKERADD, here, n);
+    if (at == here)
+        return;
+    send(SB::SCI_MARKERADD, here, n);
+    owner()->m_bookmarkColumns[n] = caretColumn();
 }
 
 bool EditorView::gotoBookmark(int n)
@@ -639,7 +641,7 @@ bool EditorView::gotoBookmark(int n)
     const int at = bookmarkLine(n);
     if (at < 0)
         return false;
-    setCaret(at, 0);
+    setCaret(at, owner()->m_bookmarkColumns[n]);
     centreCaret();
     return true;
 }
@@ -648,6 +650,12 @@ void EditorView::clearBookmark(int n)
 {
     if (n >= 1 && n <= 9)
         send(SB::SCI_MARKERDELETEALL, n);
+}
+
+void EditorView::clearBookmarks()
+{
+    for (int n = 1; n <= 9; ++n)
+        clearBookmark(n);
 }
 
 // ---- display ----

@@ -107,7 +107,7 @@ public:
     void cutSelection();
     void copySelection() const;
     void pasteClipboard();
-    // Moves the caret from a bracket at (or just before) it to its partner; false when none.
+    // Moves the caret from the bracket at it to its partner; false when there is none.
     bool matchBrace();
     void setOverwrite(bool on);
     bool overwrite() const;
@@ -116,6 +116,7 @@ public:
     void toggleBookmark(int n);
     bool gotoBookmark(int n);
     void clearBookmark(int n);
+    void clearBookmarks();
     int bookmarkLine(int n) const; // -1 when not set
 
     // Display.
@@ -178,6 +179,7 @@ private:
 
     EditorView *m_owner = nullptr; // the view that owns the document, when not this one
     bool m_forcedModified = false; // set by commands, on the owning view
+    int m_bookmarkColumns[10] = {}; // the column of each bookmark, on the owning view
     bool m_keepTabs = true;
     bool m_columnBlock = false;
     bool m_overwriteBlocks = true;
