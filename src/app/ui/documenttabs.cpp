@@ -60,6 +60,8 @@ DocumentTabs::DocumentTabs(TfrmMain *main) : QObject(main), m_main(main)
         if (EditorView *v = CurrentView())
             m_main->action(QStringLiteral("actToggleWordWrap"))->setChecked(v->wordWrap());
     });
+    connect(m_main, &TfrmMain::applicationActivated, this, &DocumentTabs::CheckExternalChanges);
+    connect(m_main, &TfrmMain::autosaveDue, this, &DocumentTabs::autosave);
     registerCommands();
 }
 
@@ -146,6 +148,14 @@ QString DocumentTabs::CurrentSuffix() const
 int DocumentTabs::documentCount() const
 {
     return m_main->page1()->count();
+}
+
+QList<DocumentTab *> DocumentTabs::tabsInCreationOrder() const
+{
+    QList<DocumentTab *> out = tabs();
+    std::sort(out.begin(), out.end(),
+              [](DocumentTab *a, DocumentTab *b) { return a->suffix() < b->suffix(); });
+    return out;
 }
 
 QList<DocumentTab *> DocumentTabs::tabs() const
@@ -356,6 +366,8 @@ bool DocumentTabs::OpenDocument(const QString &name, bool isNew, bool forceReadO
         p->setCurrentIndex(index); // runs Page1Change
     m_windowList << name;
     rebuildWindowMenu();
+    if (!isNew)
+        m_fileTimes.RecordFileTime(name);
     return true;
 }
 
@@ -522,9 +534,7 @@ void DocumentTabs::showWindowList()
     auto *list = new QListWidget(&dlg);
     list->setObjectName(QStringLiteral("lstFiles"));
     // The tabs' names in the order the tabs were made.
-    QList<DocumentTab *> byCreation = tabs();
-    std::sort(byCreation.begin(), byCreation.end(),
-              [](DocumentTab *a, DocumentTab *b) { return a->suffix() < b->suffix(); });
+    const QList<DocumentTab *> byCreation = tabsInCreationOrder();
     for (DocumentTab *t : byCreation)
         list->addItem(t->fileName());
     auto *select = new QPushButton(QStringLiteral("&Select"), &dlg);
@@ -615,6 +625,8 @@ bool DocumentTabs::SaveDocumentAs(EditorView *view, bool quiet)
         }
     if (!writeFile(name, tab->view1()))
         return false;
+    m_fileTimes.ForgetFileTime(tab->fileName());
+    m_fileTimes.RecordFileTime(name);
     m_windowList.replace(m_windowList.indexOf(tab->fileName()), name);
     rebuildWindowMenu();
     tab->setFileName(name);
@@ -641,6 +653,7 @@ bool DocumentTabs::SaveDocument(EditorView *view, bool autosave, bool quiet)
     }
     if (!writeFile(name, tab->view1()))
         return false;
+    m_fileTimes.UpdateFileTime(name);
     markSaved(tab);
     return true;
 }
@@ -665,6 +678,8 @@ bool DocumentTabs::CloseDocument(bool force, bool minimizeWhenLast)
     p->setUpdatesEnabled(false);
     m_windowList.removeOne(tab->fileName());
     rebuildWindowMenu();
+    if (tab->kind() != DocumentTab::New)
+        m_fileTimes.ForgetFileTime(tab->fileName());
     p->removeTab(p->indexOf(tab));
     m_current = nullptr;
     delete tab;
@@ -709,12 +724,76 @@ bool DocumentTabs::CloseAllDocuments(bool minimizeWhenLast)
     return true;
 }
 
+bool DocumentTabs::reloadFromDisk(DocumentTab *tab)
+{
+    const QString name = tab->fileName();
+    QFile f(name);
+    if (!QFileInfo(name).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    EditorView *v = tab->view1();
+    const int line = v->caretLine();
+    const bool readOnly = v->isReadOnly();
+    SuppressChangeMark = true;
+    bool ok;
+    if (tab->kind() == DocumentTab::Binary) {
+        const QByteArray bytes = f.readAll();
+        ok = f.error() == QFileDevice::NoError;
+        if (ok) {
+            v->loadBytes(FileText::binaryViewText(bytes));
+            tab->setTag(bytes.size());
+        }
+    } else {
+        v->setLineEnd(lineEndBytes(detectLineEnd(f.peek(64 * 1024))));
+        ok = v->loadFrom(f, f.size());
+    }
+    SuppressChangeMark = false;
+    v->setReadOnly(readOnly);
+    v->setCaret(qMin(line, v->lineCount() - 1), 0);
+    markSaved(tab);
+    return ok;
+}
+
+void DocumentTabs::CheckExternalChanges()
+{
+    // The question itself makes the application inactive and active again: ask once.
+    if (m_checking)
+        return;
+    m_checking = true;
+    const QList<DocumentTab *> byCreation = tabsInCreationOrder();
+    for (const QPointer<DocumentTab> tab : byCreation) {
+        if (!tab || tab->kind() == DocumentTab::New || !m_fileTimes.isChanged(tab->fileName()))
+            continue;
+        const QString name = tab->fileName();
+        const auto answer = ShowAppMessage(
+            name + QStringLiteral(" has been changed by another application.\nDo you want to load "
+                                  "the changed version?\n\nIf you answer No and then save the "
+                                  "file,\nchanges made by the other application will be lost."),
+            QStringLiteral("File Changed"),
+            {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+        if (answer != QMessageBox::Yes || !tab)
+            continue;
+        if (reloadFromDisk(tab))
+            m_fileTimes.UpdateFileTime(name);
+    }
+    m_checking = false;
+}
+
+void DocumentTabs::autosave()
+{
+    if (!m_main->AutosaveAllowed)
+        return;
+    const QList<DocumentTab *> byCreation = tabsInCreationOrder();
+    for (DocumentTab *t : byCreation)
+        if (t->kind() == DocumentTab::Regular && t->view1()->isModified())
+            SaveDocument(t->view1(), true, true); // a failed save stays modified for the next tick
+    QString caption = m_main->windowTitle();
+    m_main->setWindowTitle(caption.remove(QLatin1String(" *")));
+}
+
 QString DocumentTabs::BuildSessionList()
 {
     QList<SessionEntry> entries;
-    QList<DocumentTab *> byCreation = tabs();
-    std::sort(byCreation.begin(), byCreation.end(),
-              [](DocumentTab *a, DocumentTab *b) { return a->suffix() < b->suffix(); });
+    const QList<DocumentTab *> byCreation = tabsInCreationOrder();
     for (DocumentTab *t : byCreation) {
         if (t->kind() == DocumentTab::New)
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documenthost.h"
+#include "app/core/filetimes.h"
 #include "documenttab.h"
 
 #include <QObject>
@@ -38,6 +39,7 @@ public:
     bool SuppressChangeMark = false;
 
     QList<DocumentTab *> tabs() const; // in tab order
+    QList<DocumentTab *> tabsInCreationOrder() const;
     DocumentTab *tabOf(const EditorView *view) const;
     static QString FileNameOfTab(const DocumentTab *tab) { return tab->fileName(); }
     QString tabCaption(const DocumentTab *tab) const;
@@ -63,6 +65,14 @@ public:
     static bool writeFile(const QString &name, const EditorView *view);
     // Copies name to its backup name through a temporary file; false when that failed.
     static bool writeBackup(const QString &name);
+    // Loads the document's file again (the caret stays on its line) and marks it saved;
+    // false when the file could not be read, with the document as it was.
+    bool reloadFromDisk(DocumentTab *tab);
+    // Offers to load each open file that another program changed since it was opened or saved.
+    void CheckExternalChanges();
+    // Saves every modified regular document (the autosave timer's tick).
+    void autosave();
+    FileTimeList &fileTimes() { return m_fileTimes; }
     // Re-attaches the modified marker after save or reload.
     void markSaved(DocumentTab *tab);
 
@@ -85,4 +95,6 @@ private:
     QPointer<DocumentTab> m_current;
     QStringList m_windowList;
     QList<QAction *> m_windowActions;
+    FileTimeList m_fileTimes;
+    bool m_checking = false;
 };

@@ -190,21 +190,10 @@ void FileCommands::reload()
         !AskConfirm(QStringLiteral("Reloading ") + tab->fileName() +
                     QStringLiteral(" will cancel changes to the file.\r\nDo you want to proceed?")))
         return;
-    QFile f(tab->fileName());
-    if (!QFileInfo(tab->fileName()).isFile() || !f.open(QIODevice::ReadOnly)) {
+    if (!m_tabs->reloadFromDisk(tab))
         ShowAppMessage(QStringLiteral("Unable to open file ") + tab->fileName() +
                            QStringLiteral(" -\nIt may be in use by another application"),
                        {}, {QMessageBox::Warning, QMessageBox::Ok});
-        return;
-    }
-    const QByteArray bytes = f.readAll();
-    const int line = v->caretLine();
-    m_tabs->SuppressChangeMark = true;
-    v->setLineEnd(lineEndBytes(detectLineEnd(bytes)));
-    v->loadBytes(bytes);
-    m_tabs->SuppressChangeMark = false;
-    v->setCaret(line, 0);
-    m_tabs->markSaved(tab);
 }
 
 bool FileCommands::moveToTrash(const QString &fileName)

@@ -1,0 +1,176 @@
+#include "app/core/filetimes.h"
+#include "app/core/settingsstore.h"
+#include "app/ui/documenttab.h"
+#include "app/ui/documenttabs.h"
+#include "app/ui/editorview.h"
+#include "app/ui/mainwindow.h"
+#include "scriptedprompts.h"
+#include "testenv.h"
+#include "workspace.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFile>
+#include <QTabWidget>
+#include <QTest>
+
+// Files changed by other programs, offered for reload when the program is activated, and
+// the autosave timer's tick.
+class TestFileChanges : public VellumoTest::TestCase
+{
+    Q_OBJECT
+
+    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<VellumoTest::Workspace> m_dir;
+    std::unique_ptr<TfrmMain> m_w;
+
+    DocumentTabs &tabs() { return *m_w->tabs(); }
+    // Another program writes the file, some milliseconds after the time it had.
+    static void changeOnDisk(const QString &name, const QByteArray &bytes, int msLater = 5000)
+    {
+        QFile f(name);
+        const QDateTime before = QFileInfo(name).lastModified();
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(before.addMSecs(msLater), QFileDevice::FileModificationTime));
+    }
+    void activate() { emit m_w->applicationActivated(); }
+    int questions() const
+    {
+        int n = 0;
+        for (const auto &q : m_prompts->asked())
+            n += q.caption == QLatin1String("File Changed");
+        return n;
+    }
+
+private slots:
+    void init()
+    {
+        m_prompts = VellumoTest::installScriptedPrompts();
+        m_dir = std::make_unique<VellumoTest::Workspace>();
+        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w->show();
+    }
+    void cleanup()
+    {
+        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
+        for (DocumentTab *t : tabs().tabs())
+            t->view1()->setModified(false);
+        m_w.reset();
+    }
+
+    void changedFileIsOfferedUntilReloadedOrSaved()
+    {
+        const QString name = m_dir->write(QStringLiteral("c.txt"), "old\n");
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        activate();
+        QCOMPARE(questions(), 0); // unchanged: nothing asked
+        changeOnDisk(name, "new\n");
+        m_prompts->answer(QMessageBox::No);
+        activate();
+        QCOMPARE(questions(), 1);
+        QCOMPARE(m_prompts->asked().last().text,
+                 name + QStringLiteral(" has been changed by another application.\nDo you want to "
+                                       "load the changed version?\n\nIf you answer No and then "
+                                       "save the file,\nchanges made by the other application "
+                                       "will be lost."));
+        QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("old"));
+        // No: asked again at the next activation; Yes: the edits go, the new text comes.
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("edit "));
+        m_prompts->answer(QMessageBox::Yes);
+        activate();
+        QCOMPARE(questions(), 2);
+        QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("new"));
+        QVERIFY(!tabs().CurrentView()->isModified());
+        QVERIFY(!m_w->page1()->tabText(0).endsWith(QLatin1String(" *")));
+        activate();
+        QCOMPARE(questions(), 2); // the new time is stored
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("x"));
+        QVERIFY(m_w->page1()->tabText(0).endsWith(QLatin1String(" *")));
+    }
+
+    void savingAfterNoStoresTheNewTime()
+    {
+        const QString name = m_dir->write(QStringLiteral("s.txt"), "one\n");
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        changeOnDisk(name, "theirs\n");
+        m_prompts->answer(QMessageBox::No);
+        activate();
+        m_w->action(QStringLiteral("actFileSave"))->trigger();
+        activate();
+        QCOMPARE(questions(), 1);
+        QCOMPARE(VellumoTest::Workspace::read(name), QByteArray("one\n"));
+    }
+
+    void touchedOnlyStillAsksAndDeletedFileDoesNot()
+    {
+        const QString name = m_dir->write(QStringLiteral("t.txt"), "same\n");
+        const QString gone = m_dir->write(QStringLiteral("g.txt"), "bye\n");
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        QVERIFY(tabs().OpenDocument(gone, false, false));
+        changeOnDisk(name, "same\n");
+        QFile::remove(gone);
+        m_prompts->answer(QMessageBox::No);
+        activate();
+        QCOMPARE(questions(), 1);
+        QVERIFY(m_prompts->asked().last().text.startsWith(name));
+    }
+
+    void closingForgetsTheFile()
+    {
+        const QString name = m_dir->write(QStringLiteral("f.txt"), "x\n");
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        QVERIFY(tabs().fileTimes().contains(name));
+        QVERIFY(tabs().CloseDocument(false, false));
+        QVERIFY(!tabs().fileTimes().contains(name));
+    }
+
+    void autosaveSavesTheModifiedFilesOnly()
+    {
+        SettingsStore::instance().setBool(QStringLiteral("BackupFiles"), true);
+        const QString a = m_dir->write(QStringLiteral("a.txt"), "a\n");
+        const QString b = m_dir->write(QStringLiteral("b.txt"), "b\n");
+        const QString c = m_dir->write(QStringLiteral("c.txt"), "c\n");
+        m_dir->write(QStringLiteral("a.txt.bak"), "older backup\n");
+        for (const QString &n : {a, b, c})
+            QVERIFY(tabs().OpenDocument(n, false, false));
+        m_w->action(QStringLiteral("actFileNew"))->trigger(); // untitled: never autosaved
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("draft"));
+        tabs().tabs()[0]->view1()->insertAtCaret(QStringLiteral("A"));
+        tabs().tabs()[2]->view1()->insertAtCaret(QStringLiteral("C"));
+        const QDateTime bTime = QFileInfo(b).lastModified();
+        m_w->AutosaveAllowed = false;
+        emit m_w->autosaveDue();
+        QCOMPARE(VellumoTest::Workspace::read(a), QByteArray("a\n")); // not while a command runs
+        m_w->AutosaveAllowed = true;
+        emit m_w->autosaveDue();
+        QCOMPARE(VellumoTest::Workspace::read(a), QByteArray("Aa\n"));
+        QCOMPARE(VellumoTest::Workspace::read(c), QByteArray("Cc\n"));
+        QCOMPARE(QFileInfo(b).lastModified(), bTime);
+        QCOMPARE(VellumoTest::Workspace::read(a + ".bak"), QByteArray("older backup\n"));
+        QCOMPARE(VellumoTest::Workspace::read(c + ".bak"), QByteArray("c\n"));
+        QVERIFY(tabs().tabs()[3]->view1()->isModified()); // the untitled one
+        QVERIFY(m_prompts->asked().isEmpty()); // no save dialog
+    }
+
+    void stampsSeeEveryChange()
+    {
+        const QString name = m_dir->write(QStringLiteral("st.txt"), "1");
+        FileTimeList list;
+        list.RecordFileTime(name);
+        QVERIFY(!list.isChanged(name));
+        changeOnDisk(name, "2", 300); // within the same second as the last write: still seen
+        QVERIFY(list.isChanged(name));
+        list.UpdateFileTime(name);
+        QVERIFY(!list.isChanged(name));
+        list.ForgetFileTime(name);
+        QVERIFY(!list.contains(name));
+        list.RecordFileTime(m_dir->path(QStringLiteral("missing")));
+        QCOMPARE(list.size(), 0);
+    }
+};
+
+VELLUMO_GUI_TEST_MAIN(TestFileChanges)
+#include "tst_filechanges.moc"
