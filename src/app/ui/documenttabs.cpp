@@ -366,8 +366,10 @@ bool DocumentTabs::OpenDocument(const QString &name, bool isNew, bool forceReadO
         p->setCurrentIndex(index); // runs Page1Change
     m_windowList << name;
     rebuildWindowMenu();
-    if (!isNew)
+    if (!isNew) {
         m_fileTimes.RecordFileTime(name);
+        emit fileUsed(name);
+    }
     return true;
 }
 
@@ -630,6 +632,7 @@ bool DocumentTabs::SaveDocumentAs(EditorView *view, bool quiet)
     m_windowList.replace(m_windowList.indexOf(tab->fileName()), name);
     rebuildWindowMenu();
     tab->setFileName(name);
+    emit fileUsed(name);
     tab->setKind(DocumentTab::Regular);
     tab->view1()->setReadOnly(false);
     markSaved(tab);
@@ -655,6 +658,7 @@ bool DocumentTabs::SaveDocument(EditorView *view, bool autosave, bool quiet)
         return false;
     m_fileTimes.UpdateFileTime(name);
     markSaved(tab);
+    emit fileUsed(name);
     return true;
 }
 

@@ -79,6 +79,10 @@ public:
     // Actions of the Window menu's list of open documents.
     QStringList windowList() const { return m_windowList; }
 
+signals:
+    // A file from disk was opened or saved (for the recent-file list).
+    void fileUsed(const QString &name);
+
 private:
     void registerCommands();
     DocumentTab *createTab(const QString &name, DocumentTab::Kind kind);

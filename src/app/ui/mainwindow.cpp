@@ -9,6 +9,7 @@
 #include "documenthost.h"
 #include "documenttabs.h"
 #include "filecommands.h"
+#include "recentfiles.h"
 #include "formsettings.h"
 #include "helpwindow.h"
 #include "prompts.h"
@@ -186,6 +187,7 @@ void TfrmMain::registerCommands()
     m_tabs = new DocumentTabs(this);
     m_host = m_tabs;
     m_files = new FileCommands(this, m_tabs);
+    m_recent = new RecentFiles(this, m_tabs, m_files);
     for (SubsystemInstaller install : installers())
         install(this);
 }
@@ -316,6 +318,7 @@ void TfrmMain::FormShow()
     SettingsStore &s = settings();
     setWindowTitle(BaseCaption);
     TempDir = Paths::privateTempDir();
+    m_recent->load();
 
     viewFlags.ruler = s.boolValue(QStringLiteral("ShowRuler"));
     viewFlags.lineNumbers = s.boolValue(QStringLiteral("ShowLineNumbers"));
@@ -474,6 +477,7 @@ void TfrmMain::closeEvent(QCloseEvent *e)
             return;
         }
     }
+    m_recent->store();
     saveSettings();
     m_tray->hide();
     HelpWindow::instance(this)->close();

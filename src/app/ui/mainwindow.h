@@ -10,6 +10,7 @@
 class DocumentHost;
 class DocumentTabs;
 class FileCommands;
+class RecentFiles;
 class QLabel;
 class QListWidget;
 class QMimeData;
@@ -55,6 +56,7 @@ public:
     // The tab set (the program's document host).
     DocumentTabs *tabs() const { return m_tabs; }
     FileCommands *files() const { return m_files; }
+    RecentFiles *recentFiles() const { return m_recent; }
     DocumentHost *documentHost() const { return m_host; }
 
     // Application state.
@@ -142,6 +144,7 @@ private:
     DocumentHost *m_host = nullptr;
     DocumentTabs *m_tabs = nullptr;
     FileCommands *m_files = nullptr;
+    RecentFiles *m_recent = nullptr;
     QStringList m_arguments;
     bool m_shown = false;
     int m_tabStyle = 0;

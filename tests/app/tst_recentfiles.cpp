@@ -1,0 +1,125 @@
+#include "app/core/recentlist.h"
+#include "app/core/settingsstore.h"
+#include "app/ui/documenttab.h"
+#include "app/ui/documenttabs.h"
+#include "app/ui/editorview.h"
+#include "app/ui/mainwindow.h"
+#include "app/ui/recentfiles.h"
+#include "scriptedprompts.h"
+#include "testenv.h"
+#include "workspace.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+// The recent-file menu across runs, and the project commands.
+class TestRecentFiles : public VellumoTest::TestCase
+{
+    Q_OBJECT
+
+    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<VellumoTest::Workspace> m_dir;
+    std::unique_ptr<TfrmMain> m_w;
+
+    DocumentTabs &tabs() { return *m_w->tabs(); }
+    void start()
+    {
+        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w->show();
+    }
+    QStringList menuItems() const
+    {
+        QStringList out;
+        for (QAction *a : m_w->commands().menu(Menu::File)->actions())
+            if (a->objectName() == QLatin1String("MRU1Item"))
+                out << a->text();
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_prompts = VellumoTest::installScriptedPrompts();
+        m_dir = std::make_unique<VellumoTest::Workspace>();
+        start();
+    }
+    void cleanup()
+    {
+        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
+        for (DocumentTab *t : tabs().tabs())
+            t->view1()->setModified(false);
+        m_w.reset();
+    }
+
+    void nineMostRecentNewestFirstAcrossRuns()
+    {
+        QStringList names;
+        for (int i = 0; i < 10; ++i) {
+            names << m_dir->write(QStringLiteral("f%1.txt").arg(i), "x\n");
+            QVERIFY(tabs().OpenDocument(names.last(), false, false));
+        }
+        QStringList items = menuItems();
+        QCOMPARE(items.size(), 9);
+        QCOMPARE(items.first(), QStringLiteral("&1 ") + names[9]);
+        QCOMPARE(items.last(), QStringLiteral("&9 ") + names[1]);
+        // Choosing entry 5 (open already) activates it; reopening moves it to the top once.
+        m_w->recentFiles()->AddRecentFile(names[5]);
+        items = menuItems();
+        QCOMPARE(items.size(), 9);
+        QCOMPARE(items.first(), QStringLiteral("&1 ") + names[5]);
+        QCOMPARE(items.filter(names[5]).size(), 1);
+        QVERIFY(m_w->close());
+        m_w.reset();
+        start();
+        QCOMPARE(menuItems(), items);
+    }
+
+    void missingRecentFileIsRemovedWithAMessage()
+    {
+        const QString gone = m_dir->write(QStringLiteral("gone.txt"), "x\n");
+        QVERIFY(tabs().OpenDocument(gone, false, false));
+        QVERIFY(tabs().CloseDocument(false, false));
+        QFile::remove(gone);
+        m_w->recentFiles()->MRU1Click(gone);
+        QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("The file ") + gone + " was not found."});
+        QVERIFY(menuItems().isEmpty());
+    }
+
+    void projectOpensItsFiles()
+    {
+        const QString a = m_dir->write(QStringLiteral("a.txt"), "a\n");
+        const QString b = m_dir->write(QStringLiteral("b.txt"), "b\n");
+        const QString project = m_dir->write(
+            QStringLiteral("p.pf"),
+            ("* Vellumo project file\n\n  \nab\n" + a + "\n" + b + "\n " + a + "\n").toUtf8());
+        m_prompts->answerFiles({project});
+        m_prompts->answer(QMessageBox::Ok);
+        m_w->action(QStringLiteral("actFileOpenProject"))->trigger();
+        QCOMPARE(tabs().documentCount(), 2);
+        QCOMPARE(tabs().tabs()[0]->fileName(), a);
+        QCOMPARE(tabs().tabs()[1]->fileName(), b);
+        // The name with a leading blank is used as written, and so is not found.
+        QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("The file  ") + a + " was not found."});
+    }
+
+    void newProjectListsTheOpenFiles()
+    {
+        QStringList names;
+        for (const char *n : {"x.c", "y.c", "z.c"}) {
+            names << m_dir->write(QLatin1String(n), "x\n");
+            QVERIFY(tabs().OpenDocument(names.last(), false, false));
+        }
+        m_prompts->answer(QMessageBox::Yes);
+        m_w->action(QStringLiteral("actFileNewProject"))->trigger();
+        QCOMPARE(m_prompts->asked().first().caption, QStringLiteral("New Project"));
+        QCOMPARE(m_w->CurrentFileName, QStringLiteral("Untitled1.pf"));
+        QCOMPARE(tabs().CurrentView()->wholeText(),
+                 QStringLiteral("* Vellumo project file\r\n\r\n") + names.join(QStringLiteral("\r\n")) +
+                     QStringLiteral("\r\n"));
+        QCOMPARE(projectFileNames(QStringList{"* c", "", "ab", names[0], " x "}), QStringList{names[0]});
+    }
+};
+
+VELLUMO_GUI_TEST_MAIN(TestRecentFiles)
+#include "tst_recentfiles.moc"
