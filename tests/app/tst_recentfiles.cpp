@@ -3,6 +3,7 @@
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
+#include "app/ui/favorites.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/recentfiles.h"
 #include "scriptedprompts.h"
@@ -10,6 +11,8 @@
 #include "workspace.h"
 
 #include <QAction>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QTest>
 
@@ -118,6 +121,51 @@ private slots:
                  QStringLiteral("* Vellumo project file\r\n\r\n") + names.join(QStringLiteral("\r\n")) +
                      QStringLiteral("\r\n"));
         QCOMPARE(projectFileNames(QStringList{"* c", "", "ab", names[0], " x "}), QStringList{names[0]});
+    }
+
+    void favoritesAddOpenAndRemove()
+    {
+        const QString a = m_dir->write(QStringLiteral("fa.txt"), "a\n");
+        const QString b = m_dir->write(QStringLiteral("Fb.txt"), "b\n");
+        QVERIFY(tabs().OpenDocument(a, false, false));
+        // Add the active file twice and then every open file: one entry each, sorted.
+        m_prompts->answerDialog([](QDialog *d) {
+            auto click = [d](const char *name) {
+                QTest::mouseClick(d->findChild<QPushButton *>(QLatin1String(name)), Qt::LeftButton);
+            };
+            click("cmdAddActive");
+            click("cmdAddActive");
+            click("cmdAddAllOpen");
+            return int(QDialog::Rejected);
+        });
+        m_w->action(QStringLiteral("actFileFavorites"))->trigger();
+        QCOMPARE(parseFavorites(SettingsStore::instance().stringValue(QStringLiteral("FavoriteFiles"))),
+                 QStringList{a});
+        SettingsStore::instance().setString(QStringLiteral("FavoriteFiles"), formatFavorites({a, b}));
+        QCOMPARE(parseFavorites(formatFavorites({QStringLiteral("x|y\"z")})), QStringList{"x|y\"z"});
+        // Open the selected file not yet open.
+        m_prompts->answerDialog([](QDialog *d) {
+            auto *f = static_cast<TfrmFavorites *>(d);
+            for (int i = 0; i < f->fileList()->count(); ++i)
+                f->fileList()->item(i)->setSelected(true);
+            return int(QDialog::Accepted);
+        });
+        m_w->action(QStringLiteral("actFileFavorites"))->trigger();
+        QCOMPARE(tabs().documentCount(), 2);
+        // Remove with the folder list clicked and no folder selected does nothing.
+        int folders = -1;
+        m_prompts->answerDialog([&folders](QDialog *d) {
+            auto *f = static_cast<TfrmFavorites *>(d);
+            f->folderList()->addItem(QStringLiteral("/somewhere"));
+            QTest::mouseClick(f->folderList()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+            f->folderList()->clearSelection();
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdRemove")), Qt::LeftButton);
+            folders = f->filesClickedLast() ? -1 : int(f->folderList()->count());
+            return int(QDialog::Rejected);
+        });
+        m_w->action(QStringLiteral("actFileFavorites"))->trigger();
+        QCOMPARE(folders, 1);
+        QCOMPARE(parseFavorites(SettingsStore::instance().stringValue(QStringLiteral("FavoriteFiles"))).size(), 2);
     }
 };
 

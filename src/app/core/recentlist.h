@@ -24,3 +24,11 @@ QStringList projectFileNames(const QStringList &lines);
 // The text of a new project: the header line and two empty lines, then (the caret being at
 // the end) each file name on a line of its own followed by one more line break.
 QString newProjectText(const QStringList &openFiles);
+
+// The favorites lists kept in a setting: every entry followed by "|" (a "|" between double
+// quotes does not split; a name holding "|" or a quote is written quoted, quotes doubled).
+QStringList parseFavorites(const QString &setting);
+QString formatFavorites(const QStringList &entries);
+// Adds name unless present (names compare exactly: the file system is case-sensitive) and
+// keeps the list sorted alphabetically without regard to case.
+void addFavorite(QStringList &list, const QString &name);

@@ -9,6 +9,7 @@
 #include "documenthost.h"
 #include "documenttabs.h"
 #include "filecommands.h"
+#include "favorites.h"
 #include "recentfiles.h"
 #include "formsettings.h"
 #include "helpwindow.h"
@@ -188,6 +189,8 @@ void TfrmMain::registerCommands()
     m_host = m_tabs;
     m_files = new FileCommands(this, m_tabs);
     m_recent = new RecentFiles(this, m_tabs, m_files);
+    m_favorites = new TfrmFavorites(this, m_tabs, m_files);
+    m_commands->bind(QStringLiteral("actFileFavorites"), [this] { m_favorites->run(); });
     for (SubsystemInstaller install : installers())
         install(this);
 }

@@ -11,6 +11,7 @@ class DocumentHost;
 class DocumentTabs;
 class FileCommands;
 class RecentFiles;
+class TfrmFavorites;
 class QLabel;
 class QListWidget;
 class QMimeData;
@@ -57,6 +58,7 @@ public:
     DocumentTabs *tabs() const { return m_tabs; }
     FileCommands *files() const { return m_files; }
     RecentFiles *recentFiles() const { return m_recent; }
+    TfrmFavorites *favorites() const { return m_favorites; }
     DocumentHost *documentHost() const { return m_host; }
 
     // Application state.
@@ -145,6 +147,7 @@ private:
     DocumentTabs *m_tabs = nullptr;
     FileCommands *m_files = nullptr;
     RecentFiles *m_recent = nullptr;
+    TfrmFavorites *m_favorites = nullptr;
     QStringList m_arguments;
     bool m_shown = false;
     int m_tabStyle = 0;
