@@ -1,6 +1,7 @@
 #include "app/ui/application.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/singleinstance.h"
+#include "search/ui/finddialog.h"
 #include "search/ui/navigation.h"
 #include "spell/ui/spellcommands.h"
 #include "textcmd/ui/editcommands.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     TfrmMain::addSubsystem(&installEditCommands);
     TfrmMain::addSubsystem(&installSpellCommands);
     TfrmMain::addSubsystem(&installNavigationCommands);
+    TfrmMain::addSubsystem(&installOutputAndFind);
     TfrmMain window(arguments);
     QObject::connect(&instance, &SingleInstance::handedOver, &window, &TfrmMain::acceptHandover);
     window.show();

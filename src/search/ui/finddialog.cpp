@@ -1,0 +1,657 @@
+#include "finddialog.h"
+
+#include "outputwindow.h"
+
+#include "app/core/settingsstore.h"
+#include "app/core/textcodec.h"
+#include "app/ui/documenttab.h"
+#include "app/ui/documenttabs.h"
+#include "app/ui/editorview.h"
+#include "app/ui/formsettings.h"
+#include "app/ui/mainwindow.h"
+#include "app/ui/prompts.h"
+#include "grep/matcher.h"
+#include "search/core/findseed.h"
+#include "search/core/searchhistory.h"
+#include "search/core/searchpattern.h"
+#include "textcmd/ui/textaccess.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+FindState &FindState::shared()
+{
+    static FindState state;
+    return state;
+}
+
+QString hitsText(int count, const QString &one, const QString &many)
+{
+    return QString::number(count) + (count == 1 ? one : many);
+}
+
+QString findListHeader(SearchType type, const QString &name, const QString &shown)
+{
+    QString kind = QStringLiteral("Search results in ");
+    if (type == SearchType::Approximate)
+        kind = QStringLiteral("Approximate search results in ");
+    else if (type == SearchType::Soundex)
+        kind = QStringLiteral("Soundex search results in ");
+    return kind + name + QStringLiteral(" for \"") + shown + QStringLiteral("\":");
+}
+
+QString findListEntry(SearchType type, const QString &name, int number, const QString &line)
+{
+    if (type == SearchType::Approximate || type == SearchType::Soundex)
+        return QString::asprintf("%6d: ", number) + line;
+    return name + QStringLiteral("  (") + QString::number(number) + QStringLiteral("): ") + line;
+}
+
+QString findListFooter(int hits, const QString &name)
+{
+    return QStringLiteral("  Found ") +
+           hitsText(hits, QStringLiteral(" time"), QStringLiteral(" times")) +
+           QStringLiteral(" in file ") + name;
+}
+
+QString findListSummary(int hits, int files)
+{
+    return QStringLiteral("Found ") +
+           hitsText(hits, QStringLiteral(" time"), QStringLiteral(" times")) +
+           QStringLiteral(" in ") +
+           hitsText(files, QStringLiteral(" file"), QStringLiteral(" files"));
+}
+
+namespace {
+
+bool isPatternSearch(SearchType type)
+{
+    return type == SearchType::Literal || type == SearchType::RegularExpression;
+}
+
+std::string_view view(const QByteArray &bytes)
+{
+    return std::string_view(bytes.constData(), size_t(bytes.size()));
+}
+
+// One compiled matcher with how its lines are tested.
+struct CompiledSearch
+{
+    std::unique_ptr<Grep::Matcher> matcher;
+    bool appendCrLf = false; // literal and regular expression lines end in CR LF
+    QString shown;           // what the list header names: the engine pattern or the typed text
+};
+
+CompiledSearch compileSearch(const QString &text, const SearchOptions &options)
+{
+    CompiledSearch c;
+    Grep::CompileOptions o;
+    switch (options.searchType) {
+    case SearchType::Literal:
+    case SearchType::RegularExpression: {
+        const EnginePattern p = MakeEnginePattern(text, options, CompileMode::Memory);
+        o.ignoreCase = p.caseFlag == 0;
+        c.matcher = Grep::compileRegex(view(p.pattern), o);
+        c.appendCrLf = true;
+        c.shown = decodeText(p.pattern);
+        break;
+    }
+    case SearchType::Approximate: {
+        const QByteArray bytes = encodeText(text);
+        o.ignoreCase = !options.matchCase;
+        o.maxErrors =
+            std::clamp(options.maxErrors, SearchOptions::MinMaxErrors, SearchOptions::MaxMaxErrors);
+        c.matcher = Grep::compileApproximate(view(bytes), o);
+        c.shown = text;
+        break;
+    }
+    case SearchType::Soundex: {
+        const QByteArray bytes = encodeText(text);
+        c.matcher = Grep::compileSoundex(view(bytes));
+        c.shown = text;
+        break;
+    }
+    }
+    return c;
+}
+
+// Tests a line from column from; the match's columns in the line (within it) on success.
+bool testLine(CompiledSearch &c, const QString &line, int from, int &c1, int &c2)
+{
+    if (!c.matcher)
+        return false;
+    QByteArray bytes = encodeText(QStringView(line).mid(from));
+    if (c.appendCrLf)
+        bytes += "\r\n";
+    Grep::Span span;
+    if (!c.matcher->find(view(bytes), span))
+        return false;
+    const auto column = [&](size_t offset) {
+        const int col = from + int(decodeText(bytes.left(qsizetype(offset))).size());
+        return qMin(col, int(line.size()));
+    };
+    c1 = column(span.start);
+    c2 = column(span.end);
+    return true;
+}
+
+// Appends every matching line of the document to the result list.
+bool listDocument(CompiledSearch &c, EditorView *v, const QString &name, SearchType type)
+{
+    FindState &st = FindState::shared();
+    QStringList &list = *st.FindResultList;
+    st.FileHitCount = 0;
+    list << findListHeader(type, name, c.shown) << QString();
+    for (int i = 0; i < v->lineCount(); ++i) {
+        const QString line = v->line(i);
+        int c1 = 0, c2 = 0;
+        if (!testLine(c, line, 0, c1, c2))
+            continue;
+        ++st.FileHitCount;
+        ++st.TotalHitCount;
+        st.FindFound = true;
+        list << findListEntry(type, name, i + 1, line);
+    }
+    if (st.FileHitCount > 0)
+        ++st.FilesWithHits;
+    list << findListFooter(st.FileHitCount, name) << QString();
+    return st.FileHitCount > 0;
+}
+
+// Selects the next match (or counts the matching lines) from the caret or the first line.
+bool searchView(CompiledSearch &c, EditorView *v, SearchType type, bool countMode, bool fromTop)
+{
+    FindState &st = FindState::shared();
+    const int start = fromTop ? 0 : v->caretLine();
+    const int from = fromTop ? 0 : v->caretColumn();
+    bool found = false;
+    for (int i = start; i < v->lineCount(); ++i) {
+        int c1 = 0, c2 = 0;
+        if (!testLine(c, v->line(i), i == start ? from : 0, c1, c2))
+            continue;
+        found = true;
+        if (countMode) {
+            ++st.FileHitCount;
+            continue;
+        }
+        v->selectRange(c1, i, c2, i, false);
+        v->ensureCursorVisible();
+        st.FindFound = true;
+        if (isPatternSearch(type))
+            st.FindContinue = true;
+        break;
+    }
+    return found;
+}
+
+} // namespace
+
+void SearchDocument(TfrmMain *main, EditorView *v, const QString &name, const QString &text,
+                    const SearchOptions &options, bool countMode, bool repeat, bool fromTop)
+{
+    if (!v)
+        return;
+    FindState &st = FindState::shared();
+    if (repeat)
+        st.FindFound = false;
+    bool found = false;
+    {
+        CompiledSearch c = compileSearch(text, options);
+        if (!repeat && !countMode && options.displayList && st.FindResultList)
+            found = listDocument(c, v, name, options.searchType);
+        else
+            found = searchView(c, v, options.searchType, countMode, fromTop);
+    }
+    if (found)
+        return;
+    if (repeat && fromTop) {
+        ShowInfo(QStringLiteral("Not found"));
+        return;
+    }
+    if (fromTop || countMode)
+        return;
+    st.FindWrapAsked = true;
+    const auto answer = ShowAppMessage(
+        QStringLiteral("Not found - continue search from top of file?"), {},
+        {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No});
+    if (answer == QMessageBox::Yes)
+        SearchDocument(main, v, name, text, options, false, true, true);
+}
+
+RadioGroup::RadioGroup(const QString &title, const QStringList &items, QWidget *parent)
+    : QGroupBox(title, parent), m_buttons(new QButtonGroup(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], this);
+        m_buttons->addButton(b, i);
+        layout->addWidget(b);
+    }
+    connect(m_buttons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            emit itemIndexChanged(id);
+    });
+}
+
+int RadioGroup::itemIndex() const
+{
+    return m_buttons->checkedId();
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (QAbstractButton *b = m_buttons->button(index))
+        b->setChecked(true);
+}
+
+static const QList<FormSettings::Binding> &savedControls()
+{
+    static const QList<FormSettings::Binding> bindings = {
+        {QStringLiteral("chkDisplayList"), QStringLiteral("checked")},
+        {QStringLiteral("chkMatchCase"), QStringLiteral("checked")},
+        {QStringLiteral("chkWholeWord"), QStringLiteral("checked")},
+        {QStringLiteral("grpScope"), QStringLiteral("itemIndex")},
+        {QStringLiteral("optApproximate"), QStringLiteral("checked")},
+        {QStringLiteral("optEditorWindow"), QStringLiteral("checked")},
+        {QStringLiteral("optLiteral"), QStringLiteral("checked")},
+        {QStringLiteral("optOutputWindow"), QStringLiteral("checked")},
+        {QStringLiteral("optRegexp"), QStringLiteral("checked")},
+        {QStringLiteral("optSoundex"), QStringLiteral("checked")},
+        {QStringLiteral("spnMaxErrors"), QStringLiteral("value")},
+    };
+    return bindings;
+}
+
+template <typename T> static T *named(T *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+TfrmFind::TfrmFind(TfrmMain *main) : QDialog(main), m_main(main)
+{
+    setObjectName(QStringLiteral("frmFind"));
+    setWindowTitle(QStringLiteral("Find"));
+    setModal(false);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(buildControls(), 1);
+    auto *buttons = new QVBoxLayout;
+    cmdFind = named(new QPushButton(QStringLiteral("&Find"), this), "cmdFind");
+    cmdCount = named(new QPushButton(QStringLiteral("Cou&nt"), this), "cmdCount");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
+    cmdFind->setDefault(true);
+    for (QPushButton *b : {cmdFind, cmdCount, cmdClose, cmdHelp})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    connect(cmdFind, &QPushButton::clicked, this, &TfrmFind::cmdFindClick);
+    connect(cmdCount, &QPushButton::clicked, this, &TfrmFind::cmdCountClick);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { m_main->showHelpContext(3001); });
+    connect(cboFind, &QComboBox::editTextChanged, this, [this] {
+        FindState::shared().FindContinue = false;
+        updateButtons();
+    });
+    for (QRadioButton *b : {optLiteral, optRegexp, optSoundex, optApproximate})
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                typeChanged();
+        });
+    for (QCheckBox *b : {chkMatchCase, chkWholeWord})
+        connect(b, &QCheckBox::toggled, this, [] { FindState::shared().FindContinue = false; });
+    connect(chkDisplayList, &QCheckBox::toggled, grpOutput, &QWidget::setEnabled);
+    connect(grpScope, &RadioGroup::itemIndexChanged, this, &TfrmFind::scopeChanged);
+
+    adjustSize();
+    const QRect m = main->geometry();
+    move(m.x() + m.width() - width() - 30, m.y() + 30);
+    QSettings &s = SettingsStore::instance().settings();
+    FormSettings::restorePlacement(this, FormSettings::Position, s);
+    FormSettings::restoreControls(this, savedControls(), s);
+    typeChanged();
+    scopeChanged();
+    grpOutput->setEnabled(chkDisplayList->isChecked());
+    updateButtons();
+}
+
+QWidget *TfrmFind::buildControls()
+{
+    auto *panel = new QWidget(this);
+    auto *grid = new QVBoxLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    auto *findRow = new QHBoxLayout;
+    auto *findLabel = new QLabel(QStringLiteral("Fi&nd what:"), panel);
+    cboFind = named(new QComboBox(panel), "cboFind");
+    cboFind->setEditable(true);
+    cboFind->setInsertPolicy(QComboBox::NoInsert);
+    cboFind->lineEdit()->setMaxLength(100);
+    cboFind->setMinimumWidth(240);
+    findLabel->setBuddy(cboFind);
+    findRow->addWidget(findLabel);
+    findRow->addWidget(cboFind, 1);
+    grid->addLayout(findRow);
+
+    auto *middle = new QHBoxLayout;
+    auto *type = named(new QGroupBox(QStringLiteral(" Search type "), panel), "grpSearchType");
+    auto *typeLayout = new QVBoxLayout(type);
+    optLiteral = named(new QRadioButton(QStringLiteral("&Literal"), type), "optLiteral");
+    optRegexp = named(new QRadioButton(QStringLiteral("Regular e&xpression"), type), "optRegexp");
+    optSoundex = named(new QRadioButton(QStringLiteral("&Soundex"), type), "optSoundex");
+    optApproximate =
+        named(new QRadioButton(QStringLiteral("&Approximate"), type), "optApproximate");
+    for (QRadioButton *b : {optLiteral, optRegexp, optSoundex, optApproximate})
+        typeLayout->addWidget(b);
+    optLiteral->setChecked(true);
+    auto *errorsRow = new QHBoxLayout;
+    auto *errorsLabel = new QLabel(QStringLiteral("Maximum errors:"), type);
+    spnMaxErrors = named(new QSpinBox(type), "spnMaxErrors");
+    spnMaxErrors->setRange(SearchOptions::MinMaxErrors, SearchOptions::MaxMaxErrors);
+    spnMaxErrors->setValue(SearchOptions::MinMaxErrors);
+    errorsLabel->setBuddy(spnMaxErrors);
+    errorsRow->addWidget(errorsLabel);
+    errorsRow->addWidget(spnMaxErrors);
+    typeLayout->addLayout(errorsRow);
+    middle->addWidget(type);
+
+    grpScope =
+        named(new RadioGroup(QStringLiteral(" Find scope "),
+                             {QStringLiteral("From cursor do&wn"), QStringLiteral("Enti&re file"),
+                              QStringLiteral("All o&pen files")},
+                             panel),
+              "grpScope");
+    grpScope->setItemIndex(0);
+    middle->addWidget(grpScope);
+    grid->addLayout(middle);
+
+    chkMatchCase = named(new QCheckBox(QStringLiteral("&Match case"), panel), "chkMatchCase");
+    chkWholeWord = named(new QCheckBox(QStringLiteral("&Whole word only"), panel), "chkWholeWord");
+    chkDisplayList =
+        named(new QCheckBox(QStringLiteral("&Display list of results"), panel), "chkDisplayList");
+    for (QCheckBox *b : {chkMatchCase, chkWholeWord, chkDisplayList})
+        grid->addWidget(b);
+
+    grpOutput = named(new QGroupBox(panel), "grpOutput");
+    auto *outLayout = new QHBoxLayout(grpOutput);
+    optOutputWindow =
+        named(new QRadioButton(QStringLiteral("In &output window"), grpOutput), "optOutputWindow");
+    optEditorWindow = named(new QRadioButton(QStringLiteral("In new &editor window"), grpOutput),
+                            "optEditorWindow");
+    optOutputWindow->setChecked(true);
+    outLayout->addWidget(optOutputWindow);
+    outLayout->addWidget(optEditorWindow);
+    grid->addWidget(grpOutput);
+    return panel;
+}
+
+TfrmFind *TfrmFind::of(TfrmMain *main)
+{
+    if (auto *d =
+            main->findChild<TfrmFind *>(QStringLiteral("frmFind"), Qt::FindDirectChildrenOnly))
+        return d;
+    return new TfrmFind(main);
+}
+
+QString TfrmFind::findText() const
+{
+    return cboFind->currentText();
+}
+
+SearchOptions TfrmFind::options() const
+{
+    SearchOptions o;
+    o.searchType = optRegexp->isChecked()        ? SearchType::RegularExpression
+                   : optSoundex->isChecked()     ? SearchType::Soundex
+                   : optApproximate->isChecked() ? SearchType::Approximate
+                                                 : SearchType::Literal;
+    o.matchCase = chkMatchCase->isChecked();
+    // Whole word applies to literal and regular-expression searches only.
+    o.wholeWord = chkWholeWord->isChecked() && isPatternSearch(o.searchType);
+    o.maxErrors = spnMaxErrors->value();
+    o.scope = qMax(0, grpScope->itemIndex());
+    o.displayList = chkDisplayList->isChecked();
+    o.outputTarget = optEditorWindow->isChecked() ? 1 : 0;
+    return o;
+}
+
+void TfrmFind::typeChanged()
+{
+    FindState::shared().FindContinue = false;
+    chkMatchCase->setEnabled(!optSoundex->isChecked());
+    chkWholeWord->setEnabled(optLiteral->isChecked() || optRegexp->isChecked());
+    spnMaxErrors->setEnabled(optApproximate->isChecked());
+}
+
+void TfrmFind::scopeChanged()
+{
+    if (grpScope->itemIndex() == 2) {
+        chkDisplayList->setChecked(true);
+        chkDisplayList->setEnabled(false);
+    } else {
+        chkDisplayList->setEnabled(true);
+    }
+}
+
+void TfrmFind::updateButtons()
+{
+    cmdFind->setEnabled(!cboFind->currentText().isEmpty());
+}
+
+void TfrmFind::FormShow()
+{
+    FindState::shared().FindContinue = false;
+    const QStringList &history = SearchHistory::shared().findTexts;
+    FindSeedInput in;
+    in.findHistory = history;
+    in.currentText = cboFind->currentText();
+    in.findWordAtCursor = SettingsStore::instance().boolValue(QStringLiteral("FindWordAtCursor"));
+    if (EditorView *v = m_main->tabs()->CurrentView()) {
+        in.hasSelection = v->hasSelection();
+        if (in.hasSelection) {
+            const TextConventions::LineRange r = TextAccess(v).SelectedLineRange();
+            in.firstLine = r.first;
+            in.lastLine = r.last;
+            in.selectedText = v->selectedTextWithBreaks();
+        } else if (SeedNeedsWordAtCaret(in)) {
+            const int line = v->caretLine(), column = v->caretColumn();
+            v->selectWordAtCaret();
+            in.wordAtCaret = v->selectedTextWithBreaks();
+            v->setCaret(line, column);
+        }
+    }
+    const QString text = SeedFindText(in);
+    {
+        const QSignalBlocker block(cboFind);
+        cboFind->clear();
+        cboFind->addItems(history);
+        cboFind->setEditText(text);
+    }
+    FindState::shared().FindContinue = false;
+    updateButtons();
+    cboFind->setFocus();
+    cboFind->lineEdit()->selectAll();
+}
+
+void TfrmFind::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+bool TfrmFind::event(QEvent *e)
+{
+    // The paste keys go to the dialog's boxes while it is active.
+    if (e->type() == QEvent::WindowActivate)
+        m_main->action(QStringLiteral("actPaste"))->setShortcut(QKeySequence());
+    return QDialog::event(e);
+}
+
+void TfrmFind::hideEvent(QHideEvent *e)
+{
+    QDialog::hideEvent(e);
+    if (e->spontaneous())
+        return;
+    m_main->action(QStringLiteral("actPaste"))->setShortcut(m_main->PasteShortcut);
+    saveSettings();
+}
+
+void TfrmFind::saveSettings()
+{
+    QSettings &s = SettingsStore::instance().settings();
+    FormSettings::savePlacement(this, FormSettings::Position, s);
+    FormSettings::saveControls(this, savedControls(), s);
+}
+
+void TfrmFind::addFindTextToHistory()
+{
+    QStringList &history = SearchHistory::shared().findTexts;
+    const QString text = cboFind->currentText();
+    AddToHistory(history, text);
+    const QSignalBlocker block(cboFind);
+    cboFind->clear();
+    cboFind->addItems(history);
+    cboFind->setEditText(text);
+}
+
+// The documents in the order their editors were made.
+static QList<DocumentTab *> tabsInCreationOrder(DocumentTabs *tabs)
+{
+    QList<DocumentTab *> list = tabs->tabs();
+    const auto number = [](const DocumentTab *t) {
+        return t->view1()->objectName().section(QLatin1Char('_'), -1).toInt();
+    };
+    std::stable_sort(list.begin(), list.end(), [&](const DocumentTab *a, const DocumentTab *b) {
+        return number(a) < number(b);
+    });
+    return list;
+}
+
+static bool validates(const QString &text, const SearchOptions &o)
+{
+    if (o.searchType != SearchType::RegularExpression)
+        return true;
+    if (const std::optional<QString> error = ValidateRegularExpression(text)) {
+        ShowError(*error);
+        return false;
+    }
+    return true;
+}
+
+void TfrmFind::cmdFindClick()
+{
+    const QString text = findText();
+    const SearchOptions o = options();
+    if (!validates(text, o))
+        return;
+    FindState &st = FindState::shared();
+    st.FindFound = false;
+    st.FindWrapAsked = false;
+    if (o.displayList) {
+        st.FindResultList = QStringList();
+        st.TotalHitCount = 0;
+        st.FilesWithHits = 0;
+    }
+    DocumentTabs *tabs = m_main->tabs();
+    if (o.scope == 2) {
+        for (DocumentTab *t : tabsInCreationOrder(tabs))
+            SearchDocument(m_main, t->view1(), DocumentTabs::FileNameOfTab(t), text, o, false,
+                           false, true);
+    } else if (DocumentTab *t = tabs->CurrentTab()) {
+        bool fromTop = false;
+        if (o.scope == 1)
+            fromTop = !(isPatternSearch(o.searchType) && st.FindContinue);
+        SearchDocument(m_main, tabs->CurrentView(), DocumentTabs::FileNameOfTab(t), text, o, false,
+                       false, fromTop);
+    }
+    // A listing that found nothing but whose continuation from the top selected a match has
+    // nothing to show.
+    if (o.displayList && st.FindFound && st.TotalHitCount > 0) {
+        *st.FindResultList << QString() << findListSummary(st.TotalHitCount, st.FilesWithHits);
+        showList(*st.FindResultList);
+    }
+    if (!st.FindFound && !st.FindWrapAsked)
+        ShowInfo(QStringLiteral("Not found"));
+    st.FindResultList.reset();
+    addFindTextToHistory();
+    if (o.scope == 2 || o.displayList)
+        close();
+}
+
+void TfrmFind::showList(const QStringList &lines)
+{
+    if (options().outputTarget == 0) {
+        if (OutputWindow *out = OutputWindow::of(m_main))
+            out->showSearchResults(lines);
+        return;
+    }
+    if (EditorView *v = newDocumentWithText(m_main, lines.join(QStringLiteral("\r\n"))))
+        v->setCaret(0, 0);
+}
+
+void TfrmFind::cmdCountClick()
+{
+    const QString text = findText();
+    SearchOptions o = options();
+    if (!validates(text, o))
+        return;
+    o.displayList = false;
+    FindState &st = FindState::shared();
+    st.FileHitCount = 0;
+    DocumentTabs *tabs = m_main->tabs();
+    if (DocumentTab *t = tabs->CurrentTab())
+        SearchDocument(m_main, tabs->CurrentView(), DocumentTabs::FileNameOfTab(t), text, o, true,
+                       false, o.scope != 0);
+    QString message = QString::number(st.FileHitCount) + QStringLiteral(" occurrences found");
+    if (o.scope == 0)
+        message += QStringLiteral(" from cursor down");
+    ShowInfo(message);
+    addFindTextToHistory();
+    close();
+}
+
+void TfrmFind::findNext()
+{
+    const QString text = findText();
+    if (text.isEmpty()) {
+        ShowError(QStringLiteral("No search text has been entered"));
+        return;
+    }
+    SearchOptions o = options();
+    o.displayList = false;
+    DocumentTabs *tabs = m_main->tabs();
+    if (DocumentTab *t = tabs->CurrentTab())
+        SearchDocument(m_main, tabs->CurrentView(), DocumentTabs::FileNameOfTab(t), text, o, false,
+                       true, false);
+}
+
+void installOutputAndFind(TfrmMain *window)
+{
+    installOutputWindow(window);
+    CommandSet &c = window->commands();
+    c.bind(QStringLiteral("actFind"), [window] {
+        TfrmFind *d = TfrmFind::of(window);
+        d->show();
+        d->raise();
+        d->activateWindow();
+    });
+    c.bind(QStringLiteral("actFindNext"), [window] { TfrmFind::of(window)->findNext(); });
+}

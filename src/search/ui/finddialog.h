@@ -1,0 +1,111 @@
+#pragma once
+
+#include "search/core/searchoptions.h"
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QStringList>
+
+#include <optional>
+
+class EditorView;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class TfrmMain;
+
+// The search state kept between Find calls, program-wide.
+struct FindState
+{
+    bool FindFound = false;
+    bool FindContinue = false;
+    bool FindWrapAsked = false;
+    std::optional<QStringList> FindResultList; // exists only while one Find lists
+    int FileHitCount = 0;
+    int TotalHitCount = 0;
+    int FilesWithHits = 0;
+
+    static FindState &shared();
+};
+
+// Result-list lines.
+QString hitsText(int count, const QString &one, const QString &many); // "3 times", "1 time"
+QString findListHeader(SearchType type, const QString &name, const QString &shown);
+QString findListEntry(SearchType type, const QString &name, int number, const QString &line);
+QString findListFooter(int hits, const QString &name);
+QString findListSummary(int hits, int files);
+
+// The one search routine over a document's view: selects the next match, counts matching
+// lines (countMode) or lists them into FindState::FindResultList. name is the document's
+// file name as its tab shows it. A repeat (Find Next, continuing from the top) never lists.
+void SearchDocument(TfrmMain *main, EditorView *view, const QString &name, const QString &text,
+                    const SearchOptions &options, bool countMode, bool repeat, bool fromTop);
+
+// A group box of radio items whose chosen item is the property itemIndex (saved settings).
+class RadioGroup : public QGroupBox
+{
+    Q_OBJECT
+    Q_PROPERTY(int itemIndex READ itemIndex WRITE setItemIndex)
+public:
+    RadioGroup(const QString &title, const QStringList &items, QWidget *parent = nullptr);
+    int itemIndex() const;
+    void setItemIndex(int index);
+    QButtonGroup *buttons() const { return m_buttons; }
+
+signals:
+    void itemIndexChanged(int index);
+
+private:
+    QButtonGroup *m_buttons;
+};
+
+// The Find dialog (frmFind): made once, not modal, hidden when closed.
+class TfrmFind : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmFind(TfrmMain *main);
+
+    // The dialog of a main window, made on first use.
+    static TfrmFind *of(TfrmMain *main);
+
+    SearchOptions options() const;
+    QString findText() const;
+
+    void cmdFindClick();
+    void cmdCountClick();
+    // Find Next: repeats the search from the caret with the dialog's options.
+    void findNext();
+
+    QComboBox *cboFind;
+    QRadioButton *optLiteral, *optRegexp, *optSoundex, *optApproximate;
+    QSpinBox *spnMaxErrors;
+    QCheckBox *chkMatchCase, *chkWholeWord, *chkDisplayList;
+    QGroupBox *grpOutput;
+    QRadioButton *optOutputWindow, *optEditorWindow;
+    RadioGroup *grpScope;
+    QPushButton *cmdFind, *cmdCount, *cmdClose, *cmdHelp;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    QWidget *buildControls();
+    void FormShow();
+    void typeChanged();
+    void scopeChanged();
+    void updateButtons();
+    void addFindTextToHistory();
+    void showList(const QStringList &lines);
+    void saveSettings();
+
+    TfrmMain *m_main;
+};
+
+// Adds Find, Find Next, the output window and the function list to a main window.
+void installOutputAndFind(TfrmMain *window);

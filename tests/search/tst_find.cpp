@@ -1,0 +1,355 @@
+#include "app/core/settingsstore.h"
+#include "app/ui/documenttab.h"
+#include "app/ui/documenttabs.h"
+#include "app/ui/editorview.h"
+#include "app/ui/mainwindow.h"
+#include "scriptedprompts.h"
+#include "search/core/searchhistory.h"
+#include "search/ui/finddialog.h"
+#include "search/ui/outputwindow.h"
+#include "testenv.h"
+#include "workspace.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+// The Find dialog and Find Next over real documents, with the prompts answered from a queue.
+class TestFind : public VellumoTest::TestCase
+{
+    Q_OBJECT
+
+    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<VellumoTest::Workspace> m_dir;
+    std::unique_ptr<TfrmMain> m_w;
+
+    EditorView *open(const QString &name, const QByteArray &text)
+    {
+        m_w->tabs()->OpenDocument(m_dir->write(name, text), false, false);
+        return m_w->tabs()->CurrentView();
+    }
+    void trigger(const QString &name) { m_w->action(name)->trigger(); }
+    // Shows the dialog and fills its find box and search type.
+    TfrmFind *dialog(const QString &text, QRadioButton *(TfrmFind::*type) = &TfrmFind::optLiteral)
+    {
+        trigger(QStringLiteral("actFind"));
+        TfrmFind *d = TfrmFind::of(m_w.get());
+        (d->*type)->setChecked(true);
+        d->cboFind->setEditText(text);
+        return d;
+    }
+    void clickFind(TfrmFind *d) { QTest::mouseClick(d->cmdFind, Qt::LeftButton); }
+    static QString selection(EditorView *v)
+    {
+        const SelectionRect r = v->selectionRect();
+        return QStringLiteral("%1:%2-%3:%4")
+            .arg(r.firstLine)
+            .arg(r.firstColumn)
+            .arg(r.lastLine)
+            .arg(r.lastColumn);
+    }
+    QStringList outputLines() const
+    {
+        QStringList l;
+        for (int i = 0; i < m_w->outputList()->count(); ++i)
+            l << m_w->outputList()->item(i)->text();
+        return l;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        VellumoTest::TestCase::initTestCase();
+        TfrmMain::addSubsystem(&installOutputAndFind);
+    }
+    void init()
+    {
+        m_prompts = VellumoTest::installScriptedPrompts();
+        m_dir = std::make_unique<VellumoTest::Workspace>();
+        m_dir->installSettings();
+        FindState::shared() = FindState();
+        SearchHistory::shared().clear();
+        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w->show();
+    }
+    void cleanup()
+    {
+        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
+        QCOMPARE(m_prompts->pendingAnswers(), 0);
+        m_w.reset();
+    }
+
+    void entireFileContinuesAfterAMatch()
+    {
+        EditorView *v = open(QStringLiteral("a.txt"), "foo a\nbar foo\nend foo\n");
+        v->setCaret(2, 0);
+        TfrmFind *d = dialog(QStringLiteral("foo"));
+        d->grpScope->setItemIndex(1);
+        clickFind(d);
+        QCOMPARE(selection(v), QStringLiteral("0:0-0:3"));
+        QVERIFY(d->isVisible()); // a Find that selects leaves the dialog open
+        clickFind(d);
+        QCOMPARE(selection(v), QStringLiteral("1:4-1:7"));
+        d->cboFind->setEditText(QStringLiteral("oo")); // a new text starts at the top again
+        clickFind(d);
+        QCOMPARE(selection(v), QStringLiteral("0:1-0:3"));
+        d->chkMatchCase->setChecked(true); // so does another option
+        clickFind(d);
+        QCOMPARE(selection(v), QStringLiteral("0:1-0:3"));
+        QCOMPARE(SearchHistory::shared().findTexts, (QStringList{"oo", "foo"}));
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    // The caret after the last match: Find asks whether to go on from the top.
+    void continueFromTop_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("displayList");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("selected");
+        const QString ask = QStringLiteral("Not found - continue search from top of file?");
+        QTest::newRow("yes finds the first")
+            << QByteArray("x key\nkey\nzz\n") << false << int(QMessageBox::Yes) << QStringList{ask}
+            << "0:2-0:5";
+        QTest::newRow("no stops") << QByteArray("x key\nkey\nzz\n") << false << int(QMessageBox::No)
+                                  << QStringList{ask} << "2:1-2:1";
+        QTest::newRow("yes but none") << QByteArray("a\nb\nzz\n") << false << int(QMessageBox::Yes)
+                                      << QStringList{ask, "Not found"} << "2:1-2:1";
+        QTest::newRow("empty listing asks too")
+            << QByteArray("a\nb\nzz\n") << true << int(QMessageBox::Yes)
+            << QStringList{ask, "Not found"} << "2:1-2:1";
+    }
+    void continueFromTop()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, displayList);
+        QFETCH(int, answer);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, selected);
+        EditorView *v = open(QStringLiteral("a.txt"), text);
+        v->setCaret(2, 1);
+        TfrmFind *d = dialog(QStringLiteral("key"));
+        d->chkDisplayList->setChecked(displayList);
+        m_prompts->answer(QMessageBox::StandardButton(answer));
+        if (messages.size() > 1)
+            m_prompts->answer(QMessageBox::Ok);
+        clickFind(d);
+        QCOMPARE(m_prompts->messages(), messages);
+        const auto &q = m_prompts->asked().first();
+        QCOMPARE(q.caption, QStringLiteral("Vellumo"));
+        QCOMPARE(q.icon, QMessageBox::Question);
+        QCOMPARE(q.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(selection(v), selected);
+        QVERIFY(m_w->outputList()->isHidden()); // nothing listed, nothing shown
+    }
+
+    void findNextRepeatsFromTheCaret()
+    {
+        EditorView *v = open(QStringLiteral("a.txt"), "ab ab\nab\n");
+        m_prompts->answer(QMessageBox::Ok);
+        trigger(QStringLiteral("actFindNext")); // nothing typed yet
+        QCOMPARE(m_prompts->messages(), QStringList{"No search text has been entered"});
+        QCOMPARE(m_prompts->asked().first().caption, QStringLiteral("Error"));
+        QCOMPARE(m_prompts->asked().first().icon, QMessageBox::Warning);
+        m_prompts->clear();
+
+        TfrmFind *d = dialog(QStringLiteral("ab"));
+        d->grpScope->setItemIndex(2); // Find Next ignores the scope
+        d->close();
+        v->setCaret(0, 1);
+        trigger(QStringLiteral("actFindNext"));
+        QCOMPARE(selection(v), QStringLiteral("0:3-0:5"));
+        trigger(QStringLiteral("actFindNext"));
+        QCOMPARE(selection(v), QStringLiteral("1:0-1:2"));
+        m_prompts->answer(QMessageBox::Yes);
+        trigger(QStringLiteral("actFindNext"));
+        QCOMPARE(selection(v), QStringLiteral("0:0-0:2"));
+        QVERIFY(SearchHistory::shared().findTexts.isEmpty()); // Find Next adds nothing
+    }
+
+    void regularExpressionAtLineEndIsListed()
+    {
+        open(QStringLiteral("a.txt"), "ax\nxb\ncx\n");
+        const QString name = m_w->CurrentFileName;
+        TfrmFind *d = dialog(QStringLiteral("x$"), &TfrmFind::optRegexp);
+        d->chkDisplayList->setChecked(true);
+        clickFind(d);
+        QCOMPARE(outputLines(), (QStringList{"Search results in " + name + " for \"x\\r\\n\":", "",
+                                             name + "  (1): ax", name + "  (3): cx",
+                                             "  Found 2 times in file " + name, "", "",
+                                             "Found 2 times in 1 file"}));
+        QVERIFY(!m_w->outputList()->isHidden());
+        QCOMPARE(OutputWindow::of(m_w.get())->OutputWindowMode, OutputWindow::Mode::SearchResults);
+        QVERIFY(!d->isVisible()); // a listing closes the dialog
+        m_w->outputList()->setCurrentRow(3);
+        OutputWindow::of(m_w.get())->lstOutputDblClick();
+        QCOMPARE(m_w->tabs()->CurrentView()->caretLine(), 2);
+    }
+
+    void listingOfAllDocumentsInANewWindow()
+    {
+        open(QStringLiteral("first.txt"), "nothing here\n");
+        const QString first = m_w->CurrentFileName;
+        open(QStringLiteral("second.txt"), "a.b one\nx\na.b two a.b\nA.B\n");
+        const QString second = m_w->CurrentFileName;
+        m_w->page1()->setCurrentIndex(0);
+        TfrmFind *d = dialog(QStringLiteral("a.b"));
+        d->grpScope->setItemIndex(2);
+        QVERIFY(d->chkDisplayList->isChecked());
+        QVERIFY(!d->chkDisplayList->isEnabled());
+        d->optEditorWindow->setChecked(true);
+        clickFind(d);
+        EditorView *v = m_w->tabs()->CurrentView();
+        QCOMPARE(m_w->CurrentFileName, QStringLiteral("Untitled1"));
+        QCOMPARE(v->wholeText(),
+                 QStringList({"Search results in " + first + " for \"a\\.b\":", "",
+                              "  Found 0 times in file " + first, "",
+                              "Search results in " + second + " for \"a\\.b\":", "",
+                              second + "  (1): a.b one", second + "  (3): a.b two a.b",
+                              second + "  (4): A.B", "  Found 3 times in file " + second, "", "",
+                              "Found 3 times in 1 file"})
+                     .join("\r\n"));
+        QCOMPARE(v->caretLine(), 0);
+        QCOMPARE(v->caretColumn(), 0);
+        QVERIFY(!v->hasSelection());
+        QVERIFY(m_w->outputList()->isHidden());
+        QVERIFY(!d->isVisible());
+    }
+
+    void count_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("from cursor on the last line")
+            << 0 << "1 occurrences found from cursor down";
+        QTest::newRow("entire file") << 1 << "3 occurrences found";
+    }
+    void count()
+    {
+        QFETCH(int, scope);
+        QFETCH(QString, message);
+        EditorView *v = open(QStringLiteral("a.txt"), "a a\nb a\nb b a a");
+        v->setCaret(2, 3);
+        TfrmFind *d = dialog(QStringLiteral("a"));
+        d->grpScope->setItemIndex(scope);
+        d->chkDisplayList->setChecked(true); // Count never lists
+        m_prompts->answer(QMessageBox::Ok);
+        QTest::mouseClick(d->cmdCount, Qt::LeftButton);
+        QCOMPARE(m_prompts->messages(), QStringList{message});
+        QCOMPARE(m_prompts->asked().first().icon, QMessageBox::Information);
+        QVERIFY(!d->isVisible());
+        QVERIFY(!v->hasSelection());
+        QVERIFY(m_w->outputList()->isHidden());
+        QCOMPARE(SearchHistory::shared().findTexts, QStringList{"a"});
+    }
+
+    void soundexAndApproximateLists_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("soundex") << int(SearchType::Soundex) << "Soundex search results in ";
+        QTest::newRow("approximate")
+            << int(SearchType::Approximate) << "Approximate search results in ";
+    }
+    void soundexAndApproximateLists()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, header);
+        open(QStringLiteral("a.txt"), "none\nsee Robertson here\n");
+        const QString name = m_w->CurrentFileName;
+        const bool soundex = SearchType(type) == SearchType::Soundex;
+        TfrmFind *d = dialog(soundex ? QStringLiteral("Robert") : QStringLiteral("Robertsen"),
+                             soundex ? &TfrmFind::optSoundex : &TfrmFind::optApproximate);
+        d->chkWholeWord->setChecked(true); // ignored by both
+        QVERIFY(!d->chkWholeWord->isEnabled());
+        QCOMPARE(d->chkMatchCase->isEnabled(), !soundex);
+        QCOMPARE(d->spnMaxErrors->isEnabled(), !soundex);
+        d->chkDisplayList->setChecked(true);
+        clickFind(d);
+        const QStringList lines = outputLines();
+        QCOMPARE(lines.value(0), header + name + " for \"" + d->cboFind->currentText() + "\":");
+        QCOMPARE(lines.value(2), QStringLiteral("     2: see Robertson here"));
+        QCOMPARE(lines.value(3), "  Found 1 time in file " + name);
+        QCOMPARE(lines.last(), QStringLiteral("Found 1 time in 1 file"));
+        const int caret = m_w->tabs()->CurrentView()->caretLine();
+        m_w->outputList()->setCurrentRow(2); // such entries cannot be followed
+        OutputWindow::of(m_w.get())->lstOutputDblClick();
+        QCOMPARE(m_w->tabs()->CurrentView()->caretLine(), caret);
+    }
+
+    void validationRefusesBeforeSearching()
+    {
+        EditorView *v = open(QStringLiteral("a.txt"), "a$b\n");
+        TfrmFind *d = dialog(QStringLiteral("$"), &TfrmFind::optRegexp);
+        m_prompts->answer(QMessageBox::Ok);
+        clickFind(d);
+        QCOMPARE(m_prompts->messages(),
+                 QStringList{"Regular expression search pattern cannot consist only of \"$\""});
+        QCOMPARE(m_prompts->asked().first().caption, QStringLiteral("Error"));
+        QVERIFY(!v->hasSelection());
+        QVERIFY(SearchHistory::shared().findTexts.isEmpty());
+        d->optLiteral->setChecked(true); // the same text as a literal is found
+        clickFind(d);
+        QCOMPARE(selection(v), QStringLiteral("0:1-0:2"));
+    }
+
+    void dialogControlsAndSettings()
+    {
+        EditorView *v = open(QStringLiteral("a.txt"), "alpha beta\n");
+        v->selectRange(6, 0, 10, 0, false);
+        trigger(QStringLiteral("actFind"));
+        TfrmFind *d = TfrmFind::of(m_w.get());
+        QCOMPARE(d->windowTitle(), QStringLiteral("Find"));
+        QVERIFY(!d->isModal());
+        QCOMPARE(d->cboFind->currentText(), QStringLiteral("beta")); // seeded from the selection
+        QVERIFY(d->cmdFind->isEnabled());
+        d->cboFind->setEditText(QString());
+        QVERIFY(!d->cmdFind->isEnabled());
+        QVERIFY(d->optLiteral->isChecked());
+        QVERIFY(!d->spnMaxErrors->isEnabled());
+        QVERIFY(!d->grpOutput->isEnabled());
+        d->chkDisplayList->setChecked(true);
+        QVERIFY(d->grpOutput->isEnabled());
+        d->grpScope->setItemIndex(2);
+        QVERIFY(!d->chkDisplayList->isEnabled());
+        d->grpScope->setItemIndex(1);
+        QVERIFY(d->chkDisplayList->isEnabled());
+
+        // The paste keys belong to the dialog while it is active.
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(d, &activate);
+        QVERIFY(m_w->action(QStringLiteral("actPaste"))->shortcut().isEmpty());
+        d->optApproximate->setChecked(true);
+        d->spnMaxErrors->setValue(5);
+        d->optEditorWindow->setChecked(true);
+        QTest::mouseClick(d->cmdClose, Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(m_w->action(QStringLiteral("actPaste"))->shortcut(), m_w->PasteShortcut);
+        QCOMPARE(TfrmFind::of(m_w.get()), d); // hidden, not destroyed
+
+        const QPoint placed = d->pos();
+        m_w.reset();
+        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w->show();
+        TfrmFind *again = TfrmFind::of(m_w.get());
+        // The offscreen platform's frame margins may shift an unshown window by a few pixels.
+        QVERIFY(SettingsStore::instance().settings().contains(QStringLiteral("frmFind/Left")));
+        QVERIFY((again->pos() - placed).manhattanLength() <= 8);
+        QVERIFY(again->optApproximate->isChecked());
+        QVERIFY(!again->optLiteral->isChecked());
+        QCOMPARE(again->spnMaxErrors->value(), 5);
+        QVERIFY(again->spnMaxErrors->isEnabled());
+        QCOMPARE(again->grpScope->itemIndex(), 1);
+        QVERIFY(again->chkDisplayList->isChecked());
+        QVERIFY(again->optEditorWindow->isChecked());
+    }
+};
+
+VELLUMO_GUI_TEST_MAIN(TestFind)
+#include "tst_find.moc"
