@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,7 +94,7 @@ private slots:
         clickFind(d);
         QCOMPARE(selection(v), QStringLiteral("0:0-0:3"));
         QVERIFY(d->isVisible()); // a Find that selects leaves the dialog open
-        clickFind(d);
+        QTest::keyClick(d->cboFind->lineEdit(), Qt::Key_Return); // the default button
         QCOMPARE(selection(v), QStringLiteral("1:4-1:7"));
         d->cboFind->setEditText(QStringLiteral("oo")); // a new text starts at the top again
         clickFind(d);
@@ -332,6 +333,15 @@ private slots:
         QVERIFY(!d->isVisible());
         QCOMPARE(m_w->action(QStringLiteral("actPaste"))->shortcut(), m_w->PasteShortcut);
         QCOMPARE(TfrmFind::of(m_w.get()), d); // hidden, not destroyed
+
+        // Without a selection the word at the caret, when the setting says so.
+        SettingsStore::instance().setBool(QStringLiteral("FindWordAtCursor"), true);
+        v->setCaret(0, 2);
+        trigger(QStringLiteral("actFind"));
+        QCOMPARE(d->cboFind->currentText(), QStringLiteral("alpha"));
+        QVERIFY(!v->hasSelection());
+        QCOMPARE(v->caretColumn(), 2);
+        d->close();
 
         const QPoint placed = d->pos();
         m_w.reset();
