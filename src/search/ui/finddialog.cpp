@@ -136,6 +136,7 @@ bool testLine(CompiledSearch &c, const QString &line, int from, int &c1, int &c2
 {
     if (!c.matcher)
         return false;
+    from = qBound(0, from, int(line.size()));
     QByteArray bytes = encodeText(QStringView(line).mid(from));
     if (c.appendCrLf)
         bytes += "\r\n";
