@@ -5,6 +5,7 @@
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "windowtest.h"
 #include "workspace.h"
 
 #include <QAction>
@@ -18,15 +19,11 @@
 
 // The tab set driven through the main window: names, markers, activation, splitting,
 // closing with the save question, shutdown.
-class TestDocumentTabs : public VellumoTest::TestCase
+class TestDocumentTabs : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
-    ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<VellumoTest::Workspace> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
 
-    DocumentTabs &tabs() { return *m_w->tabs(); }
     QString file(const QString &name, const QByteArray &bytes = "text\n")
     {
         return m_dir->write(name, bytes);
@@ -42,22 +39,8 @@ class TestDocumentTabs : public VellumoTest::TestCase
     void trigger(const char *name) { m_w->action(QLatin1String(name))->trigger(); }
 
 private slots:
-    void init()
-    {
-        m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<VellumoTest::Workspace>();
-        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
-        m_w->show(); // "(empty)" opens nothing and says nothing
-    }
-    void cleanup()
-    {
-        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
-        m_prompts->clear();
-        // Close without questions: mark everything saved.
-        for (DocumentTab *t : tabs().tabs())
-            t->view1()->setModified(false);
-        m_w.reset();
-    }
+    void init() { startWindow(); }
+    void cleanup() { stopWindow(); }
 
     void tabNamesAreNeverReused()
     {

@@ -6,6 +6,7 @@
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "windowtest.h"
 #include "workspace.h"
 
 #include <QAction>
@@ -16,15 +17,11 @@
 
 // Files changed by other programs, offered for reload when the program is activated, and
 // the autosave timer's tick.
-class TestFileChanges : public VellumoTest::TestCase
+class TestFileChanges : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
-    ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<VellumoTest::Workspace> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
 
-    DocumentTabs &tabs() { return *m_w->tabs(); }
     // Another program writes the file, some milliseconds after the time it had.
     static void changeOnDisk(const QString &name, const QByteArray &bytes, int msLater = 5000)
     {
@@ -46,20 +43,8 @@ class TestFileChanges : public VellumoTest::TestCase
     }
 
 private slots:
-    void init()
-    {
-        m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<VellumoTest::Workspace>();
-        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
-        m_w->show();
-    }
-    void cleanup()
-    {
-        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
-        for (DocumentTab *t : tabs().tabs())
-            t->view1()->setModified(false);
-        m_w.reset();
-    }
+    void init() { startWindow(); }
+    void cleanup() { stopWindow(); }
 
     void changedFileIsOfferedUntilReloadedOrSaved()
     {

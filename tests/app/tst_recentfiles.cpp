@@ -8,6 +8,7 @@
 #include "app/ui/recentfiles.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "windowtest.h"
 #include "workspace.h"
 
 #include <QAction>
@@ -17,15 +18,11 @@
 #include <QTest>
 
 // The recent-file menu across runs, and the project commands.
-class TestRecentFiles : public VellumoTest::TestCase
+class TestRecentFiles : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
-    ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<VellumoTest::Workspace> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
 
-    DocumentTabs &tabs() { return *m_w->tabs(); }
     void start()
     {
         m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
@@ -41,19 +38,8 @@ class TestRecentFiles : public VellumoTest::TestCase
     }
 
 private slots:
-    void init()
-    {
-        m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<VellumoTest::Workspace>();
-        start();
-    }
-    void cleanup()
-    {
-        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
-        for (DocumentTab *t : tabs().tabs())
-            t->view1()->setModified(false);
-        m_w.reset();
-    }
+    void init() { startWindow(); }
+    void cleanup() { stopWindow(); }
 
     void nineMostRecentNewestFirstAcrossRuns()
     {

@@ -5,6 +5,7 @@
 #include "scriptedprompts.h"
 #include "search/ui/navigation.h"
 #include "testenv.h"
+#include "windowtest.h"
 #include "workspace.h"
 
 #include <QAbstractButton>
@@ -15,13 +16,10 @@
 #include <QTest>
 
 // Go to line and column, match brace and bookmarks through the window's commands.
-class TestNavigation : public VellumoTest::TestCase
+class TestNavigation : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
-    ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<VellumoTest::Workspace> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
 
     EditorView *open(const QByteArray &text)
     {
@@ -50,18 +48,8 @@ private slots:
         VellumoTest::TestCase::initTestCase();
         TfrmMain::addSubsystem(&installNavigationCommands);
     }
-    void init()
-    {
-        m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<VellumoTest::Workspace>();
-        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
-        m_w->show();
-    }
-    void cleanup()
-    {
-        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
-        m_w.reset();
-    }
+    void init() { startWindow(); }
+    void cleanup() { stopWindow(); }
 
     void goToLineAndColumn()
     {

@@ -4,6 +4,7 @@
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "windowtest.h"
 #include "textcmd/ui/editcommands.h"
 #include "textcmd/ui/textaccess.h"
 #include "workspace.h"
@@ -14,13 +15,10 @@
 #include <QTest>
 
 // The edit commands through the window's actions on a real document.
-class TestEditCommands : public VellumoTest::TestCase
+class TestEditCommands : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
-    ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<VellumoTest::Workspace> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
 
     EditorView *open(const QByteArray &text)
     {
@@ -40,20 +38,8 @@ private slots:
         VellumoTest::TestCase::initTestCase();
         TfrmMain::addSubsystem(&installEditCommands);
     }
-    void init()
-    {
-        m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<VellumoTest::Workspace>();
-        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
-        m_w->show();
-    }
-    void cleanup()
-    {
-        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
-        for (DocumentTab *t : m_w->tabs()->tabs())
-            t->view1()->setModified(false);
-        m_w.reset();
-    }
+    void init() { startWindow(); }
+    void cleanup() { stopWindow(); }
 
     void copyAndAppendAddsTheSelectedText()
     {

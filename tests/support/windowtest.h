@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/ui/documenttab.h"
+#include "app/ui/documenttabs.h"
+#include "app/ui/editorview.h"
+#include "app/ui/mainwindow.h"
+#include "scriptedprompts.h"
+#include "testenv.h"
+#include "workspace.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace VellumoTest {
+
+// A base for tests that drive the main window: each test gets scripted prompts, a workspace
+// of its own and a shown window that opened nothing ("(empty)" on its command line). After
+// each test no question may have gone unanswered, and the window closes without asking.
+class WindowTest : public TestCase
+{
+    Q_OBJECT
+protected:
+    void startWindow()
+    {
+        m_prompts = installScriptedPrompts();
+        m_dir = std::make_unique<Workspace>();
+        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w->show();
+    }
+    void stopWindow()
+    {
+        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
+        m_prompts->clear();
+        if (m_w)
+            for (DocumentTab *t : m_w->tabs()->tabs())
+                t->view1()->setModified(false);
+        m_w.reset();
+    }
+    DocumentTabs &tabs() { return *m_w->tabs(); }
+
+    ScriptedPrompts *m_prompts = nullptr;
+    std::unique_ptr<Workspace> m_dir;
+    std::unique_ptr<TfrmMain> m_w;
+};
+
+} // namespace VellumoTest
