@@ -94,30 +94,41 @@ void FileCommands::fileOpen(const QString &startDir)
     }
 }
 
+QString FileCommands::askOtherName(const QString &caption, const QString &start, bool refuseOwn,
+                                   const QString &ownMessage, const QString &openMessage)
+{
+    FileDialogRequest req;
+    req.mode = FileDialogRequest::Mode::SaveFile;
+    req.caption = caption;
+    req.directory = start;
+    const FileDialogResult r = prompts().fileDialog(req);
+    if (r.files.isEmpty())
+        return {};
+    const QString name = r.files.first();
+    if (refuseOwn && FileText::sameFile(name, m_main->CurrentFileName)) {
+        ShowError(ownMessage);
+        return {};
+    }
+    if (nameTakenByOpenDocument(name)) {
+        ShowError(openMessage);
+        return {};
+    }
+    return name;
+}
+
 void FileCommands::saveCopyAs()
 {
     DocumentTab *tab = m_tabs->CurrentTab();
     if (!tab)
         return;
-    FileDialogRequest req;
-    req.mode = FileDialogRequest::Mode::SaveFile;
-    req.caption = QStringLiteral("Save Copy As");
-    req.directory = tab->kind() == DocumentTab::New
-                        ? m_main->LastOpenDir + QLatin1Char('/') + tab->fileName()
-                        : m_main->CurrentFileName;
-    const FileDialogResult r = prompts().fileDialog(req);
-    if (r.files.isEmpty())
+    const QString name = askOtherName(
+        QStringLiteral("Save Copy As"),
+        tab->kind() == DocumentTab::New ? m_main->LastOpenDir + QLatin1Char('/') + tab->fileName()
+                                        : m_main->CurrentFileName,
+        tab->kind() != DocumentTab::New, QStringLiteral("Copy must be saved under a different name"),
+        QStringLiteral("The copy cannot be saved under the name of a file that is already open"));
+    if (name.isEmpty())
         return;
-    const QString name = r.files.first();
-    if (tab->kind() != DocumentTab::New && FileText::sameFile(name, m_main->CurrentFileName)) {
-        ShowError(QStringLiteral("Copy must be saved under a different name"));
-        return;
-    }
-    if (nameTakenByOpenDocument(name)) {
-        ShowError(QStringLiteral(
-            "The copy cannot be saved under the name of a file that is already open"));
-        return;
-    }
     DocumentTabs::writeFile(name, tab->view1());
 }
 
@@ -126,23 +137,12 @@ void FileCommands::saveSelectionAs()
     EditorView *v = m_tabs->CurrentView();
     if (!v || !v->hasSelection())
         return;
-    FileDialogRequest req;
-    req.mode = FileDialogRequest::Mode::SaveFile;
-    req.caption = QStringLiteral("Save Selection to File");
-    req.directory = QFileInfo(m_main->CurrentFileName).absolutePath();
-    const FileDialogResult r = prompts().fileDialog(req);
-    if (r.files.isEmpty())
+    const QString name = askOtherName(
+        QStringLiteral("Save Selection to File"), QFileInfo(m_main->CurrentFileName).absolutePath(),
+        true, QStringLiteral("Selection must be saved under a different name"),
+        QStringLiteral("The selection cannot be saved under the name of a file that is already open"));
+    if (name.isEmpty())
         return;
-    const QString name = r.files.first();
-    if (FileText::sameFile(name, m_main->CurrentFileName)) {
-        ShowError(QStringLiteral("Selection must be saved under a different name"));
-        return;
-    }
-    if (nameTakenByOpenDocument(name)) {
-        ShowError(QStringLiteral(
-            "The selection cannot be saved under the name of a file that is already open"));
-        return;
-    }
     // Each selected line followed by the document's line end, the last one included.
     QStringList lines = splitLines(v->selectedTextWithBreaks());
     if (!lines.isEmpty() && lines.last().isEmpty())

@@ -32,6 +32,10 @@ public:
 
 private:
     bool nameTakenByOpenDocument(const QString &name) const;
+    // The save dialog for a copy: a name other than the document's own (when refuseOwn) and
+    // than any open document's, or empty after a refusal (shown) or a cancel.
+    QString askOtherName(const QString &caption, const QString &start, bool refuseOwn,
+                         const QString &ownMessage, const QString &openMessage);
 
     TfrmMain *m_main;
     DocumentTabs *m_tabs;
