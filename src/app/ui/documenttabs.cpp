@@ -339,20 +339,31 @@ bool DocumentTabs::loadInto(DocumentTab *tab, const QString &name, bool forceRea
     return true;
 }
 
+void DocumentTabs::showNotFound(const QString &name)
+{
+    const QString msg = QStringLiteral("The file ") + name + QStringLiteral(" was not found.");
+    // A second start without arguments hands over "(empty)": no message for it.
+    if (!msg.toUpper().contains(QLatin1String("(EMPTY)")))
+        ShowAppMessage(msg, {}, {QMessageBox::Warning, QMessageBox::Ok});
+}
+
+void DocumentTabs::showUnableToOpen(const QString &name)
+{
+    ShowAppMessage(QStringLiteral("Unable to open file ") + name +
+                       QStringLiteral(" -\nIt may be in use by another application"),
+                   {}, {QMessageBox::Warning, QMessageBox::Ok});
+}
+
 bool DocumentTabs::OpenDocument(const QString &name, bool isNew, bool forceReadOnly)
 {
     if (!isNew && !QFileInfo::exists(name)) {
-        const QString msg = QStringLiteral("The file ") + name + QStringLiteral(" was not found.");
-        if (!msg.toUpper().contains(QLatin1String("(EMPTY)")))
-            ShowAppMessage(msg, {}, {QMessageBox::Warning, QMessageBox::Ok});
+        showNotFound(name);
         return false;
     }
     DocumentTab *tab = createTab(name, isNew ? DocumentTab::New : DocumentTab::Regular);
     if (!isNew && !loadInto(tab, name, forceReadOnly)) {
         delete tab;
-        ShowAppMessage(QStringLiteral("Unable to open file ") + name +
-                           QStringLiteral(" -\nIt may be in use by another application"),
-                       {}, {QMessageBox::Warning, QMessageBox::Ok});
+        DocumentTabs::showUnableToOpen(name);
         return false;
     }
     wireView(tab, tab->view1());

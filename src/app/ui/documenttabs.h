@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documenthost.h"
 #include "app/core/filetimes.h"
+#include "documenthost.h"
 #include "documenttab.h"
 
 #include <QObject>
@@ -59,6 +59,9 @@ public:
     // Saves a document to its file or under a new name; false when not saved.
     bool SaveDocument(EditorView *view, bool autosave, bool quiet);
     bool SaveDocumentAs(EditorView *view, bool quiet);
+    // The messages for a file that is missing / cannot be read.
+    static void showNotFound(const QString &name);
+    static void showUnableToOpen(const QString &name);
     // Writes bytes to name atomically (the old file stays whole on failure, its permissions
     // are kept); a failure is shown and returned.
     static bool writeFile(const QString &name, const QByteArray &bytes);

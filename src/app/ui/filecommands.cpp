@@ -54,7 +54,7 @@ void FileCommands::replaceEmptyStartDocument(int tabCount)
 {
     EditorView *v = m_tabs->CurrentView();
     if (tabCount == 1 && v && m_main->CurrentFileName == QLatin1String("Untitled1") &&
-        v->bytes().isEmpty() && !v->isModified())
+        v->lineCount() == 1 && v->line(0).isEmpty() && !v->isModified())
         m_tabs->CloseDocument(false, false);
 }
 
@@ -125,7 +125,8 @@ void FileCommands::saveCopyAs()
         QStringLiteral("Save Copy As"),
         tab->kind() == DocumentTab::New ? m_main->LastOpenDir + QLatin1Char('/') + tab->fileName()
                                         : m_main->CurrentFileName,
-        tab->kind() != DocumentTab::New, QStringLiteral("Copy must be saved under a different name"),
+        tab->kind() != DocumentTab::New,
+        QStringLiteral("Copy must be saved under a different name"),
         QStringLiteral("The copy cannot be saved under the name of a file that is already open"));
     if (name.isEmpty())
         return;
@@ -140,7 +141,8 @@ void FileCommands::saveSelectionAs()
     const QString name = askOtherName(
         QStringLiteral("Save Selection to File"), QFileInfo(m_main->CurrentFileName).absolutePath(),
         true, QStringLiteral("Selection must be saved under a different name"),
-        QStringLiteral("The selection cannot be saved under the name of a file that is already open"));
+        QStringLiteral(
+            "The selection cannot be saved under the name of a file that is already open"));
     if (name.isEmpty())
         return;
     // Each selected line followed by the document's line end, the last one included.
@@ -171,9 +173,7 @@ void FileCommands::insertFile()
     m_insertDir = QFileInfo(name).absolutePath();
     QFile f(name);
     if (!QFileInfo(name).isFile() || !f.open(QIODevice::ReadOnly)) {
-        ShowAppMessage(QStringLiteral("Unable to open file ") + name +
-                           QStringLiteral(" -\nIt may be in use by another application"),
-                       {}, {QMessageBox::Warning, QMessageBox::Ok});
+        DocumentTabs::showUnableToOpen(name);
         return;
     }
     v->insertAtCaret(decodeText(f.readAll()));
@@ -191,9 +191,7 @@ void FileCommands::reload()
                     QStringLiteral(" will cancel changes to the file.\r\nDo you want to proceed?")))
         return;
     if (!m_tabs->reloadFromDisk(tab))
-        ShowAppMessage(QStringLiteral("Unable to open file ") + tab->fileName() +
-                           QStringLiteral(" -\nIt may be in use by another application"),
-                       {}, {QMessageBox::Warning, QMessageBox::Ok});
+        DocumentTabs::showUnableToOpen(tab->fileName());
 }
 
 bool FileCommands::moveToTrash(const QString &fileName)

@@ -15,7 +15,10 @@
 #include <QMenu>
 #include <QTabWidget>
 
-static QSettings &settingsFile() { return SettingsStore::instance().settings(); }
+static QSettings &settingsFile()
+{
+    return SettingsStore::instance().settings();
+}
 
 RecentFiles::RecentFiles(TfrmMain *main, DocumentTabs *tabs, FileCommands *files)
     : QObject(main), m_main(main), m_tabs(tabs), m_files(files)
@@ -97,8 +100,7 @@ void RecentFiles::MRU1Click(const QString &name)
     }
     m_list.remove(name);
     rebuildMenu();
-    ShowAppMessage(QStringLiteral("The file ") + name + QStringLiteral(" was not found."), {},
-                   {QMessageBox::Warning, QMessageBox::Ok});
+    DocumentTabs::showNotFound(name);
 }
 
 void RecentFiles::newProject()
@@ -145,9 +147,7 @@ void RecentFiles::openProject(bool forEditing)
     }
     QFile f(project);
     if (!QFileInfo(project).isFile() || !f.open(QIODevice::ReadOnly)) {
-        ShowAppMessage(QStringLiteral("Unable to open file ") + project +
-                           QStringLiteral(" -\nIt may be in use by another application"),
-                       {}, {QMessageBox::Warning, QMessageBox::Ok});
+        DocumentTabs::showUnableToOpen(project);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
