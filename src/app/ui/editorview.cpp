@@ -538,25 +538,19 @@ void EditorView::deleteToLineEnd()
     send(SB::SCI_DELLINERIGHT);
 }
 
-void EditorView::indentSelection()
+// Each selected line, the last left out when the selection ends at its column 0, as one step.
+void EditorView::forSelectedLines(void (QsciScintilla::*op)(int line))
 {
     const SelectionRect r = selectionRect();
     send(SB::SCI_BEGINUNDOACTION);
     for (int l = r.firstLine; l <= r.lastLine; ++l)
         if (!(l == r.lastLine && r.lastColumn == 0 && l > r.firstLine))
-            indent(l);
+            (this->*op)(l);
     send(SB::SCI_ENDUNDOACTION);
 }
 
-void EditorView::unindentSelection()
-{
-    const SelectionRect r = selectionRect();
-    send(SB::SCI_BEGINUNDOACTION);
-    for (int l = r.firstLine; l <= r.lastLine; ++l)
-        if (!(l == r.lastLine && r.lastColumn == 0 && l > r.firstLine))
-            unindent(l);
-    send(SB::SCI_ENDUNDOACTION);
-}
+void EditorView::indentSelection() { forSelectedLines(&QsciScintilla::indent); }
+void EditorView::unindentSelection() { forSelectedLines(&QsciScintilla::unindent); }
 
 bool EditorView::canUndoEdit() const
 {

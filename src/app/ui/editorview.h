@@ -174,6 +174,7 @@ private:
     long lineStart(int line) const;
     long lineEndPos(int line) const;
     QString expandTabs(const QString &text, int startColumn) const;
+    void forSelectedLines(void (QsciScintilla::*op)(int line));
 
     EditorView *owner() const { return m_owner ? m_owner : const_cast<EditorView *>(this); }
 
