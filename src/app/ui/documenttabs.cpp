@@ -87,8 +87,8 @@ void DocumentTabs::registerCommands()
         for (DocumentTab *t : tabs())
             if (t->view1()->isModified() && !SaveDocument(t->view1(), false, true))
                 return; // a failed save stops Save All
-        QString caption = m_main->windowTitle();
-        m_main->setWindowTitle(caption.remove(QLatin1String(" *")));
+        if (m_current)
+            updateCaptions(m_current); // the caption follows the document, whatever its name
     });
     c.bind(QStringLiteral("actNextWindow"), [this] { nextWindow(1); });
     c.bind(QStringLiteral("actPreviousWindow"), [this] { nextWindow(-1); });
@@ -801,8 +801,8 @@ void DocumentTabs::autosave()
     for (DocumentTab *t : byCreation)
         if (t->kind() == DocumentTab::Regular && t->view1()->isModified())
             SaveDocument(t->view1(), true, true); // a failed save stays modified for the next tick
-    QString caption = m_main->windowTitle();
-    m_main->setWindowTitle(caption.remove(QLatin1String(" *")));
+    if (m_current)
+        updateCaptions(m_current); // the caption follows the document, whatever its name
 }
 
 QString DocumentTabs::BuildSessionList()
