@@ -152,9 +152,11 @@ int DocumentTabs::documentCount() const
 
 QList<DocumentTab *> DocumentTabs::tabsInCreationOrder() const
 {
+    // By the tab counter's number: past 9999 the suffix grows a digit, so text order fails.
     QList<DocumentTab *> out = tabs();
-    std::sort(out.begin(), out.end(),
-              [](DocumentTab *a, DocumentTab *b) { return a->suffix() < b->suffix(); });
+    std::stable_sort(out.begin(), out.end(), [](DocumentTab *a, DocumentTab *b) {
+        return a->suffix().toInt() < b->suffix().toInt();
+    });
     return out;
 }
 
