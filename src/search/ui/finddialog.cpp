@@ -533,19 +533,6 @@ void TfrmFind::addFindTextToHistory()
     cboFind->setEditText(text);
 }
 
-// The documents in the order their editors were made.
-static QList<DocumentTab *> tabsInCreationOrder(DocumentTabs *tabs)
-{
-    QList<DocumentTab *> list = tabs->tabs();
-    const auto number = [](const DocumentTab *t) {
-        return t->view1()->objectName().section(QLatin1Char('_'), -1).toInt();
-    };
-    std::stable_sort(list.begin(), list.end(), [&](const DocumentTab *a, const DocumentTab *b) {
-        return number(a) < number(b);
-    });
-    return list;
-}
-
 static bool validates(const QString &text, const SearchOptions &o)
 {
     if (o.searchType != SearchType::RegularExpression)
@@ -573,7 +560,7 @@ void TfrmFind::cmdFindClick()
     }
     DocumentTabs *tabs = m_main->tabs();
     if (o.scope == 2) {
-        for (DocumentTab *t : tabsInCreationOrder(tabs))
+        for (DocumentTab *t : tabs->tabsInCreationOrder())
             SearchDocument(m_main, t->view1(), DocumentTabs::FileNameOfTab(t), text, o, false,
                            false, true);
     } else if (DocumentTab *t = tabs->CurrentTab()) {
