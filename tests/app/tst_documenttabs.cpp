@@ -10,6 +10,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QToolBar>
+#include <QToolButton>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -92,7 +95,7 @@ private slots:
         QCOMPARE(m_w->page1()->currentIndex(), 0);
         trigger("actPreviousWindow");
         QCOMPARE(m_w->page1()->currentIndex(), 2);
-        QCOMPARE(m_w->CurrentFileName, m_dir->path("d"));
+        QCOMPARE(m_w->state().CurrentFileName(), m_dir->path("d"));
     }
 
     void splitKeepsOneSecondView()
@@ -118,12 +121,28 @@ private slots:
         QVERIFY(!m_w->action(QStringLiteral("actUnsplit"))->isEnabled());
     }
 
-    void compareNeedsTwoDocuments()
+    void commandNotBuiltStaysDisabled()
     {
+        // Compare would be enabled by two documents, but its window is not there yet.
         QVERIFY(tabs().OpenDocument(file(QStringLiteral("one")), false, false));
-        QVERIFY(!m_w->action(QStringLiteral("actFileCompare"))->isEnabled());
         QVERIFY(tabs().OpenDocument(file(QStringLiteral("two")), false, false));
-        QVERIFY(m_w->action(QStringLiteral("actFileCompare"))->isEnabled());
+        QAction *compare = m_w->action(QStringLiteral("actFileCompare"));
+        QVERIFY(!compare->isEnabled());
+        QCOMPARE(compare->statusTip(), QStringLiteral("Not available yet"));
+        m_w->showHint(compare->statusTip());
+        QCOMPARE(m_w->statusPanel(0)->text(), QStringLiteral(" Not available yet"));
+        // Every command still waiting for its subsystem, after the enabling rules ran with
+        // documents open, and every toolbar button showing one.
+        for (const QString &name : m_w->commands().pendingCommands())
+            QVERIFY2(!m_w->action(name)->isEnabled(), qPrintable(name));
+        int waitingButtons = 0;
+        for (QToolButton *b : m_w->toolBar()->findChildren<QToolButton *>())
+            if (b->defaultAction() &&
+                m_w->commands().pendingCommands().contains(b->defaultAction()->objectName())) {
+                QVERIFY(!b->isEnabled());
+                ++waitingButtons;
+            }
+        QVERIFY(waitingButtons > 0);
     }
 
     void closeAllStoppedByCancel()
@@ -201,7 +220,7 @@ private slots:
             return d->result();
         });
         trigger("actWindowList");
-        QCOMPARE(m_w->CurrentFileName, m_dir->path("w1"));
+        QCOMPARE(m_w->state().CurrentFileName(), m_dir->path("w1"));
     }
 
     void statusBarAndInsertMode()

@@ -46,7 +46,7 @@ class TestEditorConfig : public VellumoTest::TestCase
                 store().setInt(k, v.toInt());
         }
         store().writeMain();
-        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
         m_w->resize(900, 600);
         m_w->show();
     }
@@ -185,6 +185,9 @@ private slots:
         QSignalSpy bookmark(m_w->action(QStringLiteral("actGoToBookmark1")), &QAction::triggered);
         QSignalSpy findNext(m_w->action(QStringLiteral("actFindNext")), &QAction::triggered);
         v->setFocus();
+        // Navigation and Find are not part of this program: their commands wait, disabled.
+        m_w->action(QStringLiteral("actGoToBookmark1"))->setEnabled(true);
+        m_w->action(QStringLiteral("actFindNext"))->setEnabled(true);
         QTest::keyClick(v, Qt::Key_1, Qt::ControlModifier);
         QTest::keyClick(v, Qt::Key_F3);
         QCOMPARE(bookmark.size(), 1);
@@ -238,7 +241,7 @@ private slots:
         QVERIFY(!parseScheme(QStringLiteral("[Scheme]\nLexer=cpp\n[Styles]\n1=red\n")));
     }
 
-    void switchingDocumentsLoadsTheirSchemes()
+    void schemesAreSetOncePerDocument()
     {
         start();
         EditorView *c = openView(QStringLiteral("f.c"));
@@ -247,14 +250,30 @@ private slots:
         QVERIFY(qobject_cast<QsciLexerHTML *>(h->syntaxLexer()));
         EditorView *t = openView(QStringLiteral("plain.txt"));
         QVERIFY(!t->syntaxLexer());
-        // The scheme file is read again at every activation.
+        // A tab switch neither reads the scheme again nor restyles the document.
+        QsciLexer *lexer = c->syntaxLexer();
         file(QStringLiteral("data/SYNTAX/C.SYN"), "[Scheme]\nLexer=html\n");
         m_w->page1()->setCurrentIndex(0);
-        QVERIFY(qobject_cast<QsciLexerHTML *>(c->syntaxLexer()));
-        // A broken scheme: plain, no message.
-        file(QStringLiteral("data/SYNTAX/C.SYN"), "garbage");
-        m_w->page1()->setCurrentIndex(1);
+        m_w->page1()->setCurrentIndex(2);
         m_w->page1()->setCurrentIndex(0);
+        QCOMPARE(c->syntaxLexer(), lexer);
+        // A document opened later shares the scheme parsed the first time.
+        EditorView *c2 = openView(QStringLiteral("g.c"));
+        QVERIFY(qobject_cast<QsciLexerCPP *>(c2->syntaxLexer()));
+        // Turning highlighting off and on applies at once to every open document.
+        SettingsStore::instance().setSyntaxHighlighting(false);
+        QVERIFY(!c->syntaxLexer());
+        QVERIFY(!h->syntaxLexer());
+        SettingsStore::instance().setSyntaxHighlighting(true);
+        QVERIFY(qobject_cast<QsciLexerCPP *>(c->syntaxLexer()));
+        QVERIFY(m_prompts->asked().isEmpty());
+    }
+
+    void brokenSchemeGivesPlainText()
+    {
+        start();
+        file(QStringLiteral("data/SYNTAX/C.SYN"), "garbage");
+        EditorView *c = openView(QStringLiteral("f.c"));
         QVERIFY(!c->syntaxLexer());
         QVERIFY(m_prompts->asked().isEmpty());
     }

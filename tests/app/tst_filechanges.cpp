@@ -83,7 +83,11 @@ private slots:
         changeOnDisk(name, "theirs\n");
         m_prompts->answer(QMessageBox::No);
         activate();
+        // The other program's text is not overwritten without asking.
+        m_prompts->answer(QMessageBox::Yes);
         m_w->action(QStringLiteral("actFileSave"))->trigger();
+        QVERIFY(m_prompts->messages().last().contains(
+            QLatin1String("has been changed by another program since it was opened")));
         activate();
         QCOMPARE(questions(), 1);
         QCOMPARE(VellumoTest::Workspace::read(name), QByteArray("one\n"));
@@ -107,9 +111,9 @@ private slots:
     {
         const QString name = m_dir->write(QStringLiteral("f.txt"), "x\n");
         QVERIFY(tabs().OpenDocument(name, false, false));
-        QVERIFY(tabs().fileTimes().contains(name));
+        QVERIFY(m_w->documentFiles()->fileTimes().contains(name));
         QVERIFY(tabs().CloseDocument(false, false));
-        QVERIFY(!tabs().fileTimes().contains(name));
+        QVERIFY(!m_w->documentFiles()->fileTimes().contains(name));
     }
 
     void autosaveSavesTheModifiedFilesOnly()
@@ -126,10 +130,10 @@ private slots:
         tabs().tabs()[0]->view1()->insertAtCaret(QStringLiteral("A"));
         tabs().tabs()[2]->view1()->insertAtCaret(QStringLiteral("C"));
         const QDateTime bTime = QFileInfo(b).lastModified();
-        m_w->AutosaveAllowed = false;
+        m_w->state().setAutosaveAllowed(false);
         emit m_w->autosaveDue();
         QCOMPARE(VellumoTest::Workspace::read(a), QByteArray("a\n")); // not while a command runs
-        m_w->AutosaveAllowed = true;
+        m_w->state().setAutosaveAllowed(true);
         emit m_w->autosaveDue();
         QCOMPARE(VellumoTest::Workspace::read(a), QByteArray("Aa\n"));
         QCOMPARE(VellumoTest::Workspace::read(c), QByteArray("Cc\n"));

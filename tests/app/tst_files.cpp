@@ -1,5 +1,7 @@
 #include "app/core/filetext.h"
 #include "app/core/settingsstore.h"
+#include "app/ui/documentfiles.h"
+#include "app/ui/documenttabs.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
@@ -38,9 +40,9 @@ class TestFiles : public VellumoTest::TestCase
     QString file(const QString &name, const QByteArray &bytes) { return m_dir->write(name, bytes); }
     static QByteArray read(const QString &name) { return VellumoTest::Workspace::read(name); }
     void trigger(const char *name) { m_w->action(QLatin1String(name))->trigger(); }
-    void start(const QStringList &args = {QStringLiteral("(empty)")})
+    void start(const QStringList &args = {}, TfrmMain::Start how = TfrmMain::Start::Nothing)
     {
-        m_w = std::make_unique<TfrmMain>(args);
+        m_w = std::make_unique<TfrmMain>(args, how);
         m_w->show();
     }
 
@@ -123,7 +125,7 @@ private slots:
         QCOMPARE(read(name + ".bak"), QByteArray("v2\n"));
         // Autosave never replaces an existing backup.
         v->setWholeText(QStringLiteral("v4\n"));
-        QVERIFY(tabs().SaveDocument(v, true, true));
+        QVERIFY(m_w->documentFiles()->SaveDocument(v, true, true));
         QCOMPARE(read(name + ".bak"), QByteArray("v2\n"));
     }
 
@@ -189,13 +191,13 @@ private slots:
 
     void onlyTheEmptyFirstUntitledIsReplaced()
     {
-        start({});
-        QCOMPARE(m_w->CurrentFileName, QStringLiteral("Untitled1"));
+        start({}, TfrmMain::Start::Session);
+        QCOMPARE(m_w->state().CurrentFileName(), QStringLiteral("Untitled1"));
         const QString a = file(QStringLiteral("a.txt"), "a\n");
         m_prompts->answerFiles({a});
         trigger("actFileOpen");
         QCOMPARE(tabs().documentCount(), 1);
-        QCOMPARE(m_w->CurrentFileName, a);
+        QCOMPARE(m_w->state().CurrentFileName(), a);
         trigger("actFileClose");
         trigger("actFileNew"); // Untitled2 stays
         m_prompts->answerFiles({a});
@@ -206,7 +208,7 @@ private slots:
         m_prompts->answerFiles({a});
         trigger("actFileOpen");
         QCOMPARE(tabs().documentCount(), 2);
-        QCOMPARE(m_w->CurrentFileName, a);
+        QCOMPARE(m_w->state().CurrentFileName(), a);
     }
 
     void reloadAsksAndRestoresTheFile()

@@ -1,5 +1,7 @@
 #include "app/core/handover.h"
 #include "app/core/settingsstore.h"
+#include "app/ui/documentfiles.h"
+#include "app/ui/documenttabs.h"
 #include "app/ui/application.h"
 #include "app/ui/documenthost.h"
 #include "app/ui/helpwindow.h"
@@ -94,11 +96,11 @@ private slots:
         QVERIFY(w.toolBar()->isVisible()); // shown on a fresh start
         QVERIFY(w.clipPanel()->isVisible());
         QCOMPARE(w.statusPanel(3)->text(), QStringLiteral(" INS"));
-        QCOMPARE(w.OutputWindowHeight, 100);
+        QCOMPARE(w.state().OutputWindowHeight(), 100);
         QVERIFY(!w.autosaveTimer()->isActive());
         // No arguments, no session: exactly one document, "Untitled1".
         QCOMPARE(host.opened, QStringList{QStringLiteral("Untitled1")});
-        QCOMPARE(w.UntitledCounter, 1);
+        QCOMPARE(w.state().UntitledCounter(), 1);
     }
 
     void noDocumentHidesDocumentMenus()
@@ -119,7 +121,7 @@ private slots:
         QVERIFY(c.menu(Menu::File)->menuAction()->isVisible());
         QVERIFY(!c.action(QStringLiteral("actFileSave"))->isEnabled());
         QVERIFY(c.action(QStringLiteral("actFileNew"))->isEnabled());
-        w.EnableDocumentActions(true);
+        w.tabs()->OpenDocument(QStringLiteral("Untitled9"), true, false);
         QVERIFY(c.menu(Menu::Edit)->menuAction()->isVisible());
         QVERIFY(c.action(QStringLiteral("actFileSave"))->isEnabled());
     }
@@ -142,7 +144,7 @@ private slots:
         QVERIFY(w.clipPanel()->isHidden());
         QVERIFY(w.autosaveTimer()->isActive());
         QCOMPARE(w.autosaveTimer()->interval(), 5 * 60000);
-        QCOMPARE(w.OutputWindowHeight, 230);
+        QCOMPARE(w.state().OutputWindowHeight(), 230);
         QCOMPARE(w.tabStyle(), 2); // any value above 1: flat buttons
         QVERIFY(w.action(QStringLiteral("actViewLineNumbers"))->isChecked());
     }
@@ -253,7 +255,7 @@ private slots:
     {
         TfrmMain w;
         w.action(QStringLiteral("actToggleInsertMode"))->trigger();
-        QVERIFY(w.OverwriteMode);
+        QVERIFY(w.state().OverwriteMode());
         QCOMPARE(w.statusPanel(3)->text(), QStringLiteral(" OVR"));
         w.action(QStringLiteral("actToggleInsertMode"))->trigger();
         QCOMPARE(w.statusPanel(3)->text(), QStringLiteral(" INS"));

@@ -25,7 +25,7 @@ class TestRecentFiles : public VellumoTest::WindowTest
 
     void start()
     {
-        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
         m_w->show();
     }
     QStringList menuItems() const
@@ -102,7 +102,7 @@ private slots:
         m_prompts->answer(QMessageBox::Yes);
         m_w->action(QStringLiteral("actFileNewProject"))->trigger();
         QCOMPARE(m_prompts->asked().first().caption, QStringLiteral("New Project"));
-        QCOMPARE(m_w->CurrentFileName, QStringLiteral("Untitled1.pf"));
+        QCOMPARE(m_w->state().CurrentFileName(), QStringLiteral("Untitled1.pf"));
         QCOMPARE(tabs().CurrentView()->wholeText(),
                  QStringLiteral("* Vellumo project file\r\n\r\n") + names.join(QStringLiteral("\r\n")) +
                      QStringLiteral("\r\n"));

@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(t.tabs()[1]->fileName(), b);
         QCOMPARE(t.tabs()[1]->view1()->caretColumn(), 4);
         QVERIFY(!t.tabs()[1]->view1()->isReadOnly());
-        QCOMPARE(w.CurrentFileName, b); // the active tab is back
+        QCOMPARE(w.state().CurrentFileName(), b); // the active tab is back
         for (DocumentTab *tab : t.tabs())
             tab->view1()->setModified(false);
     }

@@ -39,7 +39,7 @@ class TestFind : public VellumoTest::TestCase
     TfrmFind *dialog(const QString &text, QRadioButton *(TfrmFind::*type) = &TfrmFind::optLiteral)
     {
         trigger(QStringLiteral("actFind"));
-        TfrmFind *d = TfrmFind::of(m_w.get());
+        TfrmFind *d = TfrmFind::of(m_w->workspace());
         (d->*type)->setChecked(true);
         d->cboFind->setEditText(text);
         return d;
@@ -75,7 +75,7 @@ private slots:
         m_dir->installSettings();
         FindState::shared() = FindState();
         SearchHistory::shared().clear();
-        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
         m_w->show();
     }
     void cleanup()
@@ -177,7 +177,7 @@ private slots:
     void regularExpressionAtLineEndIsListed()
     {
         open(QStringLiteral("a.txt"), "ax\nxb\ncx\n");
-        const QString name = m_w->CurrentFileName;
+        const QString name = m_w->state().CurrentFileName();
         TfrmFind *d = dialog(QStringLiteral("x$"), &TfrmFind::optRegexp);
         d->chkDisplayList->setChecked(true);
         clickFind(d);
@@ -186,19 +186,19 @@ private slots:
                                              "  Found 2 times in file " + name, "", "",
                                              "Found 2 times in 1 file"}));
         QVERIFY(!m_w->outputList()->isHidden());
-        QCOMPARE(OutputWindow::of(m_w.get())->OutputWindowMode, OutputWindow::Mode::SearchResults);
+        QCOMPARE(OutputWindow::of(m_w->workspace())->OutputWindowMode, OutputWindow::Mode::SearchResults);
         QVERIFY(!d->isVisible()); // a listing closes the dialog
         m_w->outputList()->setCurrentRow(3);
-        OutputWindow::of(m_w.get())->lstOutputDblClick();
+        OutputWindow::of(m_w->workspace())->lstOutputDblClick();
         QCOMPARE(m_w->tabs()->CurrentView()->caretLine(), 2);
     }
 
     void listingOfAllDocumentsInANewWindow()
     {
         open(QStringLiteral("first.txt"), "nothing here\n");
-        const QString first = m_w->CurrentFileName;
+        const QString first = m_w->state().CurrentFileName();
         open(QStringLiteral("second.txt"), "a.b one\nx\na.b two a.b\nA.B\n");
-        const QString second = m_w->CurrentFileName;
+        const QString second = m_w->state().CurrentFileName();
         m_w->page1()->setCurrentIndex(0);
         TfrmFind *d = dialog(QStringLiteral("a.b"));
         d->grpScope->setItemIndex(2);
@@ -207,7 +207,7 @@ private slots:
         d->optEditorWindow->setChecked(true);
         clickFind(d);
         EditorView *v = m_w->tabs()->CurrentView();
-        QCOMPARE(m_w->CurrentFileName, QStringLiteral("Untitled1"));
+        QCOMPARE(m_w->state().CurrentFileName(), QStringLiteral("Untitled1"));
         QCOMPARE(v->wholeText(),
                  QStringList({"Search results in " + first + " for \"a\\.b\":", "",
                               "  Found 0 times in file " + first, "",
@@ -263,7 +263,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, header);
         open(QStringLiteral("a.txt"), "none\nsee Robertson here\n");
-        const QString name = m_w->CurrentFileName;
+        const QString name = m_w->state().CurrentFileName();
         const bool soundex = SearchType(type) == SearchType::Soundex;
         TfrmFind *d = dialog(soundex ? QStringLiteral("Robert") : QStringLiteral("Robertsen"),
                              soundex ? &TfrmFind::optSoundex : &TfrmFind::optApproximate);
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(lines.last(), QStringLiteral("Found 1 time in 1 file"));
         const int caret = m_w->tabs()->CurrentView()->caretLine();
         m_w->outputList()->setCurrentRow(2); // such entries cannot be followed
-        OutputWindow::of(m_w.get())->lstOutputDblClick();
+        OutputWindow::of(m_w->workspace())->lstOutputDblClick();
         QCOMPARE(m_w->tabs()->CurrentView()->caretLine(), caret);
     }
 
@@ -305,7 +305,7 @@ private slots:
         EditorView *v = open(QStringLiteral("a.txt"), "alpha beta\n");
         v->selectRange(6, 0, 10, 0, false);
         trigger(QStringLiteral("actFind"));
-        TfrmFind *d = TfrmFind::of(m_w.get());
+        TfrmFind *d = TfrmFind::of(m_w->workspace());
         QCOMPARE(d->windowTitle(), QStringLiteral("Find"));
         QVERIFY(!d->isModal());
         QCOMPARE(d->cboFind->currentText(), QStringLiteral("beta")); // seeded from the selection
@@ -331,8 +331,8 @@ private slots:
         d->optEditorWindow->setChecked(true);
         QTest::mouseClick(d->cmdClose, Qt::LeftButton);
         QVERIFY(!d->isVisible());
-        QCOMPARE(m_w->action(QStringLiteral("actPaste"))->shortcut(), m_w->PasteShortcut);
-        QCOMPARE(TfrmFind::of(m_w.get()), d); // hidden, not destroyed
+        QCOMPARE(m_w->action(QStringLiteral("actPaste"))->shortcut(), m_w->pasteShortcut());
+        QCOMPARE(TfrmFind::of(m_w->workspace()), d); // hidden, not destroyed
 
         // Without a selection the word at the caret, when the setting says so.
         SettingsStore::instance().setBool(QStringLiteral("FindWordAtCursor"), true);
@@ -345,9 +345,9 @@ private slots:
 
         const QPoint placed = d->pos();
         m_w.reset();
-        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
         m_w->show();
-        TfrmFind *again = TfrmFind::of(m_w.get());
+        TfrmFind *again = TfrmFind::of(m_w->workspace());
         // The offscreen platform's frame margins may shift an unshown window by a few pixels.
         QVERIFY(SettingsStore::instance().settings().contains(QStringLiteral("frmFind/Left")));
         QVERIFY((again->pos() - placed).manhattanLength() <= 8);

@@ -35,7 +35,7 @@ class TestOutputWindow : public VellumoTest::TestCase
     std::unique_ptr<VellumoTest::Workspace> m_dir;
     std::unique_ptr<TfrmMain> m_w;
 
-    OutputWindow *out() const { return OutputWindow::of(m_w.get()); }
+    OutputWindow *out() const { return OutputWindow::of(m_w->workspace()); }
     QListWidget *list() const { return m_w->outputList(); }
     EditorView *open(const QString &name, const QByteArray &text)
     {
@@ -57,7 +57,7 @@ class TestOutputWindow : public VellumoTest::TestCase
     }
     void makeWindow()
     {
-        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
         m_w->resize(700, 500);
         m_w->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
@@ -247,7 +247,7 @@ private slots:
         QVERIFY(!m_w->action(QStringLiteral("actViewFunctionList"))->isChecked());
         doubleClick(0);
         QCOMPARE(m_w->tabs()->CurrentView(), a);
-        QCOMPARE(m_w->CurrentFileName, old);
+        QCOMPARE(m_w->state().CurrentFileName(), old);
         QCOMPARE(a->caretLine(), 2);
         QCOMPARE(a->caretColumn(), 2);
         doubleClick(1); // approximate entry: nothing
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(m_w->tabs()->CurrentView(), a);
         QCOMPARE(a->caretLine(), 2);
         doubleClick(2); // not open: opened
-        QCOMPARE(m_w->CurrentFileName, other);
+        QCOMPARE(m_w->state().CurrentFileName(), other);
         QCOMPARE(m_w->tabs()->CurrentView()->caretLine(), 3);
         // Names differing in case are different files here: nothing matches, nothing opens.
         const int tabs = m_w->tabs()->tabs().size();
@@ -269,7 +269,7 @@ private slots:
     {
         QSplitter *s = out()->splitter();
         QVERIFY(s);
-        m_w->OutputWindowHeight = 100;
+        m_w->state().setOutputWindowHeight(100);
         trigger(QStringLiteral("actViewOutputWindow"));
         QVERIFY(!list()->isHidden());
         QCOMPARE(list()->height(), 100);
@@ -280,13 +280,13 @@ private slots:
         trigger(QStringLiteral("actViewOutputWindow"));
         QVERIFY(list()->isHidden());
         QCOMPARE(s->handleWidth(), 0);
-        QCOMPARE(m_w->OutputWindowHeight, dragged);
+        QCOMPARE(m_w->state().OutputWindowHeight(), dragged);
         QVERIFY(!m_w->action(QStringLiteral("actViewOutputWindow"))->isChecked());
         trigger(QStringLiteral("actViewOutputWindow"));
         QCOMPARE(list()->height(), dragged);
         m_w->close();
         makeWindow(); // the next run
-        QCOMPARE(m_w->OutputWindowHeight, dragged);
+        QCOMPARE(m_w->state().OutputWindowHeight(), dragged);
     }
 };
 

@@ -84,7 +84,7 @@ private slots:
         m_dir = std::make_unique<VellumoTest::Workspace>();
         m_dir->installSettings();
         m_questions.clear();
-        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
         m_w->show();
     }
     void cleanup()

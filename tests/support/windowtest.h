@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/documenttab.h"
+#include "app/ui/documentfiles.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
 #include "app/ui/mainwindow.h"
@@ -15,7 +16,7 @@
 namespace VellumoTest {
 
 // A base for tests that drive the main window: each test gets scripted prompts, a workspace
-// of its own and a shown window that opened nothing ("(empty)" on its command line). After
+// of its own and a shown window that opened nothing. After
 // each test no question may have gone unanswered, and the window closes without asking.
 class WindowTest : public TestCase
 {
@@ -25,7 +26,7 @@ protected:
     {
         m_prompts = installScriptedPrompts();
         m_dir = std::make_unique<Workspace>();
-        m_w = std::make_unique<TfrmMain>(QStringList{QStringLiteral("(empty)")});
+        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
         m_w->show();
     }
     void stopWindow()

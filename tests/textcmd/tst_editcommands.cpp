@@ -122,12 +122,12 @@ private slots:
         m_w->action(QStringLiteral("actSplitVertical"))->trigger();
         for (int i = 0; i < 2; ++i) {
             trigger("actColumnBlockMode");
-            QVERIFY(m_w->ColumnBlockMode);
+            QVERIFY(m_w->state().ColumnBlockMode());
             QVERIFY(m_w->action(QStringLiteral("actColumnBlockMode"))->isChecked());
             QVERIFY(m_w->tabs()->SecondView()->columnBlockMode());
             trigger("actColumnBlockMode");
         }
-        QVERIFY(!m_w->ColumnBlockMode);
+        QVERIFY(!m_w->state().ColumnBlockMode());
         QVERIFY(!v->columnBlockMode() && !m_w->tabs()->SecondView()->columnBlockMode());
         v->selectRange(1, 0, 2, 1, false);
         QVERIFY(!v->isBlockSelection());
@@ -147,9 +147,9 @@ private slots:
 
     void newDocumentFromACommand()
     {
-        EditorView *v = newDocumentWithText(m_w.get(), QStringLiteral("report\r\nline two"));
+        EditorView *v = m_w->workspace().newDocument(QStringLiteral("report\r\nline two"));
         QVERIFY(v);
-        QCOMPARE(m_w->CurrentFileName, QStringLiteral("Untitled1"));
+        QCOMPARE(m_w->state().CurrentFileName(), QStringLiteral("Untitled1"));
         QCOMPARE(v->wholeText(), QStringLiteral("report\r\nline two"));
         TextAccess t(v);
         t.setLine(0, QStringLiteral("changed"));

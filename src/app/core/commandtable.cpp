@@ -6,7 +6,7 @@
 namespace {
 
 // clang-format off
-const CommandRow Commands[] = {
+constexpr CommandRow Commands[] = {
     {"actFileNew", "&New", "Ctrl+N", 1001, "Create a new file", Menu::File, Submenu::None, 0},
     {"actFileOpen", "&Open", "Ctrl+O", 1002, "Open an existing file", Menu::File, Submenu::None, 0},
     {"actFileClose", "&Close", "Ctrl+F4", 1003, "Close the current file", Menu::File, Submenu::None, 0},
@@ -216,7 +216,30 @@ const char *const TextOnlyCommands[] = {
 };
 // clang-format on
 
+constexpr bool sameText(const char *a, const char *b)
+{
+    for (; *a && *a == *b; ++a, ++b) {
+    }
+    return *a == *b;
+}
+
+constexpr bool idsMatchTable()
+{
+    if (std::size(Commands) != size_t(CommandCount))
+        return false;
+    for (int i = 0; i < CommandCount; ++i)
+        if (!sameText(Commands[i].name, commandName(Cmd(i))))
+            return false;
+    return true;
+}
+static_assert(idsMatchTable(), "commandids.h must list the command table's names in its order");
+
 } // namespace
+
+const CommandRow &commandRow(Cmd id)
+{
+    return Commands[int(id)];
+}
 
 std::span<const CommandRow> commandTable()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commandids.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -65,6 +67,7 @@ struct SubmenuRow
 std::span<const CommandRow> commandTable();
 std::span<const MenuRow> menuTable();
 std::span<const SubmenuRow> submenuTable();
+const CommandRow &commandRow(Cmd id);
 // Null when no command has that name.
 const CommandRow *findCommand(const QString &name);
 

@@ -3,6 +3,7 @@
 #include "product.h"
 
 #include <QDebug>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <iterator>
@@ -11,74 +12,11 @@ namespace {
 
 using T = SettingType;
 
-// clang-format off
 const SettingRow MainSettings[] = {
-    {"ScreenFontName", T::String, ""},
-    {"ScreenFontSize", T::Int, ""},
-    {"ScreenFontColor", T::Int, ""},
-    {"PrintFontName", T::String, ""},
-    {"PrintFontSize", T::Int, ""},
-    {"PrintFontColor", T::Int, ""},
-    {"PrintFontBold", T::Bool, ""},
-    {"PrintFontItalic", T::Bool, ""},
-    {"BackupFiles", T::Bool, ""},
-    {"MinimizeWhenLastFileClosed", T::Bool, ""},
-    {"MinimizeToTray", T::Bool, ""},
-    {"FullPathOnTabs", T::Bool, ""},
-    {"PersistentBlocks", T::Bool, ""},
-    {"OverwriteBlocks", T::Bool, "true"},
-    {"AutoIndent", T::Bool, "true"},
-    {"SyntaxHighlighting", T::Bool, "true"},
-    {"ShowClipLists", T::Bool, "true"},
-    {"ShowToolbar", T::Bool, "true"},
-    {"ShowLineNumbers", T::Bool, ""},
-    {"ShowSpaces", T::Bool, ""},
-    {"ShowRightMargin", T::Bool, ""},
-    {"ShowBookmarkNumbers", T::Bool, ""},
-    {"ShowRuler", T::Bool, ""},
-    {"RightMarginPos", T::Int, "80"},
-    {"WordWrapBreak", T::Int, ""},
-    {"Justification", T::Int, ""},
-    {"DefaultFileOpenDir", T::Int, ""},
-    {"LastOpenDir", T::String, ""},
-    {"HighlightURL", T::Bool, ""},
-    {"FileList", T::String, ""},
-    {"ReloadOpenFiles", T::Bool, ""},
-    {"OutputWindowHeight", T::Int, ""},
-    {"WordWrapOn", T::Bool, ""},
-    {"StackedTabs", T::Bool, ""},
-    {"TabStyle", T::Int, ""},
-    {"StayOnTop", T::Bool, ""},
-    {"FavoriteFiles", T::String, ""},
-    {"FavoriteFolders", T::String, ""},
-    {"UserTool1", T::String, ""},
-    {"UserTool2", T::String, ""},
-    {"UserTool3", T::String, ""},
-    {"UserTool4", T::String, ""},
-    {"UserTool5", T::String, ""},
-    {"UserTool6", T::String, ""},
-    {"UserTool7", T::String, ""},
-    {"UserTool8", T::String, ""},
-    {"UserTool9", T::String, ""},
-    {"SpacesInTab", T::Int, "4"},
-    {"IndentSpaces", T::Int, "4"},
-    {"ReplaceTabs", T::Bool, ""},
-    {"Autosave", T::Int, ""},
-    {"ShowPreview", T::Bool, ""},
-    {"FileFilters", T::String, ""},
-    {"FindWordAtCursor", T::Bool, ""},
-    {"LineHighlightType", T::Int, ""},
-    {"LineHighlightColor", T::Int, ""},
-    {"BackgroundColor", T::Int, ""},
-    // The window's placement.
-    {"Left", T::Int, ""},
-    {"Top", T::Int, ""},
-    {"Width", T::Int, ""},
-    {"Height", T::Int, ""},
-    {"State", T::Int, ""},
-    {"ScreenRes", T::String, ""},
+#define VELLUMO_SETTING_ROW(name, type, def) {#name, T::type, def},
+    VELLUMO_MAIN_SETTINGS(VELLUMO_SETTING_ROW)
+#undef VELLUMO_SETTING_ROW
 };
-// clang-format on
 
 std::unique_ptr<SettingsStore> &storeSlot()
 {
@@ -128,6 +66,7 @@ void SettingsStore::setInstance(std::unique_ptr<SettingsStore> store)
 
 void SettingsStore::readMain()
 {
+    const QScopedValueRollback reading(m_reading, true);
     m_main.clear();
     m_settings->beginGroup(QLatin1String(MainSection));
     for (const QString &key : m_settings->childKeys())
@@ -145,27 +84,52 @@ void SettingsStore::readMain()
     }
 }
 
-void SettingsStore::writeMain()
+bool SettingsStore::writeMain()
 {
     m_settings->beginGroup(QLatin1String(MainSection));
     for (auto it = m_main.cbegin(); it != m_main.cend(); ++it)
         m_settings->setValue(it.key(), it.value());
     m_settings->endGroup();
     m_settings->sync();
+    switch (m_settings->status()) {
+    case QSettings::NoError:
+        m_lastError.clear();
+        return true;
+    case QSettings::AccessError:
+        m_lastError = QStringLiteral("The settings file %1 could not be written.")
+                          .arg(m_settings->fileName());
+        return false;
+    case QSettings::FormatError:
+        m_lastError = QStringLiteral("The settings file %1 is not in the expected format.")
+                          .arg(m_settings->fileName());
+        return false;
+    }
+    return false;
+}
+
+// A typo in a setting's name would silently read as empty and never be saved: stop instead.
+static const SettingRow &declared(const QString &name)
+{
+    const SettingRow *row = findMainSetting(name);
+    if (!row)
+        qFatal("SettingsStore: the setting %s is not declared", qPrintable(name));
+    return *row;
 }
 
 QVariant SettingsStore::raw(const QString &name) const
 {
-    Q_ASSERT_X(findMainSetting(name), "SettingsStore", qPrintable(name + " is not declared"));
+    declared(name);
     return m_main.value(name);
 }
 
 void SettingsStore::set(const QString &name, const QVariant &value)
 {
-    Q_ASSERT_X(findMainSetting(name), "SettingsStore", qPrintable(name + " is not declared"));
-    if (!findMainSetting(name))
-        return;
+    declared(name);
+    auto it = m_main.find(name);
+    const bool same = it != m_main.end() && it->toString() == value.toString();
     m_main.insert(name, value);
+    if (!same && !m_reading)
+        emit changed(name);
 }
 
 // INI files keep no types: "true"/"false" and decimal text are read back by meaning.

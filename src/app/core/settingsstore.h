@@ -1,6 +1,9 @@
 #pragma once
 
+#include "settingsnames.h"
+
 #include <QHash>
+#include <QObject>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -31,8 +34,17 @@ struct SettingRow
 std::span<const SettingRow> mainSettingsTable();
 const SettingRow *findMainSetting(const QString &name);
 
-class SettingsStore
+// The typed accessor pair of each main-section entry: ShowRuler() / setShowRuler(bool).
+#define VELLUMO_SETTING_CPP_Bool bool
+#define VELLUMO_SETTING_CPP_Int int
+#define VELLUMO_SETTING_CPP_String QString
+#define VELLUMO_SETTING_ACCESSORS(name, type, def)                                             \
+    VELLUMO_SETTING_CPP_##type name() const { return type##Read(QStringLiteral(#name)); }     \
+    void set##name(const VELLUMO_SETTING_CPP_##type &v) { type##Write(QStringLiteral(#name), v); }
+
+class SettingsStore : public QObject
 {
+    Q_OBJECT
 public:
     static constexpr const char *MainSection = "frmMain";
     // The sections of single components: the recent-file list and the open dialogs' places.
@@ -43,7 +55,7 @@ public:
     SettingsStore();
     // A store over a given QSettings (tests); takes ownership.
     explicit SettingsStore(std::unique_ptr<QSettings> settings);
-    ~SettingsStore();
+    ~SettingsStore() override;
 
     // The program's one store. Created on first use.
     static SettingsStore &instance();
@@ -52,11 +64,15 @@ public:
 
     // Reads the main window's section into memory and writes the after-restore defaults.
     void readMain();
-    // Writes the in-memory main section to the store and flushes it.
-    void writeMain();
+    // Writes the in-memory main section to the store and flushes it; false (with the store's
+    // reason in lastError()) when the file could not be written.
+    bool writeMain();
+    QString lastError() const { return m_lastError; }
 
-    // Main-section values by name. Asking for a name the table does not declare is a
-    // programming error (asserted in debug builds; reads as empty).
+    VELLUMO_MAIN_SETTINGS(VELLUMO_SETTING_ACCESSORS)
+
+    // Main-section values by name. A name the table does not declare is a programming error
+    // that stops the program in every build.
     bool boolValue(const QString &name) const;
     int intValue(const QString &name) const;
     QString stringValue(const QString &name) const;
@@ -67,11 +83,24 @@ public:
     // Direct access for dialog sections and the fixed sections; group names use "/".
     QSettings &settings() { return *m_settings; }
 
+signals:
+    // A main-section value changed in memory (not emitted while the section is read).
+    void changed(const QString &name);
+
 private:
+    bool BoolRead(const QString &name) const { return boolValue(name); }
+    int IntRead(const QString &name) const { return intValue(name); }
+    QString StringRead(const QString &name) const { return stringValue(name); }
+    void BoolWrite(const QString &name, bool v) { setBool(name, v); }
+    void IntWrite(const QString &name, int v) { setInt(name, v); }
+    void StringWrite(const QString &name, const QString &v) { setString(name, v); }
+
     QVariant raw(const QString &name) const;
     void set(const QString &name, const QVariant &value);
 
     std::unique_ptr<QSettings> m_settings;
     QHash<QString, QVariant> m_main;
     bool m_read = false;
+    bool m_reading = false;
+    QString m_lastError;
 };

@@ -69,6 +69,7 @@ CommandSet::CommandSet(QWidget *window) : QObject(window), m_window(window)
         a->setIconVisibleInMenu(false);
         window->addAction(a); // shortcuts work while the menus are hidden
         m_actions.insert(name, a);
+        m_byId[size_t(&row - commandTable().data())] = a;
     }
 
     for (const MenuRow &row : menuTable()) {
@@ -143,7 +144,7 @@ QMenu *CommandSet::buildPopup(const char *name, std::span<const char *const> lay
             m_popTextRedo = m->addAction(QStringLiteral("&Redo"));
             m_popTextRedo->setObjectName(QStringLiteral("popTextRedo"));
             connect(m_popTextRedo, &QAction::triggered, this,
-                    [this] { action("actRedo")->trigger(); });
+                    [this] { action(Cmd::actRedo)->trigger(); });
         } else {
             m->addAction(action(s));
         }
@@ -154,8 +155,14 @@ QMenu *CommandSet::buildPopup(const char *name, std::span<const char *const> lay
 QAction *CommandSet::action(const QString &name) const
 {
     QAction *a = m_actions.value(name);
-    Q_ASSERT_X(a, "CommandSet::action", qPrintable(name));
+    if (!a)
+        qFatal("CommandSet: no command is named %s", qPrintable(name));
     return a;
+}
+
+QAction *CommandSet::action(Cmd id) const
+{
+    return m_byId[size_t(id)];
 }
 
 void CommandSet::buildMenuBar(QMenuBar *bar)
@@ -174,21 +181,30 @@ void CommandSet::buildToolBar(QToolBar *bar)
     }
 }
 
-void CommandSet::bind(const QString &name, std::function<void()> handler)
+void CommandSet::bind(Cmd id, std::function<void()> handler)
 {
-    QAction *a = action(name);
-    Q_ASSERT_X(!m_bound.contains(name), "CommandSet::bind", qPrintable(name + " bound twice"));
+    const QString name = QLatin1String(commandName(id));
+    if (m_bound.contains(name))
+        qFatal("CommandSet: %s is bound twice", qPrintable(name));
     m_bound.insert(name);
     m_pending.remove(name);
-    connect(a, &QAction::triggered, this, [h = std::move(handler)] { h(); });
+    connect(action(id), &QAction::triggered, this, [h = std::move(handler)] { h(); });
 }
 
 void CommandSet::bindRemainingAsPending()
 {
+    static const QString NotYet = QStringLiteral("Not available yet");
     for (const CommandRow &row : commandTable()) {
         const QString name = QLatin1String(row.name);
-        if (!m_bound.contains(name))
-            m_pending.insert(name);
+        if (m_bound.contains(name))
+            continue;
+        m_pending.insert(name);
+        // A command whose subsystem is not there does nothing: it stays disabled, and its
+        // hint says why wherever it shows (menu, toolbar button, status bar).
+        QAction *a = m_actions.value(name);
+        a->setEnabled(false);
+        a->setStatusTip(NotYet);
+        a->setToolTip(NotYet);
     }
 }
 
@@ -233,7 +249,12 @@ void CommandSet::setEnabled(const QString &name, bool on)
         sub->menuAction()->setEnabled(on);
         return;
     }
-    action(name)->setEnabled(on);
+    action(name)->setEnabled(on && !m_pending.contains(name));
+}
+
+void CommandSet::setEnabled(Cmd id, bool on)
+{
+    setEnabled(QLatin1String(commandName(id)), on);
 }
 
 void CommandSet::setEnabled(std::span<const char *const> names, bool on)

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class QAction;
@@ -24,6 +25,8 @@ class CommandSet : public QObject
 public:
     explicit CommandSet(QWidget *window);
 
+    QAction *action(Cmd id) const;
+    // By the action's name; a name no command has stops the program (a programming error).
     QAction *action(const QString &name) const;
     QMenu *menu(Menu m) const { return m_menus.value(m); }
     QMenu *submenu(const QString &name) const { return m_submenus.value(name); }
@@ -37,9 +40,10 @@ public:
     void buildToolBar(QToolBar *bar);
 
     // Runs handler when the command is triggered. A command has at most one handler.
-    void bind(const QString &name, std::function<void()> handler);
+    void bind(Cmd id, std::function<void()> handler);
     bool isBound(const QString &name) const { return m_bound.contains(name); }
-    // Marks every command without a handler as waiting for its subsystem: it does nothing.
+    // Marks every command without a handler as waiting for its subsystem: it stays disabled
+    // whatever the enabling rules say, with the hint "Not available yet".
     void bindRemainingAsPending();
     QStringList pendingCommands() const;
 
@@ -51,6 +55,7 @@ public:
     QList<QKeySequence> shortcuts() const;
 
     // Enables or disables a command or a submenu ("mnuChangeCase") by name.
+    void setEnabled(Cmd id, bool on);
     void setEnabled(const QString &name, bool on);
     void setEnabled(std::span<const char *const> names, bool on);
 
@@ -59,6 +64,7 @@ private:
 
     QWidget *m_window;
     QHash<QString, QAction *> m_actions;
+    std::array<QAction *, CommandCount> m_byId{};
     QHash<Menu, QMenu *> m_menus;
     QHash<QString, QMenu *> m_submenus;
     QList<QAction *> m_userTools;

@@ -60,8 +60,13 @@ EditorView *DocumentTab::lastFocused() const
 
 bool DocumentTab::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::FocusIn)
-        m_focused = qobject_cast<EditorView *>(o);
+    if (e->type() == QEvent::FocusIn) {
+        auto *v = qobject_cast<EditorView *>(o);
+        if (v && v != m_focused) {
+            m_focused = v;
+            emit viewFocused(v);
+        }
+    }
     return QWidget::eventFilter(o, e);
 }
 
@@ -87,10 +92,13 @@ EditorView *DocumentTab::splitView(Split how)
 void DocumentTab::unsplit()
 {
     if (m_view2) {
-        if (m_focused == m_view2)
+        const bool wasFocused = m_focused == m_view2;
+        if (wasFocused)
             m_focused = m_view1;
         delete m_view2;
         m_view2 = nullptr;
+        if (wasFocused)
+            emit viewFocused(m_view1);
     }
     m_pane2->hide();
     m_split = Split::None;

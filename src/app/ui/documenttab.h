@@ -57,6 +57,8 @@ public:
 
 signals:
     void secondViewCreated(EditorView *view);
+    // Another of the tab's views took the focus (or the focused second view went away).
+    void viewFocused(EditorView *view);
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

@@ -2,7 +2,6 @@
 
 #include "app/core/settingsstore.h"
 #include "editorview.h"
-#include "mainwindow.h"
 
 #include <Qsci/qscilexerbash.h>
 #include <Qsci/qscilexerbatch.h>
@@ -79,7 +78,7 @@ AppFonts LoadFonts()
     return fonts;
 }
 
-ViewSetup currentViewSetup(const AppFonts &fonts, const ViewFlags &flags, bool columnBlockMode,
+ViewSetup currentViewSetup(const AppFonts &fonts, bool columnBlockMode,
                            bool overwrite)
 {
     SettingsStore &s = settings();
@@ -97,10 +96,10 @@ ViewSetup currentViewSetup(const AppFonts &fonts, const ViewFlags &flags, bool c
     v.backgroundColor = s.intValue(QStringLiteral("BackgroundColor"));
     v.lineHighlightType = s.intValue(QStringLiteral("LineHighlightType"));
     v.lineHighlightColor = s.intValue(QStringLiteral("LineHighlightColor"));
-    v.lineNumbers = flags.lineNumbers;
-    v.bookmarkNumbers = flags.bookmarkNumbers;
-    v.spaces = flags.spaces;
-    v.rightMargin = flags.rightMargin;
+    v.lineNumbers = s.ShowLineNumbers();
+    v.bookmarkNumbers = s.ShowBookmarkNumbers();
+    v.spaces = s.ShowSpaces();
+    v.rightMargin = s.ShowRightMargin();
     v.columnBlockMode = columnBlockMode;
     v.overwrite = overwrite;
     return v;

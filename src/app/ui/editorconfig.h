@@ -7,7 +7,6 @@
 
 class EditorView;
 class QsciLexer;
-struct ViewFlags;
 
 // The application's two fonts, from the settings.
 struct AppFonts
@@ -48,7 +47,8 @@ struct ViewSetup
     bool overwrite = false;
 };
 
-ViewSetup currentViewSetup(const AppFonts &fonts, const ViewFlags &flags, bool columnBlockMode,
+// The view flags (line numbers, bookmark numbers, spaces, right margin) are settings.
+ViewSetup currentViewSetup(const AppFonts &fonts, bool columnBlockMode,
                            bool overwrite);
 void ConfigureView(EditorView *view, const ViewSetup &setup);
 

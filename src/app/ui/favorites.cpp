@@ -74,10 +74,10 @@ TfrmFavorites::TfrmFavorites(TfrmMain *main, DocumentTabs *tabs, FileCommands *f
         FileDialogRequest req;
         req.mode = FileDialogRequest::Mode::OpenFiles;
         req.caption = QStringLiteral("Add to Favorites");
-        req.directory = m_main->LastOpenDir;
+        req.directory = m_main->state().LastOpenDir();
         addFiles(prompts().fileDialog(req).files);
     });
-    connect(m_addActive, &QPushButton::clicked, this, [this] { addFiles({m_main->CurrentFileName}); });
+    connect(m_addActive, &QPushButton::clicked, this, [this] { addFiles({m_main->state().CurrentFileName()}); });
     connect(m_addAllOpen, &QPushButton::clicked, this, [this] {
         QStringList names;
         for (DocumentTab *t : m_tabs->tabsInCreationOrder())
@@ -89,7 +89,7 @@ TfrmFavorites::TfrmFavorites(TfrmMain *main, DocumentTabs *tabs, FileCommands *f
         FileDialogRequest req;
         req.mode = FileDialogRequest::Mode::Folder;
         req.caption = QStringLiteral("Add Folder");
-        req.directory = m_main->LastOpenDir;
+        req.directory = m_main->state().LastOpenDir();
         const QStringList chosen = prompts().fileDialog(req).files;
         if (chosen.isEmpty())
             return;

@@ -3,6 +3,7 @@
 #include "app/core/filetext.h"
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
+#include "documentfiles.h"
 #include "documenttabs.h"
 #include "editorview.h"
 #include "mainwindow.h"
@@ -32,14 +33,14 @@ FileCommands::FileCommands(TfrmMain *main, DocumentTabs *tabs)
     m_preview->setParent(main, Qt::Widget);
     m_preview->hide();
     CommandSet &c = main->commands();
-    c.bind(QStringLiteral("actFileOpen"), [this] { fileOpen(); });
-    c.bind(QStringLiteral("actFileSaveCopyAs"), [this] { saveCopyAs(); });
-    c.bind(QStringLiteral("actFileSaveSelectionAs"), [this] { saveSelectionAs(); });
-    c.bind(QStringLiteral("actFileInsert"), [this] { insertFile(); });
-    c.bind(QStringLiteral("actFileReload"), [this] { reload(); });
-    c.bind(QStringLiteral("actFileDelete"), [this] { deleteFile(); });
-    c.bind(QStringLiteral("actFileViewInBrowser"), [this] { viewInBrowser(); });
-    c.bind(QStringLiteral("actFileProperties"), [this] { properties(); });
+    c.bind(Cmd::actFileOpen, [this] { fileOpen(); });
+    c.bind(Cmd::actFileSaveCopyAs, [this] { saveCopyAs(); });
+    c.bind(Cmd::actFileSaveSelectionAs, [this] { saveSelectionAs(); });
+    c.bind(Cmd::actFileInsert, [this] { insertFile(); });
+    c.bind(Cmd::actFileReload, [this] { reload(); });
+    c.bind(Cmd::actFileDelete, [this] { deleteFile(); });
+    c.bind(Cmd::actFileViewInBrowser, [this] { viewInBrowser(); });
+    c.bind(Cmd::actFileProperties, [this] { properties(); });
 }
 
 bool FileCommands::nameTakenByOpenDocument(const QString &name) const
@@ -53,7 +54,7 @@ bool FileCommands::nameTakenByOpenDocument(const QString &name) const
 void FileCommands::replaceEmptyStartDocument(int tabCount)
 {
     EditorView *v = m_tabs->CurrentView();
-    if (tabCount == 1 && v && m_main->CurrentFileName == QLatin1String("Untitled1") &&
+    if (tabCount == 1 && v && m_main->state().CurrentFileName() == QLatin1String("Untitled1") &&
         v->lineCount() == 1 && v->line(0).isEmpty() && !v->isModified())
         m_tabs->CloseDocument(false, false);
 }
@@ -63,7 +64,7 @@ void FileCommands::fileOpen(const QString &startDir)
     FileDialogRequest req;
     req.mode = FileDialogRequest::Mode::OpenFiles;
     req.caption = QStringLiteral("Open");
-    req.directory = startDir.isEmpty() ? m_main->LastOpenDir : startDir;
+    req.directory = startDir.isEmpty() ? m_main->state().LastOpenDir() : startDir;
     req.nameFilters =
         FileText::openDialogFilters(settings().stringValue(QStringLiteral("FileFilters")));
     req.offerReadOnly = true;
@@ -105,7 +106,7 @@ QString FileCommands::askOtherName(const QString &caption, const QString &start,
     if (r.files.isEmpty())
         return {};
     const QString name = r.files.first();
-    if (refuseOwn && FileText::sameFile(name, m_main->CurrentFileName)) {
+    if (refuseOwn && FileText::sameFile(name, m_main->state().CurrentFileName())) {
         ShowError(ownMessage);
         return {};
     }
@@ -123,14 +124,14 @@ void FileCommands::saveCopyAs()
         return;
     const QString name = askOtherName(
         QStringLiteral("Save Copy As"),
-        tab->kind() == DocumentTab::New ? m_main->LastOpenDir + QLatin1Char('/') + tab->fileName()
-                                        : m_main->CurrentFileName,
+        tab->kind() == DocumentTab::New ? m_main->state().LastOpenDir() + QLatin1Char('/') + tab->fileName()
+                                        : m_main->state().CurrentFileName(),
         tab->kind() != DocumentTab::New,
         QStringLiteral("Copy must be saved under a different name"),
         QStringLiteral("The copy cannot be saved under the name of a file that is already open"));
     if (name.isEmpty())
         return;
-    DocumentTabs::writeFile(name, tab->view1());
+    DocumentFiles::writeFile(name, tab->view1());
 }
 
 void FileCommands::saveSelectionAs()
@@ -139,7 +140,7 @@ void FileCommands::saveSelectionAs()
     if (!v || !v->hasSelection())
         return;
     const QString name = askOtherName(
-        QStringLiteral("Save Selection to File"), QFileInfo(m_main->CurrentFileName).absolutePath(),
+        QStringLiteral("Save Selection to File"), QFileInfo(m_main->state().CurrentFileName()).absolutePath(),
         true, QStringLiteral("Selection must be saved under a different name"),
         QStringLiteral(
             "The selection cannot be saved under the name of a file that is already open"));
@@ -152,7 +153,7 @@ void FileCommands::saveSelectionAs()
     QByteArray bytes;
     for (const QString &l : lines)
         bytes += encodeText(l) + v->lineEnd();
-    DocumentTabs::writeFile(name, bytes);
+    DocumentFiles::writeFile(name, bytes);
 }
 
 void FileCommands::insertFile()
@@ -163,7 +164,7 @@ void FileCommands::insertFile()
     FileDialogRequest req;
     req.mode = FileDialogRequest::Mode::OpenFiles;
     req.caption = QStringLiteral("Insert File");
-    req.directory = m_insertDir.isEmpty() ? m_main->LastOpenDir : m_insertDir;
+    req.directory = m_insertDir.isEmpty() ? m_main->state().LastOpenDir() : m_insertDir;
     req.nameFilters =
         FileText::openDialogFilters(settings().stringValue(QStringLiteral("FileFilters")));
     const FileDialogResult r = prompts().fileDialog(req);
@@ -173,7 +174,7 @@ void FileCommands::insertFile()
     m_insertDir = QFileInfo(name).absolutePath();
     QFile f(name);
     if (!QFileInfo(name).isFile() || !f.open(QIODevice::ReadOnly)) {
-        DocumentTabs::showUnableToOpen(name);
+        DocumentFiles::showUnableToOpen(name);
         return;
     }
     v->insertAtCaret(decodeText(f.readAll()));
@@ -190,8 +191,7 @@ void FileCommands::reload()
         !AskConfirm(QStringLiteral("Reloading ") + tab->fileName() +
                     QStringLiteral(" will cancel changes to the file.\r\nDo you want to proceed?")))
         return;
-    if (!m_tabs->reloadFromDisk(tab))
-        DocumentTabs::showUnableToOpen(tab->fileName());
+    m_main->documentFiles()->reloadFromDisk(tab); // a failure is shown, the document kept
 }
 
 bool FileCommands::moveToTrash(const QString &fileName)
@@ -215,7 +215,7 @@ void FileCommands::deleteFile()
     DocumentTab *tab = m_tabs->CurrentTab();
     if (!tab || tab->kind() != DocumentTab::Regular)
         return;
-    const QString name = m_main->CurrentFileName;
+    const QString name = m_main->state().CurrentFileName();
     if (!AskConfirm(QStringLiteral("Are you sure you want to delete ") + name +
                     QStringLiteral("?")))
         return;
@@ -227,7 +227,7 @@ void FileCommands::deleteFile()
 void FileCommands::viewInBrowser()
 {
     if (m_tabs->CurrentTab())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_main->CurrentFileName));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_main->state().CurrentFileName()));
 }
 
 static QString lineEndName(const QByteArray &bytes)

@@ -6,14 +6,18 @@
 #include "app/core/paths.h"
 #include "app/core/product.h"
 #include "app/core/settingsstore.h"
+#include "documentfiles.h"
 #include "documenthost.h"
 #include "documenttabs.h"
+#include "editorview.h"
 #include "filecommands.h"
 #include "favorites.h"
 #include "recentfiles.h"
 #include "formsettings.h"
 #include "helpwindow.h"
+#include "mainworkspace.h"
 #include "prompts.h"
+#include "ruler.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -57,8 +62,8 @@ void TfrmMain::addSubsystem(SubsystemInstaller installer)
         installers() << installer;
 }
 
-TfrmMain::TfrmMain(const QStringList &arguments, QWidget *parent)
-    : QMainWindow(parent), m_arguments(arguments)
+TfrmMain::TfrmMain(const QStringList &arguments, Start start, QWidget *parent)
+    : QMainWindow(parent), m_arguments(arguments), m_startEmpty(start == Start::Nothing)
 {
     setObjectName(QStringLiteral("frmMain"));
     // The section is read before the window's own creation steps run.
@@ -69,6 +74,11 @@ TfrmMain::TfrmMain(const QStringList &arguments, QWidget *parent)
     createTray();
     registerCommands();
     FormCreate();
+    // The subsystems come in once the window is whole.
+    for (SubsystemInstaller install : installers())
+        install(*m_workspace);
+    m_commands->bindRemainingAsPending();
+    updateActions();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -127,9 +137,10 @@ void TfrmMain::createLayout()
 
     setCentralWidget(m_splitterH);
 
-    connect(m_commands->menu(Menu::File), &QMenu::aboutToShow, this, &TfrmMain::fileMenuOpening);
-    connect(m_commands->menu(Menu::Edit), &QMenu::aboutToShow, this, &TfrmMain::editMenuOpening);
-    connect(m_commands->menu(Menu::Text), &QMenu::aboutToShow, this, &TfrmMain::textMenuOpening);
+    // Undo and Redo follow the document's history, which changes with every edit: they are
+    // brought up to date when a menu opens rather than at each keystroke.
+    for (Menu m : {Menu::File, Menu::Edit, Menu::Text})
+        connect(m_commands->menu(m), &QMenu::aboutToShow, this, &TfrmMain::updateActions);
 }
 
 void TfrmMain::createStatusBar()
@@ -151,8 +162,9 @@ void TfrmMain::measureStatusPanels()
     m_panels[0]->setMinimumWidth(300);
     const char *const samples[] = {" Line 9999999, Col 9999  ", " Lines: 999999999  ", "  OVR  ",
                                    "AAAAAAAAAAAA"};
+    // At least as wide as the longest usual text, and wider for a longer one.
     for (int i = 1; i < 5; ++i)
-        m_panels[i]->setFixedWidth(fm.horizontalAdvance(QLatin1String(samples[i - 1])));
+        m_panels[i]->setMinimumWidth(fm.horizontalAdvance(QLatin1String(samples[i - 1])));
 }
 
 void TfrmMain::createTray()
@@ -179,20 +191,127 @@ void TfrmMain::createTray()
 void TfrmMain::registerCommands()
 {
     CommandSet &c = *m_commands;
-    c.bind(QStringLiteral("actFileExit"), [this] { close(); });
-    c.bind(QStringLiteral("actAbout"), [this] { showAbout(); });
-    c.bind(QStringLiteral("actHelp"), [this] { HelpWindow::instance(this)->showContents(); });
-    c.bind(QStringLiteral("actViewToolbar"), [this] {
-        m_toolBar->setVisible(action(QStringLiteral("actViewToolbar"))->isChecked());
-    });
+    c.bind(Cmd::actFileExit, [this] { close(); });
+    c.bind(Cmd::actAbout, [this] { showAbout(); });
+    c.bind(Cmd::actHelp, [this] { HelpWindow::instance(this)->showContents(); });
+    c.bind(Cmd::actViewToolbar,
+           [this] { m_toolBar->setVisible(action(Cmd::actViewToolbar)->isChecked()); });
+    action(Cmd::actViewClipLists)->setCheckable(true);
+    c.bind(Cmd::actViewClipLists,
+           [this] { m_clipPanel->setVisible(action(Cmd::actViewClipLists)->isChecked()); });
     m_tabs = new DocumentTabs(this);
     m_host = m_tabs;
+    m_documentFiles = new DocumentFiles(this, m_tabs);
+    m_tabs->setFiles(m_documentFiles);
     m_files = new FileCommands(this, m_tabs);
     m_recent = new RecentFiles(this, m_tabs, m_files);
     m_favorites = new TfrmFavorites(this, m_tabs, m_files);
-    m_commands->bind(QStringLiteral("actFileFavorites"), [this] { m_favorites->run(); });
-    for (SubsystemInstaller install : installers())
-        install(this);
+    c.bind(Cmd::actFileFavorites, [this] { m_favorites->run(); });
+    m_workspace = new MainWorkspace(this);
+    connect(m_tabs, &DocumentTabs::currentViewChanged, this, &TfrmMain::watchCurrentView);
+    connect(m_tabs, &DocumentTabs::currentViewStateChanged, this, [this] {
+        updateActions();
+        UpdateStatusBar();
+    });
+    connect(this, &TfrmMain::applicationActivated, m_documentFiles,
+            &DocumentFiles::CheckExternalChanges);
+    connect(this, &TfrmMain::autosaveDue, m_documentFiles, &DocumentFiles::autosave);
+}
+
+void TfrmMain::watchCurrentView(EditorView *view)
+{
+    updateActions();
+    if (!view) {
+        for (int i : {0, 1, 2, 4})
+            m_panels[i]->clear();
+        return;
+    }
+    UpdateStatusBar();
+}
+
+const Scheme *TfrmMain::schemeFor(const QString &fileName)
+{
+    const QString name = m_syntaxTable.schemeFor(fileName);
+    auto it = m_schemes.find(name);
+    if (it == m_schemes.end())
+        it = m_schemes.insert(name, loadScheme(Paths::dataFile(QStringLiteral("SYNTAX/") + name +
+                                                               QStringLiteral(".SYN"))));
+    return it->has_value() ? &**it : nullptr;
+}
+
+// The lines as the document holds them: a final line break ends the last line and starts no
+// new one.
+static int documentLines(const EditorView *v)
+{
+    const int n = v->lineCount();
+    return n > 0 && v->line(n - 1).isEmpty() ? n - 1 : n;
+}
+
+void TfrmMain::UpdateStatusBar()
+{
+    DocumentTab *tab = m_tabs->CurrentTab();
+    EditorView *v = m_tabs->CurrentView();
+    if (!tab || !v)
+        return;
+    if (tab->kind() == DocumentTab::Binary) {
+        m_panels[1]->setText(
+            QStringLiteral(" Position %1").arg(v->caretLine() * 80 + v->caretColumn()));
+        m_panels[2]->setText(QStringLiteral(" Chars: %1").arg(tab->tag()));
+    } else {
+        m_panels[1]->setText(
+            QStringLiteral(" Line %1, Col %2").arg(v->caretLine() + 1).arg(v->caretColumn() + 1));
+        m_panels[2]->setText(QStringLiteral(" Lines: %1").arg(documentLines(v)));
+    }
+    m_panels[4]->setText(
+        (tab->kind() == DocumentTab::Binary ? QStringLiteral("Binary file -") : QString()) +
+        (tab->view1()->isReadOnly() ? QStringLiteral(" Read-only") : QString()));
+    tab->ruler()->setStart(v->leftColumn() / 10);
+    tab->ruler()->setTextOffset(v->textOffset());
+}
+
+void TfrmMain::updateActions()
+{
+    CommandSet &c = *m_commands;
+    DocumentTab *tab = m_tabs ? m_tabs->CurrentTab() : nullptr;
+    EditorView *v = m_tabs ? m_tabs->CurrentView() : nullptr;
+    const bool open = tab && v;
+    c.setEnabled(documentCommands(), open);
+    for (Menu m : {Menu::Edit, Menu::Text, Menu::Window})
+        c.menu(m)->menuAction()->setVisible(open);
+    if (!open)
+        return;
+
+    const bool binary = tab->kind() == DocumentTab::Binary;
+    const bool isNew = tab->kind() == DocumentTab::New;
+    const bool readOnly = tab->view1()->isReadOnly();
+    const bool sel = v->hasSelection();
+    c.setEnabled(editingCommands(), !readOnly);
+    c.setEnabled(textOnlyCommands(), !binary);
+    c.setEnabled(Cmd::actUndo, !readOnly && v->canUndoEdit());
+    c.setEnabled(Cmd::actRedo, !readOnly && v->canRedoEdit());
+    c.setEnabled(Cmd::actCut, !readOnly && sel);
+    c.setEnabled(Cmd::actCutAppend, !readOnly && sel);
+    for (Cmd id : {Cmd::actCopy, Cmd::actCopyAppend, Cmd::actIndent, Cmd::actUnindent})
+        c.setEnabled(id, sel);
+    // A binary view is a read-only picture of its file: nothing of it may be written.
+    c.setEnabled(Cmd::actFileSaveAs, !binary);
+    c.setEnabled(Cmd::actFileSaveSelectionAs, !binary && sel);
+    c.setEnabled(Cmd::actFileSaveCopyAs, !isNew && !binary);
+    c.setEnabled(Cmd::actFileProperties, !isNew);
+    const bool deletable = tab->kind() == DocumentTab::Regular && !readOnly;
+    c.setEnabled(Cmd::actFileDelete, deletable);
+    c.setEnabled(Cmd::actFileReload, deletable);
+    for (Cmd id : {Cmd::actConvertToHTML, Cmd::actFileExportToPDF, Cmd::actFileExportToRTF})
+        c.setEnabled(id, !binary);
+    const QString ext = QFileInfo(tab->fileName()).suffix().toUpper();
+    c.setEnabled(Cmd::actFileViewInBrowser,
+                 ext == QLatin1String("HTM") || ext == QLatin1String("HTML"));
+    const auto split = tab->split();
+    c.setEnabled(Cmd::actSplitHorizontal, split != DocumentTab::Split::Horizontal);
+    c.setEnabled(Cmd::actSplitVertical, split != DocumentTab::Split::Vertical);
+    c.setEnabled(Cmd::actUnsplit, split != DocumentTab::Split::None);
+    c.setEnabled(Cmd::actFileCompare, m_tabs->documentCount() > 1);
+    action(Cmd::actToggleWordWrap)->setChecked(tab->view1()->wordWrap());
 }
 
 void TfrmMain::applyTabStyle(bool stacked, int style)
@@ -237,23 +356,24 @@ void TfrmMain::FormCreate()
 
     const QString lastDir = s.stringValue(QStringLiteral("LastOpenDir"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    LastOpenDir = QFileInfo(lastDir).isDir()     ? lastDir
-                  : QFileInfo(documents).isDir() ? documents
-                                                 : QDir::homePath();
+    m_state.setLastOpenDir(QFileInfo(lastDir).isDir()     ? lastDir
+                           : QFileInfo(documents).isDir() ? documents
+                                                          : QDir::homePath());
 
     SessionListBuilt = false;
-    AutosaveAllowed = true;
-    const int outputHeight = s.intValue(QStringLiteral("OutputWindowHeight"));
-    OutputWindowHeight = outputHeight == 0 ? 100 : outputHeight;
-    ClipListWidth = 150;
-    m_clipPanel->setVisible(s.boolValue(QStringLiteral("ShowClipLists")));
-    m_splitterV->setSizes({ClipListWidth, 10000});
+    m_state.setAutosaveAllowed(true);
+    const int outputHeight = s.OutputWindowHeight();
+    m_state.setOutputWindowHeight(outputHeight == 0 ? 100 : outputHeight);
+    m_clipListWidth = 150;
+    m_clipPanel->setVisible(s.ShowClipLists());
+    action(Cmd::actViewClipLists)->setChecked(s.ShowClipLists());
+    m_splitterV->setSizes({m_clipListWidth, 10000});
 
     applyTabStyle(s.boolValue(QStringLiteral("StackedTabs")),
                   s.intValue(QStringLiteral("TabStyle")));
 
-    ColumnBlockMode = false;
-    OverwriteMode = false;
+    m_state.setColumnBlockMode(false);
+    m_state.setOverwriteMode(false);
     m_panels[3]->setText(QStringLiteral(" INS"));
 
     m_lstOutput->hide(); // the output pane starts collapsed
@@ -267,36 +387,32 @@ void TfrmMain::FormCreate()
         m_autosaveTimer->start();
     }
 
-    UntitledCounter = 0;
+    m_state.setUntitledCounter(0);
     measureStatusPanels();
-    syntaxTable = SyntaxTable::load(Paths::dataFile(QStringLiteral("syntax.dat")));
+    m_syntaxTable = SyntaxTable::load(Paths::dataFile(QStringLiteral("syntax.dat")));
     setAcceptDrops(true);
     ApplyKeyboardMap();
-    fonts = LoadFonts();
-    m_lstOutput->setFont(fonts.screen);
+    m_fonts = LoadFonts();
+    m_lstOutput->setFont(m_fonts.screen);
     QPalette listPalette = m_lstOutput->palette();
-    listPalette.setColor(QPalette::Text, fonts.screenColor);
+    listPalette.setColor(QPalette::Text, m_fonts.screenColor);
     m_lstOutput->setPalette(listPalette);
 
     const bool toolbar = s.boolValue(QStringLiteral("ShowToolbar"));
     m_toolBar->setVisible(toolbar);
-    action(QStringLiteral("actViewToolbar"))->setChecked(toolbar);
+    action(Cmd::actViewToolbar)->setChecked(toolbar);
 
-    // Placement: stored size and position, else 696 x 481 where the system puts it.
-    const int w = s.intValue(QStringLiteral("Width")), h = s.intValue(QStringLiteral("Height"));
+    // Placement: the stored normal geometry, else 696 x 481 where the system puts it. What is
+    // stored and what is restored are the same rectangle (the area inside the frame), so the
+    // window stays where it was from one run to the next.
+    const int w = s.Width(), h = s.Height();
     if (w > 0 && h > 0) {
-        const QRect r = FormSettings::ontoAScreen(
-            QRect(s.intValue(QStringLiteral("Left")), s.intValue(QStringLiteral("Top")), w, h));
-        resize(r.size());
-        move(r.topLeft());
-        if (s.intValue(QStringLiteral("State")) == 2)
+        setGeometry(FormSettings::ontoAScreen(QRect(s.Left(), s.Top(), w, h)));
+        if (s.State() == 2)
             setWindowState(Qt::WindowMaximized);
     } else {
         resize(696, 481);
     }
-
-    EnableDocumentActions(false);
-    m_commands->bindRemainingAsPending();
 }
 
 void TfrmMain::ApplyKeyboardMap()
@@ -304,7 +420,7 @@ void TfrmMain::ApplyKeyboardMap()
     QFile f(Paths::dataFile(QStringLiteral("keyboard.dat")));
     if (f.open(QIODevice::ReadOnly))
         m_commands->applyKeyboardMap(parseKeyMap(QString::fromUtf8(f.readAll())));
-    PasteShortcut = action(QStringLiteral("actPaste"))->shortcut();
+    m_pasteShortcut = action(Cmd::actPaste)->shortcut();
 }
 
 void TfrmMain::showEvent(QShowEvent *e)
@@ -320,30 +436,25 @@ void TfrmMain::FormShow()
 {
     SettingsStore &s = settings();
     setWindowTitle(BaseCaption);
-    TempDir = Paths::privateTempDir();
+    m_state.setTempDir(Paths::privateTempDir());
     m_recent->load();
 
-    viewFlags.ruler = s.boolValue(QStringLiteral("ShowRuler"));
-    viewFlags.lineNumbers = s.boolValue(QStringLiteral("ShowLineNumbers"));
-    viewFlags.bookmarkNumbers = s.boolValue(QStringLiteral("ShowBookmarkNumbers"));
-    viewFlags.spaces = s.boolValue(QStringLiteral("ShowSpaces"));
-    viewFlags.rightMargin = s.boolValue(QStringLiteral("ShowRightMargin"));
-    action(QStringLiteral("actViewRuler"))->setChecked(viewFlags.ruler);
-    action(QStringLiteral("actViewLineNumbers"))->setChecked(viewFlags.lineNumbers);
-    action(QStringLiteral("actViewBookmarkNumbers"))->setChecked(viewFlags.bookmarkNumbers);
-    action(QStringLiteral("actViewSpaces"))->setChecked(viewFlags.spaces);
-    action(QStringLiteral("actViewRightMargin"))->setChecked(viewFlags.rightMargin);
+    action(Cmd::actViewRuler)->setChecked(s.ShowRuler());
+    action(Cmd::actViewLineNumbers)->setChecked(s.ShowLineNumbers());
+    action(Cmd::actViewBookmarkNumbers)->setChecked(s.ShowBookmarkNumbers());
+    action(Cmd::actViewSpaces)->setChecked(s.ShowSpaces());
+    action(Cmd::actViewRightMargin)->setChecked(s.ShowRightMargin());
 
     if (!m_host)
         return;
     if (m_arguments.isEmpty()) {
-        const QString list = s.stringValue(QStringLiteral("FileList"));
-        if (s.boolValue(QStringLiteral("ReloadOpenFiles")) && list.size() > 1)
+        if (m_startEmpty)
+            return;
+        const QString list = s.FileList();
+        if (s.ReloadOpenFiles() && list.size() > 1)
             m_host->restoreSession(list);
-        if (m_host->documentCount() == 0) {
-            ++UntitledCounter;
-            m_host->OpenDocument(QStringLiteral("Untitled%1").arg(UntitledCounter), true, false);
-        }
+        if (m_host->documentCount() == 0)
+            m_host->OpenDocument(m_state.takeUntitledName(), true, false);
         return;
     }
     // Named files open in order; one that fails does not stop the rest, and no untitled
@@ -368,19 +479,6 @@ void TfrmMain::showHint(const QString &hint)
         m_panels[0]->setText(QLatin1Char(' ') + hint);
     else
         m_panels[0]->clear();
-}
-
-void TfrmMain::EnableDocumentActions(bool on)
-{
-    m_commands->setEnabled(documentCommands(), on);
-    for (Menu m : {Menu::Edit, Menu::Text, Menu::Window})
-        m_commands->menu(m)->menuAction()->setVisible(on);
-}
-
-void TfrmMain::EnableEditingActions(bool editable, bool binary)
-{
-    m_commands->setEnabled(editingCommands(), editable);
-    m_commands->setEnabled(textOnlyCommands(), !binary);
 }
 
 void TfrmMain::openFilesIfNotOpen(const QStringList &names)
@@ -482,6 +580,8 @@ void TfrmMain::closeEvent(QCloseEvent *e)
     }
     m_recent->store();
     saveSettings();
+    if (!settings().lastError().isEmpty())
+        ShowError(settings().lastError());
     m_tray->hide();
     HelpWindow::instance(this)->close();
     e->accept();
@@ -490,22 +590,21 @@ void TfrmMain::closeEvent(QCloseEvent *e)
 void TfrmMain::saveSettings()
 {
     SettingsStore &s = settings();
-    s.setBool(QStringLiteral("ShowToolbar"), !m_toolBar->isHidden());
-    s.setBool(QStringLiteral("ShowClipLists"), !m_clipPanel->isHidden());
-    s.setBool(QStringLiteral("ShowRuler"), viewFlags.ruler);
-    s.setBool(QStringLiteral("ShowLineNumbers"), viewFlags.lineNumbers);
-    s.setBool(QStringLiteral("ShowBookmarkNumbers"), viewFlags.bookmarkNumbers);
-    s.setBool(QStringLiteral("ShowSpaces"), viewFlags.spaces);
-    s.setBool(QStringLiteral("ShowRightMargin"), viewFlags.rightMargin);
+    s.setShowToolbar(!m_toolBar->isHidden());
+    s.setShowClipLists(!m_clipPanel->isHidden());
     if (!m_lstOutput->isHidden())
-        OutputWindowHeight = m_lstOutput->height();
-    s.setInt(QStringLiteral("OutputWindowHeight"), OutputWindowHeight);
-    s.setString(QStringLiteral("LastOpenDir"), LastOpenDir);
+        m_state.setOutputWindowHeight(m_lstOutput->height());
+    s.setOutputWindowHeight(m_state.OutputWindowHeight());
+    s.setLastOpenDir(m_state.LastOpenDir());
     const QRect g = normalGeometry();
-    s.setInt(QStringLiteral("Left"), g.x());
-    s.setInt(QStringLiteral("Top"), g.y());
-    s.setInt(QStringLiteral("Width"), g.width());
-    s.setInt(QStringLiteral("Height"), g.height());
-    s.setInt(QStringLiteral("State"), isMaximized() ? 2 : 0);
+    s.setLeft(g.x());
+    s.setTop(g.y());
+    s.setWidth(g.width());
+    s.setHeight(g.height());
+    s.setState(isMaximized() ? 2 : 0);
+    if (const QScreen *screen = this->screen())
+        s.setScreenRes(QStringLiteral("%1x%2")
+                           .arg(screen->geometry().width())
+                           .arg(screen->geometry().height()));
     s.writeMain();
 }

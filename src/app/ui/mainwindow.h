@@ -3,12 +3,18 @@
 #include "app/core/schemes.h"
 #include "commandset.h"
 #include "editorconfig.h"
+#include "workspace.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
+#include <optional>
+
+class DocumentFiles;
 class DocumentHost;
 class DocumentTabs;
+class EditorView;
 class FileCommands;
 class RecentFiles;
 class TfrmFavorites;
@@ -24,61 +30,61 @@ class QToolBar;
 class QFrame;
 struct Handover;
 
-// The view flags shared by every editor view.
-struct ViewFlags
-{
-    bool ruler = false;
-    bool lineNumbers = false;
-    bool bookmarkNumbers = false;
-    bool spaces = false;
-    bool rightMargin = false;
-};
-
 // The main window: the application. It owns the tab set, the output window, the clip-list
 // panel, the toolbar, the status bar and every command.
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
 public:
+    // What the first show opens besides the named files: the previous session (or one
+    // untitled document), or nothing at all.
+    enum class Start
+    {
+        Session,
+        Nothing
+    };
     // arguments: the files named on the command line, opened at the first show.
-    explicit TfrmMain(const QStringList &arguments = {}, QWidget *parent = nullptr);
+    explicit TfrmMain(const QStringList &arguments = {}, Start start = Start::Session,
+                      QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    // Subsystems outside the shell add their commands through an installer, run while the
-    // window is made (before commands without a handler are marked as waiting).
-    using SubsystemInstaller = void (*)(TfrmMain *window);
+    // Subsystems outside the shell add their commands through an installer, run once the
+    // window is made (before commands without a handler are marked as not available yet).
+    // A subsystem sees the window only through the workspace.
+    using SubsystemInstaller = void (*)(Workspace &workspace);
     static void addSubsystem(SubsystemInstaller installer);
 
+    Workspace &workspace() { return *m_workspace; }
+    ProgramState &state() { return m_state; }
+    const ProgramState &state() const { return m_state; }
     CommandSet &commands() { return *m_commands; }
+    QAction *action(Cmd id) const { return m_commands->action(id); }
     QAction *action(const QString &name) const { return m_commands->action(name); }
 
     // The documents; the window opens and closes files through it.
     void setDocumentHost(DocumentHost *host) { m_host = host; }
-    // The tab set (the program's document host).
+    // The tab set (the program's document host) and the file service.
     DocumentTabs *tabs() const { return m_tabs; }
+    DocumentFiles *documentFiles() const { return m_documentFiles; }
     FileCommands *files() const { return m_files; }
     RecentFiles *recentFiles() const { return m_recent; }
     TfrmFavorites *favorites() const { return m_favorites; }
     DocumentHost *documentHost() const { return m_host; }
 
-    // Application state.
-    QString BaseCaption = QStringLiteral("Vellumo");
-    QString CurrentFileName;
-    QString LastOpenDir;
-    QString TempDir;
-    int UntitledCounter = 0;
-    int OutputWindowHeight = 100;
-    int ClipListWidth = 150;
-    bool OverwriteMode = false;
-    bool ColumnBlockMode = false;
+    static inline const QString BaseCaption = QStringLiteral("Vellumo");
     bool SessionListBuilt = false;
-    bool AutosaveAllowed = true;
-    ViewFlags viewFlags;
-    AppFonts fonts;
-    SyntaxTable syntaxTable;
-    QKeySequence PasteShortcut;
+    const AppFonts &fonts() const { return m_fonts; }
+    const SyntaxTable &syntaxTable() const { return m_syntaxTable; }
+    // The parsed scheme of a file's syntax, read once per scheme file; null for none.
+    const Scheme *schemeFor(const QString &fileName);
+    QKeySequence pasteShortcut() const { return m_pasteShortcut; }
     // Reads keyboard.dat beside the program, when there is one.
     void ApplyKeyboardMap();
+
+    // Enables and checks every command from the state of the current view: one place,
+    // run whenever that state changes.
+    void updateActions();
+    void UpdateStatusBar();
 
     // Status bar panels 0 to 4.
     QLabel *statusPanel(int i) const { return m_panels[i]; }
@@ -94,11 +100,6 @@ public:
     // Brings the window to the front, restoring it when minimized or in the tray.
     void bringToFront();
 
-    // Enables the actions that need a document, and shows or hides the Edit, Text and
-    // Window menus.
-    void EnableDocumentActions(bool on);
-    void EnableEditingActions(bool editable, bool binary);
-
     void showHelpContext(int context);
 
     QTabWidget *page1() const { return m_page1; }
@@ -113,12 +114,6 @@ signals:
     // The application became active (the external-change check runs on it).
     void applicationActivated();
     void autosaveDue();
-    // The active document changed (another tab, or none left).
-    void currentDocumentChanged();
-    // Menus are about to open: the subsystems refresh their actions.
-    void fileMenuOpening();
-    void editMenuOpening();
-    void textMenuOpening();
 
 protected:
     bool event(QEvent *e) override;
@@ -141,14 +136,24 @@ private:
     void restoreFromTray(bool removeIcon);
     void showAbout();
     void saveSettings();
+    void watchCurrentView(EditorView *view);
 
+    ProgramState m_state;
+    AppFonts m_fonts;
+    SyntaxTable m_syntaxTable;
+    QHash<QString, std::optional<Scheme>> m_schemes;
+    QKeySequence m_pasteShortcut;
+    int m_clipListWidth = 150;
     CommandSet *m_commands;
+    Workspace *m_workspace = nullptr;
     DocumentHost *m_host = nullptr;
     DocumentTabs *m_tabs = nullptr;
+    DocumentFiles *m_documentFiles = nullptr;
     FileCommands *m_files = nullptr;
     RecentFiles *m_recent = nullptr;
     TfrmFavorites *m_favorites = nullptr;
     QStringList m_arguments;
+    bool m_startEmpty = false;
     bool m_shown = false;
     int m_tabStyle = 0;
 

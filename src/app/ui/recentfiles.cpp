@@ -2,6 +2,7 @@
 
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
+#include "documentfiles.h"
 #include "documenttabs.h"
 #include "editorview.h"
 #include "filecommands.h"
@@ -25,9 +26,9 @@ RecentFiles::RecentFiles(TfrmMain *main, DocumentTabs *tabs, FileCommands *files
 {
     connect(tabs, &DocumentTabs::fileUsed, this, &RecentFiles::AddRecentFile);
     CommandSet &c = main->commands();
-    c.bind(QStringLiteral("actFileNewProject"), [this] { newProject(); });
-    c.bind(QStringLiteral("actFileOpenProject"), [this] { openProject(false); });
-    c.bind(QStringLiteral("actFileEditProject"), [this] { openProject(true); });
+    c.bind(Cmd::actFileNewProject, [this] { newProject(); });
+    c.bind(Cmd::actFileOpenProject, [this] { openProject(false); });
+    c.bind(Cmd::actFileEditProject, [this] { openProject(true); });
 }
 
 void RecentFiles::load()
@@ -100,7 +101,7 @@ void RecentFiles::MRU1Click(const QString &name)
     }
     m_list.remove(name);
     rebuildMenu();
-    DocumentTabs::showNotFound(name);
+    DocumentFiles::showNotFound(name);
 }
 
 void RecentFiles::newProject()
@@ -117,14 +118,13 @@ void RecentFiles::newProject()
             for (DocumentTab *t : m_tabs->tabsInCreationOrder())
                 files << t->fileName();
     }
-    ++m_main->UntitledCounter;
-    if (!m_tabs->OpenDocument(QStringLiteral("Untitled%1.pf").arg(m_main->UntitledCounter), true,
+    if (!m_tabs->OpenDocument(m_main->state().takeUntitledName() + QStringLiteral(".pf"), true,
                               false))
         return;
     EditorView *v = m_tabs->CurrentView();
     v->insertAtCaret(newProjectText(files));
     v->caretToEnd();
-    m_tabs->UpdateStatusBar();
+    m_main->UpdateStatusBar();
 }
 
 void RecentFiles::openProject(bool forEditing)
@@ -132,7 +132,7 @@ void RecentFiles::openProject(bool forEditing)
     FileDialogRequest req;
     req.mode = FileDialogRequest::Mode::OpenFiles;
     req.caption = forEditing ? QStringLiteral("Edit Project") : QStringLiteral("Open Project");
-    req.directory = m_main->LastOpenDir;
+    req.directory = m_main->state().LastOpenDir();
     req.nameFilters = {QStringLiteral("Project Files (*.pf)")};
     const FileDialogResult r = prompts().fileDialog(req);
     if (r.files.isEmpty())
@@ -147,7 +147,7 @@ void RecentFiles::openProject(bool forEditing)
     }
     QFile f(project);
     if (!QFileInfo(project).isFile() || !f.open(QIODevice::ReadOnly)) {
-        DocumentTabs::showUnableToOpen(project);
+        DocumentFiles::showUnableToOpen(project);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -4,17 +4,17 @@
 
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
+#include "app/ui/commandset.h"
 #include "app/ui/documenttab.h"
-#include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
-#include "app/ui/mainwindow.h"
 #include "app/ui/prompts.h"
+#include "app/ui/workspace.h"
 #include "grep/matcher.h"
 #include "search/core/findseed.h"
 #include "search/core/searchhistory.h"
 #include "search/core/searchpattern.h"
-#include "textcmd/ui/textaccess.h"
+#include "textcmd/core/conventions.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -203,7 +203,7 @@ bool searchView(CompiledSearch &c, EditorView *v, SearchType type, bool countMod
 
 } // namespace
 
-void SearchDocument(TfrmMain *main, EditorView *v, const QString &name, const QString &text,
+void SearchDocument(EditorView *v, const QString &name, const QString &text,
                     const SearchOptions &options, bool countMode, bool repeat, bool fromTop)
 {
     if (!v)
@@ -232,7 +232,7 @@ void SearchDocument(TfrmMain *main, EditorView *v, const QString &name, const QS
         QStringLiteral("Not found - continue search from top of file?"), {},
         {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No});
     if (answer == QMessageBox::Yes)
-        SearchDocument(main, v, name, text, options, false, true, true);
+        SearchDocument(v, name, text, options, false, true, true);
 }
 
 RadioGroup::RadioGroup(const QString &title, const QStringList &items, QWidget *parent)
@@ -285,7 +285,7 @@ template <typename T> static T *named(T *w, const char *name)
     return w;
 }
 
-TfrmFind::TfrmFind(TfrmMain *main) : QDialog(main), m_main(main)
+TfrmFind::TfrmFind(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
 {
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(QStringLiteral("Find"));
@@ -306,7 +306,7 @@ TfrmFind::TfrmFind(TfrmMain *main) : QDialog(main), m_main(main)
     connect(cmdFind, &QPushButton::clicked, this, &TfrmFind::cmdFindClick);
     connect(cmdCount, &QPushButton::clicked, this, &TfrmFind::cmdCountClick);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { m_main->showHelpContext(3001); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { m_ws.showHelpContext(3001); });
     connect(cboFind, &QComboBox::editTextChanged, this, [this] {
         FindState::shared().FindContinue = false;
         updateButtons();
@@ -322,7 +322,7 @@ TfrmFind::TfrmFind(TfrmMain *main) : QDialog(main), m_main(main)
     connect(grpScope, &RadioGroup::itemIndexChanged, this, &TfrmFind::scopeChanged);
 
     adjustSize();
-    const QRect m = main->geometry();
+    const QRect m = ws.window()->geometry();
     move(m.x() + m.width() - width() - 30, m.y() + 30);
     QSettings &s = SettingsStore::instance().settings();
     FormSettings::restorePlacement(this, FormSettings::Position, s);
@@ -403,12 +403,12 @@ QWidget *TfrmFind::buildControls()
     return panel;
 }
 
-TfrmFind *TfrmFind::of(TfrmMain *main)
+TfrmFind *TfrmFind::of(Workspace &ws)
 {
-    if (auto *d =
-            main->findChild<TfrmFind *>(QStringLiteral("frmFind"), Qt::FindDirectChildrenOnly))
+    if (auto *d = ws.window()->findChild<TfrmFind *>(QStringLiteral("frmFind"),
+                                                      Qt::FindDirectChildrenOnly))
         return d;
-    return new TfrmFind(main);
+    return new TfrmFind(ws);
 }
 
 QString TfrmFind::findText() const
@@ -464,10 +464,13 @@ void TfrmFind::FormShow()
     in.findHistory = history;
     in.currentText = cboFind->currentText();
     in.findWordAtCursor = SettingsStore::instance().boolValue(QStringLiteral("FindWordAtCursor"));
-    if (EditorView *v = m_main->tabs()->CurrentView()) {
+    if (EditorView *v = m_ws.currentView()) {
         in.hasSelection = v->hasSelection();
         if (in.hasSelection) {
-            const TextConventions::LineRange r = TextAccess(v).SelectedLineRange();
+            const SelectionRect sel = v->selectionRect();
+            const TextConventions::LineRange r = TextConventions::SelectedLineRange(
+                true, sel.firstLine, sel.lastLine, sel.lastColumn, v->lineCount(),
+                [v](int i) { return int(v->line(i).size()); });
             in.firstLine = r.first;
             in.lastLine = r.last;
             in.selectedText = v->selectedTextWithBreaks();
@@ -500,18 +503,33 @@ void TfrmFind::showEvent(QShowEvent *e)
 
 bool TfrmFind::event(QEvent *e)
 {
-    // The paste keys go to the dialog's boxes while it is active.
-    if (e->type() == QEvent::WindowActivate)
-        m_main->action(QStringLiteral("actPaste"))->setShortcut(QKeySequence());
+    // The paste keys go to the dialog's boxes while it is active, and back to the window's
+    // Paste as soon as it is not (deactivated or hidden).
+    QAction *paste = m_ws.commands().action(Cmd::actPaste);
+    if (e->type() == QEvent::WindowActivate && !m_pasteTaken) {
+        m_pasteShortcut = paste->shortcut();
+        paste->setShortcut(QKeySequence());
+        m_pasteTaken = true;
+    } else if (e->type() == QEvent::WindowDeactivate || e->type() == QEvent::Hide) {
+        giveBackPaste();
+    }
     return QDialog::event(e);
+}
+
+void TfrmFind::giveBackPaste()
+{
+    if (!m_pasteTaken)
+        return;
+    m_ws.commands().action(Cmd::actPaste)->setShortcut(m_pasteShortcut);
+    m_pasteTaken = false;
 }
 
 void TfrmFind::hideEvent(QHideEvent *e)
 {
     QDialog::hideEvent(e);
+    giveBackPaste();
     if (e->spontaneous())
         return;
-    m_main->action(QStringLiteral("actPaste"))->setShortcut(m_main->PasteShortcut);
     saveSettings();
 }
 
@@ -558,17 +576,14 @@ void TfrmFind::cmdFindClick()
         st.TotalHitCount = 0;
         st.FilesWithHits = 0;
     }
-    DocumentTabs *tabs = m_main->tabs();
     if (o.scope == 2) {
-        for (DocumentTab *t : tabs->tabsInCreationOrder())
-            SearchDocument(m_main, t->view1(), DocumentTabs::FileNameOfTab(t), text, o, false,
-                           false, true);
-    } else if (DocumentTab *t = tabs->CurrentTab()) {
+        for (DocumentTab *t : m_ws.documents())
+            SearchDocument(t->view1(), t->fileName(), text, o, false, false, true);
+    } else if (DocumentTab *t = m_ws.currentDocument()) {
         bool fromTop = false;
         if (o.scope == 1)
             fromTop = !(isPatternSearch(o.searchType) && st.FindContinue);
-        SearchDocument(m_main, tabs->CurrentView(), DocumentTabs::FileNameOfTab(t), text, o, false,
-                       false, fromTop);
+        SearchDocument(m_ws.currentView(), t->fileName(), text, o, false, false, fromTop);
     }
     // A listing that found nothing but whose continuation from the top selected a match has
     // nothing to show.
@@ -587,11 +602,11 @@ void TfrmFind::cmdFindClick()
 void TfrmFind::showList(const QStringList &lines)
 {
     if (options().outputTarget == 0) {
-        if (OutputWindow *out = OutputWindow::of(m_main))
+        if (OutputWindow *out = OutputWindow::of(m_ws))
             out->showSearchResults(lines);
         return;
     }
-    if (EditorView *v = newDocumentWithText(m_main, lines.join(QStringLiteral("\r\n"))))
+    if (EditorView *v = m_ws.newDocument(lines.join(QStringLiteral("\r\n"))))
         v->setCaret(0, 0);
 }
 
@@ -604,10 +619,8 @@ void TfrmFind::cmdCountClick()
     o.displayList = false;
     FindState &st = FindState::shared();
     st.FileHitCount = 0;
-    DocumentTabs *tabs = m_main->tabs();
-    if (DocumentTab *t = tabs->CurrentTab())
-        SearchDocument(m_main, tabs->CurrentView(), DocumentTabs::FileNameOfTab(t), text, o, true,
-                       false, o.scope != 0);
+    if (DocumentTab *t = m_ws.currentDocument())
+        SearchDocument(m_ws.currentView(), t->fileName(), text, o, true, false, o.scope != 0);
     QString message = QString::number(st.FileHitCount) + QStringLiteral(" occurrences found");
     if (o.scope == 0)
         message += QStringLiteral(" from cursor down");
@@ -625,21 +638,19 @@ void TfrmFind::findNext()
     }
     SearchOptions o = options();
     o.displayList = false;
-    DocumentTabs *tabs = m_main->tabs();
-    if (DocumentTab *t = tabs->CurrentTab())
-        SearchDocument(m_main, tabs->CurrentView(), DocumentTabs::FileNameOfTab(t), text, o, false,
-                       true, false);
+    if (DocumentTab *t = m_ws.currentDocument())
+        SearchDocument(m_ws.currentView(), t->fileName(), text, o, false, true, false);
 }
 
-void installOutputAndFind(TfrmMain *window)
+void installOutputAndFind(Workspace &ws)
 {
-    installOutputWindow(window);
-    CommandSet &c = window->commands();
-    c.bind(QStringLiteral("actFind"), [window] {
-        TfrmFind *d = TfrmFind::of(window);
+    installOutputWindow(ws);
+    CommandSet &c = ws.commands();
+    c.bind(Cmd::actFind, [&ws] {
+        TfrmFind *d = TfrmFind::of(ws);
         d->show();
         d->raise();
         d->activateWindow();
     });
-    c.bind(QStringLiteral("actFindNext"), [window] { TfrmFind::of(window)->findNext(); });
+    c.bind(Cmd::actFindNext, [&ws] { TfrmFind::of(ws)->findNext(); });
 }

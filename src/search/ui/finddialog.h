@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QStringList>
 
 #include <optional>
@@ -15,7 +16,7 @@ class QComboBox;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class TfrmMain;
+class Workspace;
 
 // The search state kept between Find calls, program-wide.
 struct FindState
@@ -41,7 +42,7 @@ QString findListSummary(int hits, int files);
 // The one search routine over a document's view: selects the next match, counts matching
 // lines (countMode) or lists them into FindState::FindResultList. name is the document's
 // file name as its tab shows it. A repeat (Find Next, continuing from the top) never lists.
-void SearchDocument(TfrmMain *main, EditorView *view, const QString &name, const QString &text,
+void SearchDocument(EditorView *view, const QString &name, const QString &text,
                     const SearchOptions &options, bool countMode, bool repeat, bool fromTop);
 
 // A group box of radio items whose chosen item is the property itemIndex (saved settings).
@@ -67,10 +68,10 @@ class TfrmFind : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmFind(TfrmMain *main);
+    explicit TfrmFind(Workspace &ws);
 
-    // The dialog of a main window, made on first use.
-    static TfrmFind *of(TfrmMain *main);
+    // The dialog of a workspace, made on first use.
+    static TfrmFind *of(Workspace &ws);
 
     SearchOptions options() const;
     QString findText() const;
@@ -103,9 +104,12 @@ private:
     void addFindTextToHistory();
     void showList(const QStringList &lines);
     void saveSettings();
+    void giveBackPaste();
 
-    TfrmMain *m_main;
+    Workspace &m_ws;
+    QKeySequence m_pasteShortcut;
+    bool m_pasteTaken = false;
 };
 
 // Adds Find, Find Next, the output window and the function list to a main window.
-void installOutputAndFind(TfrmMain *window);
+void installOutputAndFind(Workspace &ws);

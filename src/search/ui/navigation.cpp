@@ -1,8 +1,8 @@
 #include "navigation.h"
 
-#include "app/ui/documenttabs.h"
+#include "app/ui/commandset.h"
 #include "app/ui/editorview.h"
-#include "app/ui/mainwindow.h"
+#include "app/ui/workspace.h"
 #include "app/ui/prompts.h"
 
 #include <QButtonGroup>
@@ -77,14 +77,14 @@ int goToTarget(int current, int number, TfrmGoToLine::Action action)
     return number - 1;
 }
 
-static void goTo(TfrmMain *main, TfrmGoToLine::Mode mode)
+static void goTo(Workspace &ws, TfrmGoToLine::Mode mode)
 {
-    EditorView *v = main->tabs()->CurrentView();
+    EditorView *v = ws.currentView();
     if (!v)
         return;
     const bool line = mode == TfrmGoToLine::Mode::Line;
     const int current = line ? v->caretLine() : v->caretColumn();
-    TfrmGoToLine dlg(mode, current + 1, main);
+    TfrmGoToLine dlg(mode, current + 1, ws.window());
     if (prompts().execDialog(&dlg) != QDialog::Accepted)
         return;
     const int target = goToTarget(current, dlg.number(), dlg.action());
@@ -111,26 +111,26 @@ static void matchBrace(EditorView *v)
         v->selectRange(c0 + 1, l0, c1, l1, false);
 }
 
-void installNavigationCommands(TfrmMain *window)
+void installNavigationCommands(Workspace &ws)
 {
-    CommandSet &c = window->commands();
-    c.bind(QStringLiteral("actGotoLine"), [window] { goTo(window, TfrmGoToLine::Mode::Line); });
-    c.bind(QStringLiteral("actGoToColumn"), [window] { goTo(window, TfrmGoToLine::Mode::Column); });
-    c.bind(QStringLiteral("actMatchBrace"), [window] {
-        if (EditorView *v = window->tabs()->CurrentView())
+    CommandSet &c = ws.commands();
+    c.bind(Cmd::actGotoLine, [&ws] { goTo(ws, TfrmGoToLine::Mode::Line); });
+    c.bind(Cmd::actGoToColumn, [&ws] { goTo(ws, TfrmGoToLine::Mode::Column); });
+    c.bind(Cmd::actMatchBrace, [&ws] {
+        if (EditorView *v = ws.currentView())
             matchBrace(v);
     });
-    c.bind(QStringLiteral("actClearBookmarks"), [window] {
-        if (EditorView *v = window->tabs()->CurrentView())
+    c.bind(Cmd::actClearBookmarks, [&ws] {
+        if (EditorView *v = ws.currentView())
             v->clearBookmarks();
     });
     for (int n = 1; n <= 9; ++n) {
-        c.bind(QStringLiteral("actToggleBookmark%1").arg(n), [window, n] {
-            if (EditorView *v = window->tabs()->CurrentView())
+        c.bind(toggleBookmarkCommand(n), [&ws, n] {
+            if (EditorView *v = ws.currentView())
                 v->toggleBookmark(n);
         });
-        c.bind(QStringLiteral("actGoToBookmark%1").arg(n), [window, n] {
-            if (EditorView *v = window->tabs()->CurrentView())
+        c.bind(goToBookmarkCommand(n), [&ws, n] {
+            if (EditorView *v = ws.currentView())
                 v->gotoBookmark(n);
         });
     }

@@ -4,10 +4,10 @@
 
 class QButtonGroup;
 class QSpinBox;
-class TfrmMain;
+class Workspace;
 
 // Adds Go To Line, Go To Column, Match Brace and the bookmark commands to a main window.
-void installNavigationCommands(TfrmMain *window);
+void installNavigationCommands(Workspace &ws);
 
 // The go-to dialog (frmGoToLine), in line or column mode.
 class TfrmGoToLine : public QDialog

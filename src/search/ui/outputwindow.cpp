@@ -2,10 +2,10 @@
 
 #include "app/core/paths.h"
 #include "app/core/textcodec.h"
+#include "app/ui/commandset.h"
 #include "app/ui/documenttab.h"
-#include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
-#include "app/ui/mainwindow.h"
+#include "app/ui/workspace.h"
 #include "grep/matcher.h"
 
 #include <QAction>
@@ -90,9 +90,9 @@ std::optional<ResultLocation> parseResultLine(const QString &line)
     return ResultLocation{line.left(at), number};
 }
 
-OutputWindow::OutputWindow(TfrmMain *window)
-    : QObject(window), m_window(window), m_list(window->outputList()),
-      m_splitter(qobject_cast<QSplitter *>(window->outputList()->parentWidget()))
+OutputWindow::OutputWindow(Workspace &ws)
+    : QObject(&ws), m_ws(ws), m_list(ws.outputList()),
+      m_splitter(qobject_cast<QSplitter *>(ws.outputList()->parentWidget()))
 {
     setObjectName(QStringLiteral("OutputWindow"));
     m_pop = new QMenu(m_list);
@@ -109,13 +109,13 @@ OutputWindow::OutputWindow(TfrmMain *window)
     if (m_splitter)
         connect(m_splitter, &QSplitter::splitterMoved, this,
                 &OutputWindow::PTSplitterHSplitterDrop);
-    connect(window, &TfrmMain::currentDocumentChanged, this, &OutputWindow::documentChanged);
+    connect(&ws, &Workspace::activeViewChanged, this, &OutputWindow::documentChanged);
 }
 
-OutputWindow *OutputWindow::of(const TfrmMain *window)
+OutputWindow *OutputWindow::of(const Workspace &ws)
 {
-    return window->findChild<OutputWindow *>(QStringLiteral("OutputWindow"),
-                                             Qt::FindDirectChildrenOnly);
+    return ws.findChild<OutputWindow *>(QStringLiteral("OutputWindow"),
+                                        Qt::FindDirectChildrenOnly);
 }
 
 // OutputWindowHeight is the list pane's own height (the bar above it not counted), the value the
@@ -123,7 +123,7 @@ OutputWindow *OutputWindow::of(const TfrmMain *window)
 void OutputWindow::PTSplitterHSplitterDrop(int pos)
 {
     if (!m_list->isHidden())
-        m_window->OutputWindowHeight = m_splitter->height() - pos - m_splitter->handleWidth();
+        m_ws.state().setOutputWindowHeight(m_splitter->height() - pos - m_splitter->handleWidth());
 }
 
 void OutputWindow::ShowOutputWindow()
@@ -134,10 +134,10 @@ void OutputWindow::ShowOutputWindow()
     if (m_splitter) {
         m_splitter->setHandleWidth(BarWidth);
         const int h = m_splitter->height() - BarWidth;
-        const int lower = qMin(m_window->OutputWindowHeight, h);
+        const int lower = qMin(m_ws.state().OutputWindowHeight(), h);
         m_splitter->setSizes({h - lower, lower});
     }
-    m_window->action(QStringLiteral("actViewOutputWindow"))->setChecked(true);
+    m_ws.commands().action(Cmd::actViewOutputWindow)->setChecked(true);
 }
 
 void OutputWindow::toggle()
@@ -145,24 +145,24 @@ void OutputWindow::toggle()
     if (m_list->isHidden()) {
         ShowOutputWindow();
         if (OutputWindowMode == Mode::FunctionList)
-            m_window->action(QStringLiteral("actViewFunctionList"))->setChecked(true);
+            m_ws.commands().action(Cmd::actViewFunctionList)->setChecked(true);
         return;
     }
     if (m_splitter) {
-        m_window->OutputWindowHeight = m_splitter->sizes().value(1);
+        m_ws.state().setOutputWindowHeight(m_splitter->sizes().value(1));
         m_list->hide();
         m_splitter->setHandleWidth(0);
         m_splitter->setSizes({m_splitter->height(), 0});
     } else {
         m_list->hide();
     }
-    m_window->action(QStringLiteral("actViewOutputWindow"))->setChecked(false);
-    m_window->action(QStringLiteral("actViewFunctionList"))->setChecked(false);
+    m_ws.commands().action(Cmd::actViewOutputWindow)->setChecked(false);
+    m_ws.commands().action(Cmd::actViewFunctionList)->setChecked(false);
 }
 
 void OutputWindow::viewFunctionList()
 {
-    QAction *functions = m_window->action(QStringLiteral("actViewFunctionList"));
+    QAction *functions = m_ws.commands().action(Cmd::actViewFunctionList);
     // The action flips its own check when triggered, so the state before is read from what
     // the list shows: the function list, visible.
     if (!m_list->isHidden() && OutputWindowMode == Mode::FunctionList) {
@@ -185,8 +185,8 @@ void OutputWindow::setLines(const QStringList &lines)
 void OutputWindow::BuildFunctionList()
 {
     QStringList lines;
-    EditorView *v = m_window->tabs()->CurrentView();
-    const QString pattern = functionPatternFor(functionEntries, m_window->CurrentFileName);
+    EditorView *v = m_ws.currentView();
+    const QString pattern = functionPatternFor(functionEntries, m_ws.state().CurrentFileName());
     if (v && !pattern.isEmpty()) {
         QStringList text;
         text.reserve(v->lineCount());
@@ -202,7 +202,7 @@ void OutputWindow::BuildFunctionList()
 void OutputWindow::showSearchResults(const QStringList &lines)
 {
     OutputWindowMode = Mode::SearchResults;
-    m_window->action(QStringLiteral("actViewFunctionList"))->setChecked(false);
+    m_ws.commands().action(Cmd::actViewFunctionList)->setChecked(false);
     setLines(lines);
     ShowOutputWindow();
 }
@@ -237,24 +237,12 @@ void OutputWindow::lstOutputDblClick()
 
 void OutputWindow::jumpToResult(const ResultLocation &where)
 {
-    DocumentTabs *tabs = m_window->tabs();
-    DocumentTab *found = nullptr;
-    for (DocumentTab *t : tabs->tabs()) {
-        // File names on this system are case-sensitive: the compare is exact.
-        if (DocumentTabs::FileNameOfTab(t) == where.fileName) {
-            found = t;
-            break;
-        }
-    }
-    if (found) {
-        if (tabs->CurrentTab() != found)
-            m_window->page1()->setCurrentWidget(found);
-        else
-            tabs->Page1Change();
-    } else if (!tabs->OpenDocument(where.fileName, false, false)) {
+    // An open file only activates its tab (the same file by canonical path).
+    if (DocumentTab *found = m_ws.findDocument(where.fileName))
+        m_ws.activate(found);
+    else if (!m_ws.openDocument(where.fileName))
         return;
-    }
-    EditorView *v = tabs->CurrentView();
+    EditorView *v = m_ws.currentView();
     if (!v)
         return;
     v->setCaretLine(qMin(where.line, v->lineCount()) - 1);
@@ -264,7 +252,7 @@ void OutputWindow::jumpToResult(const ResultLocation &where)
 
 void OutputWindow::jumpToFunction(const QString &text)
 {
-    EditorView *v = m_window->tabs()->CurrentView();
+    EditorView *v = m_ws.currentView();
     if (!v)
         return;
     for (int i = 0; i < v->lineCount(); ++i) {
@@ -281,22 +269,22 @@ void OutputWindow::documentChanged()
 {
     if (m_list->isHidden() || OutputWindowMode != Mode::FunctionList)
         return;
-    if (!m_window->tabs()->CurrentView())
+    if (!m_ws.currentView())
         toggle();
     else
         BuildFunctionList();
 }
 
-void installOutputWindow(TfrmMain *window)
+void installOutputWindow(Workspace &ws)
 {
-    if (OutputWindow::of(window))
+    if (OutputWindow::of(ws))
         return;
-    auto *out = new OutputWindow(window);
+    auto *out = new OutputWindow(ws);
     QFile f(Paths::dataFile(QStringLiteral("functions.dat")));
     if (f.open(QIODevice::ReadOnly))
         out->functionEntries = parseFunctionEntries(decodeText(f.readAll()));
-    window->action(QStringLiteral("actViewFunctionList"))->setCheckable(true);
-    CommandSet &c = window->commands();
-    c.bind(QStringLiteral("actViewOutputWindow"), [out] { out->toggle(); });
-    c.bind(QStringLiteral("actViewFunctionList"), [out] { out->viewFunctionList(); });
+    CommandSet &c = ws.commands();
+    c.action(Cmd::actViewFunctionList)->setCheckable(true);
+    c.bind(Cmd::actViewOutputWindow, [out] { out->toggle(); });
+    c.bind(Cmd::actViewFunctionList, [out] { out->viewFunctionList(); });
 }

@@ -11,7 +11,7 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QSplitter;
-class TfrmMain;
+class Workspace;
 
 // One entry of functions.dat: a file extension without its dot and the regular expression of
 // the lines that declare a function.
@@ -52,10 +52,10 @@ public:
         FunctionList
     };
 
-    explicit OutputWindow(TfrmMain *window);
+    explicit OutputWindow(Workspace &ws);
 
-    // The output window of a main window, made by installOutputWindow.
-    static OutputWindow *of(const TfrmMain *window);
+    // The output window of a workspace, made by installOutputWindow.
+    static OutputWindow *of(const Workspace &ws);
 
     Mode OutputWindowMode = Mode::None;
     QList<FunctionEntry> functionEntries; // read once from functions.dat
@@ -83,11 +83,11 @@ private:
     void jumpToResult(const ResultLocation &where);
     void jumpToFunction(const QString &text);
 
-    TfrmMain *m_window;
+    Workspace &m_ws;
     QListWidget *m_list;
     QSplitter *m_splitter;
     QMenu *m_pop;
 };
 
 // Adds the Output Window and Function List commands and the list's behaviour.
-void installOutputWindow(TfrmMain *window);
+void installOutputWindow(Workspace &ws);

@@ -1,9 +1,9 @@
 #include "spellcommands.h"
 
 #include "app/core/settingsstore.h"
-#include "app/ui/documenttabs.h"
+#include "app/ui/commandset.h"
 #include "app/ui/editorview.h"
-#include "app/ui/mainwindow.h"
+#include "app/ui/workspace.h"
 #include "app/ui/prompts.h"
 #include "spell/core/spelldictionary.h"
 #include "spell/core/thesaurus.h"
@@ -74,7 +74,7 @@ QString fixDoubleCapitals(const QString &word)
 class SpellRun
 {
 public:
-    SpellRun(TfrmMain *main, EditorView *view, SpellDictionary *dict, const ScanOptions &options)
+    SpellRun(QWidget *main, EditorView *view, SpellDictionary *dict, const ScanOptions &options)
         : m_main(main), m_view(view), m_dict(dict), m_scanner(options),
           m_readOnly(view->isReadOnly())
     {
@@ -89,7 +89,7 @@ private:
     int ask(const ScannedWord &w, QString *changeTo);
     void replace(int line, int start, int end, const QString &text, int *to);
 
-    TfrmMain *m_main;
+    QWidget *m_main;
     EditorView *m_view;
     SpellDictionary *m_dict;
     WordScanner m_scanner;
@@ -250,9 +250,10 @@ void SpellRun::replace(int line, int start, int end, const QString &text, int *t
         *to += int(text.size()) - (end - start);
 }
 
-void runSpellCheck(TfrmMain *main)
+void runSpellCheck(Workspace &ws)
 {
-    EditorView *view = main->tabs()->CurrentView();
+    QWidget *main = ws.window();
+    EditorView *view = ws.currentView();
     if (!view)
         return;
     const SpellSettings settings = readSettings();
@@ -275,9 +276,10 @@ QString selectedWord(EditorView *view)
     return text;
 }
 
-void runThesaurus(TfrmMain *main)
+void runThesaurus(Workspace &ws)
 {
-    EditorView *view = main->tabs()->CurrentView();
+    QWidget *main = ws.window();
+    EditorView *view = ws.currentView();
     if (!view)
         return;
     Thesaurus *thes = thesaurus(readSettings().language);
@@ -313,9 +315,9 @@ void runThesaurus(TfrmMain *main)
 
 } // namespace
 
-void installSpellCommands(TfrmMain *window)
+void installSpellCommands(Workspace &ws)
 {
-    CommandSet &c = window->commands();
-    c.bind(QStringLiteral("actSpellCheck"), [window] { runSpellCheck(window); });
-    c.bind(QStringLiteral("actThesaurus"), [window] { runThesaurus(window); });
+    CommandSet &c = ws.commands();
+    c.bind(Cmd::actSpellCheck, [&ws] { runSpellCheck(ws); });
+    c.bind(Cmd::actThesaurus, [&ws] { runThesaurus(ws); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-class TfrmMain;
+class Workspace;
 
 // Adds Spell Check and Thesaurus to a main window (a subsystem installer).
-void installSpellCommands(TfrmMain *window);
+void installSpellCommands(Workspace &ws);

@@ -1,9 +1,9 @@
 #include "editcommands.h"
 
-#include "app/ui/documenttabs.h"
+#include "app/ui/commandset.h"
 #include "app/ui/editorconfig.h"
 #include "app/ui/editorview.h"
-#include "app/ui/mainwindow.h"
+#include "app/ui/workspace.h"
 #include "textaccess.h"
 #include "textcmd/core/textcase.h"
 
@@ -13,36 +13,35 @@
 #include <QDateTime>
 #include <QLocale>
 
-void installEditCommands(TfrmMain *window)
+void installEditCommands(Workspace &ws)
 {
-    new EditCommands(window, window->tabs());
+    new EditCommands(ws);
 }
 
-EditCommands::EditCommands(TfrmMain *main, DocumentTabs *tabs)
-    : QObject(main), m_main(main), m_tabs(tabs)
+EditCommands::EditCommands(Workspace &ws) : QObject(&ws), m_ws(ws)
 {
-    bind("actUndo", &EditorView::undoEdit, true);
-    bind("actRedo", &EditorView::redoEdit, true);
-    bind("actCut", &EditorView::cutSelection);
-    bind("actPaste", &EditorView::pasteClipboard);
-    bind("actSelectWord", &EditorView::selectWordAtCaret);
-    bind("actSelectLine", &EditorView::selectCaretLine);
-    bind("actSelectAll", &EditorView::selectAll2);
-    bind("actDeleteWord", &EditorView::deleteWordAtCaret);
-    bind("actDeleteLine", &EditorView::deleteCaretLine);
-    bind("actDeleteToEndOfLine", &EditorView::deleteToLineEnd);
-    bind("actDeleteToStartOfLine", &EditorView::deleteToLineStart);
-    bind("actIndent", &EditorView::indentSelection);
-    bind("actUnindent", &EditorView::unindentSelection);
-    CommandSet &c = main->commands();
-    c.bind(QStringLiteral("actCopy"), [this] {
-        if (EditorView *v = m_tabs->CurrentView())
+    bind(Cmd::actUndo, &EditorView::undoEdit, true);
+    bind(Cmd::actRedo, &EditorView::redoEdit, true);
+    bind(Cmd::actCut, &EditorView::cutSelection);
+    bind(Cmd::actPaste, &EditorView::pasteClipboard);
+    bind(Cmd::actSelectWord, &EditorView::selectWordAtCaret);
+    bind(Cmd::actSelectLine, &EditorView::selectCaretLine);
+    bind(Cmd::actSelectAll, &EditorView::selectAll2);
+    bind(Cmd::actDeleteWord, &EditorView::deleteWordAtCaret);
+    bind(Cmd::actDeleteLine, &EditorView::deleteCaretLine);
+    bind(Cmd::actDeleteToEndOfLine, &EditorView::deleteToLineEnd);
+    bind(Cmd::actDeleteToStartOfLine, &EditorView::deleteToLineStart);
+    bind(Cmd::actIndent, &EditorView::indentSelection);
+    bind(Cmd::actUnindent, &EditorView::unindentSelection);
+    CommandSet &c = ws.commands();
+    c.bind(Cmd::actCopy, [this] {
+        if (EditorView *v = m_ws.currentView())
             v->copySelection();
     });
     // The clipboard's text followed by the selected text (which ends with CR LF), with no
     // separator.
     auto append = [this](bool cut) {
-        EditorView *v = m_tabs->CurrentView();
+        EditorView *v = m_ws.currentView();
         if (!v || !v->hasSelection() || (cut && v->isReadOnly()))
             return;
         QClipboard *cb = QApplication::clipboard();
@@ -50,19 +49,19 @@ EditCommands::EditCommands(TfrmMain *main, DocumentTabs *tabs)
         if (cut)
             v->deleteSelection();
     };
-    c.bind(QStringLiteral("actCutAppend"), [append] { append(true); });
-    c.bind(QStringLiteral("actCopyAppend"), [append] { append(false); });
+    c.bind(Cmd::actCutAppend, [append] { append(true); });
+    c.bind(Cmd::actCopyAppend, [append] { append(false); });
     const QLocale locale;
-    caseCommand("actUpperCase", [locale](const QString &t) { return TextCase::upper(t, locale); });
-    caseCommand("actLowerCase", [locale](const QString &t) { return TextCase::lower(t, locale); });
-    caseCommand("actInvertCase", &TextCase::invert);
-    caseCommand("actProperCase",
+    caseCommand(Cmd::actUpperCase, [locale](const QString &t) { return TextCase::upper(t, locale); });
+    caseCommand(Cmd::actLowerCase, [locale](const QString &t) { return TextCase::lower(t, locale); });
+    caseCommand(Cmd::actInvertCase, &TextCase::invert);
+    caseCommand(Cmd::actProperCase,
                 [locale](const QString &t) { return TextCase::properCase(t, locale); });
-    caseCommand("actCapitalizeWords", [locale](const QString &t) {
+    caseCommand(Cmd::actCapitalizeWords, [locale](const QString &t) {
         return TextCase::capitalizeWords(t, QString::fromLatin1(WordDelimiters), locale);
     });
-    c.bind(QStringLiteral("actInsertDateTime"), [this] {
-        EditorView *v = m_tabs->CurrentView();
+    c.bind(Cmd::actInsertDateTime, [this] {
+        EditorView *v = m_ws.currentView();
         if (!v || v->isReadOnly())
             return;
         const QLocale l;
@@ -70,24 +69,24 @@ EditCommands::EditCommands(TfrmMain *main, DocumentTabs *tabs)
         v->insertAtCaret(l.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                          l.toString(now.time(), QLocale::LongFormat));
     });
-    c.bind(QStringLiteral("actColumnBlockMode"),
-           [this] { setColumnBlockMode(!m_main->ColumnBlockMode); });
+    c.bind(Cmd::actColumnBlockMode,
+           [this] { setColumnBlockMode(!m_ws.state().ColumnBlockMode()); });
 }
 
-void EditCommands::caseCommand(const char *name, std::function<QString(const QString &)> fn)
+void EditCommands::caseCommand(Cmd id, std::function<QString(const QString &)> fn)
 {
-    m_main->commands().bind(QLatin1String(name), [this, fn] {
-        EditorView *v = m_tabs->CurrentView();
+    m_ws.commands().bind(id, [this, fn] {
+        EditorView *v = m_ws.currentView();
         if (!v || v->isReadOnly() || !v->hasSelection())
             return;
         TextAccess(v).transformSelection(fn);
     });
 }
 
-void EditCommands::bind(const char *name, void (EditorView::*op)(), bool hourglass)
+void EditCommands::bind(Cmd id, void (EditorView::*op)(), bool hourglass)
 {
-    m_main->commands().bind(QLatin1String(name), [this, op, hourglass] {
-        EditorView *v = m_tabs->CurrentView();
+    m_ws.commands().bind(id, [this, op, hourglass] {
+        EditorView *v = m_ws.currentView();
         if (!v)
             return;
         if (hourglass)
@@ -100,7 +99,7 @@ void EditCommands::bind(const char *name, void (EditorView::*op)(), bool hourgla
 
 void EditCommands::setColumnBlockMode(bool on)
 {
-    m_main->ColumnBlockMode = on;
-    m_main->action(QStringLiteral("actColumnBlockMode"))->setChecked(on);
-    m_tabs->forEachView([on](EditorView *v) { v->setColumnBlockMode(on); });
+    m_ws.state().setColumnBlockMode(on);
+    m_ws.commands().action(Cmd::actColumnBlockMode)->setChecked(on);
+    m_ws.forEachView([on](EditorView *v) { v->setColumnBlockMode(on); });
 }

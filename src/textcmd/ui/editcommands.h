@@ -4,12 +4,12 @@
 
 #include <functional>
 
-class DocumentTabs;
 class EditorView;
-class TfrmMain;
+class Workspace;
+enum class Cmd : int;
 
 // Adds the edit commands to a main window (a subsystem installer).
-void installEditCommands(TfrmMain *window);
+void installEditCommands(Workspace &ws);
 
 // The Edit menu's commands on the current view: undo and redo, the clipboard, selecting,
 // deleting, indenting, column block mode.
@@ -17,13 +17,12 @@ class EditCommands : public QObject
 {
     Q_OBJECT
 public:
-    EditCommands(TfrmMain *main, DocumentTabs *tabs);
+    explicit EditCommands(Workspace &ws);
 
 private:
-    void bind(const char *name, void (EditorView::*op)(), bool hourglass = false);
-    void caseCommand(const char *name, std::function<QString(const QString &)> fn);
+    void bind(Cmd id, void (EditorView::*op)(), bool hourglass = false);
+    void caseCommand(Cmd id, std::function<QString(const QString &)> fn);
     void setColumnBlockMode(bool on);
 
-    TfrmMain *m_main;
-    DocumentTabs *m_tabs;
+    Workspace &m_ws;
 };

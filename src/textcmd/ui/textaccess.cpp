@@ -1,8 +1,7 @@
 #include "textaccess.h"
 
-#include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
-#include "app/ui/mainwindow.h"
+#include "app/ui/workspace.h"
 
 bool TextAccess::hasSelection() const
 {
@@ -64,23 +63,12 @@ void TextAccess::markModified()
     m_view->setModified(true);
 }
 
-AutosaveBlock::AutosaveBlock(TfrmMain *main) : m_main(main), m_was(main->AutosaveAllowed)
+AutosaveBlock::AutosaveBlock(Workspace &ws) : m_state(ws.state()), m_was(m_state.AutosaveAllowed())
 {
-    main->AutosaveAllowed = false;
+    m_state.setAutosaveAllowed(false);
 }
 
 AutosaveBlock::~AutosaveBlock()
 {
-    m_main->AutosaveAllowed = m_was;
-}
-
-EditorView *newDocumentWithText(TfrmMain *main, const QString &text)
-{
-    ++main->UntitledCounter;
-    if (!main->tabs()->OpenDocument(QStringLiteral("Untitled%1").arg(main->UntitledCounter), true,
-                                    false))
-        return nullptr;
-    EditorView *v = main->tabs()->CurrentView();
-    v->insertAtCaret(text);
-    return v;
+    m_state.setAutosaveAllowed(m_was);
 }

@@ -8,7 +8,8 @@
 #include <functional>
 
 class EditorView;
-class TfrmMain;
+class ProgramState;
+class Workspace;
 
 // How text commands read and write a view. Every change is one undoable step.
 class TextAccess
@@ -41,16 +42,12 @@ private:
 class AutosaveBlock
 {
 public:
-    explicit AutosaveBlock(TfrmMain *main);
+    explicit AutosaveBlock(Workspace &ws);
     ~AutosaveBlock();
     AutosaveBlock(const AutosaveBlock &) = delete;
     AutosaveBlock &operator=(const AutosaveBlock &) = delete;
 
 private:
-    TfrmMain *m_main;
+    ProgramState &m_state;
     bool m_was;
 };
-
-// A new untitled document ("Untitled" + the next counter) with text inserted at its caret;
-// its view becomes the current one. Null when it could not be made.
-EditorView *newDocumentWithText(TfrmMain *main, const QString &text);

@@ -1,0 +1,332 @@
+#include "documentfiles.h"
+
+#include "app/core/filetext.h"
+#include "app/core/settingsstore.h"
+#include "app/core/textcodec.h"
+#include "documenttabs.h"
+#include "editorview.h"
+#include "mainwindow.h"
+#include "prompts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+
+#include <functional>
+#include <new>
+
+static SettingsStore &settings()
+{
+    return SettingsStore::instance();
+}
+
+DocumentFiles::DocumentFiles(TfrmMain *main, DocumentTabs *tabs)
+    : QObject(main), m_main(main), m_tabs(tabs)
+{
+    registerCommands();
+}
+
+void DocumentFiles::registerCommands()
+{
+    CommandSet &c = m_main->commands();
+    c.bind(Cmd::actFileSave, [this] {
+        if (EditorView *v = m_tabs->CurrentView())
+            SaveDocument(v, false, false);
+    });
+    c.bind(Cmd::actFileSaveAs, [this] {
+        if (EditorView *v = m_tabs->CurrentView())
+            SaveDocumentAs(v, false);
+    });
+    c.bind(Cmd::actFileSaveAll, [this] {
+        for (DocumentTab *t : m_tabs->tabs())
+            if (t->view1()->isModified() && !SaveDocument(t->view1(), false, true))
+                return; // a failed save stops Save All
+        if (DocumentTab *t = m_tabs->CurrentTab())
+            m_tabs->updateCaptions(t); // the caption follows the document, whatever its name
+    });
+}
+
+bool DocumentFiles::exists(const QString &name)
+{
+    return QFileInfo::exists(name);
+}
+
+void DocumentFiles::showNotFound(const QString &name)
+{
+    ShowAppMessage(QStringLiteral("The file ") + name + QStringLiteral(" was not found."), {},
+                   {QMessageBox::Warning, QMessageBox::Ok});
+}
+
+void DocumentFiles::showUnableToOpen(const QString &name, const QString &reason)
+{
+    ShowAppMessage(QStringLiteral("Unable to open file ") + name + QStringLiteral(" -\n") +
+                       (reason.isEmpty() ? QStringLiteral("It may be in use by another application")
+                                         : reason),
+                   {}, {QMessageBox::Warning, QMessageBox::Ok});
+}
+
+static QString notEnoughMemory(const QString &name, qint64 size)
+{
+    return QStringLiteral("Not enough memory to open %1 (%2 MB)")
+        .arg(name)
+        .arg(double(size) / (1024.0 * 1024.0), 0, 'f', 1);
+}
+
+bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOnly)
+{
+    // Only regular files: a FIFO or device would block or never end, a folder is no text.
+    if (!QFileInfo(name).isFile()) {
+        showUnableToOpen(name);
+        return false;
+    }
+    const std::optional<bool> text = FileText::IsTextFile(name);
+    QFile f(name);
+    if (!text || !f.open(QIODevice::ReadOnly)) {
+        showUnableToOpen(name, f.errorString());
+        return false;
+    }
+    EditorView *v = tab->view1();
+    const qint64 size = f.size();
+    try {
+        if (*text) {
+            v->setLineEnd(lineEndBytes(detectLineEnd(f.peek(64 * 1024))));
+            if (!v->loadFrom(f, size)) {
+                showUnableToOpen(name, f.errorString());
+                return false;
+            }
+            QStringList first;
+            for (int i = 0; i < qMin(v->lineCount(), 1000); ++i)
+                first << v->line(i);
+            v->setScrollRangeColumns(FileText::scrollRangeFor(first));
+            v->setReadOnly(forceReadOnly || !QFileInfo(name).isWritable());
+        } else {
+            const QByteArray bytes = f.readAll();
+            if (f.error() != QFileDevice::NoError) {
+                showUnableToOpen(name, f.errorString());
+                return false;
+            }
+            v->loadBytes(FileText::binaryViewText(bytes));
+            tab->setTag(bytes.size());
+            tab->setKind(DocumentTab::Binary);
+            v->setReadOnly(true);
+        }
+    } catch (const std::bad_alloc &) {
+        // The tab and what it holds are freed by the caller; the other files still open.
+        ShowError(notEnoughMemory(name, size));
+        return false;
+    }
+    if (settings().DefaultFileOpenDir() == 0)
+        m_main->state().setLastOpenDir(QFileInfo(name).absolutePath());
+    if (size > FileText::NoStylingAbove)
+        tab->setProperty("noStyling", true);
+    m_fileTimes.RecordFileTime(name);
+    return true;
+}
+
+// Written beside the target and renamed over it: a failed write leaves the old file whole.
+static bool saveAtomically(const QString &name, const std::function<bool(QIODevice &)> &write)
+{
+    QSaveFile f(name);
+    if (!f.open(QIODevice::WriteOnly) || !write(f) || !f.commit()) {
+        ShowError(QStringLiteral("Unable to save file ") + name + QStringLiteral(" -\n") +
+                  f.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool DocumentFiles::writeFile(const QString &name, const QByteArray &bytes)
+{
+    return saveAtomically(name, [&](QIODevice &d) { return d.write(bytes) == bytes.size(); });
+}
+
+bool DocumentFiles::writeFile(const QString &name, const EditorView *view)
+{
+    return saveAtomically(name, [view](QIODevice &d) { return view->writeTo(d); });
+}
+
+QString DocumentFiles::writeBackup(const QString &name)
+{
+    QFile in(name);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    const QByteArray old = in.readAll();
+    QSaveFile out(FileText::backupName(name));
+    if (in.error() != QFileDevice::NoError)
+        return in.errorString();
+    if (!out.open(QIODevice::WriteOnly) || out.write(old) != old.size() || !out.commit())
+        return out.errorString();
+    return {};
+}
+
+bool DocumentFiles::mayOverwrite(const QString &name, bool autosave)
+{
+    if (!m_fileTimes.isChanged(name))
+        return true;
+    // Autosave never decides for the user: the question comes when the window is active.
+    if (autosave)
+        return false;
+    const auto answer =
+        ShowAppMessage(QStringLiteral("The file ") + name +
+                           QStringLiteral(" has been changed by another program since it was "
+                                          "opened. Do you want to overwrite it?"),
+                       {}, {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No});
+    return answer == QMessageBox::Yes;
+}
+
+bool DocumentFiles::SaveDocumentAs(EditorView *view, bool quiet)
+{
+    DocumentTab *tab = m_tabs->tabOf(view);
+    if (!tab || tab->kind() == DocumentTab::Binary)
+        return false; // a binary view is a read-only picture of its file
+    FileDialogRequest req;
+    req.mode = FileDialogRequest::Mode::SaveFile;
+    req.caption = QStringLiteral("Save As");
+    req.directory = tab->kind() == DocumentTab::New
+                        ? m_main->state().LastOpenDir() + QLatin1Char('/') + tab->fileName()
+                        : tab->fileName();
+    const FileDialogResult r = prompts().fileDialog(req);
+    if (r.files.isEmpty())
+        return false;
+    const QString name = r.files.first();
+    for (DocumentTab *t : m_tabs->tabs())
+        if (t != tab && FileText::sameFile(DocumentTabs::FileNameOfTab(t), name)) {
+            ShowError(QStringLiteral(
+                "The file cannot be saved under the name of a file that is already open"));
+            return false;
+        }
+    if (!writeFile(name, tab->view1()))
+        return false;
+    const QString oldName = tab->fileName();
+    if (tab->kind() != DocumentTab::New)
+        m_fileTimes.ForgetFileTime(oldName);
+    m_fileTimes.RecordFileTime(name);
+    tab->setFileName(name);
+    tab->setKind(DocumentTab::Regular);
+    tab->view1()->setReadOnly(false);
+    m_tabs->markSaved(tab);
+    emit m_tabs->fileUsed(name);
+    m_tabs->renamed(tab, oldName, !quiet);
+    return true;
+}
+
+bool DocumentFiles::SaveDocument(EditorView *view, bool autosave, bool quiet)
+{
+    DocumentTab *tab = m_tabs->tabOf(view);
+    if (!tab || tab->kind() == DocumentTab::Binary)
+        return false;
+    if (tab->kind() != DocumentTab::Regular)
+        return SaveDocumentAs(view, quiet);
+    const QString name = tab->fileName();
+    if (!mayOverwrite(name, autosave))
+        return false;
+    if (settings().BackupFiles() && QFileInfo::exists(name)) {
+        const QString bak = FileText::backupName(name);
+        if (!(autosave && QFileInfo::exists(bak))) {
+            const QString error = writeBackup(name);
+            // Without its backup the save does not go on: the user asked for one.
+            if (!error.isEmpty()) {
+                ShowError(QStringLiteral("Unable to write the backup file ") + bak +
+                          QStringLiteral(" -\n") + error);
+                return false;
+            }
+        }
+    }
+    if (!writeFile(name, tab->view1()))
+        return false;
+    m_fileTimes.UpdateFileTime(name);
+    m_tabs->markSaved(tab);
+    emit m_tabs->fileUsed(name);
+    return true;
+}
+
+void DocumentFiles::forget(DocumentTab *tab)
+{
+    if (tab->kind() != DocumentTab::New)
+        m_fileTimes.ForgetFileTime(tab->fileName());
+}
+
+bool DocumentFiles::reloadFromDisk(DocumentTab *tab)
+{
+    const QString name = tab->fileName();
+    QFile f(name);
+    if (!QFileInfo(name).isFile() || !f.open(QIODevice::ReadOnly)) {
+        showUnableToOpen(name, QFileInfo(name).isDir() ? QStringLiteral("It is a folder")
+                                                        : f.errorString());
+        return false;
+    }
+    EditorView *v = tab->view1();
+    const int line = v->caretLine();
+    const bool readOnly = v->isReadOnly();
+    ProgramState &st = m_main->state();
+    st.setSuppressChangeMark(true);
+    bool ok;
+    if (tab->kind() == DocumentTab::Binary) {
+        const QByteArray bytes = f.readAll();
+        ok = f.error() == QFileDevice::NoError;
+        if (ok) {
+            v->loadBytes(FileText::binaryViewText(bytes));
+            tab->setTag(bytes.size());
+        }
+    } else {
+        const QByteArray eol = v->lineEnd();
+        v->setLineEnd(lineEndBytes(detectLineEnd(f.peek(64 * 1024))));
+        ok = v->loadFrom(f, f.size());
+        if (!ok)
+            v->setLineEnd(eol);
+    }
+    st.setSuppressChangeMark(false);
+    if (!ok) {
+        showUnableToOpen(name, f.errorString());
+        return false;
+    }
+    v->setReadOnly(readOnly);
+    v->setCaret(qMin(line, v->lineCount() - 1), 0);
+    m_fileTimes.UpdateFileTime(name);
+    m_tabs->markSaved(tab);
+    m_tabs->SelectSyntaxScheme(tab);
+    return true;
+}
+
+void DocumentFiles::CheckExternalChanges()
+{
+    // The question itself makes the application inactive and active again: ask once.
+    if (m_checking)
+        return;
+    m_checking = true;
+    const QList<DocumentTab *> byCreation = m_tabs->tabsInCreationOrder();
+    for (const QPointer<DocumentTab> tab : byCreation) {
+        if (!tab || tab->kind() == DocumentTab::New || !m_fileTimes.isChanged(tab->fileName()))
+            continue;
+        const QString name = tab->fileName();
+        const auto answer = ShowAppMessage(
+            name + QStringLiteral(" has been changed by another application.\nDo you want to load "
+                                  "the changed version?\n\nIf you answer No and then save the "
+                                  "file,\nchanges made by the other application will be lost."),
+            QStringLiteral("File Changed"),
+            {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+        // No: the stored identity stays old, so the question comes again at the next
+        // activation until the document is saved or reloaded.
+        if (answer != QMessageBox::Yes || !tab)
+            continue;
+        // A reload that failed (the reason was shown) is not offered again until the file
+        // changes again.
+        if (!reloadFromDisk(tab))
+            m_fileTimes.UpdateFileTime(name);
+    }
+    m_checking = false;
+}
+
+void DocumentFiles::autosave()
+{
+    if (!m_main->state().AutosaveAllowed())
+        return;
+    const QList<DocumentTab *> byCreation = m_tabs->tabsInCreationOrder();
+    for (DocumentTab *t : byCreation)
+        if (t->kind() == DocumentTab::Regular && t->view1()->isModified())
+            SaveDocument(t->view1(), true, true); // a failed save stays modified for the next tick
+    if (DocumentTab *t = m_tabs->CurrentTab())
+        m_tabs->updateCaptions(t); // the caption follows the document, whatever its name
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/core/filetimes.h"
+
+#include <QObject>
+#include <QString>
+
+class DocumentTab;
+class DocumentTabs;
+class EditorView;
+class TfrmMain;
+
+// The document file service: reading a file into a tab, writing documents (atomically, with
+// backups), reloading, the file identities that notice changes by other programs, and
+// autosave. A file changed by another program is never overwritten without asking.
+class DocumentFiles : public QObject
+{
+    Q_OBJECT
+public:
+    DocumentFiles(TfrmMain *main, DocumentTabs *tabs);
+
+    static bool exists(const QString &name);
+    // Reads name into a new tab's view (text or binary view); false after the failure was
+    // shown to the user.
+    bool load(DocumentTab *tab, const QString &name, bool forceReadOnly);
+    // Saves a document to its file or under a new name; false when not saved.
+    bool SaveDocument(EditorView *view, bool autosave, bool quiet);
+    bool SaveDocumentAs(EditorView *view, bool quiet);
+    // Loads the document's file again (the caret stays on its line) and marks it saved;
+    // false when the file could not be read, with the document as it was (the reason shown).
+    bool reloadFromDisk(DocumentTab *tab);
+    // Offers to load each open file that another program changed since it was opened or saved.
+    void CheckExternalChanges();
+    // Saves every modified regular document that no other program changed (the autosave tick).
+    void autosave();
+    // The tab is closing: its file is no longer watched.
+    void forget(DocumentTab *tab);
+    FileTimeList &fileTimes() { return m_fileTimes; }
+
+    // The messages for a file that is missing / cannot be read.
+    static void showNotFound(const QString &name);
+    static void showUnableToOpen(const QString &name, const QString &reason = {});
+    // Writes bytes to name atomically (the old file stays whole on failure, its permissions
+    // are kept); a failure is shown and returned.
+    static bool writeFile(const QString &name, const QByteArray &bytes);
+    static bool writeFile(const QString &name, const EditorView *view);
+    // Copies name to its backup name through a temporary file; the reason when that failed.
+    static QString writeBackup(const QString &name);
+
+private:
+    void registerCommands();
+    // True when the file may be written: unchanged on disk since it was read or last
+    // written, or the user agreed to overwrite the other program's change.
+    bool mayOverwrite(const QString &name, bool autosave);
+
+    TfrmMain *m_main;
+    DocumentTabs *m_tabs;
+    FileTimeList m_fileTimes;
+    bool m_checking = false;
+};

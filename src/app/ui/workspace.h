@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class CommandSet;
+class DocumentTab;
+class EditorView;
+class QListWidget;
+class QWidget;
+
+// The program state every subsystem shares, behind accessors.
+class ProgramState
+{
+public:
+    // The number of the last "Untitled" document; takeUntitledName() counts on and names it.
+    int UntitledCounter() const { return m_untitled; }
+    void setUntitledCounter(int n) { m_untitled = n; }
+    QString takeUntitledName() { return QStringLiteral("Untitled%1").arg(++m_untitled); }
+
+    // Cleared while a command rewrites a document, so autosave never writes a half-done edit.
+    bool AutosaveAllowed() const { return m_autosaveAllowed; }
+    void setAutosaveAllowed(bool on) { m_autosaveAllowed = on; }
+
+    // Set while the program itself replaces a document's text (reload), so the change does
+    // not mark the document modified.
+    bool SuppressChangeMark() const { return m_suppressChangeMark; }
+    void setSuppressChangeMark(bool on) { m_suppressChangeMark = on; }
+
+    // The user's private temporary folder (mode 0700).
+    QString TempDir() const { return m_tempDir; }
+    void setTempDir(const QString &dir) { m_tempDir = dir; }
+
+    // Where the open dialogs start.
+    QString LastOpenDir() const { return m_lastOpenDir; }
+    void setLastOpenDir(const QString &dir) { m_lastOpenDir = dir; }
+
+    bool ColumnBlockMode() const { return m_columnBlockMode; }
+    void setColumnBlockMode(bool on) { m_columnBlockMode = on; }
+    bool OverwriteMode() const { return m_overwriteMode; }
+    void setOverwriteMode(bool on) { m_overwriteMode = on; }
+
+    // The file name of the active document; empty when none is open.
+    QString CurrentFileName() const { return m_currentFileName; }
+    void setCurrentFileName(const QString &name) { m_currentFileName = name; }
+
+    // The output list's height, kept while it is hidden and between runs.
+    int OutputWindowHeight() const { return m_outputWindowHeight; }
+    void setOutputWindowHeight(int h) { m_outputWindowHeight = h; }
+
+private:
+    int m_untitled = 0;
+    bool m_autosaveAllowed = true;
+    bool m_suppressChangeMark = false;
+    bool m_columnBlockMode = false;
+    bool m_overwriteMode = false;
+    int m_outputWindowHeight = 100;
+    QString m_tempDir;
+    QString m_lastOpenDir;
+    QString m_currentFileName;
+};
+
+// What a subsystem sees of the main window: the documents and their views, opening and
+// closing, the output pane, status messages, the commands and the shared state. This is the
+// only window header a subsystem includes.
+class Workspace : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The view of the active document that last had the focus (the second pane of a split tab
+    // when the user works there); null when no document is open.
+    virtual EditorView *currentView() const = 0;
+    virtual DocumentTab *currentDocument() const = 0;
+    // The open documents in the order they were made.
+    virtual QList<DocumentTab *> documents() const = 0;
+    virtual DocumentTab *documentOf(const EditorView *view) const = 0;
+    // The document showing that file (compared by canonical path), or null.
+    virtual DocumentTab *findDocument(const QString &fileName) const = 0;
+
+    // Opens a file, or activates its tab when it is open already; false after a failure was
+    // shown to the user.
+    virtual bool openDocument(const QString &fileName, bool forceReadOnly = false) = 0;
+    // A new untitled document ("Untitled" + the next counter) holding text, made the active
+    // one; null when it could not be made.
+    virtual EditorView *newDocument(const QString &text = {}) = 0;
+    virtual void activate(DocumentTab *document) = 0;
+    // Closes the active document, asking to save it when modified; false when kept.
+    virtual bool closeCurrentDocument() = 0;
+
+    // The list under the tabs (search results, function list).
+    virtual QListWidget *outputList() const = 0;
+    // A message in the status bar's first panel.
+    virtual void showStatus(const QString &text) = 0;
+    virtual void showHelpContext(int context) = 0;
+    virtual CommandSet &commands() = 0;
+    // The top-level window: the parent of dialogs.
+    virtual QWidget *window() const = 0;
+    virtual ProgramState &state() = 0;
+
+    // Every view of every document (both panes of a split tab).
+    void forEachView(const std::function<void(EditorView *)> &fn) const;
+
+signals:
+    // Another view became the current one (another tab, another pane, or none).
+    void activeViewChanged(EditorView *view);
+    void documentOpened(DocumentTab *document);
+    void documentClosed(DocumentTab *document);
+    void documentModifiedChanged(DocumentTab *document);
+    // The application became active again (the external-change check runs on it).
+    void applicationActivated();
+};
