@@ -1,6 +1,10 @@
 # Fails the build when a source of a core or engine library includes a header of a layer
-# above it. Run by _vellumo_check_layer with -DLAYER=core|engine -DFILES=... -DSTAMP=...
-if(LAYER STREQUAL "engine")
+# above it, or a subsystem's window code includes the main window's own classes. Run by
+# _vellumo_check_layer with -DLAYER=core|engine|subsystem -DFILES=... -DSTAMP=...
+if(LAYER STREQUAL "subsystem")
+    # A subsystem's windows reach the main window only through app/ui/workspace.h.
+    set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"]([a-z_]+/)*(mainwindow|documenttabs|documentfiles|mainworkspace)\\.h[>\"]")
+elseif(LAYER STREQUAL "engine")
     set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|Qt[A-Za-z]+/|Qsci/)")
 else()
     set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"]((QtGui|QtWidgets|QtPrintSupport|QtNetwork|Qsci)[/>\"]|Q(Application|GuiApplication|Widget|Dialog|MainWindow|MessageBox|Color|Font|Pixmap|Image|Icon|Painter|KeySequence|Action|Menu|Clipboard|Printer)[>\"])")

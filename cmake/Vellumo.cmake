@@ -69,6 +69,9 @@ function(vellumo_ui name)
     target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::PrintSupport Qt6::Network
         QScintilla::QScintilla ${A_DEPENDS})
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+    if(NOT name STREQUAL "vellumo_app_ui")
+        _vellumo_check_layer(${name} subsystem)
+    endif()
 endfunction()
 
 # vellumo_test(name SOURCES ... DEPENDS ... [GUI])

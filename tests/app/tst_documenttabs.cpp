@@ -121,6 +121,57 @@ private slots:
         QVERIFY(!m_w->action(QStringLiteral("actUnsplit"))->isEnabled());
     }
 
+    void aSettingChangedReconfiguresOpenViews()
+    {
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("one")), false, false));
+        trigger("actSplitVertical");
+        EditorView *first = tabs().CurrentTab()->view1(), *second = tabs().SecondView();
+        SettingsStore &s = SettingsStore::instance();
+        s.setShowLineNumbers(true);
+        s.setRightMarginPos(72);
+        s.setShowRightMargin(true);
+        for (EditorView *v : {first, second}) {
+            QVERIFY(v->marginWidth(0) > 0);
+            QCOMPARE(v->edgeColumn(), 72);
+            QCOMPARE(v->edgeMode(), QsciScintilla::EdgeLine);
+        }
+        // The View menu's toggle is that setting, both ways.
+        trigger("actViewLineNumbers");
+        QVERIFY(!s.ShowLineNumbers());
+        QCOMPARE(first->marginWidth(0), 0);
+        QVERIFY(!m_w->action(QStringLiteral("actViewLineNumbers"))->isChecked());
+    }
+
+    void statusBarShowsWhatTheDocumentHolds()
+    {
+        QByteArray thirty;
+        for (int i = 0; i < 30; ++i)
+            thirty += "line\n";
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("thirty.txt"), thirty), false, false));
+        QCOMPARE(m_w->statusPanel(2)->text(), QStringLiteral(" Lines: 30"));
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("open-end.txt"), "a\nb"), false, false));
+        QCOMPARE(m_w->statusPanel(2)->text(), QStringLiteral(" Lines: 2"));
+        // A long panel text is not cut.
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("b.bin"), QByteArray("a\0b", 3)), false,
+                                    false));
+        QLabel *panel = m_w->statusPanel(4);
+        QCOMPARE(panel->text(), QStringLiteral("Binary file - Read-only"));
+        QTRY_VERIFY(panel->width() >= panel->fontMetrics().horizontalAdvance(panel->text()));
+    }
+
+    void clipListsCommandTogglesThePanel()
+    {
+        QAction *a = m_w->action(QStringLiteral("actViewClipLists"));
+        QVERIFY(a->isCheckable());
+        const bool shown = m_w->clipPanel()->isVisible();
+        QCOMPARE(a->isChecked(), shown);
+        a->trigger();
+        QCOMPARE(m_w->clipPanel()->isVisible(), !shown);
+        QCOMPARE(a->isChecked(), !shown);
+        a->trigger();
+        QCOMPARE(m_w->clipPanel()->isVisible(), shown);
+    }
+
     void commandNotBuiltStaysDisabled()
     {
         // Compare would be enabled by two documents, but its window is not there yet.

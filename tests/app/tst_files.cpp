@@ -1,7 +1,7 @@
 #include "app/core/filetext.h"
+#include "app/core/sessionlist.h"
 #include "app/core/settingsstore.h"
 #include "app/ui/documentfiles.h"
-#include "app/ui/documenttabs.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QTabWidget>
@@ -108,6 +110,74 @@ private slots:
         QCOMPARE(t->view1()->line(1).size(), 80);
         QVERIFY(t->view1()->isReadOnly());
         QVERIFY(!m_w->action(QStringLiteral("actFileSave"))->isEnabled());
+    }
+
+    void binaryViewWritesNothing()
+    {
+        start();
+        const QByteArray bytes("ab\0cd", 5);
+        const QString name = file(QStringLiteral("b.bin"), bytes);
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        tabs().CurrentView()->selectAll2();
+        // Each way of writing the dotted picture over (or beside) the binary file is closed.
+        for (const char *command :
+             {"actFileSave", "actFileSaveAs", "actFileSaveCopyAs", "actFileSaveSelectionAs"})
+            QVERIFY2(!m_w->action(QLatin1String(command))->isEnabled(), command);
+        QVERIFY(!m_w->documentFiles()->SaveDocumentAs(tabs().CurrentView(), true));
+        QCOMPARE(read(name), bytes);
+    }
+
+    void oneTabPerFile()
+    {
+        start();
+        const QString name = file(QStringLiteral("a.txt"), "a\n");
+        const QString link = path(QStringLiteral("link-to-a.txt"));
+        QVERIFY(QFile::link(name, link));
+        QDir::setCurrent(m_dir->path(QString()));
+        for (const QString &n : {name, QStringLiteral("./a.txt"), m_dir->path("sub/../a.txt"), link})
+            QVERIFY(tabs().OpenDocument(QFileInfo(n).absoluteFilePath(), false, false));
+        QCOMPARE(tabs().documentCount(), 1);
+        QCOMPARE(m_w->documentFiles()->fileTimes().size(), 1);
+        // A session list naming the file twice opens it once too.
+        tabs().CloseDocument(true, false);
+        const QString zero = QStringLiteral("0");
+        tabs().restoreSession(
+            formatSessionList({SessionEntry{name, zero, zero, {}}, SessionEntry{link, zero, zero, {}}}));
+        QCOMPARE(tabs().documentCount(), 1);
+    }
+
+    void outOfMemoryRefusesCleanly()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer's allocator reports instead of failing the allocation");
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("the address sanitizer's allocator reports instead of failing the allocation");
+#endif
+#endif
+        // With the kernel's usual overcommit rule an allocation beyond memory and swap fails;
+        // under "always" it would succeed and then exhaust the machine.
+        QFile rule(QStringLiteral("/proc/sys/vm/overcommit_memory"));
+        if (!rule.open(QIODevice::ReadOnly) || rule.readAll().trimmed() == "1")
+            QSKIP("this system grants every allocation");
+        // A sparse text file far larger than any machine's memory.
+        const QString huge = file(QStringLiteral("huge.txt"), QByteArray(2000, 'x').append('\n'));
+        QFile f(huge);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(qint64(1) << 40));
+        f.close();
+        const QString small = file(QStringLiteral("small.txt"), "small\n");
+        m_prompts->answer(QMessageBox::Ok);
+        start({huge, small}, TfrmMain::Start::Nothing);
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QCOMPARE(m_prompts->messages().first(),
+                 QStringLiteral("Not enough memory to open %1 (1048576.0 MB)").arg(huge));
+        QCOMPARE(tabs().documentCount(), 1); // the next file still opens
+        QCOMPARE(m_w->state().CurrentFileName(), small);
+        tabs().CloseDocument(true, false);
+        for (const char *command : {"actCut", "actPaste", "actIndent", "actFileSave"})
+            QVERIFY2(!m_w->action(QLatin1String(command))->isEnabled(), command);
     }
 
     void backupHoldsThePreviousVersion()

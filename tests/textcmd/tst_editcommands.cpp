@@ -41,6 +41,34 @@ private slots:
     void init() { startWindow(); }
     void cleanup() { stopWindow(); }
 
+    void commandsActOnThePaneWithTheFocus()
+    {
+        EditorView *upper = open("hello world\n");
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        m_w->action(QStringLiteral("actSplitHorizontal"))->trigger();
+        EditorView *lower = m_w->tabs()->SecondView();
+        QVERIFY(lower);
+        upper->selectRange(0, 0, 5, 0, false); // "hello" above, "world" below
+        lower->selectRange(6, 0, 11, 0, false);
+        lower->setFocus();
+        QTRY_COMPARE(m_w->workspace().currentView(), lower);
+        QTest::keyClick(lower, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("world"));
+        QCOMPARE(upper->line(0), QStringLiteral("hello "));
+        // Back in the upper pane, the upper selection is the one cut.
+        upper->selectRange(0, 0, 5, 0, false);
+        upper->setFocus();
+        QTRY_COMPARE(m_w->workspace().currentView(), upper);
+        QTest::keyClick(upper, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hello"));
+        // The focused second pane going away leaves the first one current.
+        lower->setFocus();
+        QTRY_COMPARE(m_w->workspace().currentView(), lower);
+        m_w->action(QStringLiteral("actUnsplit"))->trigger();
+        QCOMPARE(m_w->workspace().currentView(), upper);
+    }
+
     void copyAndAppendAddsTheSelectedText()
     {
         EditorView *v = open("one abc two\n");

@@ -159,9 +159,9 @@ void TfrmMain::createStatusBar()
 void TfrmMain::measureStatusPanels()
 {
     const QFontMetrics fm(font());
-    m_panels[0]->setMinimumWidth(300);
+    m_panels[0]->setMinimumWidth(120); // the hint panel gives way first
     const char *const samples[] = {" Line 9999999, Col 9999  ", " Lines: 999999999  ", "  OVR  ",
-                                   "AAAAAAAAAAAA"};
+                                   "Binary file - Read-only "};
     // At least as wide as the longest usual text, and wider for a longer one.
     for (int i = 1; i < 5; ++i)
         m_panels[i]->setMinimumWidth(fm.horizontalAdvance(QLatin1String(samples[i - 1])));
