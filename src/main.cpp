@@ -8,17 +8,24 @@
 
 #include <QDir>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     VellumoApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
 
     // A later start hands its files to the running program and ends before any window or
-    // setting is touched.
+    // setting is touched. While another process holds the lock it never opens a window of its
+    // own, even when that process does not answer: the files would be open twice.
     SingleInstance instance;
     const SingleInstance::Role role = instance.start({QDir::currentPath(), arguments});
     if (role == SingleInstance::Role::HandedOver)
         return 0;
+    if (role == SingleInstance::Role::Failed) {
+        std::fprintf(stderr, "%s\n", qPrintable(instance.errorString()));
+        return 1;
+    }
 
     TfrmMain::addSubsystem(&installEditCommands);
     TfrmMain::addSubsystem(&installSpellCommands);

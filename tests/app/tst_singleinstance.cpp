@@ -3,40 +3,72 @@
 #include "scriptedprompts.h"
 #include "testenv.h"
 
+#include <QDataStream>
 #include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 // The handover between two processes: this test serves as the running program, and the real
-// program binary is started as the second instance.
+// program binary (or a socket of the test's own) is the second instance.
 class TestSingleInstance : public VellumoTest::TestCase
 {
     Q_OBJECT
 
     static QString program() { return QStringLiteral(VELLUMO_RUNTIME_DIR "/vellumo"); }
 
-    // Starts the program in dir with args; returns its exit code (-1 on a hang).
+    // Waits for the started program to end without running this thread's event loop, as a
+    // window busy loading a large file would; returns its exit code (-1 on a hang).
+    static int finish(QProcess &p)
+    {
+        if (!p.waitForStarted(5000))
+            return -2;
+        if (!p.waitForFinished(15000)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
+    }
+
+    // Starts the program in dir with args and returns its exit code.
     static int secondStart(const QString &dir, const QStringList &args)
     {
         QProcess p;
         p.setWorkingDirectory(dir);
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(program(), args);
-        if (!p.waitForStarted(5000))
-            return -2;
-        // Let the event loop serve the socket while the second process talks to it.
-        QElapsedTimer t;
-        t.start();
-        while (p.state() != QProcess::NotRunning && t.elapsed() < 10000)
-            QTest::qWait(10);
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished();
-            return -1;
-        }
-        return p.exitCode();
+        return finish(p);
+    }
+
+    static QProcessEnvironment runtimeIn(const QString &dir)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir);
+        return env;
+    }
+
+    static QByteArray header(quint32 length)
+    {
+        QByteArray bytes;
+        QDataStream(&bytes, QIODevice::WriteOnly) << length;
+        return bytes;
+    }
+
+    static Handover sample()
+    {
+        return {QStringLiteral("/home/u/my dir"),
+                {QStringLiteral("a b.txt"), QStringLiteral("say \"hi\".txt")}};
+    }
+
+    static QStringList argumentsOf(const QSignalSpy &spy, int i)
+    {
+        return spy.at(i).at(0).value<Handover>().arguments;
     }
 
 private slots:
@@ -54,6 +86,52 @@ private slots:
         QCOMPARE(handedOverFiles(
                      {QStringLiteral("/w"), {QStringLiteral("../x/./f"), QStringLiteral("/abs")}}),
                  (QStringList{QStringLiteral("/x/f"), QStringLiteral("/abs")}));
+    }
+
+    void readerChecksTheWholeMessage_data()
+    {
+        QTest::addColumn<QByteArrayList>("chunks");
+        QTest::addColumn<int>("state");
+        using S = HandoverReader::State;
+        const QByteArray frame = HandoverWire::frame(sample());
+        const QByteArray payload = frame.mid(4);
+        QByteArrayList bytes;
+        for (char c : frame)
+            bytes << QByteArray(1, c);
+
+        QTest::newRow("whole") << QByteArrayList{frame} << int(S::Complete);
+        QTest::newRow("byte by byte") << bytes << int(S::Complete);
+        QTest::newRow("header only") << QByteArrayList{frame.left(4)} << int(S::Incomplete);
+        QTest::newRow("cut short") << QByteArrayList{frame.chopped(1)} << int(S::Incomplete);
+        QTest::newRow("length over the limit")
+            << QByteArrayList{header(HandoverWire::MaxMessage + 1)} << int(S::Malformed);
+        QTest::newRow("length at the limit, still coming")
+            << QByteArrayList{header(HandoverWire::MaxMessage)} << int(S::Incomplete);
+        QTest::newRow("empty message") << QByteArrayList{header(0)} << int(S::Malformed);
+        QTest::newRow("not a handover")
+            << QByteArrayList{header(7) + "garbage"} << int(S::Malformed);
+        QTest::newRow("length one short of the payload")
+            << QByteArrayList{header(payload.size() - 1) + payload} << int(S::Malformed);
+        QTest::newRow("bytes past the message")
+            << QByteArrayList{frame + HandoverWire::Confirmed} << int(S::Malformed);
+        QTest::newRow("bytes past the message, later")
+            << QByteArrayList{frame, QByteArray(1, HandoverWire::Confirmed)} << int(S::Malformed);
+        QTest::newRow("a good message after a bad length")
+            << QByteArrayList{header(HandoverWire::MaxMessage + 1), frame} << int(S::Malformed);
+    }
+
+    void readerChecksTheWholeMessage()
+    {
+        QFETCH(QByteArrayList, chunks);
+        QFETCH(int, state);
+        HandoverReader reader;
+        for (const QByteArray &chunk : chunks)
+            reader.add(chunk);
+        QCOMPARE(int(reader.state()), state);
+        if (reader.state() == HandoverReader::State::Complete) {
+            QCOMPARE(reader.handover().directory, sample().directory);
+            QCOMPARE(reader.handover().arguments, sample().arguments);
+        }
     }
 
     void secondStartHandsOverAndEnds()
@@ -80,6 +158,86 @@ private slots:
         QVERIFY(spy.at(1).at(0).value<Handover>().arguments.isEmpty());
     }
 
+    void busyPrimaryTakesTheFilesOnce()
+    {
+        SingleInstance first;
+        QCOMPARE(first.start({}), SingleInstance::Role::Primary);
+        QSignalSpy spy(&first, &SingleInstance::handedOver);
+
+        // Both later starts run to their end while this thread runs no event loop at all:
+        // they are answered at once, and their files wait for the window.
+        QTemporaryDir work;
+        QCOMPARE(secondStart(work.path(), {QStringLiteral("big.txt")}), 0);
+        QCOMPARE(secondStart(work.path(), {QStringLiteral("next.txt")}), 0);
+        QCOMPARE(spy.size(), 0);
+
+        QTRY_COMPARE(spy.size(), 2);
+        QCOMPARE(argumentsOf(spy, 0), QStringList{QStringLiteral("big.txt")});
+        QCOMPARE(argumentsOf(spy, 1), QStringList{QStringLiteral("next.txt")});
+        // One more request marks the end: nothing of the first two comes again before it.
+        SingleInstance marker;
+        QCOMPARE(marker.start({QStringLiteral("/"), {QStringLiteral("marker")}}),
+                 SingleInstance::Role::HandedOver);
+        QTRY_COMPARE(spy.size(), 3);
+        QCOMPARE(argumentsOf(spy, 2), QStringList{QStringLiteral("marker")});
+    }
+
+    void unconfirmedRequestIsDropped_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<char>("answer"); // 0: the sender does not wait for one
+        QTest::addColumn<QByteArray>("afterAnswer");
+        const QByteArray frame = HandoverWire::frame(sample());
+        const char accepted = HandoverWire::Accepted;
+        const char rejected = HandoverWire::Rejected;
+
+        QTest::newRow("sender gone before the answer") << frame << char(0) << QByteArray();
+        QTest::newRow("sender gone after the answer, unconfirmed")
+            << frame << accepted << QByteArray();
+        QTest::newRow("wrong confirmation") << frame << accepted << QByteArray("X");
+        QTest::newRow("confirmation with stray bytes") << frame << accepted << QByteArray("CC");
+        QTest::newRow("confirmation before the answer")
+            << frame + HandoverWire::Confirmed << rejected << QByteArray();
+        QTest::newRow("message cut short") << frame.chopped(2) << char(0) << QByteArray();
+        QTest::newRow("length over the limit")
+            << header(HandoverWire::MaxMessage + 1) << rejected << QByteArray();
+        QTest::newRow("not a handover") << header(7) + "garbage" << rejected << QByteArray();
+    }
+
+    void unconfirmedRequestIsDropped()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(char, answer);
+        QFETCH(QByteArray, afterAnswer);
+        SingleInstance first;
+        QCOMPARE(first.start({}), SingleInstance::Role::Primary);
+        QSignalSpy spy(&first, &SingleInstance::handedOver);
+
+        {
+            QLocalSocket socket;
+            socket.connectToServer(first.socketPath());
+            QVERIFY(socket.waitForConnected(5000));
+            socket.write(request);
+            QVERIFY(socket.waitForBytesWritten(5000));
+            if (answer) {
+                // The server answers from its own thread while this one waits here.
+                QVERIFY(socket.waitForReadyRead(5000));
+                QCOMPARE(socket.read(1), QByteArray(1, answer));
+            }
+            if (!afterAnswer.isEmpty()) {
+                socket.write(afterAnswer);
+                QVERIFY(socket.waitForBytesWritten(5000));
+            }
+            socket.abort();
+        }
+        // Requests are taken in order: once the marker arrives, the one above had its chance.
+        SingleInstance marker;
+        QCOMPARE(marker.start({QStringLiteral("/"), {QStringLiteral("marker")}}),
+                 SingleInstance::Role::HandedOver);
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(argumentsOf(spy, 0), QStringList{QStringLiteral("marker")});
+    }
+
     void staleSocketDoesNotStopTheFirstStart()
     {
         QTemporaryDir dir;
@@ -92,15 +250,89 @@ private slots:
         QVERIFY(first.isServing());
     }
 
-    void unreachableFirstInstanceRunsAlone()
+    void staleLockIsTakenOver()
+    {
+        // A running program killed outright leaves its lock and socket behind.
+        QTemporaryDir dir;
+        QProcess killed;
+        killed.setProcessEnvironment(runtimeIn(dir.path()));
+        killed.start(program(), {});
+        QVERIFY(killed.waitForStarted(5000));
+        SingleInstance probe(dir.path());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(probe.socketPath()), 10000);
+        killed.kill();
+        QVERIFY(killed.waitForFinished(5000));
+        QVERIFY(QFile::exists(probe.lockPath()));
+
+        SingleInstance next(dir.path());
+        QCOMPARE(next.start({}), SingleInstance::Role::Primary);
+        QVERIFY(next.isServing());
+    }
+
+    void holderEndingWhileWaitedForIsTakenOver()
     {
         QTemporaryDir dir;
-        // Someone holds the lock but serves no socket: the new process runs on its own.
-        QLockFile lock(dir.filePath(QStringLiteral("vellumo.lock")));
-        QVERIFY(lock.tryLock());
+        SingleInstance paths(dir.path());
+        auto lock = std::make_unique<QLockFile>(paths.lockPath());
+        QVERIFY(lock->tryLock());
+        // A holder on its way out: it still has the lock and a socket, but answers nothing.
+        QLocalServer holder;
+        QVERIFY(holder.listen(paths.socketPath()));
+        QSignalSpy reached(&holder, &QLocalServer::newConnection);
+
+        SingleInstance::Role role = SingleInstance::Role::Alone;
+        bool served = false;
+        std::thread second([&] {
+            SingleInstance s(dir.path());
+            s.setPatience(20000);
+            role = s.start({QStringLiteral("/"), {QStringLiteral("f")}});
+            served = s.isServing();
+        });
+        const bool wasReached = reached.wait(10000);
+        holder.close();
+        lock.reset();
+        second.join();
+        QVERIFY(wasReached);
+        QCOMPARE(role, SingleInstance::Role::Primary);
+        QVERIFY(served);
+    }
+
+    void heldLockWithoutAnswerFails_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("nothing serves") << false;
+        QTest::newRow("the server never answers") << true;
+    }
+
+    void heldLockWithoutAnswerFails()
+    {
+        QFETCH(bool, listening);
+        QTemporaryDir dir;
         SingleInstance second(dir.path());
+        QLockFile lock(second.lockPath());
+        QVERIFY(lock.tryLock());
+        QLocalServer silent;
+        if (listening)
+            QVERIFY(silent.listen(second.socketPath()));
+        // The lock is held: running alone would open the files in two processes.
+        second.setPatience(300);
         QCOMPARE(second.start({QStringLiteral("/"), {QStringLiteral("f")}}),
-                 SingleInstance::Role::Alone);
+                 SingleInstance::Role::Failed);
+        QVERIFY(!second.errorString().isEmpty());
+        QVERIFY(!second.isServing());
+    }
+
+    void secondStartThatCannotHandOverReportsAndEnds()
+    {
+        QTemporaryDir dir;
+        QLockFile lock(SingleInstance(dir.path()).lockPath());
+        QVERIFY(lock.tryLock());
+        QProcess p;
+        p.setProcessEnvironment(runtimeIn(dir.path()));
+        p.start(program(), {QStringLiteral("f.txt")});
+        QCOMPARE(finish(p), 1);
+        const QByteArray errors = p.readAllStandardError();
+        QVERIFY2(errors.contains("did not answer"), errors.constData());
     }
 };
 

@@ -38,3 +38,52 @@ QStringList handedOverFiles(const Handover &h)
     }
     return out;
 }
+
+namespace HandoverWire {
+
+QByteArray frame(const Handover &h)
+{
+    const QByteArray payload = encodeHandover(h);
+    if (quint32(payload.size()) > MaxMessage)
+        return {};
+    QByteArray bytes;
+    QDataStream(&bytes, QIODevice::WriteOnly) << quint32(payload.size());
+    return bytes + payload;
+}
+
+} // namespace HandoverWire
+
+static constexpr int HeaderSize = 4;
+
+HandoverReader::State HandoverReader::add(const QByteArray &bytes)
+{
+    if (m_state == State::Incomplete) {
+        m_buffer += bytes;
+        m_state = settle();
+    } else if (!bytes.isEmpty()) {
+        m_state = State::Malformed;
+    }
+    if (m_state != State::Incomplete)
+        m_buffer.clear();
+    return m_state;
+}
+
+HandoverReader::State HandoverReader::settle()
+{
+    if (m_buffer.size() < HeaderSize)
+        return State::Incomplete;
+    quint32 length = 0;
+    QDataStream(m_buffer) >> length;
+    if (length > HandoverWire::MaxMessage)
+        return State::Malformed;
+    const qsizetype whole = HeaderSize + qsizetype(length);
+    if (m_buffer.size() < whole)
+        return State::Incomplete;
+    if (m_buffer.size() > whole)
+        return State::Malformed;
+    const std::optional<Handover> h = decodeHandover(m_buffer.mid(HeaderSize));
+    if (!h)
+        return State::Malformed;
+    m_handover = *h;
+    return State::Complete;
+}

@@ -1,101 +1,266 @@
 #include "singleinstance.h"
 
 #include "app/core/paths.h"
+#include "app/core/product.h"
 
-#include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
 
-// Each message is a 32-bit length and the encoded handover; the answer is one byte.
+#include <functional>
+
+static constexpr int DefaultPatienceMs = 5000;
 static constexpr int ConnectTimeoutMs = 1000;
 static constexpr int ReplyTimeoutMs = 3000;
-static constexpr quint32 MaxMessage = 16 * 1024 * 1024;
+static constexpr int ConfirmTimeoutMs = 1000;
+static constexpr int RetryPauseMs = 100;
+// A sender confirms as soon as it reads the answer; one that stays silent this long holds a
+// connection for nothing.
+static constexpr int ExchangeLimitMs = 15000;
+
+using Deliver = std::function<void(const Handover &)>;
+
+namespace {
+
+// One request on its way in: read and check the whole message, answer it, then wait for the
+// sender's confirmation. A close, an error, stray bytes or silence before the confirmation
+// drop the request, since the sender may already have gone on without us.
+class Exchange : public QObject
+{
+public:
+    Exchange(QLocalSocket *socket, const Deliver &deliver)
+        : QObject(socket), m_socket(socket), m_deliver(deliver)
+    {
+        connect(socket, &QLocalSocket::readyRead, this, &Exchange::read);
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        auto *limit = new QTimer(this);
+        limit->setSingleShot(true);
+        connect(limit, &QTimer::timeout, this, &Exchange::drop);
+        limit->start(ExchangeLimitMs);
+    }
+
+private:
+    void read()
+    {
+        const QByteArray bytes = m_socket->readAll();
+        if (m_done)
+            return;
+        if (m_answered) {
+            if (bytes != QByteArray(1, HandoverWire::Confirmed))
+                return drop();
+            m_done = true;
+            m_deliver(m_reader.handover());
+            m_socket->disconnectFromServer();
+            return;
+        }
+        switch (m_reader.add(bytes)) {
+        case HandoverReader::State::Incomplete:
+            return;
+        case HandoverReader::State::Malformed:
+            m_done = true;
+            m_socket->write(&HandoverWire::Rejected, 1);
+            m_socket->disconnectFromServer(); // after the answer is written
+            return;
+        case HandoverReader::State::Complete:
+            m_answered = true;
+            m_socket->write(&HandoverWire::Accepted, 1);
+            m_socket->flush();
+            return;
+        }
+    }
+
+    void drop()
+    {
+        m_done = true;
+        m_socket->abort();
+        m_socket->deleteLater();
+    }
+
+    QLocalSocket *m_socket;
+    Deliver m_deliver;
+    HandoverReader m_reader;
+    bool m_answered = false;
+    bool m_done = false;
+};
+
+// The serving side, made and ended on the server thread, so its sockets never meet the UI
+// thread.
+class Receiver
+{
+public:
+    explicit Receiver(Deliver deliver) : m_deliver(std::move(deliver)) {}
+
+    bool listen(const QString &path)
+    {
+        m_server.setSocketOptions(QLocalServer::UserAccessOption);
+        if (!m_server.listen(path))
+            return false;
+        QObject::connect(&m_server, &QLocalServer::newConnection, &m_server, [this] {
+            while (QLocalSocket *socket = m_server.nextPendingConnection())
+                new Exchange(socket, m_deliver);
+        });
+        return true;
+    }
+
+private:
+    Deliver m_deliver;
+    QLocalServer m_server;
+};
+
+} // namespace
+
+class HandoverServerThread : public QThread
+{
+public:
+    HandoverServerThread(const QString &path, SingleInstance *target)
+        : m_path(path), m_target(target)
+    {
+    }
+
+    ~HandoverServerThread() override
+    {
+        quit();
+        wait();
+    }
+
+    // Starts the thread and returns once it listens or failed to.
+    bool startListening()
+    {
+        start();
+        m_ready.acquire();
+        return m_listening;
+    }
+
+    bool isListening() const { return m_listening && isRunning(); }
+
+protected:
+    void run() override
+    {
+        // The UI thread takes the request when its event loop runs; queued calls to one
+        // object keep their order.
+        Receiver receiver([target = m_target](const Handover &h) {
+            QMetaObject::invokeMethod(
+                target, [target, h] { emit target->handedOver(h); }, Qt::QueuedConnection);
+        });
+        m_listening = receiver.listen(m_path);
+        m_ready.release();
+        if (m_listening)
+            exec();
+    }
+
+private:
+    QString m_path;
+    SingleInstance *m_target;
+    QSemaphore m_ready;
+    bool m_listening = false;
+};
 
 SingleInstance::SingleInstance(const QString &folder, QObject *parent)
-    : QObject(parent), m_folder(folder.isEmpty() ? Paths::runtimeDir() : folder)
+    : QObject(parent), m_folder(folder.isEmpty() ? Paths::runtimeDir() : folder),
+      m_patienceMs(DefaultPatienceMs)
 {
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    // Stop serving before the lock goes, so a newcomer that finds the lock free finds no
+    // server either.
+    m_thread.reset();
 }
 
 bool SingleInstance::isServing() const
 {
-    return m_server && m_server->isListening();
+    return m_thread && m_thread->isListening();
 }
 
 SingleInstance::Role SingleInstance::start(const Handover &mine)
 {
     if (m_folder.isEmpty())
         return Role::Alone;
-    QDir().mkpath(m_folder);
+    if (!QDir(m_folder).exists())
+        QDir().mkdir(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_lock = std::make_unique<QLockFile>(lockPath());
     m_lock->setStaleLockTime(0); // a lock is stale only when its process is gone
-    if (m_lock->tryLock(250)) {
-        // We hold the lock: any socket file left is stale.
-        QLocalServer::removeServer(socketPath());
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        if (!m_server->listen(socketPath()))
-            return Role::Primary; // serve nobody, but run normally
-        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::serveConnection);
-        return Role::Primary;
+    const QByteArray frame = HandoverWire::frame(mine);
+    QElapsedTimer waited;
+    waited.start();
+    while (true) {
+        if (m_lock->tryLock(0))
+            return serve();
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            m_lock.reset(); // nobody holds it: this folder cannot be locked at all
+            return Role::Alone;
+        }
+        const int left = m_patienceMs - int(waited.elapsed());
+        if (left <= 0)
+            return failed(QStringLiteral("did not answer"));
+        if (frame.isEmpty())
+            return failed(QStringLiteral("cannot take arguments this long"));
+        switch (sendOnce(frame, left)) {
+        case Sent::Taken:
+            m_lock.reset();
+            return Role::HandedOver;
+        case Sent::Refused:
+            return failed(QStringLiteral("refused the arguments"));
+        case Sent::NoAnswer:
+            QThread::msleep(qBound(1, m_patienceMs - int(waited.elapsed()), RetryPauseMs));
+            break;
+        }
     }
-    m_lock.reset();
-    return sendTo(mine) ? Role::HandedOver : Role::Alone;
 }
 
-bool SingleInstance::sendTo(const Handover &h)
+SingleInstance::Role SingleInstance::failed(const QString &why)
 {
+    m_lock.reset();
+    m_error = QStringLiteral("%1 is running but %2; nothing was opened.")
+                  .arg(QLatin1String(Product::Name), why);
+    return Role::Failed;
+}
+
+SingleInstance::Role SingleInstance::serve()
+{
+    // We hold the lock: any socket file left is stale.
+    QLocalServer::removeServer(socketPath());
+    m_thread = std::make_unique<HandoverServerThread>(socketPath(), this);
+    if (!m_thread->startListening()) {
+        m_thread.reset();
+        qWarning("%s: cannot serve %s; later starts will not reach this one", Product::Name,
+                 qPrintable(socketPath()));
+    }
+    return Role::Primary;
+}
+
+SingleInstance::Sent SingleInstance::sendOnce(const QByteArray &frame, int budgetMs)
+{
+    QElapsedTimer spent;
+    spent.start();
+    const auto left = [&] { return qMax(0, budgetMs - int(spent.elapsed())); };
     QLocalSocket socket;
     socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(ConnectTimeoutMs))
-        return false;
-    const QByteArray payload = encodeHandover(h);
-    QByteArray frame;
-    QDataStream(&frame, QIODevice::WriteOnly) << quint32(payload.size());
-    frame += payload;
+    if (!socket.waitForConnected(qMin(ConnectTimeoutMs, left())))
+        return Sent::NoAnswer;
     socket.write(frame);
-    if (!socket.waitForBytesWritten(ReplyTimeoutMs))
-        return false;
-    // The running program answers once it has taken the arguments.
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(qMin(ReplyTimeoutMs, left())))
+            return Sent::NoAnswer;
     while (socket.bytesAvailable() < 1)
-        if (!socket.waitForReadyRead(ReplyTimeoutMs))
-            return false;
-    return socket.read(1) == "1";
-}
-
-void SingleInstance::serveConnection()
-{
-    while (QLocalSocket *raw = m_server->nextPendingConnection()) {
-        QPointer<QLocalSocket> socket(raw);
-        auto buffer = std::make_shared<QByteArray>();
-        connect(raw, &QLocalSocket::disconnected, raw, &QObject::deleteLater);
-        connect(raw, &QLocalSocket::readyRead, this, [this, socket, buffer] {
-            if (!socket)
-                return;
-            *buffer += socket->readAll();
-            if (buffer->size() < 4)
-                return;
-            quint32 len = 0;
-            QDataStream(*buffer) >> len;
-            if (len > MaxMessage) {
-                socket->abort();
-                return;
-            }
-            if (quint32(buffer->size()) < 4 + len)
-                return;
-            const std::optional<Handover> h = decodeHandover(buffer->mid(4, len));
-            socket->write(h ? "1" : "0");
-            socket->flush();
-            socket->disconnectFromServer();
-            if (h)
-                emit handedOver(*h);
-        });
+        if (!socket.waitForReadyRead(qMin(ReplyTimeoutMs, left())))
+            return Sent::NoAnswer; // unconfirmed: the receiver drops it when we close
+    char answer = 0;
+    socket.getChar(&answer);
+    if (answer != HandoverWire::Accepted)
+        return Sent::Refused;
+    // From here the request is the receiver's. A confirmation that did not leave us is
+    // thrown away with the socket, so the request is dropped and a retry is safe.
+    socket.write(&HandoverWire::Confirmed, 1);
+    if (!socket.waitForBytesWritten(ConfirmTimeoutMs)) {
+        socket.abort();
+        return Sent::NoAnswer;
     }
+    socket.disconnectFromServer();
+    return Sent::Taken;
 }
