@@ -51,11 +51,12 @@ void restorePlacement(QWidget *form, unsigned items, QSettings &settings)
                              settings.value(QStringLiteral("Top")).toInt()));
     const int state = settings.value(QStringLiteral("State")).toInt();
     settings.endGroup();
-    if (hasPos || hasSize) {
-        r = ontoAScreen(r);
+    // The stored rectangle is the area inside the frame (normalGeometry()): set it back as
+    // that, not as the frame's position, or the window creeps by the frame's size each run.
+    if (hasPos) {
+        form->setGeometry(ontoAScreen(r));
+    } else if (hasSize) {
         form->resize(r.size());
-        if (hasPos)
-            form->move(r.topLeft());
     }
     if ((items & State) && state == 2)
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
