@@ -88,8 +88,13 @@ bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOn
     }
     EditorView *v = tab->view1();
     const qint64 size = f.size();
+    if (size > FileText::NoStylingAbove)
+        tab->setProperty("noStyling", true);
     try {
         if (*text) {
+            // The lexer goes on while the document is still empty: set on a full one, it
+            // would style all of it at once. The control styles what it shows.
+            m_tabs->SelectSyntaxScheme(tab);
             v->setLineEnd(lineEndBytes(detectLineEnd(f.peek(64 * 1024))));
             if (!v->loadFrom(f, size)) {
                 showUnableToOpen(name, f.errorString());
@@ -118,8 +123,6 @@ bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOn
     }
     if (settings().DefaultFileOpenDir() == 0)
         m_main->state().setLastOpenDir(QFileInfo(name).absolutePath());
-    if (size > FileText::NoStylingAbove)
-        tab->setProperty("noStyling", true);
     m_fileTimes.RecordFileTime(name);
     return true;
 }
@@ -286,7 +289,6 @@ bool DocumentFiles::reloadFromDisk(DocumentTab *tab)
     v->setCaret(qMin(line, v->lineCount() - 1), 0);
     m_fileTimes.UpdateFileTime(name);
     m_tabs->markSaved(tab);
-    m_tabs->SelectSyntaxScheme(tab);
     return true;
 }
 

@@ -226,11 +226,21 @@ void DocumentTabs::forEachView(const std::function<void(EditorView *)> &fn) cons
 
 void DocumentTabs::SelectSyntaxScheme(DocumentTab *tab)
 {
+    QString name;
     const Scheme *scheme = nullptr;
     if (settings().SyntaxHighlighting() && tab->kind() == DocumentTab::Regular &&
-        !tab->property("noStyling").toBool())
+        !tab->property("noStyling").toBool()) {
+        name = m_main->syntaxTable().schemeFor(tab->fileName());
         scheme = m_main->schemeFor(tab->fileName());
+    }
+    if (!scheme)
+        name.clear();
+    // Setting a lexer restyles the whole document at once, which takes seconds for a large
+    // one: a view keeps the lexer it has while its scheme stays the same.
     auto apply = [&](EditorView *v) {
+        if (v->property("schemeName").toString() == name && (v->syntaxLexer() != nullptr) == !!scheme)
+            return;
+        v->setProperty("schemeName", name);
         if (!scheme) {
             v->setSyntaxLexer(nullptr, {});
             return;
@@ -241,7 +251,6 @@ void DocumentTabs::SelectSyntaxScheme(DocumentTab *tab)
     apply(tab->view1());
     if (tab->view2())
         apply(tab->view2());
-    tab->setProperty("schemeFile", tab->fileName());
 }
 
 void DocumentTabs::wireView(DocumentTab *tab, EditorView *view)
@@ -311,8 +320,6 @@ bool DocumentTabs::OpenDocument(const QString &name, bool isNew, bool forceReadO
         return false;
     }
     wireView(tab, tab->view1());
-    if (tab->kind() == DocumentTab::Regular)
-        SelectSyntaxScheme(tab);
     QTabWidget *p = m_main->page1();
     const int index = p->addTab(tab, QString());
     updateCaptions(tab);

@@ -212,8 +212,7 @@ void EditorView::setSyntaxLexer(QsciLexer *lx, const QMap<int, QString> &keyword
         old->deleteLater();
     for (auto it = keywords.cbegin(); it != keywords.cend(); ++it)
         SendScintilla(SB::SCI_SETKEYWORDS, it.key() - 1, it.value().toUtf8().constData());
-    if (lx)
-        send(SB::SCI_COLOURISE, 0, -1);
+    // No forced styling of the whole text: the control styles what it shows, when it shows it.
     // A new lexer brings its own margin colours: line numbers stay black on silver.
     setMarginsBackgroundColor(QColor(0xc0, 0xc0, 0xc0));
     setMarginsForegroundColor(Qt::black);
