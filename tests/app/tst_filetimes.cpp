@@ -1,4 +1,5 @@
 #include "app/core/filetimes.h"
+#include "app/core/safesave.h"
 #include "rawfiles.h"
 #include "testenv.h"
 
@@ -137,6 +138,34 @@ private slots:
         list.RecordFileIdentity(name, read);
         QCOMPARE(list.diskState(name), DiskState::Changed);
         QCOMPARE(list.recorded(name), std::optional<FileIdentity>(read));
+    }
+
+    // What a save reports is what the disk then holds, whichever way the save went.
+    void identityOfTheSaveIsTheDisks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("replaced") << "replaced";
+        QTest::newRow("in place") << "in place";
+        QTest::newRow("new file") << "new file";
+    }
+    void identityOfTheSaveIsTheDisks()
+    {
+        QFETCH(QString, kind);
+        const QByteArray path = file("s.txt");
+        if (kind != QLatin1String("new file"))
+            QVERIFY(RawFiles::write(path, "old\n"));
+        if (kind == QLatin1String("in place"))
+            QCOMPARE(::link(path.constData(), file("s-link").constData()), 0);
+        const QString name = QFile::decodeName(path);
+        FileTimeList list;
+        list.RecordFileTime(name);
+        QTRY_VERIFY(RawFiles::changeTimePassed(dir(), RawFiles::statOf(path)));
+        const SafeSave::SaveResult r = SafeSave::saveBytes(name, "new text\n");
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        QVERIFY(r.identity);
+        list.RecordFileIdentity(name, *r.identity);
+        QCOMPARE(list.diskState(name), DiskState::Unchanged);
+        QCOMPARE(r.identity, FsPath::identityOf(name));
     }
 };
 

@@ -1,6 +1,8 @@
 #include "app/core/filetext.h"
+#include "app/core/filetimes.h"
 #include "app/core/fspath.h"
 #include "app/core/helpmap.h"
+#include "app/core/safesave.h"
 #include "app/core/schemes.h"
 #include "rawfiles.h"
 #include "testenv.h"
@@ -136,6 +138,23 @@ private slots:
                  QStringLiteral("Plain"));
         QVERIFY(RawFiles::write(m_bytes, "7\tpage.html#x\tTitle\n"));
         QVERIFY(HelpMap::load(m_name).contains(7));
+    }
+
+    void identityAndSaveOfTheBadName()
+    {
+        FileTimeList list;
+        list.RecordFileTime(m_name);
+        QVERIFY(list.contains(m_name));
+        QCOMPARE(list.diskState(m_name), FileTimeList::DiskState::Unchanged);
+        const SafeSave::SaveResult r =
+            SafeSave::saveBytes(m_name, "second\n", SafeSave::SaveOptions{.backup = true});
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        QCOMPARE(RawFiles::read(m_bytes), std::optional<QByteArray>("second\n"));
+        QCOMPARE(RawFiles::read(m_bytes + ".bak"), std::optional<QByteArray>("first\n"));
+        QCOMPARE(list.diskState(m_name), FileTimeList::DiskState::Changed);
+        // Nothing appeared under a replaced name.
+        QCOMPARE(RawFiles::entries(dir()),
+                 (QByteArrayList{"bad\xffname.txt", "bad\xffname.txt.bak"}));
     }
 
     // A FIFO would block an open for reading until some writer came: refused at once.
