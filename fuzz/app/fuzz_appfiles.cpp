@@ -1,6 +1,7 @@
-// Feeds bytes to the parsers of the editor's own files and checks the text codec's promise:
-// every byte sequence decodes and encodes back to itself.
+// Feeds bytes to the parsers of the editor's own files and checks the text codec's promise,
+// for texts and file names alike: every byte sequence decodes and encodes back to itself.
 #include "app/core/filetext.h"
+#include "app/core/fspath.h"
 #include "app/core/helpmap.h"
 #include "app/core/keymap.h"
 #include "app/core/schemes.h"
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = decodeText(bytes);
     if (encodeText(text) != bytes)
         std::abort(); // a byte was lost or changed
+    if (encodePath(decodePath(bytes)) != bytes)
+        std::abort(); // a file name would reach another file
 
     // Lists written by the program (decimal caret fields) must read back the same.
     QList<SessionEntry> entries;

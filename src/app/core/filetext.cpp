@@ -1,13 +1,13 @@
 #include "filetext.h"
 
+#include "fspath.h"
 #include "textcodec.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cmath>
+#include <unistd.h>
 
 namespace FileText {
 
@@ -23,12 +23,25 @@ bool isTextBlock(const QByteArray &head)
 
 std::optional<bool> IsTextFile(const QString &fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = FsPath::openForReading(fileName);
+    if (fd < 0)
         return std::nullopt;
-    const QByteArray head = f.read(2000);
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
+    QByteArray head(2000, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::read(fd, head.data() + got, size_t(head.size() - got));
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        got += n;
+    }
+    ::close(fd);
+    head.truncate(got);
     return isTextBlock(head);
 }
 
@@ -61,8 +74,7 @@ int scrollRangeFor(const QStringList &firstLines)
 
 QString sameFileKey(const QString &name)
 {
-    const QString canonical = QFileInfo(name).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(name).absoluteFilePath()) : canonical;
+    return FsPath::sameFileKey(name);
 }
 
 static QString qtPatterns(const QString &pattern)

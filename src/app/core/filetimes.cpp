@@ -1,61 +1,91 @@
 #include "filetimes.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-
 QString FileTimeList::stampOf(const QString &fileName)
 {
-    const QFileInfo fi(fileName);
-    if (!fi.exists())
+    const std::optional<FileIdentity> id = FsPath::identityOf(fileName);
+    if (!id)
         return {};
-    return fi.lastModified().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+    return QStringLiteral("%1:%2:%3:%4.%5:%6.%7")
+        .arg(id->device)
+        .arg(id->inode)
+        .arg(id->size)
+        .arg(id->modifiedSec)
+        .arg(id->modifiedNsec, 9, 10, QLatin1Char('0'))
+        .arg(id->changedSec)
+        .arg(id->changedNsec, 9, 10, QLatin1Char('0'));
+}
+
+qsizetype FileTimeList::indexOf(const QString &fileName) const
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].name == fileName)
+            return i;
+    // Another name of the same file: a link, or a path spelt another way.
+    const QString key = FsPath::sameFileKey(fileName);
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].key == key)
+            return i;
+    return -1;
 }
 
 void FileTimeList::RecordFileTime(const QString &fileName)
 {
-    const QString stamp = stampOf(fileName);
-    if (!stamp.isEmpty())
-        m_entries.append({fileName, stamp});
+    if (const std::optional<FileIdentity> id = FsPath::identityOf(fileName))
+        RecordFileIdentity(fileName, *id);
+}
+
+void FileTimeList::RecordFileIdentity(const QString &fileName, const FileIdentity &identity)
+{
+    const QString key = FsPath::sameFileKey(fileName);
+    const qsizetype i = indexOf(fileName);
+    if (i < 0) {
+        m_entries.append({fileName, key, identity});
+        return;
+    }
+    m_entries[i] = {fileName, key, identity};
 }
 
 void FileTimeList::UpdateFileTime(const QString &fileName)
 {
-    for (Entry &e : m_entries) {
-        if (e.name != fileName)
-            continue;
-        const QString stamp = stampOf(fileName);
-        if (stamp.isEmpty())
-            continue;
-        e.stamp = stamp;
+    const qsizetype i = indexOf(fileName);
+    if (i < 0)
         return;
-    }
+    if (const std::optional<FileIdentity> id = FsPath::identityOf(fileName))
+        m_entries[i].identity = *id;
 }
 
 void FileTimeList::ForgetFileTime(const QString &fileName)
 {
-    for (qsizetype i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].name == fileName) {
-            m_entries.removeAt(i);
-            return;
-        }
+    const qsizetype i = indexOf(fileName);
+    if (i >= 0)
+        m_entries.removeAt(i);
+}
+
+FileTimeList::DiskState FileTimeList::diskState(const QString &fileName) const
+{
+    const qsizetype i = indexOf(fileName);
+    if (i < 0)
+        return DiskState::Untracked;
+    const std::optional<FileIdentity> now = FsPath::identityOf(fileName);
+    if (!now)
+        return DiskState::Missing;
+    return *now == m_entries[i].identity ? DiskState::Unchanged : DiskState::Changed;
 }
 
 bool FileTimeList::isChanged(const QString &fileName) const
 {
-    for (const Entry &e : m_entries) {
-        if (e.name != fileName)
-            continue;
-        const QString now = stampOf(fileName);
-        if (!now.isEmpty() && now != e.stamp)
-            return true;
-    }
-    return false;
+    return diskState(fileName) == DiskState::Changed;
 }
 
 bool FileTimeList::contains(const QString &fileName) const
 {
-    for (const Entry &e : m_entries)
-        if (e.name == fileName)
-            return true;
-    return false;
+    return indexOf(fileName) >= 0;
+}
+
+std::optional<FileIdentity> FileTimeList::recorded(const QString &fileName) const
+{
+    const qsizetype i = indexOf(fileName);
+    if (i < 0)
+        return std::nullopt;
+    return m_entries[i].identity;
 }

@@ -1,32 +1,56 @@
 #pragma once
 
+#include "fspath.h"
+
 #include <QList>
 #include <QString>
 
-// The last-write times of the files the editor opened or saved, to notice changes made by
-// other programs. A stamp is the file's modification time to the millisecond; names compare
-// exactly (the file system is case-sensitive).
+#include <optional>
+
+// The identities of the files the editor opened or saved, to notice changes made by other
+// programs: modification time to the nanosecond, size, inode and device, change time. So a
+// file put back with its old modification time (cp -p, tar, rsync -t) or renamed over with the
+// same size still counts as changed. One entry per file: two names with the same canonical
+// path share it.
 class FileTimeList
 {
 public:
-    // The file's stamp, empty when it cannot be found.
+    // What the disk holds under a name, against the identity recorded for it.
+    enum class DiskState
+    {
+        Unchanged, // still the file last read or written
+        Changed,   // written, replaced or its attributes changed since
+        Missing,   // recorded, but no file is there now
+        Untracked  // nothing recorded for the name
+    };
+
+    // The file's identity as text, empty when it cannot be found.
     static QString stampOf(const QString &fileName);
 
+    // Records the file as it is now (nothing when it cannot be found).
     void RecordFileTime(const QString &fileName);
+    // Records an identity taken when the file was read or written, so a change in between
+    // is not taken for the program's own.
+    void RecordFileIdentity(const QString &fileName, const FileIdentity &identity);
+    // Refreshes an existing entry from the file (nothing when there is no entry or no file).
     void UpdateFileTime(const QString &fileName);
     void ForgetFileTime(const QString &fileName);
 
-    // True when an entry for the file holds a stamp other than the file's current one (a file
-    // that cannot be found is never "changed").
+    // The question before any write: is the file on disk still the one read or last written?
+    DiskState diskState(const QString &fileName) const;
+    // True when the file exists and differs from its entry (a missing file is never "changed").
     bool isChanged(const QString &fileName) const;
     bool contains(const QString &fileName) const;
+    std::optional<FileIdentity> recorded(const QString &fileName) const;
     int size() const { return int(m_entries.size()); }
 
 private:
     struct Entry
     {
-        QString name;
-        QString stamp;
+        QString name; // as last recorded
+        QString key;  // FsPath::sameFileKey at that time
+        FileIdentity identity;
     };
+    qsizetype indexOf(const QString &fileName) const;
     QList<Entry> m_entries;
 };

@@ -1,15 +1,15 @@
 #include "helpmap.h"
 
-#include <QFile>
+#include "fspath.h"
 
 #include <algorithm>
 
 HelpMap HelpMap::load(const QString &fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = FsPath::readFile(fileName);
+    if (!bytes)
         return {};
-    return parse(QString::fromUtf8(f.readAll()));
+    return parse(QString::fromUtf8(*bytes));
 }
 
 HelpMap HelpMap::parse(const QString &text)

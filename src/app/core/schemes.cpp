@@ -1,6 +1,7 @@
 #include "schemes.h"
 
-#include <QFile>
+#include "fspath.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -27,9 +28,9 @@ QStringList splitQuotedFields(const QString &line)
 
 static QString readText(const QString &fileName, bool *ok)
 {
-    QFile f(fileName);
-    *ok = QFileInfo(fileName).isFile() && f.open(QIODevice::ReadOnly);
-    return *ok ? QString::fromUtf8(f.readAll()) : QString();
+    const std::optional<QByteArray> bytes = FsPath::readFile(fileName);
+    *ok = bytes.has_value();
+    return *ok ? QString::fromUtf8(*bytes) : QString();
 }
 
 SyntaxTable SyntaxTable::load(const QString &fileName)
