@@ -11,9 +11,12 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFile>
 #include <QTabWidget>
 #include <QTest>
+
+#include <cstdio>
 
 // Files changed by other programs, offered for reload when the program is activated, and
 // the autosave timer's tick.
@@ -45,6 +48,59 @@ class TestFileChanges : public VellumoTest::WindowTest
 private slots:
     void init() { startWindow(); }
     void cleanup() { stopWindow(); }
+
+    // Ways another program replaces a file without a later modification time.
+    void replacedWithTheSameTimeIsSeen_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::newRow("rewritten, time put back (tar, rsync -t)") << false;
+        QTest::newRow("another file moved over it (cp -p, mv)") << true;
+    }
+    void replacedWithTheSameTimeIsSeen()
+    {
+        QFETCH(bool, rename);
+        const QString name = m_dir->write(QStringLiteral("same.txt"), "mine\n");
+        const QDateTime time = QFileInfo(name).lastModified();
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        const QString source = rename ? m_dir->write(QStringLiteral("other.txt"), "their\n") : name;
+        if (!rename)
+            changeOnDisk(name, "theirs\n", 0);
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+        f.close();
+        if (rename)
+            QVERIFY(::rename(QFile::encodeName(source).constData(),
+                             QFile::encodeName(name).constData()) == 0);
+        m_prompts->answer(QMessageBox::No);
+        activate();
+        QCOMPARE(questions(), 1);
+    }
+
+    void autosaveNeverOverwritesAnotherProgramsChange()
+    {
+        const QString name = m_dir->write(QStringLiteral("auto.txt"), "one\n");
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("mine "));
+        changeOnDisk(name, "theirs\n");
+        emit m_w->autosaveDue(); // while the editor is in the background
+        QCOMPARE(VellumoTest::Workspace::read(name), QByteArray("theirs\n"));
+        QVERIFY(m_prompts->asked().isEmpty()); // autosave decides nothing for the user
+        QVERIFY(tabs().CurrentView()->isModified());
+        // Back in the editor the change is offered as usual.
+        m_prompts->answer(QMessageBox::No);
+        activate();
+        QCOMPARE(questions(), 1);
+        // Save asks before it overwrites; No keeps the other program's text.
+        m_prompts->answer(QMessageBox::No);
+        QVERIFY(!m_w->documentFiles()->SaveDocument(tabs().CurrentView(), false, false));
+        QCOMPARE(VellumoTest::Workspace::read(name), QByteArray("theirs\n"));
+        QCOMPARE(m_prompts->asked().last().text,
+                 QStringLiteral("The file ") + name +
+                     QStringLiteral(" has been changed by another program since it was opened. "
+                                    "Do you want to overwrite it?"));
+        QCOMPARE(m_prompts->asked().last().defaultButton, QMessageBox::No);
+    }
 
     void changedFileIsOfferedUntilReloadedOrSaved()
     {

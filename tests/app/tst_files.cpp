@@ -1,4 +1,5 @@
 #include "app/core/filetext.h"
+#include "app/core/fspath.h"
 #include "app/core/sessionlist.h"
 #include "app/core/settingsstore.h"
 #include "app/ui/documentfiles.h"
@@ -8,6 +9,7 @@
 #include "app/ui/filecommands.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/openpreview.h"
+#include "rawfiles.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
 #include "workspace.h"
@@ -25,6 +27,7 @@
 #include <QUrl>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/types.h>
 
 // Files through the real window: opened and saved byte for byte, backups, the refusals of
@@ -125,6 +128,36 @@ private slots:
             QVERIFY2(!m_w->action(QLatin1String(command))->isEnabled(), command);
         QVERIFY(!m_w->documentFiles()->SaveDocumentAs(tabs().CurrentView(), true));
         QCOMPARE(read(name), bytes);
+    }
+
+    void nameThatIsNotTextOpensAndSaves()
+    {
+        const QByteArray folder = QFile::encodeName(m_dir->path(QString()));
+        const QByteArray raw = folder + "/bad\xffname.txt";
+        QVERIFY(RawFiles::write(raw, "first\n"));
+        const QString name = decodePath(raw); // as the command line hands it over
+        start({name});
+        QCOMPARE(tabs().documentCount(), 1);
+        QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("first"));
+        QCOMPARE(m_w->page1()->tabText(0), QStringLiteral("bad\uFFFDname.txt"));
+        tabs().CurrentView()->caretToEnd();
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("second\n"));
+        trigger("actFileSave");
+        QCOMPARE(RawFiles::read(raw).value_or("<missing>"), QByteArray("first\nsecond\n"));
+        QVERIFY(m_prompts->asked().isEmpty());
+    }
+
+    void saveKeepsTheOtherNamesOfTheFile()
+    {
+        start();
+        const QString name = file(QStringLiteral("linked.txt"), "old\n");
+        const QString other = path(QStringLiteral("other-name.txt"));
+        QVERIFY(::link(QFile::encodeName(name).constData(), QFile::encodeName(other).constData()) ==
+                0);
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        tabs().CurrentView()->setWholeText(QStringLiteral("new\n"));
+        trigger("actFileSave");
+        QCOMPARE(read(other), QByteArray("new\n"));
     }
 
     void oneTabPerFile()

@@ -55,6 +55,7 @@ QMessageBox::StandardButton ScriptedPrompts::message(const MessageRequest &r)
     q.caption = r.caption;
     q.icon = r.flags.icon;
     q.buttons = r.flags.buttons;
+    q.defaultButton = r.flags.defaultButton;
     m_asked << q;
     // A plain notice needs no answer (OK is its only button); one queued for it is taken.
     const bool notice =
@@ -83,7 +84,7 @@ FileDialogResult ScriptedPrompts::fileDialog(const FileDialogRequest &r)
 
 std::optional<QFont> ScriptedPrompts::font(const QFont &, const QString &caption)
 {
-    m_asked << Question{Question::Kind::Font, caption, caption, QMessageBox::NoIcon, {}, {}};
+    m_asked << Question{Question::Kind::Font, caption, caption, QMessageBox::NoIcon, {}, QMessageBox::NoButton, {}};
     QFont f;
     if (!take(f, QStringLiteral("font dialog")))
         return std::nullopt;
@@ -92,7 +93,7 @@ std::optional<QFont> ScriptedPrompts::font(const QFont &, const QString &caption
 
 std::optional<QColor> ScriptedPrompts::color(const QColor &, const QString &caption)
 {
-    m_asked << Question{Question::Kind::Color, caption, caption, QMessageBox::NoIcon, {}, {}};
+    m_asked << Question{Question::Kind::Color, caption, caption, QMessageBox::NoIcon, {}, QMessageBox::NoButton, {}};
     QColor c;
     if (!take(c, QStringLiteral("colour dialog")))
         return std::nullopt;
@@ -101,7 +102,7 @@ std::optional<QColor> ScriptedPrompts::color(const QColor &, const QString &capt
 
 bool ScriptedPrompts::printDialog(QPrinter *, bool, bool)
 {
-    m_asked << Question{Question::Kind::Print, {}, {}, QMessageBox::NoIcon, {}, {}};
+    m_asked << Question{Question::Kind::Print, {}, {}, QMessageBox::NoIcon, {}, QMessageBox::NoButton, {}};
     bool print = false;
     take(print, QStringLiteral("print dialog"));
     return print;
@@ -114,6 +115,7 @@ int ScriptedPrompts::execDialog(QDialog *dialog)
                         dialog->windowTitle(),
                         QMessageBox::NoIcon,
                         {},
+                        QMessageBox::NoButton,
                         {}};
     DialogScript script;
     if (!take(script, QStringLiteral("dialog %1").arg(dialog->objectName())))

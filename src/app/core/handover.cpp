@@ -1,5 +1,7 @@
 #include "handover.h"
 
+#include "fspath.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QIODevice>
@@ -30,7 +32,7 @@ std::optional<Handover> decodeHandover(const QByteArray &bytes)
 QStringList handedOverFiles(const Handover &h)
 {
     QStringList out;
-    const QDir base(h.directory.isEmpty() ? QDir::currentPath() : h.directory);
+    const QDir base(h.directory.isEmpty() ? FsPath::currentPath() : h.directory);
     for (const QString &arg : h.arguments) {
         if (arg.isEmpty())
             continue;

@@ -1,6 +1,8 @@
 #include "documentfiles.h"
 
 #include "app/core/filetext.h"
+#include "app/core/fspath.h"
+#include "app/core/safesave.h"
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
 #include "documenttabs.h"
@@ -11,8 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <new>
 
@@ -49,7 +52,19 @@ void DocumentFiles::registerCommands()
 
 bool DocumentFiles::exists(const QString &name)
 {
-    return QFileInfo::exists(name);
+    return FsPath::exists(name);
+}
+
+// Opens a file for reading through its name's own bytes (a name need not be valid text).
+static bool openByName(QFile &f, const QString &name)
+{
+    const int fd = FsPath::openForReading(name);
+    return fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
+static QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 void DocumentFiles::showNotFound(const QString &name)
@@ -76,16 +91,18 @@ static QString notEnoughMemory(const QString &name, qint64 size)
 bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOnly)
 {
     // Only regular files: a FIFO or device would block or never end, a folder is no text.
-    if (!QFileInfo(name).isFile()) {
+    if (!FsPath::isRegularFile(name)) {
         showUnableToOpen(name);
         return false;
     }
     const std::optional<bool> text = FileText::IsTextFile(name);
-    QFile f(name);
-    if (!text || !f.open(QIODevice::ReadOnly)) {
-        showUnableToOpen(name, f.errorString());
+    QFile f;
+    if (!text || !openByName(f, name)) {
+        showUnableToOpen(name, systemReason());
         return false;
     }
+    // The identity of what is read, taken before reading: a change made meanwhile shows.
+    const std::optional<FileIdentity> identity = FsPath::identityOf(int(f.handle()));
     EditorView *v = tab->view1();
     const qint64 size = f.size();
     if (size > FileText::NoStylingAbove)
@@ -104,7 +121,7 @@ bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOn
             for (int i = 0; i < qMin(v->lineCount(), 1000); ++i)
                 first << v->line(i);
             v->setScrollRangeColumns(FileText::scrollRangeFor(first));
-            v->setReadOnly(forceReadOnly || !QFileInfo(name).isWritable());
+            v->setReadOnly(forceReadOnly || !FsPath::isWritable(name));
         } else {
             const QByteArray bytes = f.readAll();
             if (f.error() != QFileDevice::NoError) {
@@ -123,49 +140,55 @@ bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOn
     }
     if (settings().DefaultFileOpenDir() == 0)
         m_main->state().setLastOpenDir(QFileInfo(name).absolutePath());
-    m_fileTimes.RecordFileTime(name);
+    if (identity)
+        m_fileTimes.RecordFileIdentity(name, *identity);
     return true;
 }
 
-// Written beside the target and renamed over it: a failed write leaves the old file whole.
-static bool saveAtomically(const QString &name, const std::function<bool(QIODevice &)> &write)
+static void showSaveError(const QString &name, const QString &reason)
 {
-    QSaveFile f(name);
-    if (!f.open(QIODevice::WriteOnly) || !write(f) || !f.commit()) {
-        ShowError(QStringLiteral("Unable to save file ") + name + QStringLiteral(" -\n") +
-                  f.errorString());
-        return false;
-    }
-    return true;
+    ShowError(QStringLiteral("Unable to save file ") + name + QStringLiteral(" -\n") + reason);
 }
 
 bool DocumentFiles::writeFile(const QString &name, const QByteArray &bytes)
 {
-    return saveAtomically(name, [&](QIODevice &d) { return d.write(bytes) == bytes.size(); });
+    const SafeSave::SaveResult r = SafeSave::saveBytes(name, bytes);
+    if (!r.ok)
+        showSaveError(name, r.reason);
+    return r.ok;
+}
+
+// The view's bytes straight to the descriptor the save routine gives, never copied whole.
+static SafeSave::SaveResult saveView(const QString &name, const EditorView *view, bool backup)
+{
+    return SafeSave::saveFile(
+        name,
+        [view](int fd) {
+            QFile out;
+            if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+                return false;
+            return view->writeTo(out) && out.flush();
+        },
+        SafeSave::SaveOptions{backup});
 }
 
 bool DocumentFiles::writeFile(const QString &name, const EditorView *view)
 {
-    return saveAtomically(name, [view](QIODevice &d) { return view->writeTo(d); });
+    const SafeSave::SaveResult r = saveView(name, view, false);
+    if (!r.ok)
+        showSaveError(name, r.reason);
+    return r.ok;
 }
 
 QString DocumentFiles::writeBackup(const QString &name)
 {
-    QFile in(name);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
-    const QByteArray old = in.readAll();
-    QSaveFile out(FileText::backupName(name));
-    if (in.error() != QFileDevice::NoError)
-        return in.errorString();
-    if (!out.open(QIODevice::WriteOnly) || out.write(old) != old.size() || !out.commit())
-        return out.errorString();
-    return {};
+    const SafeSave::SaveResult r = SafeSave::writeBackup(name);
+    return r.ok ? QString() : r.reason;
 }
 
 bool DocumentFiles::mayOverwrite(const QString &name, bool autosave)
 {
-    if (!m_fileTimes.isChanged(name))
+    if (m_fileTimes.diskState(name) != FileTimeList::DiskState::Changed)
         return true;
     // Autosave never decides for the user: the question comes when the window is active.
     if (autosave)
@@ -200,12 +223,16 @@ bool DocumentFiles::SaveDocumentAs(EditorView *view, bool quiet)
                 "The file cannot be saved under the name of a file that is already open"));
             return false;
         }
-    if (!writeFile(name, tab->view1()))
+    const SafeSave::SaveResult saved = saveView(name, tab->view1(), false);
+    if (!saved.ok) {
+        showSaveError(name, saved.reason);
         return false;
+    }
     const QString oldName = tab->fileName();
     if (tab->kind() != DocumentTab::New)
         m_fileTimes.ForgetFileTime(oldName);
-    m_fileTimes.RecordFileTime(name);
+    if (saved.identity)
+        m_fileTimes.RecordFileIdentity(name, *saved.identity);
     tab->setFileName(name);
     tab->setKind(DocumentTab::Regular);
     tab->view1()->setReadOnly(false);
@@ -225,21 +252,21 @@ bool DocumentFiles::SaveDocument(EditorView *view, bool autosave, bool quiet)
     const QString name = tab->fileName();
     if (!mayOverwrite(name, autosave))
         return false;
-    if (settings().BackupFiles() && QFileInfo::exists(name)) {
-        const QString bak = FileText::backupName(name);
-        if (!(autosave && QFileInfo::exists(bak))) {
-            const QString error = writeBackup(name);
-            // Without its backup the save does not go on: the user asked for one.
-            if (!error.isEmpty()) {
-                ShowError(QStringLiteral("Unable to write the backup file ") + bak +
-                          QStringLiteral(" -\n") + error);
-                return false;
-            }
-        }
-    }
-    if (!writeFile(name, tab->view1()))
+    // Autosave keeps the first backup: the state before the first autosave.
+    const bool backup = settings().BackupFiles() && FsPath::exists(name) &&
+                        !(autosave && FsPath::exists(FileText::backupName(name)));
+    const SafeSave::SaveResult r = saveView(name, tab->view1(), backup);
+    if (!r.ok) {
+        // Without its backup the save does not go on: the user asked for one.
+        if (r.backupFailed)
+            ShowError(QStringLiteral("Unable to write the backup file ") +
+                      FileText::backupName(name) + QStringLiteral(" -\n") + r.reason);
+        else
+            showSaveError(name, r.reason);
         return false;
-    m_fileTimes.UpdateFileTime(name);
+    }
+    if (r.identity)
+        m_fileTimes.RecordFileIdentity(name, *r.identity);
     m_tabs->markSaved(tab);
     emit m_tabs->fileUsed(name);
     return true;
@@ -254,12 +281,13 @@ void DocumentFiles::forget(DocumentTab *tab)
 bool DocumentFiles::reloadFromDisk(DocumentTab *tab)
 {
     const QString name = tab->fileName();
-    QFile f(name);
-    if (!QFileInfo(name).isFile() || !f.open(QIODevice::ReadOnly)) {
-        showUnableToOpen(name, QFileInfo(name).isDir() ? QStringLiteral("It is a folder")
-                                                        : f.errorString());
+    QFile f;
+    if (!FsPath::isRegularFile(name) || !openByName(f, name)) {
+        showUnableToOpen(name, FsPath::isDir(name) ? QStringLiteral("It is a folder")
+                                                    : systemReason());
         return false;
     }
+    const std::optional<FileIdentity> identity = FsPath::identityOf(int(f.handle()));
     EditorView *v = tab->view1();
     const int line = v->caretLine();
     const bool readOnly = v->isReadOnly();
@@ -287,7 +315,8 @@ bool DocumentFiles::reloadFromDisk(DocumentTab *tab)
     }
     v->setReadOnly(readOnly);
     v->setCaret(qMin(line, v->lineCount() - 1), 0);
-    m_fileTimes.UpdateFileTime(name);
+    if (identity)
+        m_fileTimes.RecordFileIdentity(name, *identity);
     m_tabs->markSaved(tab);
     return true;
 }

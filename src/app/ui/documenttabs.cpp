@@ -176,9 +176,19 @@ bool DocumentTabs::isFileOpen(const QString &name) const
     return tabOfFile(name) != nullptr;
 }
 
+// A name's bytes that are not valid text are kept as U+DC80 + byte; shown, each is the
+// replacement character.
+static QString shownName(QString name)
+{
+    for (QChar &c : name)
+        if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
+            c = QChar::ReplacementCharacter;
+    return name;
+}
+
 QString DocumentTabs::tabCaption(const DocumentTab *tab) const
 {
-    QString name = tab->fileName();
+    QString name = shownName(tab->fileName());
     if (!settings().FullPathOnTabs() && tab->kind() != DocumentTab::New)
         name = QFileInfo(name).fileName();
     return tab->marked() ? name + QLatin1String(" *") : name;
@@ -190,10 +200,11 @@ void DocumentTabs::updateCaptions(DocumentTab *tab)
     if (i >= 0) {
         m_main->page1()->setTabText(i,
                                     tabCaption(tab).replace(QLatin1Char('&'), QLatin1String("&&")));
-        m_main->page1()->setTabToolTip(i, tab->fileName());
+        m_main->page1()->setTabToolTip(i, shownName(tab->fileName()));
     }
     if (tab == m_current)
-        m_main->setWindowTitle(m_main->BaseCaption + QLatin1String(" - ") + tab->fileName() +
+        m_main->setWindowTitle(m_main->BaseCaption + QLatin1String(" - ") +
+                               shownName(tab->fileName()) +
                                (tab->marked() ? QLatin1String(" *") : QString()));
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "aboutbox.h"
+#include "app/core/fspath.h"
 #include "app/core/handover.h"
 #include "app/core/keymap.h"
 #include "app/core/paths.h"
@@ -460,7 +461,8 @@ void TfrmMain::FormShow()
     // Named files open in order; one that fails does not stop the rest, and no untitled
     // document is added even when none opens.
     for (const QString &arg : m_arguments)
-        m_host->OpenDocument(QDir::cleanPath(QDir::current().absoluteFilePath(arg)), false, false);
+        m_host->OpenDocument(QDir::cleanPath(QDir(FsPath::currentPath()).absoluteFilePath(arg)),
+                             false, false);
 }
 
 bool TfrmMain::event(QEvent *e)
