@@ -2,7 +2,9 @@
 #include "app/core/settingsstore.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QSignalSpy>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +42,44 @@ private slots:
         QCOMPARE(s->intValue(QStringLiteral("OutputWindowHeight")), 0);
         QCOMPARE(s->stringValue(QStringLiteral("ScreenFontName")), QString());
         QVERIFY(!s->boolValue(QStringLiteral("ReloadOpenFiles")));
+    }
+
+    void changesAreAnnouncedOnce()
+    {
+        auto s = store(QStringLiteral("[frmMain]\nRightMarginPos=72\nShowRuler=true\n"));
+        QSignalSpy changed(s.get(), &SettingsStore::changed);
+        s->readMain(); // reading announces nothing
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(s->RightMarginPos(), 72);
+        s->setRightMarginPos(72); // the same value: nothing changed
+        s->setShowRuler(true);    // stored as text, set as a boolean: the same
+        QCOMPARE(changed.size(), 0);
+        s->setRightMarginPos(100);
+        s->setShowRuler(false);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("RightMarginPos"));
+        QCOMPARE(s->RightMarginPos(), 100);
+    }
+
+    void failedWriteIsReported()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("ro"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/s.ini");
+        SettingsStore s(std::make_unique<QSettings>(file, QSettings::IniFormat));
+        s.readMain();
+        QVERIFY(s.writeMain());
+        QVERIFY(s.lastError().isEmpty());
+        // A folder that takes no file: the store says so instead of losing the settings quietly.
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().rmdir(folder));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        s.setTabStyle(2);
+        QVERIFY(!s.writeMain());
+        QVERIFY(s.lastError().contains(file));
     }
 
     void storedValuesSurviveAndZeroIntsAreMended()
