@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <QLabel>
@@ -180,8 +181,13 @@ private slots:
         QAction *compare = m_w->action(QStringLiteral("actFileCompare"));
         QVERIFY(!compare->isEnabled());
         QCOMPARE(compare->statusTip(), QStringLiteral("Not available yet"));
-        m_w->showHint(compare->statusTip());
+        // Pointing at it in its menu says why it is disabled.
+        QMenu *menu = m_w->commands().menu(Menu::File);
+        menu->popup(m_w->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        menu->setActiveAction(compare);
         QCOMPARE(m_w->statusPanel(0)->text(), QStringLiteral(" Not available yet"));
+        menu->hide();
         // Every command still waiting for its subsystem, after the enabling rules ran with
         // documents open, and every toolbar button showing one.
         for (const QString &name : m_w->commands().pendingCommands())

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
@@ -50,8 +51,28 @@ static QIcon commandIcon(const QString &name)
     return {};
 }
 
+namespace {
+
+// Menus whose disabled items still take the pointer, so a command that cannot run shows why
+// in the status bar ("Not available yet", or its own hint).
+class MenuStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *data) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+} // namespace
+
 CommandSet::CommandSet(QWidget *window) : QObject(window), m_window(window)
 {
+    m_menuStyle = new MenuStyle;
+    m_menuStyle->setParent(this);
     for (const CommandRow &row : commandTable()) {
         const QString name = QLatin1String(row.name);
         auto *a = new QAction(QString::fromUtf8(row.caption), window);
@@ -74,6 +95,7 @@ CommandSet::CommandSet(QWidget *window) : QObject(window), m_window(window)
 
     for (const MenuRow &row : menuTable()) {
         auto *m = new QMenu(QString::fromUtf8(row.caption), window);
+        m->setStyle(m_menuStyle);
         m->setObjectName(QLatin1String(row.name));
         m->menuAction()->setStatusTip(QString::fromUtf8(row.hint));
         m->setToolTipsVisible(false);
@@ -81,6 +103,7 @@ CommandSet::CommandSet(QWidget *window) : QObject(window), m_window(window)
     }
     for (const SubmenuRow &row : submenuTable()) {
         auto *m = new QMenu(QString::fromUtf8(row.caption), window);
+        m->setStyle(m_menuStyle);
         m->setObjectName(QLatin1String(row.name));
         m->menuAction()->setObjectName(QLatin1String(row.name));
         m->menuAction()->setProperty("helpContext", row.helpContext);
@@ -128,6 +151,7 @@ CommandSet::CommandSet(QWidget *window) : QObject(window), m_window(window)
 QMenu *CommandSet::buildPopup(const char *name, std::span<const char *const> layout)
 {
     auto *m = new QMenu(m_window);
+    m->setStyle(m_menuStyle);
     m->setObjectName(QLatin1String(name));
     for (const char *item : layout) {
         const QString s = QLatin1String(item);

@@ -14,6 +14,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QStyle;
 class QToolBar;
 class QWidget;
 
@@ -63,6 +64,7 @@ private:
     QMenu *buildPopup(const char *name, std::span<const char *const> layout);
 
     QWidget *m_window;
+    QStyle *m_menuStyle;
     QHash<QString, QAction *> m_actions;
     std::array<QAction *, CommandCount> m_byId{};
     QHash<Menu, QMenu *> m_menus;
