@@ -53,10 +53,10 @@ size_t byteOfColumn(std::string_view text, const TextLine &line, int column);
 // The character column of a byte offset in the line that starts at lineStart.
 int columnOfByte(std::string_view text, size_t lineStart, size_t offset);
 
-// The first match in the line that starts at or after at (an offset within the line), as
-// offsets into text and never past the line's end. The text before at is seen by "^", "\<",
-// "\>" and whole words. An empty match at previousEnd (where an earlier match ended) is
-// passed over and the search moves on one character.
+// The first match in the line that starts at or after at, as offsets into text (at too) and
+// never past the line's end. The line's text before at is seen by "^", "\<", "\>" and whole
+// words. An empty match at previousEnd (where an earlier match ended) is passed over and the
+// search moves on one character.
 bool testLine(CompiledSearch &c, std::string_view text, const TextLine &line, size_t at,
               size_t previousEnd, Grep::Span &span);
 
@@ -66,7 +66,6 @@ struct MatchPlace
     int line = 0;
     int startColumn = 0;
     int endColumn = 0;
-    bool operator==(const MatchPlace &) const = default;
 };
 
 // The first match from a character column of a line on (line and column 0: the whole text).
