@@ -5,14 +5,8 @@ set -euo pipefail
 build=$(cd "${1:-build-release}" && pwd)
 work="${VELLUMO_BENCH_WORK:-${TMPDIR:-/tmp}/vellumo-bench}/load"
 mkdir -p "$work"
-big="$work/big.txt"
-if [ ! -f "$big" ]; then
-    # Deterministic source-like lines, about 99 bytes each.
-    awk 'BEGIN { srand(7); for (i = 1; i <= 1000000; i++) {
-        s = sprintf("    value_%07d = compute(alpha, beta, %6d) + table[%5d]; // line %d", i, int(rand()*999999), i % 99999, i);
-        while (length(s) < 98) s = s " ";
-        print s } }' > "$big"
-fi
+. "$(dirname "$0")/bigfile.inc"
+big=$(big_source_file)
 echo "file: $(du -m "$big" | cut -f1) MB, $(wc -l < "$big") lines"
 
 . "$(dirname "$0")/display.inc"

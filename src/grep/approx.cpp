@@ -66,10 +66,12 @@ public:
         buildFilter();
     }
 
-    bool find(std::string_view text, Span &span) override
+    // No assertions here: the text before at plays no part, and a match may start at at as
+    // at a line's start.
+    bool findAt(std::string_view text, size_t at, Span &span) override
     {
         const char *t = text.data();
-        size_t from = 0;
+        size_t from = at;
         while (from <= text.size()) {
             size_t ls, le, next;
             lineAround(t, from, text.size(), from, ls, le, next);

@@ -217,6 +217,16 @@ bool Dfa::endMatches(int32_t s)
     return m_states[static_cast<size_t>(s / m_stride)].endMatch > 0;
 }
 
+bool Dfa::matchesBefore(int32_t s, int next)
+{
+    if (next < 0)
+        return endMatches(s);
+    std::vector<int> clos;
+    bool hasMatch = false;
+    closure(m_states[static_cast<size_t>(s / m_stride)], next, clos, hasMatch);
+    return hasMatch;
+}
+
 void Dfa::setupAccel()
 {
     m_accelTried = true;
@@ -251,11 +261,11 @@ void Dfa::setupAccel()
     m_accelState = idle;
 }
 
-size_t Dfa::earliestEnd(const char *text, size_t begin, size_t end)
+size_t Dfa::earliestEnd(const char *text, size_t begin, size_t end, int prev)
 {
     if (!m_accelTried)
         setupAccel();
-    int32_t s = startState(-1);
+    int32_t s = startState(prev);
     if (s < 0)
         s = -s;
     const auto *p = reinterpret_cast<const unsigned char *>(text) + begin;
@@ -317,7 +327,7 @@ size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, int prev, bo
     return last;
 }
 
-size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end)
+size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end, int prev)
 {
     int32_t s = startState(-1);
     if (s < 0)
@@ -335,7 +345,7 @@ size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end)
         }
         s = t;
     }
-    if (endMatches(s))
+    if (matchesBefore(s, prev))
         best = begin;
     return best;
 }

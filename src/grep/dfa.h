@@ -21,14 +21,15 @@ public:
     // start anywhere. noBreaks: CR and LF never match a byte set (matches stay in a line).
     Dfa(const Nfa *nfa, bool reverse, bool unanchored, bool noBreaks);
 
-    // Forward: the end of the earliest match in [begin, end) (begin is a text or line start),
-    // or npos.
-    size_t earliestEnd(const char *text, size_t begin, size_t end);
+    // Forward: the end of the earliest match starting in [begin, end), or npos. prev is the
+    // byte before begin (-1 at the text's start), which assertions at begin see.
+    size_t earliestEnd(const char *text, size_t begin, size_t end, int prev = -1);
     // Forward, anchored at start: the longest (or, with shortest, the shortest) match end in
     // [start, end), or npos. prev is the byte before start (-1 at the region's start).
     size_t anchoredEnd(const char *text, size_t start, size_t end, int prev, bool shortest);
-    // Reverse: the smallest start of any match lying within [begin, end), or npos.
-    size_t leftmostStart(const char *text, size_t begin, size_t end);
+    // Reverse: the smallest start of any match lying within [begin, end), or npos. prev is
+    // the byte before begin (-1 at the text's start).
+    size_t leftmostStart(const char *text, size_t begin, size_t end, int prev = -1);
 
     static constexpr size_t npos = static_cast<size_t>(-1);
 
@@ -74,6 +75,9 @@ private:
     int32_t startState(int prevByte);
     int32_t step(int32_t s, int cls);
     bool endMatches(int32_t s);
+    // Whether state s completes a match when the byte at the scan's end is next (-1: the
+    // text's end).
+    bool matchesBefore(int32_t s, int next);
     void reset();
     void setupAccel();
 

@@ -81,12 +81,40 @@ class Matcher
 public:
     virtual ~Matcher() = default;
     // Finds the match in text (leftmost-longest, see above); text may hold line breaks.
-    virtual bool find(std::string_view text, Span &span) = 0;
+    bool find(std::string_view text, Span &span) { return findAt(text, 0, span); }
+    // Finds the leftmost-longest match that starts at or after at. The text before at is
+    // context: "^", "\<", "\>" and whole words see it, so a search from the middle of a line
+    // finds what a search of the whole line would find from there.
+    virtual bool findAt(std::string_view text, size_t at, Span &span) = 0;
     // Finds the first line in buf[from, end) that holds a match; buf[from] starts a line
     // and end is a line end (or the end of the data). Matches never cross a line break.
     virtual bool findLine(const char *buf, size_t from, size_t end, LineHit &hit);
     virtual std::unique_ptr<Matcher> clone() const = 0;
     virtual MatcherKind kind() const = 0;
+    // True when a match may hold a CR or LF byte (the pattern names one), so that it depends
+    // on how the text's lines end.
+    virtual bool matchesLineBreak() const { return false; }
+};
+
+// The matches of a text one after another, none overlapping: each is the leftmost-longest
+// match from where the previous one ended. An empty match right where the previous match
+// ended is skipped and the search moves on one character (a whole UTF-8 sequence), so a
+// pattern that matches the empty string still advances.
+class MatchIterator
+{
+public:
+    static constexpr size_t npos = static_cast<size_t>(-1);
+    // Starts at at; previousEnd is where a match reported before ended (npos: none), so an
+    // empty match there is skipped too.
+    MatchIterator(Matcher &matcher, std::string_view text, size_t at = 0,
+                  size_t previousEnd = npos);
+    bool next(Span &span);
+
+private:
+    Matcher &m_matcher;
+    std::string_view m_text;
+    size_t m_at;
+    size_t m_previousEnd;
 };
 
 std::unique_ptr<Matcher> compileRegex(std::string_view pattern, const CompileOptions &options,

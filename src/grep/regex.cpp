@@ -7,6 +7,9 @@
 #include "dfa.h"
 #include "linebounds.h"
 #include "regexparser.h"
+#include "unicode.h"
+
+#include <algorithm>
 
 namespace Grep {
 
@@ -28,22 +31,23 @@ public:
     }
 
     size_t literalSize() const { return m_literal.size(); }
+    bool matchesLineBreak() const { return m_forward.matchesLineBreak; }
 
-    // Leftmost-longest (or -shortest) match in text[begin, end), begin and end being the
-    // text's bounds for the assertions.
-    bool findIn(const char *text, size_t begin, size_t end, Span &span)
+    // Leftmost-longest (or -shortest) match in text[begin, end) that starts at or after at,
+    // begin and end being the text's bounds for the assertions.
+    bool findIn(const char *text, size_t begin, size_t end, size_t at, Span &span)
     {
         if (m_pure) {
-            const char *hit = m_literal.find(text + begin, text + end);
+            const char *hit = m_literal.find(text + at, text + end);
             if (!hit)
                 return false;
             span.start = static_cast<size_t>(hit - text);
             span.end = span.start + m_literal.size();
             return true;
         }
-        if (!m_literal.empty() && !m_literal.find(text + begin, text + end))
+        if (!m_literal.empty() && !m_literal.find(text + at, text + end))
             return false;
-        const size_t e = scanner().earliestEnd(text, begin, end);
+        const size_t e = scanner().earliestEnd(text, at, end, byteBefore(text, begin, at));
         if (e == Dfa::npos)
             return false;
         size_t rs = begin, re = end;
@@ -52,7 +56,7 @@ public:
             size_t next;
             lineAround(text, begin, end, e, rs, re, next);
         }
-        return spanIn(text, rs, re, begin, span);
+        return spanIn(text, std::max(rs, at), re, begin, span);
     }
 
     // The first line of buf[from, end) holding a match of this part.
@@ -88,19 +92,21 @@ public:
         return false;
     }
 
-    bool findInLine(const char *buf, size_t start, size_t end, Span &span)
+private:
+    // The byte before p as the automata take it: -1 at the text's start.
+    static int byteBefore(const char *text, size_t textBegin, size_t p)
     {
-        return findIn(buf, start, end, span);
+        return p > textBegin ? static_cast<unsigned char>(text[p - 1]) : -1;
     }
 
-private:
+    // The leftmost-longest match starting in [rs, re) and ending by re.
     bool spanIn(const char *text, size_t rs, size_t re, size_t textBegin, Span &span)
     {
-        const size_t s = reverse().leftmostStart(text, rs, re);
+        const size_t s = reverse().leftmostStart(text, rs, re, byteBefore(text, textBegin, rs));
         if (s == Dfa::npos)
             return false;
-        const int prev = s > textBegin ? static_cast<unsigned char>(text[s - 1]) : -1;
-        const size_t e = anchored().anchoredEnd(text, s, re, prev, m_shortest);
+        const size_t e =
+            anchored().anchoredEnd(text, s, re, byteBefore(text, textBegin, s), m_shortest);
         if (e == Dfa::npos)
             return false;
         span.start = s;
@@ -156,9 +162,11 @@ public:
                 m_lead = i;
     }
 
-    bool find(std::string_view text, Span &span) override
+    bool findAt(std::string_view text, size_t at, Span &span) override
     {
-        return findParts(text.data(), 0, text.size(), span, m_parts.size());
+        if (at > text.size())
+            return false;
+        return findParts(text.data(), 0, text.size(), at, span, m_parts.size());
     }
 
     bool findLine(const char *buf, size_t from, size_t end, LineHit &hit) override
@@ -169,7 +177,7 @@ public:
             if (m_parts.size() == 1)
                 return true;
             Span all = hit.match;
-            if (findParts(buf, hit.lineStart, hit.lineEnd, all, m_lead)) {
+            if (findParts(buf, hit.lineStart, hit.lineEnd, hit.lineStart, all, m_lead)) {
                 hit.match = all;
                 return true;
             }
@@ -181,18 +189,25 @@ public:
 
     std::unique_ptr<Matcher> clone() const override { return compileRegex(m_pattern, m_options); }
     MatcherKind kind() const override { return MatcherKind::Regex; }
+    bool matchesLineBreak() const override
+    {
+        for (const auto &p : m_parts)
+            if (p->matchesLineBreak())
+                return true;
+        return false;
+    }
 
 private:
-    // All parts but skip must match in text[begin, end); the span grows to cover them.
-    // With skip == size() every part is tried and span is set from scratch.
-    bool findParts(const char *text, size_t begin, size_t end, Span &span, size_t skip)
+    // All parts but skip must match in text[begin, end) from at on; the span grows to cover
+    // them. With skip == size() every part is tried and span is set from scratch.
+    bool findParts(const char *text, size_t begin, size_t end, size_t at, Span &span, size_t skip)
     {
         bool first = skip == m_parts.size();
         for (size_t i = 0; i < m_parts.size(); ++i) {
             if (i == skip)
                 continue;
             Span s;
-            if (!m_parts[i]->findInLine(text, begin, end, s))
+            if (!m_parts[i]->findIn(text, begin, end, at, s))
                 return false;
             if (first) {
                 span = s;
@@ -229,6 +244,30 @@ bool Matcher::findLine(const char *buf, size_t from, size_t end, LineHit &hit)
             return false;
         from = next;
     }
+    return false;
+}
+
+MatchIterator::MatchIterator(Matcher &matcher, std::string_view text, size_t at, size_t previousEnd)
+    : m_matcher(matcher), m_text(text), m_at(at), m_previousEnd(previousEnd)
+{
+}
+
+bool MatchIterator::next(Span &span)
+{
+    while (m_at <= m_text.size()) {
+        if (!m_matcher.findAt(m_text, m_at, span))
+            break;
+        if (span.start != span.end || span.start != m_previousEnd) {
+            m_at = m_previousEnd = span.end;
+            return true;
+        }
+        if (span.start >= m_text.size())
+            break;
+        char32_t cp;
+        const int length = decodeUtf8(m_text, span.start, cp);
+        m_at = span.start + static_cast<size_t>(length > 0 ? length : 1);
+    }
+    m_at = npos;
     return false;
 }
 

@@ -63,9 +63,16 @@ public:
     {
     }
 
-    bool find(std::string_view text, Span &span) override
+    bool findAt(std::string_view text, size_t at, Span &span) override
     {
-        return findIn(text.data(), 0, text.size(), span);
+        if (at > text.size())
+            return false;
+        // Matches are whole words: the rest of a word begun before at is no word of its own.
+        const auto word = [&](size_t p) { return isWordByte(static_cast<unsigned char>(text[p])); };
+        if (at > 0 && word(at - 1))
+            while (at < text.size() && word(at))
+                ++at;
+        return findIn(text.data(), at, text.size(), span);
     }
 
     bool findLine(const char *buf, size_t from, size_t end, LineHit &hit) override

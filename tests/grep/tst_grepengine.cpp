@@ -131,9 +131,10 @@ struct Reference
         return out;
     }
 
-    QPair<int, int> find(const RefPattern &pat, bool shortest) const
+    // The leftmost-longest (or -shortest) match starting at from or later.
+    QPair<int, int> find(const RefPattern &pat, bool shortest, int from = 0) const
     {
-        for (int s = 0; s <= t.size(); ++s) {
+        for (int s = from; s <= t.size(); ++s) {
             std::set<int> all;
             for (const RefBranch &b : pat)
                 for (int e : ends(b, 0, s))
@@ -274,6 +275,11 @@ private slots:
     void badPatterns_data();
     void badPatterns();
     void randomAgainstReference();
+    void findAt_data();
+    void findAt();
+    void randomFindAtAgainstReference();
+    void matchIterator_data();
+    void matchIterator();
     void randomAgainstGrep();
     void approximate_data();
     void approximate();
@@ -405,6 +411,142 @@ void TestGrepEngine::randomAgainstReference()
                        << shortest;
         QCOMPARE(got, want);
     }
+}
+
+// A search from the middle of a text: the text before at is context, never part of a match.
+void TestGrepEngine::findAt_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end"); // start -1: no match
+
+    auto row = [](const char *name, const char *p, const QByteArray &t, int at, int s, int e,
+                  bool ww = false, bool ic = false, MatcherKind kind = MatcherKind::Regex) {
+        QTest::newRow(name) << int(kind) << QByteArray(p) << ww << ic << t << at << s << e;
+    };
+    row("line start is not at", "^b", "ab b", 1, -1, -1);
+    row("line start after a break", "^b", "ab\nb", 1, 3, 4);
+    row("line start at at", "^b", "a\nb", 2, 2, 3);
+    row("line end after at", "x$", "ax bx", 1, 4, 5);
+    row("line end at at", "$", "ab\ncd", 2, 2, 2);
+    row("line end before CR LF", "b$", "ab\r\nb", 1, 1, 2);
+    row("word start sees the word before", "\\<bar", "foobar bar", 3, 7, 10);
+    row("word end at at", "\\> c", "ab cd", 2, 2, 4);
+    row("whole word inside a word", "bar", "foobar bar", 3, 7, 10, true);
+    row("whole word at a word start", "bar", "foo bar", 4, 4, 7, true);
+    row("UTF-8 letter before is a word", "\\<b",
+        "\xc3\xa4"
+        "b b",
+        2, 4, 5);
+    row("ignore case from at", "BAR", "foobar", 3, 3, 6, false, true);
+    row("literal before at is passed", "ab", "ab ab", 1, 3, 5);
+    row("empty match at the end", "x-", "ab", 2, 2, 2);
+    row("at past the end", "a", "a", 2, -1, -1);
+    row("and parts from at", "a&c", "abc a c", 1, 2, 5);
+    row("pattern with a line break", "\\nc", "ab\ncd", 1, 2, 4);
+    row("approximate from at", "abc", "abc zzz abc", 3, 8, 11, false, false,
+        MatcherKind::Approximate);
+    row("Soundex word begun before at", "Robert", "Robertson Rupert", 2, 10, 16, false, false,
+        MatcherKind::Soundex);
+    row("Soundex word at at", "Robert", "a Rupert", 2, 2, 8, false, false, MatcherKind::Soundex);
+}
+
+void TestGrepEngine::findAt()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, pattern);
+    QFETCH(bool, wholeWord);
+    QFETCH(bool, ignoreCase);
+    QFETCH(QByteArray, text);
+    QFETCH(int, at);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    CompileOptions o;
+    o.wholeWord = wholeWord;
+    o.ignoreCase = ignoreCase;
+    auto m = compile(MatcherKind(kind), std::string_view(pattern.constData(), pattern.size()), o);
+    QVERIFY(m);
+    Span span;
+    const bool found = m->findAt(std::string_view(text.constData(), text.size()), size_t(at), span);
+    QCOMPARE(found, start >= 0);
+    if (found)
+        QCOMPARE((QPair<int, int>(int(span.start), int(span.end))), (QPair<int, int>(start, end)));
+}
+
+void TestGrepEngine::randomFindAtAgainstReference()
+{
+    QRandomGenerator rng(20261223);
+    for (int round = 0; round < 4000; ++round) {
+        const RefPattern pat = randomPattern(rng, true);
+        const QByteArray text = randomText(rng, 9, "abA \n_");
+        const bool icase = rng.bounded(3) == 0;
+        const bool shortest = rng.bounded(4) == 0;
+        const int at = rng.bounded(text.size() + 1);
+        const QByteArray p = render(pat, false);
+        CompileOptions o;
+        o.ignoreCase = icase;
+        o.shortest = shortest;
+        auto m = compileRegex(std::string_view(p.constData(), p.size()), o);
+        QVERIFY(m);
+        Span s;
+        QPair<int, int> got(-1, -1);
+        if (m->findAt(std::string_view(text.constData(), text.size()), size_t(at), s))
+            got = {int(s.start), int(s.end)};
+        const auto want = Reference{text, icase}.find(pat, shortest, at);
+        if (got != want)
+            qWarning() << "pattern" << p << "text" << text << "at" << at << "icase" << icase
+                       << "shortest" << shortest;
+        QCOMPARE(got, want);
+    }
+}
+
+void TestGrepEngine::matchIterator_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("previousEnd"); // -1: none
+    QTest::addColumn<QString>("spans");
+
+    QTest::newRow("non-empty matches")
+        << QByteArray("ab") << QByteArray("abab") << 0 << -1 << "0-2 2-4";
+    QTest::newRow("empty at the start is taken")
+        << QByteArray("a*") << QByteArray("baa") << 0 << -1 << "0-0 1-3";
+    QTest::newRow("empty after a match is skipped")
+        << QByteArray("a*") << QByteArray("aab") << 0 << -1 << "0-2 3-3";
+    QTest::newRow("empty where the previous ended moves on")
+        << QByteArray("x-") << QByteArray("a x") << 0 << 0 << "1-1 2-3";
+    QTest::newRow("moving on steps a whole character")
+        << QByteArray("x-") << QByteArray("\xc3\xa4x") << 0 << 0 << "2-3";
+    QTest::newRow("moving on steps a kept byte")
+        << QByteArray("x-") << QByteArray("\xffx") << 0 << 0 << "1-2";
+    QTest::newRow("nothing after an empty match at the end")
+        << QByteArray("x-") << QByteArray("ab") << 2 << 2 << "";
+    QTest::newRow("previous end elsewhere")
+        << QByteArray("x-") << QByteArray("ab") << 1 << 0 << "1-1 2-2";
+}
+
+void TestGrepEngine::matchIterator()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(QByteArray, text);
+    QFETCH(int, at);
+    QFETCH(int, previousEnd);
+    QFETCH(QString, spans);
+    auto m = compileRegex(std::string_view(pattern.constData(), pattern.size()), {});
+    QVERIFY(m);
+    MatchIterator it(*m, std::string_view(text.constData(), text.size()), size_t(at),
+                     previousEnd < 0 ? MatchIterator::npos : size_t(previousEnd));
+    QStringList got;
+    Span s;
+    while (got.size() < 10 && it.next(s))
+        got << QStringLiteral("%1-%2").arg(s.start).arg(s.end);
+    QCOMPARE(got.join(QLatin1Char(' ')), spans);
 }
 
 void TestGrepEngine::randomAgainstGrep()

@@ -174,6 +174,67 @@ private slots:
         QVERIFY(SearchHistory::shared().findTexts.isEmpty()); // Find Next adds nothing
     }
 
+    // Find Next from a caret inside a line: what lies before the caret is context, and a
+    // match that is empty where the last one ended is passed over.
+    void findNextFromInsideALine_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("regex");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("selections"); // after each Find Next
+        QTest::newRow("whole word from inside foobar")
+            << QByteArray("foobar bar\n") << "bar" << false << true << 3 << QStringList{"0:7-0:10"};
+        QTest::newRow("line start not mid-line")
+            << QByteArray("ab\nb\n") << "^b" << true << false << 1 << QStringList{"1:0-1:1"};
+        QTest::newRow("empty match moves on")
+            << QByteArray("a x\nb\n") << "x-" << true << false << 0
+            << QStringList{"0:1-0:1", "0:2-0:3", "1:0-1:0", "1:1-1:1", "2:0-2:0"};
+    }
+    void findNextFromInsideALine()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, pattern);
+        QFETCH(bool, regex);
+        QFETCH(bool, wholeWord);
+        QFETCH(int, column);
+        QFETCH(QStringList, selections);
+        EditorView *v = open(QStringLiteral("a.txt"), text);
+        TfrmFind *d = dialog(pattern, regex ? &TfrmFind::optRegexp : &TfrmFind::optLiteral);
+        d->chkWholeWord->setChecked(wholeWord);
+        d->close();
+        v->setCaret(0, column);
+        QStringList got;
+        for (int i = 0; i < selections.size(); ++i) {
+            trigger(QStringLiteral("actFindNext"));
+            got << selection(v);
+        }
+        QCOMPARE(got, selections);
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    // The entry keeps its file and line: a name holding "  (" is not read back from the text.
+    void resultInAFileNamedWithTheMarkerIsFollowed()
+    {
+        open(QStringLiteral("a  (2) b.txt"), "one\ntwo\nthree key\n");
+        const QString name = m_w->state().CurrentFileName();
+        open(QStringLiteral("c.txt"), "c\n");
+        m_w->page1()->setCurrentIndex(0);
+        TfrmFind *d = dialog(QStringLiteral("key"));
+        d->grpScope->setItemIndex(1);
+        d->chkDisplayList->setChecked(true);
+        clickFind(d);
+        QCOMPARE(outputLines().value(2), name + "  (3): three key");
+        m_w->page1()->setCurrentIndex(1);
+        QCOMPARE(m_w->tabs()->CurrentView()->caretLine(), 0);
+        m_w->outputList()->setCurrentRow(2);
+        OutputWindow::of(m_w->workspace())->lstOutputDblClick();
+        QCOMPARE(m_w->state().CurrentFileName(), name);
+        QCOMPARE(m_w->tabs()->CurrentView()->caretLine(), 2);
+        QCOMPARE(m_w->tabs()->tabs().size(), 2);
+    }
+
     void regularExpressionAtLineEndIsListed()
     {
         open(QStringLiteral("a.txt"), "ax\nxb\ncx\n");

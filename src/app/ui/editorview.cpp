@@ -206,6 +206,13 @@ QByteArray EditorView::bytes() const
     return QByteArray(p, n);
 }
 
+std::string_view EditorView::characters() const
+{
+    const long n = send(SB::SCI_GETLENGTH);
+    const char *p = static_cast<const char *>(SendScintillaPtrResult(SB::SCI_GETCHARACTERPOINTER));
+    return std::string_view(p, size_t(n));
+}
+
 bool EditorView::writeTo(QIODevice &device) const
 {
     const long n = send(SB::SCI_GETLENGTH);

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string_view>
 
 // A selection rectangle: first and last line and column (0-based, columns in characters).
 struct SelectionRect
@@ -45,6 +46,8 @@ public:
     // The document's bytes as they are, and their replacement (undo history emptied,
     // caret to the start, modification events off while loading).
     QByteArray bytes() const;
+    // The same bytes in place, without a copy; valid until the document next changes.
+    std::string_view characters() const;
     // Writes the document's bytes to a device without copying them first.
     bool writeTo(QIODevice &device) const;
     void loadBytes(const QByteArray &bytes);

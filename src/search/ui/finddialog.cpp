@@ -10,10 +10,10 @@
 #include "app/ui/formsettings.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
-#include "grep/matcher.h"
 #include "search/core/findseed.h"
 #include "search/core/searchhistory.h"
 #include "search/core/searchpattern.h"
+#include "search/core/textsearch.h"
 #include "textcmd/core/conventions.h"
 
 #include <QAction>
@@ -33,49 +33,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 FindState &FindState::shared()
 {
     static FindState state;
     return state;
-}
-
-QString hitsText(int count, const QString &one, const QString &many)
-{
-    return QString::number(count) + (count == 1 ? one : many);
-}
-
-QString findListHeader(SearchType type, const QString &name, const QString &shown)
-{
-    QString kind = QStringLiteral("Search results in ");
-    if (type == SearchType::Approximate)
-        kind = QStringLiteral("Approximate search results in ");
-    else if (type == SearchType::Soundex)
-        kind = QStringLiteral("Soundex search results in ");
-    return kind + name + QStringLiteral(" for \"") + shown + QStringLiteral("\":");
-}
-
-QString findListEntry(SearchType type, const QString &name, int number, const QString &line)
-{
-    if (type == SearchType::Approximate || type == SearchType::Soundex)
-        return QString::asprintf("%6d: ", number) + line;
-    return name + QStringLiteral("  (") + QString::number(number) + QStringLiteral("): ") + line;
-}
-
-QString findListFooter(int hits, const QString &name)
-{
-    return QStringLiteral("  Found ") +
-           hitsText(hits, QStringLiteral(" time"), QStringLiteral(" times")) +
-           QStringLiteral(" in file ") + name;
-}
-
-QString findListSummary(int hits, int files)
-{
-    return QStringLiteral("Found ") +
-           hitsText(hits, QStringLiteral(" time"), QStringLiteral(" times")) +
-           QStringLiteral(" in ") +
-           hitsText(files, QStringLiteral(" file"), QStringLiteral(" files"));
 }
 
 namespace {
@@ -85,120 +46,53 @@ bool isPatternSearch(SearchType type)
     return type == SearchType::Literal || type == SearchType::RegularExpression;
 }
 
-std::string_view view(const QByteArray &bytes)
-{
-    return std::string_view(bytes.constData(), size_t(bytes.size()));
-}
-
-// One compiled matcher with how its lines are tested.
-struct CompiledSearch
-{
-    std::unique_ptr<Grep::Matcher> matcher;
-    bool appendCrLf = false; // literal and regular expression lines end in CR LF
-    QString shown;           // what the list header names: the engine pattern or the typed text
-};
-
-CompiledSearch compileSearch(const QString &text, const SearchOptions &options)
-{
-    CompiledSearch c;
-    Grep::CompileOptions o;
-    switch (options.searchType) {
-    case SearchType::Literal:
-    case SearchType::RegularExpression: {
-        const EnginePattern p = MakeEnginePattern(text, options, CompileMode::Memory);
-        o.ignoreCase = p.caseFlag == 0;
-        c.matcher = Grep::compileRegex(view(p.pattern), o);
-        c.appendCrLf = true;
-        c.shown = decodeText(p.pattern);
-        break;
-    }
-    case SearchType::Approximate: {
-        const QByteArray bytes = encodeText(text);
-        o.ignoreCase = !options.matchCase;
-        o.maxErrors =
-            std::clamp(options.maxErrors, SearchOptions::MinMaxErrors, SearchOptions::MaxMaxErrors);
-        c.matcher = Grep::compileApproximate(view(bytes), o);
-        c.shown = text;
-        break;
-    }
-    case SearchType::Soundex: {
-        const QByteArray bytes = encodeText(text);
-        c.matcher = Grep::compileSoundex(view(bytes));
-        c.shown = text;
-        break;
-    }
-    }
-    return c;
-}
-
-// Tests a line from column from; the match's columns in the line (within it) on success.
-bool testLine(CompiledSearch &c, const QString &line, int from, int &c1, int &c2)
-{
-    if (!c.matcher)
-        return false;
-    from = qBound(0, from, int(line.size()));
-    QByteArray bytes = encodeText(QStringView(line).mid(from));
-    if (c.appendCrLf)
-        bytes += "\r\n";
-    Grep::Span span;
-    if (!c.matcher->find(view(bytes), span))
-        return false;
-    const auto column = [&](size_t offset) {
-        const int col = from + int(decodeText(bytes.left(qsizetype(offset))).size());
-        return qMin(col, int(line.size()));
-    };
-    c1 = column(span.start);
-    c2 = column(span.end);
-    return true;
-}
-
 // Appends every matching line of the document to the result list.
 bool listDocument(CompiledSearch &c, EditorView *v, const QString &name, SearchType type)
 {
     FindState &st = FindState::shared();
-    QStringList &list = *st.FindResultList;
+    QList<SearchResultItem> &list = *st.FindResultList;
     st.FileHitCount = 0;
-    list << findListHeader(type, name, c.shown) << QString();
-    for (int i = 0; i < v->lineCount(); ++i) {
-        const QString line = v->line(i);
-        int c1 = 0, c2 = 0;
-        if (!testLine(c, line, 0, c1, c2))
-            continue;
+    list << resultText(findListHeader(type, name, c.shown)) << SearchResultItem();
+    const std::string_view text = v->characters();
+    LineMatches matches(c, text);
+    LineMatch m;
+    while (matches.next(m)) {
         ++st.FileHitCount;
         ++st.TotalHitCount;
         st.FindFound = true;
-        list << findListEntry(type, name, i + 1, line);
+        const QString line =
+            decodeText(text.data() + m.bounds.start, qsizetype(m.bounds.end - m.bounds.start));
+        list << findListItem(type, name, m.line + 1, line);
     }
     if (st.FileHitCount > 0)
         ++st.FilesWithHits;
-    list << findListFooter(st.FileHitCount, name) << QString();
+    list << resultText(findListFooter(st.FileHitCount, name)) << SearchResultItem();
     return st.FileHitCount > 0;
 }
 
 // Selects the next match (or counts the matching lines) from the caret or the first line.
+// A selecting search from the caret goes on from the match that may end there, so Find Next
+// on a pattern that matches the empty string moves on.
 bool searchView(CompiledSearch &c, EditorView *v, SearchType type, bool countMode, bool fromTop)
 {
     FindState &st = FindState::shared();
-    const int start = fromTop ? 0 : v->caretLine();
-    const int from = fromTop ? 0 : v->caretColumn();
-    bool found = false;
-    for (int i = start; i < v->lineCount(); ++i) {
-        int c1 = 0, c2 = 0;
-        if (!testLine(c, v->line(i), i == start ? from : 0, c1, c2))
-            continue;
-        found = true;
-        if (countMode) {
-            ++st.FileHitCount;
-            continue;
-        }
-        v->selectRange(c1, i, c2, i, false);
-        v->ensureCursorVisible();
-        st.FindFound = true;
-        if (isPatternSearch(type))
-            st.FindContinue = true;
-        break;
+    const std::string_view text = v->characters();
+    const int line = fromTop ? 0 : v->caretLine();
+    const int column = fromTop ? 0 : v->caretColumn();
+    if (countMode) {
+        const int hits = countMatchingLines(c, text, line, column);
+        st.FileHitCount += hits;
+        return hits > 0;
     }
-    return found;
+    const std::optional<MatchPlace> found = findFrom(c, text, line, column, !fromTop);
+    if (!found)
+        return false;
+    v->selectRange(found->startColumn, found->line, found->endColumn, found->line, false);
+    v->ensureCursorVisible();
+    st.FindFound = true;
+    if (isPatternSearch(type))
+        st.FindContinue = true;
+    return true;
 }
 
 } // namespace
@@ -572,7 +466,7 @@ void TfrmFind::cmdFindClick()
     st.FindFound = false;
     st.FindWrapAsked = false;
     if (o.displayList) {
-        st.FindResultList = QStringList();
+        st.FindResultList = QList<SearchResultItem>();
         st.TotalHitCount = 0;
         st.FilesWithHits = 0;
     }
@@ -588,7 +482,8 @@ void TfrmFind::cmdFindClick()
     // A listing that found nothing but whose continuation from the top selected a match has
     // nothing to show.
     if (o.displayList && st.FindFound && st.TotalHitCount > 0) {
-        *st.FindResultList << QString() << findListSummary(st.TotalHitCount, st.FilesWithHits);
+        *st.FindResultList << SearchResultItem()
+                           << resultText(findListSummary(st.TotalHitCount, st.FilesWithHits));
         showList(*st.FindResultList);
     }
     if (!st.FindFound && !st.FindWrapAsked)
@@ -599,13 +494,17 @@ void TfrmFind::cmdFindClick()
         close();
 }
 
-void TfrmFind::showList(const QStringList &lines)
+void TfrmFind::showList(const QList<SearchResultItem> &items)
 {
     if (options().outputTarget == 0) {
         if (OutputWindow *out = OutputWindow::of(m_ws))
-            out->showSearchResults(lines);
+            out->showSearchResults(items);
         return;
     }
+    QStringList lines;
+    lines.reserve(items.size());
+    for (const SearchResultItem &item : items)
+        lines << item.text;
     if (EditorView *v = m_ws.newDocument(lines.join(QStringLiteral("\r\n"))))
         v->setCaret(0, 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/core/resultlist.h"
 #include "search/core/searchoptions.h"
 
 #include <QDialog>
@@ -24,20 +25,13 @@ struct FindState
     bool FindFound = false;
     bool FindContinue = false;
     bool FindWrapAsked = false;
-    std::optional<QStringList> FindResultList; // exists only while one Find lists
+    std::optional<QList<SearchResultItem>> FindResultList; // exists only while one Find lists
     int FileHitCount = 0;
     int TotalHitCount = 0;
     int FilesWithHits = 0;
 
     static FindState &shared();
 };
-
-// Result-list lines.
-QString hitsText(int count, const QString &one, const QString &many); // "3 times", "1 time"
-QString findListHeader(SearchType type, const QString &name, const QString &shown);
-QString findListEntry(SearchType type, const QString &name, int number, const QString &line);
-QString findListFooter(int hits, const QString &name);
-QString findListSummary(int hits, int files);
 
 // The one search routine over a document's view: selects the next match, counts matching
 // lines (countMode) or lists them into FindState::FindResultList. name is the document's
@@ -102,7 +96,7 @@ private:
     void scopeChanged();
     void updateButtons();
     void addFindTextToHistory();
-    void showList(const QStringList &lines);
+    void showList(const QList<SearchResultItem> &items);
     void saveSettings();
     void giveBackPaste();
 

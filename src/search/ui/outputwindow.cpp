@@ -199,12 +199,38 @@ void OutputWindow::BuildFunctionList()
     setLines(lines);
 }
 
+void OutputWindow::showSearchResults(const QList<SearchResultItem> &items)
+{
+    OutputWindowMode = Mode::SearchResults;
+    m_ws.commands().action(Cmd::actViewFunctionList)->setChecked(false);
+    m_list->clear();
+    m_list->setSortingEnabled(false);
+    for (const SearchResultItem &r : items) {
+        auto *item = new QListWidgetItem(r.text);
+        item->setData(ResultFileRole, r.fileName);
+        item->setData(ResultLineRole, r.line);
+        m_list->addItem(item);
+    }
+    ShowOutputWindow();
+}
+
 void OutputWindow::showSearchResults(const QStringList &lines)
 {
     OutputWindowMode = Mode::SearchResults;
     m_ws.commands().action(Cmd::actViewFunctionList)->setChecked(false);
     setLines(lines);
     ShowOutputWindow();
+}
+
+// The place a result line points to: from the item's data, else read from its text.
+static std::optional<ResultLocation> resultLocation(const QListWidgetItem *item)
+{
+    const QVariant line = item->data(OutputWindow::ResultLineRole);
+    if (!line.isValid())
+        return parseResultLine(item->text());
+    if (line.toInt() < 1)
+        return std::nullopt;
+    return ResultLocation{item->data(OutputWindow::ResultFileRole).toString(), line.toInt()};
 }
 
 void OutputWindow::clearOutput()
@@ -224,15 +250,14 @@ void OutputWindow::lstOutputDblClick()
     QListWidgetItem *item = m_list->currentItem();
     if (!item || !item->isSelected())
         return;
-    const QString text = item->text();
     if (OutputWindowMode == Mode::SearchResults) {
-        if (const std::optional<ResultLocation> where = parseResultLine(text))
+        if (const std::optional<ResultLocation> where = resultLocation(item))
             jumpToResult(*where);
         return;
     }
     if (m_list->count() > 0 && m_list->item(0)->text() == NoFunctions)
         return;
-    jumpToFunction(text);
+    jumpToFunction(item->text());
 }
 
 void OutputWindow::jumpToResult(const ResultLocation &where)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/core/resultlist.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -52,6 +54,10 @@ public:
         FunctionList
     };
 
+    // Where a result line points, kept on its list item (a line without them is read).
+    static constexpr int ResultFileRole = Qt::UserRole + 1;
+    static constexpr int ResultLineRole = Qt::UserRole + 2;
+
     explicit OutputWindow(Workspace &ws);
 
     // The output window of a workspace, made by installOutputWindow.
@@ -66,7 +72,9 @@ public:
     void toggle();
     void viewFunctionList();
     void BuildFunctionList();
-    // Search results replace the list's lines and show it.
+    // Search results replace the list's lines and show it. Items carry the place a line
+    // points to; plain lines name theirs in the text ("name  (N): text").
+    void showSearchResults(const QList<SearchResultItem> &items);
     void showSearchResults(const QStringList &lines);
     void lstOutputDblClick();
     void clearOutput();
