@@ -386,6 +386,13 @@ private slots:
         // The paste keys belong to the dialog while it is active.
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(d, &activate);
+        QApplication::sendEvent(d, &activate); // twice, as a window manager may send it
+        QVERIFY(m_w->action(QStringLiteral("actPaste"))->shortcut().isEmpty());
+        // The user goes back to the document with the dialog still open: Paste works there.
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(d, &deactivate);
+        QCOMPARE(m_w->action(QStringLiteral("actPaste"))->shortcut(), m_w->pasteShortcut());
+        QApplication::sendEvent(d, &activate);
         QVERIFY(m_w->action(QStringLiteral("actPaste"))->shortcut().isEmpty());
         d->optApproximate->setChecked(true);
         d->spnMaxErrors->setValue(5);
