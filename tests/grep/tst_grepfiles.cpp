@@ -15,6 +15,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,19 +106,22 @@ struct Run
     QByteArray err;
 };
 
-// With fdLimit the tool runs with that many descriptors at most (ulimit -n).
+// With fdLimit the tool runs with that many descriptors at most, and none but the standard
+// three open at its start (whatever the test's own parent passed down is closed on exec).
 Run grepTool(const QStringList &args, const QString &dir, int fdLimit = 0)
 {
     QProcess p;
     p.setWorkingDirectory(dir);
     if (fdLimit > 0)
-        p.start("/bin/sh",
-                QStringList{"-c",
-                            "ulimit -n " + QString::number(fdLimit) + " && exec \"$0\" \"$@\"",
-                            VELLUMO_GREP_BIN} +
-                    args);
-    else
-        p.start(VELLUMO_GREP_BIN, args);
+        p.setChildProcessModifier([fdLimit] {
+            for (int fd = 3; fd < 1024; ++fd)
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = rlim_t(fdLimit);
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
+    p.start(VELLUMO_GREP_BIN, args);
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
