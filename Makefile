@@ -3,7 +3,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz clean
+# The C++ sources and headers that clang-format keeps in the shape of .clang-format.
+FORMAT_FILES = $(shell find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) | sort)
+
+.PHONY: all deps configure build run test bench fuzz format format-check clean
 
 all: build
 
@@ -34,6 +37,12 @@ fuzz:
 		-DVELLUMO_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
 	@bash fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+format: deps
+	@clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-fuzz

@@ -13,6 +13,8 @@ packages=(
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick hyperfine
     grep diffutils
+    # checks
+    clang-format
 )
 if [ "${1:-}" = "--bench" ]; then
     packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev python3)

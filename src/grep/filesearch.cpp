@@ -41,9 +41,14 @@ bool FileSearcher::fail(const std::string &what)
 
 bool FileSearcher::open(const std::string &path)
 {
+    return open(AT_FDCWD, path);
+}
+
+bool FileSearcher::open(int dirFd, const std::string &name)
+{
     close();
     m_error.clear();
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    m_fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (m_fd < 0)
         return fail(std::strerror(errno));
     struct stat st;

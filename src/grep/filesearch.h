@@ -60,6 +60,9 @@ public:
     void setMatcher(Matcher *matcher) { m_matcher = matcher; }
     // Opens a regular file for reading (never blocks on a FIFO or device: those fail).
     bool open(const std::string &path);
+    // The same for the file name in the folder open as dirFd (AT_FDCWD: the current one),
+    // which reaches a file whose whole path would be too long.
+    bool open(int dirFd, const std::string &name);
     // The next matching line; its text stays valid until the next call.
     Status next(LineResult &result);
     void close();

@@ -3,6 +3,7 @@
 
 #include "grep/filesearch.h"
 #include "grep/matcher.h"
+#include "grep/treewalk.h"
 #include "grep/ygrep.h"
 
 #include "testenv.h"
@@ -12,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,14 +106,117 @@ struct Run
     QByteArray err;
 };
 
-Run grepTool(const QStringList &args, const QString &dir)
+// With fdLimit the tool runs with that many descriptors at most, and none but the standard
+// three open at its start (whatever the test's own parent passed down is closed on exec).
+Run grepTool(const QStringList &args, const QString &dir, int fdLimit = 0)
 {
     QProcess p;
     p.setWorkingDirectory(dir);
+    if (fdLimit > 0)
+        p.setChildProcessModifier([fdLimit] {
+            for (int fd = 3; fd < 1024; ++fd)
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = rlim_t(fdLimit);
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
     p.start(VELLUMO_GREP_BIN, args);
-    p.waitForFinished(20000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, {}, "timed out"};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
 }
+
+int openDescriptors()
+{
+    return int(QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+// A tree far deeper than a path can reach: "deep/d/d/...", 3,000 folders "d" one in the
+// other. It is made through descriptors and removed by rm, which walks by descriptors too.
+//   deep/f0.txt, and fN.txt at some depths N of the chain
+//   at depth 2000 also link.txt (a link to f2000.txt), c/c.txt and e/e.txt beside d, so
+//     the walk goes on at that depth after a subfolder 1,000 levels deep
+//   at depth 2500 a link "loop" to an ancestor folder, at depth 2999 a FIFO "pipe.txt"
+// Every file holds one line "hit"; expected lists them as a walk from dir reports them.
+class DeepTree
+{
+public:
+    static constexpr int kLevels = 3000;
+
+    explicit DeepTree(const QString &dir) : m_root(QFile::encodeName(dir + "/deep")) {}
+    ~DeepTree() { QProcess::execute("rm", {"-rf", QFile::decodeName(m_root)}); }
+
+    bool make()
+    {
+        if (::mkdir(m_root.constData(), 0755) != 0)
+            return false;
+        int fd = ::open(m_root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QByteArray path = "deep";
+        QByteArray last; // e/e.txt comes after the chain below depth 2000
+        bool ok = fd >= 0 && put(fd, path, "f0.txt");
+        for (int depth = 1; ok && depth <= kLevels; ++depth) {
+            const int child = ::mkdirat(fd, "d", 0755) == 0
+                                  ? ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                  : -1;
+            ::close(fd);
+            fd = child;
+            path += "/d";
+            ok = fd >= 0;
+            static const int fileDepths[] = {1, 63, 64, 65, 1365, 1366, 2000, 2999, 3000};
+            if (ok && std::find(std::begin(fileDepths), std::end(fileDepths), depth) !=
+                          std::end(fileDepths))
+                ok = put(fd, path, "f" + QByteArray::number(depth) + ".txt");
+            if (ok && depth == 2000) {
+                ok = ::symlinkat("f2000.txt", fd, "link.txt") == 0 && putIn(fd, path, "c") &&
+                     putIn(fd, path, "e");
+                expected << path + "/link.txt" << path + "/c/c.txt";
+                last = path + "/e/e.txt";
+            }
+            if (ok && depth == 2500)
+                ok = ::symlinkat("../../..", fd, "loop") == 0;
+            if (ok && depth == 2999)
+                ok = ::mkfifoat(fd, "pipe.txt", 0600) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        expected << last;
+        return ok;
+    }
+
+    QByteArray root() const { return m_root; }
+    QList<QByteArray> expected;
+
+private:
+    bool put(int dirFd, const QByteArray &dirPath, const QByteArray &name, bool listed = true)
+    {
+        const int fd = ::openat(dirFd, name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const bool ok = fd >= 0 && ::write(fd, "hit\n", 4) == 4;
+        if (fd >= 0)
+            ::close(fd);
+        if (listed)
+            expected << dirPath + "/" + name;
+        return ok;
+    }
+
+    // A folder beside the chain holding one file named after it.
+    bool putIn(int dirFd, const QByteArray &dirPath, const QByteArray &folder)
+    {
+        if (::mkdirat(dirFd, folder.constData(), 0755) != 0)
+            return false;
+        const int fd = ::openat(dirFd, folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool ok = fd >= 0 && put(fd, dirPath, folder + ".txt", false);
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    }
+
+    QByteArray m_root;
+};
 
 } // namespace
 
@@ -126,6 +233,12 @@ private slots:
     void facadeFileMode();
     void toolWalkOrderAndFormat();
     void toolModesAndExitCodes();
+    void toolDeepTree_data();
+    void toolDeepTree();
+    void toolOutOfDescriptors();
+    void walkDeepTree();
+    void walkStops();
+    void walkFolderMoved();
 };
 
 void TestGrepFiles::lineEnds_data()
@@ -317,6 +430,154 @@ void TestGrepFiles::toolModesAndExitCodes()
     QVERIFY(missing.err.contains("gone.txt"));
     QCOMPARE(grepTool({"--help"}, dir.path()).code, 0);
     QCOMPARE(grepTool({"--bogus", "x"}, dir.path()).code, 2);
+}
+
+// Every file of the deep tree is found and read through its folder's descriptor, with
+// threads or without, and with far fewer descriptors than levels; the loop and the FIFO
+// are passed over.
+void TestGrepFiles::toolDeepTree_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("fdLimit");
+    QTest::newRow("one thread") << QStringList{} << 0;
+    QTest::newRow("four threads") << QStringList{"-j", "4"} << 0;
+    QTest::newRow("24 descriptors") << QStringList{} << 24;
+    QTest::newRow("24 descriptors, four threads") << QStringList{"-j", "4"} << 24;
+}
+
+void TestGrepFiles::toolDeepTree()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, fdLimit);
+    QTemporaryDir dir;
+    DeepTree tree(dir.path());
+    QVERIFY(tree.make());
+    const Run r = grepTool(options + QStringList{"-r", "-l", "hit", "deep"}, dir.path(), fdLimit);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out.split('\n'), tree.expected + QList<QByteArray>{""});
+}
+
+// With no descriptor to spare the tool says so and ends with status 2.
+void TestGrepFiles::toolOutOfDescriptors()
+{
+    QTemporaryDir dir;
+    DeepTree tree(dir.path());
+    QVERIFY(tree.make());
+    for (const QStringList &options : {QStringList{}, QStringList{"-j", "4"}}) {
+        const Run r = grepTool(options + QStringList{"-r", "-l", "hit", "deep"}, dir.path(), 4);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.startsWith("vellumo-grep: deep") && r.err.contains("Too many open files"),
+                 r.err.constData());
+    }
+}
+
+// The walk's own interface: each file can be opened from dirFd and name, and the walk
+// leaves no descriptor open.
+void TestGrepFiles::walkDeepTree()
+{
+    QTemporaryDir dir;
+    DeepTree tree(dir.path());
+    QVERIFY(tree.make());
+    const int before = openDescriptors();
+    WalkOptions options;
+    options.recurse = true;
+    QList<QByteArray> found, unreadable, errors;
+    const bool finished = walkTree(
+        tree.root().toStdString(), options,
+        [&](const WalkFile &f) {
+            found << QByteArray::fromStdString(f.path);
+            char text[8] = {};
+            const int fd = ::openat(f.dirFd, f.name.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::read(fd, text, sizeof text) != 4 || qstrcmp(text, "hit\n") != 0)
+                unreadable << QByteArray::fromStdString(f.name);
+            if (fd >= 0)
+                ::close(fd);
+            return true;
+        },
+        [&](const std::string &path, const std::string &why) {
+            errors << QByteArray::fromStdString(path + ": " + why);
+        });
+    QVERIFY(finished);
+    QCOMPARE(errors, QList<QByteArray>());
+    QCOMPARE(unreadable, QList<QByteArray>());
+    const QByteArray prefix = tree.root().left(tree.root().size() - 4); // the path up to "deep"
+    QList<QByteArray> expected;
+    for (const QByteArray &path : tree.expected)
+        expected << prefix + path;
+    QCOMPARE(found, expected);
+    QCOMPARE(openDescriptors(), before);
+
+    // Without recursion only the root's own files, through the name filter.
+    options.recurse = false;
+    options.acceptName = [](const std::string &name) { return name != "f0.txt"; };
+    found.clear();
+    QVERIFY(walkTree(
+        tree.root().toStdString(), options,
+        [&](const WalkFile &f) {
+            found << QByteArray::fromStdString(f.path);
+            return true;
+        },
+        [](const std::string &, const std::string &) {}));
+    QCOMPARE(found, QList<QByteArray>());
+}
+
+// A callback that ends the walk: no more files, false returned, every descriptor closed.
+void TestGrepFiles::walkStops()
+{
+    QTemporaryDir dir;
+    DeepTree tree(dir.path());
+    QVERIFY(tree.make());
+    const int before = openDescriptors();
+    WalkOptions options;
+    options.recurse = true;
+    int calls = 0;
+    const bool finished = walkTree(
+        tree.root().toStdString(), options, [&](const WalkFile &) { return ++calls < 6; },
+        [](const std::string &, const std::string &) {});
+    QVERIFY(!finished);
+    QCOMPARE(calls, 6);
+    QCOMPARE(openDescriptors(), before);
+}
+
+// A folder moved away while the walk is below it: its parent is not found again through
+// "..", which now leads elsewhere, so the walk reports it and never follows it out of the
+// tree; the walk goes on where it still can.
+void TestGrepFiles::walkFolderMoved()
+{
+    QTemporaryDir dir;
+    DeepTree tree(dir.path());
+    QVERIFY(tree.make());
+    QVERIFY(QDir(dir.path()).mkdir("outside"));
+    const int outside = ::open(QFile::encodeName(dir.filePath("outside")).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(outside >= 0);
+    QVERIFY(writeFile(dir, "outside/stray.txt", "hit\n").size() > 0);
+    WalkOptions options;
+    options.recurse = true;
+    QList<QByteArray> found, errors;
+    walkTree(
+        tree.root().toStdString(), options,
+        [&](const WalkFile &f) {
+            found << QByteArray::fromStdString(f.name);
+            if (f.name == "c.txt") {
+                // Moves c, 2,001 levels down, into the folder "outside".
+                const int parent = ::openat(f.dirFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (parent < 0 || ::renameat(parent, "c", outside, "c") != 0)
+                    errors << "the move failed";
+                if (parent >= 0)
+                    ::close(parent);
+            }
+            return true;
+        },
+        [&](const std::string &path, const std::string &why) {
+            errors << QByteArray::fromStdString(why) +
+                          (path.ends_with("/d/c") ? " at c" : " elsewhere");
+        });
+    ::close(outside);
+    QCOMPARE(errors, QList<QByteArray>{"moved during the walk at c"});
+    QCOMPARE(found.size(), 10); // f0.txt ... link.txt, c.txt; nothing after, nothing outside
+    QCOMPARE(found.last(), QByteArray("c.txt"));
 }
 
 VELLUMO_TEST_MAIN(TestGrepFiles)

@@ -1,6 +1,7 @@
 // vellumo-diff: compares two files line by line and prints the difference listing.
 // Exit status: 0 the files are the same, 1 they differ, 2 trouble.
 
+#include "compare/cli/inputfile.h"
 #include "compare/core/diff.h"
 #include "compare/core/lineids.h"
 #include "compare/core/lines.h"
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -17,10 +19,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -33,8 +31,19 @@ const char *const usage =
     "      --brief           print only the number of changed lines on each side\n"
     "      --help            show this help and exit\n"
     "\n"
-    "Lines end at CR LF, CR or LF; bytes are compared as they are.\n"
-    "Exit status is 0 if the files are the same, 1 if they differ, 2 if trouble.\n";
+    "Lines end at CR LF, CR or LF; bytes are compared as they are. A file with a zero\n"
+    "byte in its first block is binary: for binary files only \"Binary files FILE1 and\n"
+    "FILE2 differ\" is printed, when they do.\n";
+
+bool printUsage()
+{
+    std::fputs(usage, stdout);
+    std::printf("A file larger than %s is refused.\n",
+                Compare::DescribeSize(Compare::kMaxInputBytes).c_str());
+    std::fputs("Exit status is 0 if the files are the same, 1 if they differ, 2 if trouble.\n",
+               stdout);
+    return std::fflush(stdout) == 0;
+}
 
 struct Options
 {
@@ -88,82 +97,15 @@ Options parseArguments(int argc, char **argv)
     return options;
 }
 
-class FileError : public std::runtime_error
-{
-public:
-    FileError(const std::string &name, int error)
-        : std::runtime_error(name + ": " + std::strerror(error))
-    {
-    }
-};
-
-// The whole file as bytes, read as they are.
-class FileBytes
-{
-public:
-    explicit FileBytes(const std::string &name)
-    {
-        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            throw FileError(name, errno);
-        try {
-            readAll(fd, name);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        ::close(fd);
-    }
-
-    std::string_view view() const { return {m_data.get(), m_size}; }
-
-private:
-    void readAll(int fd, const std::string &name)
-    {
-        struct stat st
-        {
-        };
-        if (::fstat(fd, &st) != 0)
-            throw FileError(name, errno);
-        if (S_ISDIR(st.st_mode))
-            throw FileError(name, EISDIR);
-        // One byte more than the size, so that the end is seen without growing.
-        std::size_t capacity = S_ISREG(st.st_mode) && st.st_size > 0
-                                   ? static_cast<std::size_t>(st.st_size) + 1
-                                   : 65536;
-        m_data = std::make_unique_for_overwrite<char[]>(capacity);
-        for (;;) {
-            if (m_size == capacity) {
-                auto bigger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-                std::memcpy(bigger.get(), m_data.get(), m_size);
-                m_data = std::move(bigger);
-                capacity *= 2;
-            }
-            const ssize_t got = ::read(fd, m_data.get() + m_size, capacity - m_size);
-            if (got == 0)
-                return;
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw FileError(name, errno);
-            }
-            m_size += static_cast<std::size_t>(got);
-        }
-    }
-
-    std::unique_ptr<char[]> m_data;
-    std::size_t m_size = 0;
-};
-
 struct LoadedFile
 {
-    FileBytes bytes;
     std::vector<std::string_view> lines;
     std::vector<std::uint64_t> hashes; // for comparing without options only
 
-    LoadedFile(const std::string &name, bool hash)
-        : bytes(name), lines(Compare::SplitLines(bytes.view()))
+    LoadedFile(Compare::InputFile &input, bool hash)
     {
+        input.readAll();
+        lines = Compare::SplitLines(input.bytes());
         if (hash)
             hashes = Compare::HashLines(lines);
     }
@@ -174,34 +116,58 @@ bool writeAll(std::string_view text)
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }
 
-int run(const Options &options)
+// Binary inputs: only whether they differ, as diff(1) reports it.
+int compareBinary(Compare::InputFile &input1, Compare::InputFile &input2)
+{
+    if (Compare::SameContent(input1, input2))
+        return 0;
+    const std::string message =
+        "Binary files " + input1.name() + " and " + input2.name() + " differ\n";
+    if (!writeAll(message) || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "vellumo-diff: write error: %s\n", std::strerror(errno));
+        return 2;
+    }
+    return 1;
+}
+
+// Text inputs: the difference listing or its summary. oneFile: both names reach one file,
+// which input1 reads for both.
+int compareText(const Options &options, Compare::InputFile &input1, Compare::InputFile &input2,
+                bool oneFile)
 {
     // The second file is read while the first one is read and numbered.
     const bool plain = !options.ignoreCase && !options.ignoreBlanks;
-    auto second = std::async(std::launch::async,
-                             [&] { return std::make_unique<LoadedFile>(options.files[1], plain); });
+    std::future<std::unique_ptr<LoadedFile>> second;
+    if (!oneFile)
+        second = std::async(std::launch::async,
+                            [&] { return std::make_unique<LoadedFile>(input2, plain); });
     std::unique_ptr<LoadedFile> file1;
     std::unique_ptr<Compare::LineNumbering> numbering;
     std::vector<std::int32_t> ids1;
     try {
-        file1 = std::make_unique<LoadedFile>(options.files[0], plain);
+        file1 = std::make_unique<LoadedFile>(input1, plain);
         numbering = std::make_unique<Compare::LineNumbering>(file1->lines.size());
         ids1 = plain ? numbering->number(file1->lines, file1->hashes)
                      : numbering->number(file1->lines, options.ignoreCase, options.ignoreBlanks);
         std::vector<std::uint64_t>().swap(file1->hashes);
     } catch (...) {
-        second.wait();
+        if (second.valid())
+            second.wait();
         throw;
     }
-    const std::unique_ptr<LoadedFile> file2 = second.get();
+    const std::unique_ptr<LoadedFile> file2 = oneFile ? nullptr : second.get();
     const std::vector<std::string_view> &lines1 = file1->lines;
-    const std::vector<std::string_view> &lines2 = file2->lines;
+    const std::vector<std::string_view> &lines2 = oneFile ? lines1 : file2->lines;
     Compare::TDiff diff;
     {
-        const std::vector<std::int32_t> ids2 =
-            plain ? numbering->number(lines2, file2->hashes)
-                  : numbering->number(lines2, options.ignoreCase, options.ignoreBlanks);
-        std::vector<std::uint64_t>().swap(file2->hashes);
+        std::vector<std::int32_t> ids2;
+        if (oneFile) {
+            ids2 = ids1;
+        } else {
+            ids2 = plain ? numbering->number(lines2, file2->hashes)
+                         : numbering->number(lines2, options.ignoreCase, options.ignoreBlanks);
+            std::vector<std::uint64_t>().swap(file2->hashes);
+        }
         numbering.reset();
         if (!diff.Execute(ids1, ids2)) {
             std::fprintf(stderr, "vellumo-diff: the files are too large to compare\n");
@@ -233,6 +199,20 @@ int run(const Options &options)
     return same ? 0 : 1;
 }
 
+int run(const Options &options)
+{
+    Compare::InputFile input1(options.files[0]);
+    Compare::InputFile input2(options.files[1]);
+    // One file named twice is read once: a pipe or device could not give its bytes twice.
+    const bool oneFile = input1.sameFile(input2);
+    input1.readFirstBlock();
+    if (!oneFile)
+        input2.readFirstBlock();
+    if (input1.looksBinary() || (!oneFile && input2.looksBinary()))
+        return compareBinary(input1, input2);
+    return compareText(options, input1, input2, oneFile);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -242,14 +222,13 @@ int main(int argc, char **argv)
     try {
         const Options options = parseArguments(argc, argv);
         if (options.help) {
-            std::fputs(usage, stdout);
-            return std::fflush(stdout) == 0 ? 0 : 2;
+            return printUsage() ? 0 : 2;
         }
         return run(options);
     } catch (const UsageError &e) {
         std::fprintf(stderr, "vellumo-diff: %s\nTry 'vellumo-diff --help' for more information.\n",
                      e.what());
-    } catch (const FileError &e) {
+    } catch (const Compare::InputError &e) {
         std::fprintf(stderr, "vellumo-diff: %s\n", e.what());
     } catch (const std::bad_alloc &) {
         std::fprintf(stderr, "vellumo-diff: out of memory\n");

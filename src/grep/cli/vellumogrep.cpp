@@ -2,17 +2,23 @@
 
 #include "grep/filesearch.h"
 #include "grep/matcher.h"
-#include "treewalk.h"
+#include "grep/treewalk.h"
 
-#include <atomic>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <malloc.h>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -71,7 +77,8 @@ struct Options
 {
     Grep::MatcherKind kind = Grep::MatcherKind::Regex;
     Grep::CompileOptions compile;
-    Grep::WalkOptions walk;
+    bool recurse = false;
+    std::vector<std::string> masks;
     bool count = false;
     bool filesOnly = false;
     bool report = false;
@@ -120,7 +127,7 @@ Options parseArgs(int argc, char **argv)
             std::fputs(kHelp, stdout);
             std::exit(0);
         } else if (a == "-r" || a == "--recursive") {
-            o.walk.recurse = true;
+            o.recurse = true;
         } else if (a == "-i" || a == "--ignore-case") {
             o.compile.ignoreCase = true;
         } else if (a == "-w" || a == "--word") {
@@ -143,7 +150,7 @@ Options parseArgs(int argc, char **argv)
             const char *m = value();
             if (!m)
                 usageError("a mask is needed after", "--include");
-            o.walk.masks.push_back(m);
+            o.masks.push_back(m);
         } else if (a == "-j" || a == "--threads") {
             o.threads = parseNumber(value(), "-j");
             if (o.threads < 1)
@@ -238,10 +245,11 @@ public:
     {
     }
 
-    void search(const std::string &path, FileResult &res)
+    // dirFd and name reach the file (AT_FDCWD and the path for a file named by the user).
+    void search(int dirFd, const std::string &name, const std::string &path, FileResult &res)
     {
         FileOutput sink(m_o, path, res.out);
-        if (!m_searcher.open(path)) {
+        if (!m_searcher.open(dirFd, name)) {
             res.error = m_searcher.errorText();
             return;
         }
@@ -307,58 +315,183 @@ private:
     std::string m_buf;
 };
 
-void collectFiles(const Options &o, std::vector<std::string> &files, Printer &printer)
+// Searches files in the order they are added and prints each one's result in that order.
+// With several threads the files after the one being printed are searched meanwhile; each
+// holds a descriptor of its folder until searched, so how many are let ahead is bounded.
+class SearchQueue
 {
-    for (const std::string &p : o.paths) {
-        struct stat st;
-        if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            Grep::walkTree(
-                p, o.walk, [&](const std::string &f) { files.push_back(f); },
-                [&](const std::string &d, const std::string &why) {
-                    printer.flush();
-                    std::fprintf(stderr, "vellumo-grep: %s: %s\n", d.c_str(), why.c_str());
-                    printer.errors = true;
-                });
-        } else {
-            files.push_back(p); // errors (missing, FIFO) come from the search itself
+public:
+    SearchQueue(const Options &o, const Grep::Matcher &matcher, Printer &printer)
+        : m_o(o), m_matcher(matcher), m_printer(printer), m_maxPending(maxPending(o.threads))
+    {
+    }
+
+    ~SearchQueue() { finish(); }
+
+    // The folder dirFd need stay open during the call only.
+    void add(int dirFd, const std::string &name, const std::string &path)
+    {
+        if (m_o.threads <= 1)
+            return searchHere(dirFd, name, path);
+        while (m_pending.size() >= m_maxPending)
+            printFirst();
+        int fd = AT_FDCWD;
+        if (dirFd != AT_FDCWD && (fd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0)) < 0) {
+            // Out of descriptors: this file is searched here, after the ones before it.
+            drain();
+            return searchHere(dirFd, name, path);
+        }
+        auto job = std::make_unique<Job>();
+        job->dirFd = fd;
+        job->name = name;
+        job->path = path;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_todo.push_back(job.get());
+            m_pending.push_back(std::move(job));
+        }
+        m_work.notify_one();
+        while (m_threads.size() < static_cast<size_t>(m_o.threads))
+            m_threads.emplace_back([this] { work(); });
+    }
+
+    // Prints the results of every file added so far.
+    void drain()
+    {
+        while (!m_pending.empty())
+            printFirst();
+    }
+
+    void finish()
+    {
+        drain();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_closing = true;
+        }
+        m_work.notify_all();
+        for (std::thread &t : m_threads)
+            t.join();
+        m_threads.clear();
+    }
+
+private:
+    struct Job
+    {
+        int dirFd = AT_FDCWD; // a copy of the folder's descriptor, closed once searched
+        std::string name;
+        std::string path;
+        FileResult result;
+        bool done = false;
+    };
+
+    // Enough files ahead that a slow one does not hold up the threads, but no more than a
+    // quarter of the process's descriptors: the walk holds up to an eighth, and each file
+    // being searched needs one more.
+    static size_t maxPending(int threads)
+    {
+        size_t most = 32 * static_cast<size_t>(threads);
+        rlimit limit{};
+        if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            most = std::min(most, static_cast<size_t>(limit.rlim_cur / 4));
+        return std::max<size_t>(most, 1);
+    }
+
+    void searchHere(int dirFd, const std::string &name, const std::string &path)
+    {
+        if (!m_here)
+            m_here = std::make_unique<Worker>(m_o, m_matcher);
+        FileResult r;
+        m_here->search(dirFd, name, path, r);
+        m_printer.add(r, path);
+    }
+
+    void printFirst()
+    {
+        std::unique_ptr<Job> job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_done.wait(lock, [this] { return m_pending.front()->done; });
+            job = std::move(m_pending.front());
+            m_pending.pop_front();
+        }
+        m_printer.add(job->result, job->path);
+    }
+
+    void work()
+    {
+        Worker worker(m_o, m_matcher);
+        for (;;) {
+            Job *job = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_work.wait(lock, [this] { return !m_todo.empty() || m_closing; });
+                if (m_todo.empty())
+                    return;
+                job = m_todo.front();
+                m_todo.pop_front();
+            }
+            worker.search(job->dirFd, job->name, job->path, job->result);
+            if (job->dirFd != AT_FDCWD)
+                ::close(job->dirFd);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                job->done = true;
+            }
+            m_done.notify_all();
         }
     }
-}
 
-void searchParallel(const Options &o, const Grep::Matcher &matcher,
-                    const std::vector<std::string> &files, Printer &printer)
+    const Options &m_o;
+    const Grep::Matcher &m_matcher;
+    Printer &m_printer;
+    const size_t m_maxPending;
+    std::unique_ptr<Worker> m_here;
+    std::deque<std::unique_ptr<Job>> m_pending; // added, not yet printed
+    std::deque<Job *> m_todo;                   // added, not yet searched
+    std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_threads;
+    bool m_closing = false;
+};
+
+// Each path is a file to search or a folder to walk; the results come in that order.
+void searchPaths(const Options &o, SearchQueue &queue, Printer &printer)
 {
-    std::vector<FileResult> results(files.size());
-    std::vector<char> done(files.size(), 0);
-    std::atomic<size_t> nextIndex{0};
-    std::mutex mutex;
-    std::condition_variable cv;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < o.threads; ++t)
-        threads.emplace_back([&] {
-            Worker w(o, matcher);
-            for (size_t i; (i = nextIndex.fetch_add(1)) < files.size();) {
-                w.search(files[i], results[i]);
-                std::lock_guard<std::mutex> lock(mutex);
-                done[i] = 1;
-                cv.notify_all();
-            }
-        });
-    for (size_t i = 0; i < files.size(); ++i) {
-        std::unique_lock<std::mutex> lock(mutex);
-        cv.wait(lock, [&] { return done[i] != 0; });
-        lock.unlock();
-        printer.add(results[i], files[i]);
-        results[i] = FileResult{};
+    Grep::WalkOptions walk;
+    walk.recurse = o.recurse;
+    if (!o.masks.empty())
+        walk.acceptName = [&o](const std::string &name) {
+            return Grep::maskMatches(o.masks, name);
+        };
+    const Grep::WalkFileFn onFile = [&queue](const Grep::WalkFile &f) {
+        queue.add(f.dirFd, f.name, f.path);
+        return true;
+    };
+    const Grep::WalkErrorFn onError = [&](const std::string &path, const std::string &why) {
+        queue.drain();
+        printer.flush();
+        std::fprintf(stderr, "vellumo-grep: %s: %s\n", path.c_str(), why.c_str());
+        printer.errors = true;
+    };
+    for (const std::string &p : o.paths) {
+        struct stat st;
+        if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            Grep::walkTree(p, walk, onFile, onError);
+        else
+            queue.add(AT_FDCWD, p, p); // errors (missing, FIFO) come from the search itself
     }
-    for (std::thread &t : threads)
-        t.join();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Large buffers (each searcher's block) come from the heap: one mapped on its own was
+    // measured a third slower to read files into when the reads alternate with the walk's
+    // directory listings.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     const Options o = parseArgs(argc, argv);
     Grep::CompileError error;
     std::unique_ptr<Grep::Matcher> matcher = Grep::compile(o.kind, o.pattern, o.compile, &error);
@@ -368,18 +501,9 @@ int main(int argc, char **argv)
         return 2;
     }
     Printer printer;
-    std::vector<std::string> files;
-    collectFiles(o, files, printer);
-    if (o.threads > 1 && files.size() > 1) {
-        searchParallel(o, *matcher, files, printer);
-    } else {
-        Worker w(o, *matcher);
-        FileResult r;
-        for (const std::string &f : files) {
-            r = FileResult{};
-            w.search(f, r);
-            printer.add(r, f);
-        }
+    {
+        SearchQueue queue(o, *matcher, printer);
+        searchPaths(o, queue, printer);
     }
     if (o.report)
         printer.text(printer.total == 0 ? std::string("Not found\n")
