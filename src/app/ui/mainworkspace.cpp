@@ -82,6 +82,11 @@ QListWidget *MainWorkspace::outputList() const
     return m_main->outputList();
 }
 
+QFrame *MainWorkspace::clipPanel() const
+{
+    return m_main->clipPanel();
+}
+
 void MainWorkspace::showStatus(const QString &text)
 {
     m_main->statusPanel(0)->setText(text);

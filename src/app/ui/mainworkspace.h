@@ -22,6 +22,7 @@ public:
     void activate(DocumentTab *document) override;
     bool closeCurrentDocument() override;
     QListWidget *outputList() const override;
+    QFrame *clipPanel() const override;
     void showStatus(const QString &text) override;
     void showHelpContext(int context) override;
     CommandSet &commands() override;

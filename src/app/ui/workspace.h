@@ -9,6 +9,7 @@
 class CommandSet;
 class DocumentTab;
 class EditorView;
+class QFrame;
 class QListWidget;
 class QWidget;
 
@@ -94,6 +95,9 @@ public:
 
     // The list under the tabs (search results, function list).
     virtual QListWidget *outputList() const = 0;
+    // The panel left of the tabs that shows the clip lists (View > Clip Lists shows and hides
+    // it); its first child is the header label, the rest is the clip lists' to fill.
+    virtual QFrame *clipPanel() const = 0;
     // A message in the status bar's first panel.
     virtual void showStatus(const QString &text) = 0;
     virtual void showHelpContext(int context) = 0;
