@@ -48,6 +48,8 @@ public:
     QByteArray bytes() const;
     // The same bytes in place, without a copy; valid until the document next changes.
     std::string_view characters() const;
+    // Replaces the bytes [start, end) of the document with `with`, as one undoable step.
+    void replaceBytes(size_t start, size_t end, std::string_view with);
     // Writes the document's bytes to a device without copying them first.
     bool writeTo(QIODevice &device) const;
     void loadBytes(const QByteArray &bytes);

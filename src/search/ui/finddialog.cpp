@@ -129,32 +129,6 @@ void SearchDocument(EditorView *v, const QString &name, const QString &text,
         SearchDocument(v, name, text, options, false, true, true);
 }
 
-RadioGroup::RadioGroup(const QString &title, const QStringList &items, QWidget *parent)
-    : QGroupBox(title, parent), m_buttons(new QButtonGroup(this))
-{
-    auto *layout = new QVBoxLayout(this);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *b = new QRadioButton(items[i], this);
-        m_buttons->addButton(b, i);
-        layout->addWidget(b);
-    }
-    connect(m_buttons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on)
-            emit itemIndexChanged(id);
-    });
-}
-
-int RadioGroup::itemIndex() const
-{
-    return m_buttons->checkedId();
-}
-
-void RadioGroup::setItemIndex(int index)
-{
-    if (QAbstractButton *b = m_buttons->button(index))
-        b->setChecked(true);
-}
-
 static const QList<FormSettings::Binding> &savedControls()
 {
     static const QList<FormSettings::Binding> bindings = {
@@ -215,9 +189,9 @@ TfrmFind::TfrmFind(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     connect(chkDisplayList, &QCheckBox::toggled, grpOutput, &QWidget::setEnabled);
     connect(grpScope, &RadioGroup::itemIndexChanged, this, &TfrmFind::scopeChanged);
 
+    new PasteKeys(ws, this);
     adjustSize();
-    const QRect m = ws.window()->geometry();
-    move(m.x() + m.width() - width() - 30, m.y() + 30);
+    placeAtTopRight(this, ws.window());
     QSettings &s = SettingsStore::instance().settings();
     FormSettings::restorePlacement(this, FormSettings::Position, s);
     FormSettings::restoreControls(this, savedControls(), s);
@@ -354,34 +328,8 @@ void TfrmFind::FormShow()
 {
     FindState::shared().FindContinue = false;
     const QStringList &history = SearchHistory::shared().findTexts;
-    FindSeedInput in;
-    in.findHistory = history;
-    in.currentText = cboFind->currentText();
-    in.findWordAtCursor = SettingsStore::instance().boolValue(QStringLiteral("FindWordAtCursor"));
-    if (EditorView *v = m_ws.currentView()) {
-        in.hasSelection = v->hasSelection();
-        if (in.hasSelection) {
-            const SelectionRect sel = v->selectionRect();
-            const TextConventions::LineRange r = TextConventions::SelectedLineRange(
-                true, sel.firstLine, sel.lastLine, sel.lastColumn, v->lineCount(),
-                [v](int i) { return int(v->line(i).size()); });
-            in.firstLine = r.first;
-            in.lastLine = r.last;
-            in.selectedText = v->selectedTextWithBreaks();
-        } else if (SeedNeedsWordAtCaret(in)) {
-            const int line = v->caretLine(), column = v->caretColumn();
-            v->selectWordAtCaret();
-            in.wordAtCaret = v->selectedTextWithBreaks();
-            v->setCaret(line, column);
-        }
-    }
-    const QString text = SeedFindText(in);
-    {
-        const QSignalBlocker block(cboFind);
-        cboFind->clear();
-        cboFind->addItems(history);
-        cboFind->setEditText(text);
-    }
+    const QString text = seededFindText(m_ws, cboFind->currentText());
+    setHistoryBox(cboFind, history, text);
     FindState::shared().FindContinue = false;
     updateButtons();
     cboFind->setFocus();
@@ -395,33 +343,9 @@ void TfrmFind::showEvent(QShowEvent *e)
         FormShow();
 }
 
-bool TfrmFind::event(QEvent *e)
-{
-    // The paste keys go to the dialog's boxes while it is active, and back to the window's
-    // Paste as soon as it is not (deactivated or hidden).
-    QAction *paste = m_ws.commands().action(Cmd::actPaste);
-    if (e->type() == QEvent::WindowActivate && !m_pasteTaken) {
-        m_pasteShortcut = paste->shortcut();
-        paste->setShortcut(QKeySequence());
-        m_pasteTaken = true;
-    } else if (e->type() == QEvent::WindowDeactivate || e->type() == QEvent::Hide) {
-        giveBackPaste();
-    }
-    return QDialog::event(e);
-}
-
-void TfrmFind::giveBackPaste()
-{
-    if (!m_pasteTaken)
-        return;
-    m_ws.commands().action(Cmd::actPaste)->setShortcut(m_pasteShortcut);
-    m_pasteTaken = false;
-}
-
 void TfrmFind::hideEvent(QHideEvent *e)
 {
     QDialog::hideEvent(e);
-    giveBackPaste();
     if (e->spontaneous())
         return;
     saveSettings();
@@ -439,10 +363,7 @@ void TfrmFind::addFindTextToHistory()
     QStringList &history = SearchHistory::shared().findTexts;
     const QString text = cboFind->currentText();
     AddToHistory(history, text);
-    const QSignalBlocker block(cboFind);
-    cboFind->clear();
-    cboFind->addItems(history);
-    cboFind->setEditText(text);
+    setHistoryBox(cboFind, history, text);
 }
 
 static bool validates(const QString &text, const SearchOptions &o)

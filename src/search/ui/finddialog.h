@@ -2,6 +2,7 @@
 
 #include "search/core/resultlist.h"
 #include "search/core/searchoptions.h"
+#include "searchdialog.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -39,24 +40,6 @@ struct FindState
 void SearchDocument(EditorView *view, const QString &name, const QString &text,
                     const SearchOptions &options, bool countMode, bool repeat, bool fromTop);
 
-// A group box of radio items whose chosen item is the property itemIndex (saved settings).
-class RadioGroup : public QGroupBox
-{
-    Q_OBJECT
-    Q_PROPERTY(int itemIndex READ itemIndex WRITE setItemIndex)
-public:
-    RadioGroup(const QString &title, const QStringList &items, QWidget *parent = nullptr);
-    int itemIndex() const;
-    void setItemIndex(int index);
-    QButtonGroup *buttons() const { return m_buttons; }
-
-signals:
-    void itemIndexChanged(int index);
-
-private:
-    QButtonGroup *m_buttons;
-};
-
 // The Find dialog (frmFind): made once, not modal, hidden when closed.
 class TfrmFind : public QDialog
 {
@@ -87,7 +70,6 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
-    bool event(QEvent *e) override;
 
 private:
     QWidget *buildControls();
@@ -98,11 +80,8 @@ private:
     void addFindTextToHistory();
     void showList(const QList<SearchResultItem> &items);
     void saveSettings();
-    void giveBackPaste();
 
     Workspace &m_ws;
-    QKeySequence m_pasteShortcut;
-    bool m_pasteTaken = false;
 };
 
 // Adds Find, Find Next, the output window and the function list to a main window.

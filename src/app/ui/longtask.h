@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/core/taskcontrol.h"
+
+#include <QString>
+
+#include <functional>
+
+class Workspace;
+
+// Work that may take longer than a moment (a Replace All over a large document, a sort) runs
+// on a worker thread over its own copy of the input. Meanwhile the status bar shows how far it
+// got, the window stays responsive, and Esc asks the work to stop; the caller then applies the
+// result, or on a stop leaves the data as it was. Small inputs run at once on the calling
+// thread. One such run at a time.
+class LongTask
+{
+public:
+    // Inputs of at least this many bytes go to a worker thread.
+    static size_t threshold();
+    static void setThreshold(size_t bytes);
+    static bool busy();
+
+    // Runs work(control); what names it in the status bar ("Replacing"), total is the unit
+    // count the work reports done against (bytes of its input, say). False when the user
+    // stopped it or another run was in progress (then nothing ran).
+    static bool run(Workspace &ws, const QString &what, size_t inputSize, size_t total,
+                    const std::function<void(TaskControl &)> &work);
+};

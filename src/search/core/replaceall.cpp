@@ -1,0 +1,99 @@
+#include "search/core/replaceall.h"
+
+#include "app/core/taskcontrol.h"
+
+namespace {
+
+// The start of the line that holds offset (after the previous CR or LF).
+size_t lineStartOf(std::string_view text, size_t offset)
+{
+    while (offset > 0 && text[offset - 1] != '\n' && text[offset - 1] != '\r')
+        --offset;
+    return offset;
+}
+
+// Keeps a result's pieces in order: kept text and replacements, from the first change on.
+struct EditBuilder
+{
+    std::string_view text;
+    TextEdit edit;
+    size_t pos = 0; // the end of what the edit covers so far
+    bool started = false;
+
+    void change(size_t start, size_t end, std::string_view with)
+    {
+        if (!started) {
+            edit.start = start;
+            started = true;
+        } else {
+            edit.text.append(text.substr(pos, start - pos));
+        }
+        edit.text.append(with);
+        pos = end;
+        ++edit.count;
+    }
+    TextEdit finish()
+    {
+        edit.end = started ? pos : edit.start;
+        return std::move(edit);
+    }
+};
+
+bool stopped(TaskControl *control, size_t done)
+{
+    if (!control)
+        return false;
+    control->setDone(done);
+    return control->cancelled();
+}
+
+} // namespace
+
+TextEdit replaceAllIn(CompiledSearch &c, std::string_view text, size_t from, size_t to,
+                      std::string_view with, TaskControl *control)
+{
+    EditBuilder b{text, {}};
+    to = std::min(to, text.size());
+    from = std::min(from, to);
+    LineMatches lines(c, text, 0, lineStartOf(text, from), from);
+    LineMatch m;
+    while (lines.next(m)) {
+        if (stopped(control, m.bounds.start)) {
+            TextEdit e;
+            e.cancelled = true;
+            return e;
+        }
+        Grep::Span span = m.match;
+        for (;;) {
+            if (span.end > to || span.start >= to)
+                return b.finish();
+            if (span.end > span.start)
+                b.change(span.start, span.end, with);
+            if (!testLine(c, text, m.bounds, span.end, span.end, span))
+                break;
+        }
+        if (m.bounds.next >= to || m.bounds.isLast())
+            break;
+    }
+    return b.finish();
+}
+
+TextEdit deleteMatchingLines(CompiledSearch &c, std::string_view text, int firstLine,
+                             int lastLine, TaskControl *control)
+{
+    EditBuilder b{text, {}};
+    if (lastLine < firstLine)
+        return b.finish();
+    LineMatches lines(c, text, firstLine, lineStartOffset(text, firstLine));
+    LineMatch m;
+    while (lines.next(m) && m.line <= lastLine) {
+        if (stopped(control, m.bounds.start)) {
+            TextEdit e;
+            e.cancelled = true;
+            return e;
+        }
+        if (m.bounds.start < m.bounds.next)
+            b.change(m.bounds.start, m.bounds.next, {});
+    }
+    return b.finish();
+}

@@ -1,0 +1,114 @@
+#include "searchdialog.h"
+
+#include "app/core/settingsstore.h"
+#include "app/ui/commandset.h"
+#include "app/ui/editorview.h"
+#include "app/ui/workspace.h"
+#include "search/core/findseed.h"
+#include "search/core/searchhistory.h"
+#include "textcmd/core/conventions.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+RadioGroup::RadioGroup(const QString &title, const QStringList &items, QWidget *parent)
+    : QGroupBox(title, parent), m_buttons(new QButtonGroup(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], this);
+        m_buttons->addButton(b, i);
+        layout->addWidget(b);
+    }
+    connect(m_buttons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            emit itemIndexChanged(id);
+    });
+}
+
+int RadioGroup::itemIndex() const
+{
+    return m_buttons->checkedId();
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (QAbstractButton *b = m_buttons->button(index))
+        b->setChecked(true);
+}
+
+QString seededFindText(Workspace &ws, const QString &current)
+{
+    const QStringList &history = SearchHistory::shared().findTexts;
+    FindSeedInput in;
+    in.findHistory = history;
+    in.currentText = current;
+    in.findWordAtCursor = SettingsStore::instance().FindWordAtCursor();
+    if (EditorView *v = ws.currentView()) {
+        in.hasSelection = v->hasSelection();
+        if (in.hasSelection) {
+            const SelectionRect sel = v->selectionRect();
+            const TextConventions::LineRange r = TextConventions::SelectedLineRange(
+                true, sel.firstLine, sel.lastLine, sel.lastColumn, v->lineCount(),
+                [v](int i) { return int(v->line(i).size()); });
+            in.firstLine = r.first;
+            in.lastLine = r.last;
+            in.selectedText = v->selectedTextWithBreaks();
+        } else if (SeedNeedsWordAtCaret(in)) {
+            const int line = v->caretLine(), column = v->caretColumn();
+            v->selectWordAtCaret();
+            in.wordAtCaret = v->selectedTextWithBreaks();
+            v->setCaret(line, column);
+        }
+    }
+    return SeedFindText(in);
+}
+
+void setHistoryBox(QComboBox *box, const QStringList &history, const QString &text)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(history);
+    box->setEditText(text);
+}
+
+void placeAtTopRight(QDialog *dialog, const QWidget *main)
+{
+    const QRect m = main->geometry();
+    dialog->move(m.x() + m.width() - dialog->width() - 30, m.y() + 30);
+}
+
+PasteKeys::PasteKeys(Workspace &ws, QDialog *dialog)
+    : QObject(dialog), m_paste(ws.commands().action(Cmd::actPaste))
+{
+    dialog->installEventFilter(this);
+}
+
+bool PasteKeys::eventFilter(QObject *o, QEvent *e)
+{
+    if (!m_paste)
+        return QObject::eventFilter(o, e);
+    if (e->type() == QEvent::WindowActivate && !m_taken) {
+        m_shortcut = m_paste->shortcut();
+        m_paste->setShortcut(QKeySequence());
+        m_taken = true;
+    } else if (e->type() == QEvent::WindowDeactivate || e->type() == QEvent::Hide ||
+               e->type() == QEvent::Close) {
+        giveBack();
+    }
+    return QObject::eventFilter(o, e);
+}
+
+void PasteKeys::giveBack()
+{
+    if (!m_taken || !m_paste)
+        return;
+    m_paste->setShortcut(m_shortcut);
+    m_taken = false;
+}

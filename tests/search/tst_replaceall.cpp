@@ -1,0 +1,162 @@
+// Replace All and Delete Lines over a document's bytes: which matches are replaced, what the
+// one edit of the text covers, and how the work stops when asked.
+
+#include "app/core/taskcontrol.h"
+#include "search/core/replaceall.h"
+
+#include "testenv.h"
+
+#include <QtTest>
+
+namespace {
+
+SearchOptions options(bool regex, bool matchCase, bool wholeWord)
+{
+    SearchOptions o;
+    o.searchType = regex ? SearchType::RegularExpression : SearchType::Literal;
+    o.matchCase = matchCase;
+    o.wholeWord = wholeWord;
+    return o;
+}
+
+std::string apply(std::string_view text, const TextEdit &e)
+{
+    std::string out(text);
+    out.replace(e.start, e.end - e.start, e.text);
+    return out;
+}
+
+} // namespace
+
+class TestReplaceAll : public VellumoTest::TestCase
+{
+    Q_OBJECT
+
+private slots:
+    void replaceAll_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QByteArray>("with");
+        QTest::addColumn<bool>("regex");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to"); // -1: the end
+        QTest::addColumn<QByteArray>("result");
+        QTest::addColumn<int>("count");
+        // Inserted text is never searched again.
+        QTest::newRow("a by aa on aaa") << QByteArray("aaa\n") << "a" << QByteArray("aa") << false
+                                        << false << false << 0 << -1 << QByteArray("aaaaaa\n") << 3;
+        QTest::newRow("no match") << QByteArray("one\ntwo\n") << "x" << QByteArray("y") << false
+                                  << false << false << 0 << -1 << QByteArray("one\ntwo\n") << 0;
+        QTest::newRow("match case") << QByteArray("Foo foo\n") << "Foo" << QByteArray("Bar")
+                                    << false << true << false << 0 << -1
+                                    << QByteArray("Bar foo\n") << 1;
+        QTest::newRow("ignore case") << QByteArray("Foo foo\n") << "foo" << QByteArray("x")
+                                     << false << false << false << 0 << -1
+                                     << QByteArray("x x\n") << 2;
+        QTest::newRow("whole word") << QByteArray("cat concat cat.\n") << "cat" << QByteArray("dog")
+                                    << false << false << true << 0 << -1
+                                    << QByteArray("dog concat dog.\n") << 2;
+        // Every match the engine reports, not the first match's text.
+        QTest::newRow("regex each match") << QByteArray("abc axc abc\n") << "a.c" << QByteArray("-")
+                                          << true << false << false << 0 << -1
+                                          << QByteArray("- - -\n") << 3;
+        QTest::newRow("replacement is literal")
+            << QByteArray("a.b\n") << "." << QByteArray("\\1$&") << false << false << false << 0
+            << -1 << QByteArray("a\\1$&b\n") << 1;
+        // A pattern ending in "$" replaces only at each line's end, whatever the line ends.
+        QTest::newRow("dollar LF") << QByteArray("xx\nxx\n") << "x$" << QByteArray("y") << true
+                                   << false << false << 0 << -1 << QByteArray("xy\nxy\n") << 2;
+        QTest::newRow("dollar CRLF") << QByteArray("xx\r\nxx") << "x$" << QByteArray("y") << true
+                                     << false << false << 0 << -1 << QByteArray("xy\r\nxy") << 2;
+        // An empty match replaces nothing and the search moves on.
+        QTest::newRow("empty matches") << QByteArray("bab\n") << "a-" << QByteArray("X") << true
+                                       << false << false << 0 << -1 << QByteArray("bXb\n") << 1;
+        // From the caret: the text before it is context, never changed.
+        QTest::newRow("from mid-line") << QByteArray("aXa aXa\n") << "a" << QByteArray("b") << false
+                                       << false << false << 4 << -1 << QByteArray("aXa bXb\n")
+                                       << 2;
+        QTest::newRow("line start is context") << QByteArray("ab ab\n") << "^ab" << QByteArray("x")
+                                               << true << false << false << 2 << -1
+                                               << QByteArray("ab ab\n") << 0;
+        // The selection only: a match that reaches past it, or begins one character before
+        // it, stays.
+        QTest::newRow("selection inside a line")
+            << QByteArray("aa aa aa\n") << "aa" << QByteArray("b") << false << false << false << 1
+            << 6 << QByteArray("aa b aa\n") << 1;
+        QTest::newRow("utf-8") << QByteArray("\xc3\xa9t\xc3\xa9\n") << QString::fromUtf8("\xc3\xa9")
+                               << QByteArray("e") << false << true << false << 0 << -1
+                               << QByteArray("ete\n") << 2;
+    }
+    void replaceAll()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, find);
+        QFETCH(QByteArray, with);
+        QFETCH(bool, regex);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeWord);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QByteArray, result);
+        QFETCH(int, count);
+        CompiledSearch c = compileSearch(find, options(regex, matchCase, wholeWord));
+        QVERIFY(c.isValid());
+        const std::string_view t(text.constData(), size_t(text.size()));
+        const TextEdit e = replaceAllIn(c, t, size_t(from), to < 0 ? t.size() : size_t(to),
+                                        std::string_view(with.constData(), size_t(with.size())));
+        QCOMPARE(e.count, count);
+        QCOMPARE(QByteArray::fromStdString(apply(t, e)), result);
+        if (count == 0)
+            QCOMPARE(e.start, e.end); // no change at all
+    }
+
+    void deleteLines_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QByteArray>("result");
+        QTest::addColumn<int>("count");
+        QTest::newRow("lines 2 and 3 of five")
+            << QByteArray("one\nx two\nx three\nfour\nfive\n") << "x" << 0 << 99
+            << QByteArray("one\nfour\nfive\n") << 2;
+        QTest::newRow("only in the range") << QByteArray("x\nx\nx\n") << "x" << 1 << 1
+                                           << QByteArray("x\nx\n") << 1;
+        QTest::newRow("CR LF lines") << QByteArray("a\r\nx\r\nb") << "x" << 0 << 99
+                                     << QByteArray("a\r\nb") << 1;
+        QTest::newRow("the empty last line is no line to delete")
+            << QByteArray("a\n") << "^$" << 0 << 99 << QByteArray("a\n") << 0;
+    }
+    void deleteLines()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, find);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QByteArray, result);
+        QFETCH(int, count);
+        CompiledSearch c = compileSearch(find, options(true, false, false));
+        const std::string_view t(text.constData(), size_t(text.size()));
+        const TextEdit e = deleteMatchingLines(c, t, first, last);
+        QCOMPARE(e.count, count);
+        QCOMPARE(QByteArray::fromStdString(apply(t, e)), result);
+    }
+
+    void stopsWhenCancelled()
+    {
+        const std::string text(100000, 'a');
+        CompiledSearch c = compileSearch(QStringLiteral("a"), options(false, false, false));
+        TaskControl control;
+        control.cancel();
+        const TextEdit e = replaceAllIn(c, text, 0, text.size(), "b", &control);
+        QVERIFY(e.cancelled);
+        QCOMPARE(e.count, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReplaceAll)
+#include "tst_replaceall.moc"
