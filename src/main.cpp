@@ -4,6 +4,7 @@
 #include "app/ui/singleinstance.h"
 #include "search/ui/finddialog.h"
 #include "search/ui/navigation.h"
+#include "search/ui/replacedialog.h"
 #include "spell/ui/spellcommands.h"
 #include "textcmd/ui/editcommands.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     TfrmMain::addSubsystem(&installSpellCommands);
     TfrmMain::addSubsystem(&installNavigationCommands);
     TfrmMain::addSubsystem(&installOutputAndFind);
+    TfrmMain::addSubsystem(&installReplace);
     TfrmMain window(arguments);
     QObject::connect(&instance, &SingleInstance::handedOver, &window, &TfrmMain::acceptHandover);
     window.show();

@@ -266,9 +266,11 @@ void DocumentTabs::SelectSyntaxScheme(DocumentTab *tab)
 
 void DocumentTabs::wireView(DocumentTab *tab, EditorView *view)
 {
-    connect(view, &EditorView::changed, this, [this, view] {
-        if (tabOf(view) == m_current)
-            MemoChange();
+    // Any change marks its own document, the current one or not (Replace All in every open
+    // document, a command's report written into a new one).
+    connect(view, &EditorView::changed, this, [this, tab] {
+        if (!m_main->state().SuppressChangeMark())
+            markChanged(tab);
     });
     connect(view, &EditorView::modificationChanged, this, [this, tab] {
         emit modifiedChanged(tab);
@@ -376,10 +378,16 @@ void DocumentTabs::Page1Change()
 
 void DocumentTabs::MemoChange()
 {
-    if (m_main->state().SuppressChangeMark() || !m_current || m_current->marked())
+    if (!m_main->state().SuppressChangeMark() && m_current)
+        markChanged(m_current);
+}
+
+void DocumentTabs::markChanged(DocumentTab *tab)
+{
+    if (tab->marked())
         return;
-    m_current->setMarked(true);
-    updateCaptions(m_current);
+    tab->setMarked(true);
+    updateCaptions(tab);
 }
 
 void DocumentTabs::markSaved(DocumentTab *tab)

@@ -59,6 +59,8 @@ public:
     void SplitView(QChar how); // 'H', 'V' or 'U'
     void nextWindow(int step);
     void MemoChange();
+    // The modified marker goes on the document's captions (once).
+    void markChanged(DocumentTab *tab);
     void updateCaptions(DocumentTab *tab);
     // Re-attaches the modified marker after save or reload.
     void markSaved(DocumentTab *tab);

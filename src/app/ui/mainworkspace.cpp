@@ -77,6 +77,12 @@ bool MainWorkspace::closeCurrentDocument()
     return m_main->tabs()->CloseDocument(false, true);
 }
 
+void MainWorkspace::markModified(DocumentTab *document)
+{
+    document->view1()->setModified(true);
+    m_main->tabs()->markChanged(document);
+}
+
 QListWidget *MainWorkspace::outputList() const
 {
     return m_main->outputList();

@@ -21,6 +21,7 @@ public:
     EditorView *newDocument(const QString &text) override;
     void activate(DocumentTab *document) override;
     bool closeCurrentDocument() override;
+    void markModified(DocumentTab *document) override;
     QListWidget *outputList() const override;
     QFrame *clipPanel() const override;
     void showStatus(const QString &text) override;

@@ -92,6 +92,9 @@ public:
     virtual void activate(DocumentTab *document) = 0;
     // Closes the active document, asking to save it when modified; false when kept.
     virtual bool closeCurrentDocument() = 0;
+    // Marks a document modified, with the marker on its captions: after a change made while
+    // SuppressChangeMark was set.
+    virtual void markModified(DocumentTab *document) = 0;
 
     // The list under the tabs (search results, function list).
     virtual QListWidget *outputList() const = 0;

@@ -1,0 +1,447 @@
+#include "replacedialog.h"
+
+#include "searchdialog.h"
+
+#include "app/core/settingsstore.h"
+#include "app/core/textcodec.h"
+#include "app/ui/commandset.h"
+#include "app/ui/documenttab.h"
+#include "app/ui/editorview.h"
+#include "app/ui/formsettings.h"
+#include "app/ui/longtask.h"
+#include "app/ui/prompts.h"
+#include "app/ui/workspace.h"
+#include "search/core/replaceall.h"
+#include "search/core/searchhistory.h"
+#include "search/core/searchpattern.h"
+#include "search/core/textsearch.h"
+#include "textcmd/core/conventions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+ReplaceCounters &ReplaceCounters::shared()
+{
+    static ReplaceCounters counters;
+    return counters;
+}
+
+namespace {
+
+const QList<FormSettings::Binding> &savedControls()
+{
+    static const QList<FormSettings::Binding> bindings = {
+        {QStringLiteral("chkMatchCase"), QStringLiteral("checked")},
+        {QStringLiteral("chkWholeWord"), QStringLiteral("checked")},
+        {QStringLiteral("grpScope"), QStringLiteral("itemIndex")},
+        {QStringLiteral("optLiteral"), QStringLiteral("checked")},
+        {QStringLiteral("optRegexp"), QStringLiteral("checked")},
+    };
+    return bindings;
+}
+
+template <typename T> T *named(T *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QComboBox *historyBox(QWidget *parent, const char *name)
+{
+    auto *box = named(new QComboBox(parent), name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->lineEdit()->setMaxLength(100);
+    box->setMinimumWidth(260);
+    return box;
+}
+
+// The byte offset of a line and character column in a document's text.
+size_t offsetOf(std::string_view text, int line, int column)
+{
+    const size_t start = lineStartOffset(text, line);
+    return byteOfColumn(text, lineAt(text, start), column);
+}
+
+// Where a stream selection starts and ends in the text (the caret twice without one).
+std::pair<size_t, size_t> selectionBytes(EditorView *v, std::string_view text)
+{
+    if (!v->hasSelection()) {
+        const size_t at = offsetOf(text, v->caretLine(), v->caretColumn());
+        return {at, at};
+    }
+    const SelectionRect r = v->selectionRect();
+    return {offsetOf(text, r.firstLine, r.firstColumn), offsetOf(text, r.lastLine, r.lastColumn)};
+}
+
+} // namespace
+
+TfrmReplace::TfrmReplace(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
+{
+    setObjectName(QStringLiteral("frmReplace"));
+    setWindowTitle(QStringLiteral("Replace"));
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(buildControls(), 1);
+    auto *buttons = new QVBoxLayout;
+    cmdFind = named(new QPushButton(QStringLiteral("&Find Next"), this), "cmdFind");
+    cmdReplace = named(new QPushButton(QStringLiteral("&Replace"), this), "cmdReplace");
+    cmdReplaceAll = named(new QPushButton(QStringLiteral("Replace &All"), this), "cmdReplaceAll");
+    cmdDeleteLines =
+        named(new QPushButton(QStringLiteral("&Delete Lines"), this), "cmdDeleteLines");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
+    cmdFind->setDefault(true);
+    cmdReplace->setEnabled(false);
+    for (QPushButton *b : {cmdFind, cmdReplace, cmdReplaceAll, cmdDeleteLines, cmdClose, cmdHelp})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    connect(cmdFind, &QPushButton::clicked, this, &TfrmReplace::cmdFindClick);
+    connect(cmdReplace, &QPushButton::clicked, this, &TfrmReplace::cmdReplaceClick);
+    connect(cmdReplaceAll, &QPushButton::clicked, this, &TfrmReplace::cmdReplaceAllClick);
+    connect(cmdDeleteLines, &QPushButton::clicked, this, &TfrmReplace::cmdDeleteLinesClick);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { m_ws.showHelpContext(3003); });
+    connect(cboFind, &QComboBox::editTextChanged, this, &TfrmReplace::updateButtons);
+    connect(grpScope, &RadioGroup::itemIndexChanged, this, &TfrmReplace::updateButtons);
+
+    new PasteKeys(ws, this);
+    adjustSize();
+    placeAtTopRight(this, ws.window());
+    QSettings &s = SettingsStore::instance().settings();
+    FormSettings::restorePlacement(this, FormSettings::Position, s);
+    FormSettings::restoreControls(this, savedControls(), s);
+}
+
+TfrmReplace::~TfrmReplace()
+{
+    saveSettings();
+}
+
+QWidget *TfrmReplace::buildControls()
+{
+    auto *panel = new QWidget(this);
+    auto *grid = new QVBoxLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto addRow = [&](const QString &label, QComboBox *box) {
+        auto *row = new QHBoxLayout;
+        auto *l = new QLabel(label, panel);
+        l->setBuddy(box);
+        l->setMinimumWidth(80);
+        row->addWidget(l);
+        row->addWidget(box, 1);
+        grid->addLayout(row);
+    };
+    cboFind = historyBox(panel, "cboFind");
+    cboReplace = historyBox(panel, "cboReplace");
+    addRow(QStringLiteral("Fi&nd what:"), cboFind);
+    addRow(QStringLiteral("Re&place with:"), cboReplace);
+
+    auto *middle = new QHBoxLayout;
+    auto *type = named(new QGroupBox(QStringLiteral(" Type of search "), panel), "grpSearchType");
+    auto *typeLayout = new QVBoxLayout(type);
+    optLiteral = named(new QRadioButton(QStringLiteral("&Literal"), type), "optLiteral");
+    optRegexp = named(new QRadioButton(QStringLiteral("Regular e&xpression"), type), "optRegexp");
+    optLiteral->setChecked(true);
+    lblNote = named(new QLabel(QStringLiteral("This option applies to the find text only. The "
+                                              "replace text is always used literally."),
+                               type),
+                    "lblNote");
+    lblNote->setWordWrap(true);
+    typeLayout->addWidget(optLiteral);
+    typeLayout->addWidget(optRegexp);
+    typeLayout->addWidget(lblNote);
+    middle->addWidget(type, 1);
+    grpScope = named(new RadioGroup(QStringLiteral(" Replace scope "),
+                                    {QStringLiteral("From &cursor down"),
+                                     QStringLiteral("&Entire file"),
+                                     QStringLiteral("Selected text &only"),
+                                     QStringLiteral("A&ll open files")},
+                                    panel),
+                     "grpScope");
+    grpScope->setItemIndex(FromCursor);
+    middle->addWidget(grpScope);
+    grid->addLayout(middle);
+
+    chkMatchCase = named(new QCheckBox(QStringLiteral("&Match case"), panel), "chkMatchCase");
+    chkWholeWord = named(new QCheckBox(QStringLiteral("&Whole word only"), panel), "chkWholeWord");
+    grid->addWidget(chkMatchCase);
+    grid->addWidget(chkWholeWord);
+    return panel;
+}
+
+TfrmReplace *TfrmReplace::open(Workspace &ws)
+{
+    auto *d = ws.window()->findChild<TfrmReplace *>(QStringLiteral("frmReplace"),
+                                                     Qt::FindDirectChildrenOnly);
+    if (!d)
+        d = new TfrmReplace(ws);
+    d->show();
+    d->raise();
+    d->activateWindow();
+    return d;
+}
+
+SearchOptions TfrmReplace::options() const
+{
+    SearchOptions o;
+    o.searchType = optRegexp->isChecked() ? SearchType::RegularExpression : SearchType::Literal;
+    o.matchCase = chkMatchCase->isChecked();
+    o.wholeWord = chkWholeWord->isChecked();
+    o.scope = qMax(0, grpScope->itemIndex());
+    return o;
+}
+
+void TfrmReplace::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TfrmReplace::FormShow()
+{
+    SearchHistory &h = SearchHistory::shared();
+    setHistoryBox(cboFind, h.findTexts, seededFindText(m_ws, cboFind->currentText()));
+    setHistoryBox(cboReplace, h.replaceTexts, SeedFromHistory(h.replaceTexts));
+    // When shown, the scope does not disable Find Next; from the next change it does.
+    m_found = false;
+    cmdReplace->setEnabled(false);
+    const bool text = !cboFind->currentText().isEmpty();
+    for (QPushButton *b : {cmdFind, cmdReplaceAll, cmdDeleteLines})
+        b->setEnabled(text);
+    cboFind->setFocus();
+    cboFind->lineEdit()->selectAll();
+}
+
+void TfrmReplace::updateButtons()
+{
+    const bool text = !cboFind->currentText().isEmpty();
+    cmdFind->setEnabled(text && grpScope->itemIndex() != AllOpenFiles);
+    cmdReplaceAll->setEnabled(text);
+    cmdDeleteLines->setEnabled(text);
+    cmdReplace->setEnabled(m_found && text);
+}
+
+void TfrmReplace::addToHistory(bool replacement)
+{
+    SearchHistory &h = SearchHistory::shared();
+    const QString find = cboFind->currentText();
+    AddToHistory(h.findTexts, find);
+    setHistoryBox(cboFind, h.findTexts, find);
+    if (!replacement)
+        return;
+    const QString with = cboReplace->currentText();
+    AddToHistory(h.replaceTexts, with);
+    setHistoryBox(cboReplace, h.replaceTexts, with);
+}
+
+static bool noSelectionRefused(EditorView *v, int scope)
+{
+    if (scope != TfrmReplace::SelectionOnly || v->hasSelection())
+        return false;
+    ShowError(QStringLiteral("No text is selected"));
+    return true;
+}
+
+bool TfrmReplace::findNext()
+{
+    EditorView *v = m_ws.currentView();
+    if (!v)
+        return false;
+    // The pattern as typed: a final "$" stays the line-end anchor here, lines as they are.
+    CompiledSearch c = compileSearch(cboFind->currentText(), options());
+    const std::optional<MatchPlace> found =
+        findFrom(c, v->characters(), v->caretLine(), v->caretColumn(), true);
+    m_found = found.has_value();
+    if (!found) {
+        cmdReplace->setEnabled(false);
+        ShowInfo(QStringLiteral("Not found."));
+        return false;
+    }
+    v->selectRange(found->startColumn, found->line, found->endColumn, found->line, false);
+    v->ensureCursorVisible();
+    v->setFocus();
+    cmdReplace->setEnabled(true);
+    return true;
+}
+
+void TfrmReplace::cmdFindClick()
+{
+    EditorView *v = m_ws.currentView();
+    if (!v || noSelectionRefused(v, options().scope))
+        return;
+    const SearchOptions o = options();
+    if (o.searchType == SearchType::RegularExpression) {
+        if (const std::optional<QString> error =
+                ValidateRegularExpression(cboFind->currentText())) {
+            ShowError(*error);
+            addToHistory(false);
+            return;
+        }
+    }
+    findNext();
+    addToHistory(false);
+}
+
+void TfrmReplace::cmdReplaceClick()
+{
+    EditorView *v = m_ws.currentView();
+    if (!v || !m_found)
+        return;
+    if (!v->isReadOnly() && v->hasSelection()) {
+        ProgramState &st = m_ws.state();
+        const bool was = st.AutosaveAllowed();
+        st.setAutosaveAllowed(false);
+        v->replaceSelection(cboReplace->currentText());
+        st.setAutosaveAllowed(was);
+    }
+    addToHistory(true);
+    m_found = false;
+    cmdReplace->setEnabled(false);
+    findNext();
+}
+
+void TfrmReplace::cmdReplaceAllClick()
+{
+    runOnDocuments(Command::ReplaceAll);
+}
+
+void TfrmReplace::cmdDeleteLinesClick()
+{
+    runOnDocuments(Command::DeleteLines);
+}
+
+void TfrmReplace::runOnDocuments(Command command)
+{
+    DocumentTab *current = m_ws.currentDocument();
+    EditorView *v = m_ws.currentView();
+    if (!current || !v || LongTask::busy())
+        return;
+    const Scope scope = Scope(options().scope);
+    if (noSelectionRefused(v, scope))
+        return;
+    addToHistory(true);
+    ReplaceCounters &n = ReplaceCounters::shared();
+    const bool replace = command == Command::ReplaceAll;
+    if (scope != AllOpenFiles) {
+        if (!processDocument(current, command, scope))
+            return;
+        ShowInfo((replace ? QStringLiteral("Replaced %1 occurrences")
+                          : QStringLiteral("Deleted %1 lines"))
+                     .arg(n.DocReplaceCount));
+        return;
+    }
+    n.TotalReplaceCount = 0;
+    n.FilesChanged = 0;
+    for (const QPointer<DocumentTab> d : m_ws.documents())
+        if (d && !processDocument(d, command, scope))
+            return;
+    ShowInfo((replace ? QStringLiteral("Replaced %1 occurrences in %2 files")
+                      : QStringLiteral("Deleted %1 lines in %2 files"))
+                 .arg(n.TotalReplaceCount)
+                 .arg(n.FilesChanged));
+}
+
+bool TfrmReplace::processDocument(DocumentTab *document, Command command, Scope scope)
+{
+    ReplaceCounters &n = ReplaceCounters::shared();
+    n.DocReplaceCount = 0;
+    QPointer<EditorView> v = scope == AllOpenFiles ? document->view1() : m_ws.currentView();
+    if (!v || v->isReadOnly())
+        return true;
+    // The pattern as Replace All has it: a final "$" holds only at a line's end.
+    CompiledSearch c = compileSearch(cboFind->currentText(), options());
+    const QByteArray with = encodeText(cboReplace->currentText());
+
+    // The work runs over a copy when it goes to a worker thread: the user may go on looking at
+    // the document meanwhile, which is read-only until the result is in.
+    const std::string_view live = v->characters();
+    const bool background = live.size() >= LongTask::threshold();
+    std::string copy;
+    if (background)
+        copy.assign(live);
+    const std::string_view text = background ? std::string_view(copy) : live;
+
+    size_t from = 0, to = text.size();
+    int firstLine = 0, lastLine = v->lineCount() - 1;
+    if (scope == FromCursor || scope == SelectionOnly) {
+        const auto [selStart, selEnd] = selectionBytes(v, text);
+        from = selStart;
+        if (scope == SelectionOnly)
+            to = selEnd;
+        if (scope == FromCursor) {
+            firstLine = v->caretLine();
+        } else {
+            const SelectionRect r = v->selectionRect();
+            const TextConventions::LineRange range = TextConventions::SelectedLineRange(
+                true, r.firstLine, r.lastLine, r.lastColumn, v->lineCount(),
+                [&v](int i) { return int(v->line(i).size()); });
+            firstLine = range.first;
+            lastLine = range.last;
+        }
+    }
+
+    TextEdit edit;
+    const bool readOnly = v->isReadOnly();
+    if (background)
+        v->setReadOnly(true);
+    const bool done = LongTask::run(
+        m_ws,
+        command == Command::ReplaceAll ? QStringLiteral("Replacing") : QStringLiteral("Deleting"),
+        text.size(), text.size(), [&](TaskControl &control) {
+            edit = command == Command::ReplaceAll
+                       ? replaceAllIn(c, text, from, to,
+                                      std::string_view(with.constData(), size_t(with.size())),
+                                      &control)
+                       : deleteMatchingLines(c, text, firstLine, lastLine, &control);
+        });
+    if (!v)
+        return false; // the document closed meanwhile
+    if (background)
+        v->setReadOnly(readOnly);
+    if (!done || edit.cancelled)
+        return false;
+    if (edit.count == 0)
+        return true;
+
+    ProgramState &st = m_ws.state();
+    const bool autosave = st.AutosaveAllowed();
+    st.setAutosaveAllowed(false);
+    st.setSuppressChangeMark(true);
+    v->setUpdatesEnabled(false);
+    const int caretLine = v->caretLine();
+    v->replaceBytes(edit.start, edit.end, edit.text);
+    if (command == Command::DeleteLines)
+        v->setCaret(qMin(caretLine, v->lineCount() - 1), 0);
+    v->setUpdatesEnabled(true);
+    st.setSuppressChangeMark(false);
+    st.setAutosaveAllowed(autosave);
+    n.DocReplaceCount = edit.count;
+    n.TotalReplaceCount += edit.count;
+    ++n.FilesChanged;
+    m_ws.markModified(document);
+    return true;
+}
+
+void TfrmReplace::saveSettings()
+{
+    QSettings &s = SettingsStore::instance().settings();
+    FormSettings::savePlacement(this, FormSettings::Position, s);
+    FormSettings::saveControls(this, savedControls(), s);
+}
+
+void installReplace(Workspace &ws)
+{
+    ws.commands().bind(Cmd::actReplace, [&ws] { TfrmReplace::open(ws); });
+}

@@ -1,0 +1,218 @@
+// The Replace dialog on real documents: Find Next and Replace walking a document, Replace All
+// and Delete Lines over each scope, their counts and messages, undo, and a long run stopped.
+
+#include "app/core/settingsstore.h"
+#include "app/ui/documenttab.h"
+#include "app/ui/documenttabs.h"
+#include "app/ui/editorview.h"
+#include "app/ui/longtask.h"
+#include "app/ui/mainwindow.h"
+#include "search/ui/replacedialog.h"
+#include "search/ui/searchdialog.h"
+#include "windowtest.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+class TestReplace : public VellumoTest::WindowTest
+{
+    Q_OBJECT
+
+    EditorView *open(const QString &name, const QByteArray &text)
+    {
+        tabs().OpenDocument(m_dir->write(name, text), false, false);
+        return tabs().CurrentView();
+    }
+    TfrmReplace *dialog(const QString &find, const QString &with,
+                        TfrmReplace::Scope scope = TfrmReplace::EntireFile)
+    {
+        m_w->action(QStringLiteral("actReplace"))->setEnabled(true);
+        m_w->action(QStringLiteral("actReplace"))->trigger();
+        auto *d = m_w->findChild<TfrmReplace *>(QStringLiteral("frmReplace"));
+        d->cboFind->setEditText(find);
+        d->cboReplace->setEditText(with);
+        d->grpScope->setItemIndex(scope);
+        return d;
+    }
+    static void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    QString lastMessage() const { return m_prompts->messages().value(m_prompts->messages().size() - 1); }
+
+private slots:
+    void initTestCase()
+    {
+        VellumoTest::TestCase::initTestCase();
+        TfrmMain::addSubsystem(&installReplace);
+    }
+    void init() { startWindow(); }
+    void cleanup()
+    {
+        if (auto *d = m_w->findChild<TfrmReplace *>())
+            delete d;
+        stopWindow();
+    }
+
+    void findNextAndReplaceWalkTheDocument()
+    {
+        EditorView *v = open(QStringLiteral("walk.txt"), "cat dog\ncat\n");
+        v->setCaret(0, 0);
+        TfrmReplace *d = dialog(QStringLiteral("cat"), QStringLiteral("cow"));
+        QVERIFY(!d->cmdReplace->isEnabled()); // not before Find Next finds
+        QCOMPARE(d->lblNote->text(), QStringLiteral("This option applies to the find text only. "
+                                                    "The replace text is always used literally."));
+        click(d->cmdFind);
+        QVERIFY(d->cmdReplace->isEnabled());
+        QCOMPARE(v->selectedTextWithBreaks(), QStringLiteral("cat\r\n"));
+        click(d->cmdReplace); // replaces, then finds the next one
+        QCOMPARE(v->line(0), QStringLiteral("cow dog"));
+        QVERIFY(d->cmdReplace->isEnabled());
+        m_prompts->answer(QMessageBox::Ok);
+        click(d->cmdReplace); // the last one: then nothing more
+        QCOMPARE(v->line(1), QStringLiteral("cow"));
+        QCOMPARE(lastMessage(), QStringLiteral("Not found."));
+        QVERIFY(!d->cmdReplace->isEnabled());
+        // The scope All open files has no Find Next.
+        d->grpScope->setItemIndex(TfrmReplace::AllOpenFiles);
+        QVERIFY(!d->cmdFind->isEnabled());
+        QVERIFY(d->cmdReplaceAll->isEnabled());
+        d->cboFind->setEditText(QString());
+        QVERIFY(!d->cmdReplaceAll->isEnabled());
+        QVERIFY(!d->cmdDeleteLines->isEnabled());
+    }
+
+    void replaceAll_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("with");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<QByteArray>("result");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no match") << QByteArray("one\n") << "x" << "y" << false << false
+                                  << QByteArray("one\n") << "Replaced 0 occurrences";
+        QTest::newRow("a by aa") << QByteArray("aaa\n") << "a" << "aa" << false << false
+                                 << QByteArray("aaaaaa\n") << "Replaced 3 occurrences";
+        QTest::newRow("match case") << QByteArray("Foo foo\n") << "Foo" << "Bar" << true << false
+                                    << QByteArray("Bar foo\n") << "Replaced 1 occurrences";
+        QTest::newRow("whole word") << QByteArray("cat concat\n") << "cat" << "dog" << false
+                                    << true << QByteArray("dog concat\n")
+                                    << "Replaced 1 occurrences";
+    }
+    void replaceAll()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, find);
+        QFETCH(QString, with);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeWord);
+        QFETCH(QByteArray, result);
+        QFETCH(QString, message);
+        const QString name = m_dir->write(QStringLiteral("all.txt"), text);
+        tabs().OpenDocument(name, false, false);
+        EditorView *v = tabs().CurrentView();
+        TfrmReplace *d = dialog(find, with);
+        d->chkMatchCase->setChecked(matchCase);
+        d->chkWholeWord->setChecked(wholeWord);
+        m_prompts->answer(QMessageBox::Ok);
+        click(d->cmdReplaceAll);
+        QCOMPARE(lastMessage(), message);
+        QCOMPARE(v->bytes(), result);
+        const bool changed = text != result;
+        QCOMPARE(v->isModified(), changed);
+        QCOMPARE(m_w->page1()->tabText(0).endsWith(QLatin1String(" *")), changed);
+        if (changed) { // the whole Replace All is one step
+            v->undoEdit();
+            QCOMPARE(v->bytes(), text);
+        }
+    }
+
+    void selectionOnlyStaysInside()
+    {
+        EditorView *v = open(QStringLiteral("sel.txt"), "aa aa aa aa\n");
+        v->selectRange(1, 0, 7, 0, false); // "a aa a": the pairs at both ends are cut
+        TfrmReplace *d = dialog(QStringLiteral("aa"), QStringLiteral("X"),
+                                TfrmReplace::SelectionOnly);
+        m_prompts->answer(QMessageBox::Ok);
+        click(d->cmdReplaceAll);
+        QCOMPARE(v->line(0), QStringLiteral("aa X aa aa"));
+        QCOMPARE(lastMessage(), QStringLiteral("Replaced 1 occurrences"));
+        // Without a selection the scope refuses.
+        v->setCaret(0, 0);
+        m_prompts->answer(QMessageBox::Ok);
+        click(d->cmdReplaceAll);
+        QCOMPARE(lastMessage(), QStringLiteral("No text is selected"));
+    }
+
+    void fromCursorDown()
+    {
+        EditorView *v = open(QStringLiteral("down.txt"), "x\nx x\nx\n");
+        v->setCaret(1, 1);
+        TfrmReplace *d = dialog(QStringLiteral("x"), QStringLiteral("y"), TfrmReplace::FromCursor);
+        m_prompts->answer(QMessageBox::Ok);
+        click(d->cmdReplaceAll);
+        QCOMPARE(v->bytes(), QByteArray("x\nx y\ny\n"));
+    }
+
+    void deleteLines()
+    {
+        EditorView *v = open(QStringLiteral("del.txt"), "one\nx two\nx three\nfour\nfive\n");
+        TfrmReplace *d = dialog(QStringLiteral("x"), QString());
+        m_prompts->answer(QMessageBox::Ok);
+        click(d->cmdDeleteLines);
+        QCOMPARE(v->bytes(), QByteArray("one\nfour\nfive\n"));
+        QCOMPARE(lastMessage(), QStringLiteral("Deleted 2 lines"));
+    }
+
+    void allOpenFiles()
+    {
+        EditorView *a = open(QStringLiteral("a.txt"), "old\n");
+        EditorView *b = open(QStringLiteral("b.txt"), "nothing\n");
+        EditorView *c = open(QStringLiteral("c.txt"), "old old\n");
+        TfrmReplace *d = dialog(QStringLiteral("old"), QStringLiteral("new"),
+                                TfrmReplace::AllOpenFiles);
+        m_prompts->answer(QMessageBox::Ok);
+        click(d->cmdReplaceAll);
+        QCOMPARE(lastMessage(), QStringLiteral("Replaced 3 occurrences in 2 files"));
+        QCOMPARE(a->line(0), QStringLiteral("new"));
+        QCOMPARE(c->line(0), QStringLiteral("new new"));
+        QVERIFY(a->isModified());
+        QVERIFY(!b->isModified());
+        QVERIFY(c->isModified());
+        // Every changed document wears its marker, not only the current one.
+        QVERIFY(m_w->page1()->tabText(0).endsWith(QLatin1String(" *")));
+        QVERIFY(!m_w->page1()->tabText(1).endsWith(QLatin1String(" *")));
+    }
+
+    void longRunStoppedLeavesTheDocument()
+    {
+        QByteArray text;
+        for (int i = 0; i < 20000; ++i)
+            text += "word other word\n";
+        EditorView *v = open(QStringLiteral("long.txt"), text);
+        LongTask::setThreshold(0); // every run goes to the worker thread
+        TfrmReplace *d = dialog(QStringLiteral("word"), QStringLiteral("w"));
+        // Esc comes before the worker can finish: the run stops, nothing changes.
+        QCoreApplication::postEvent(m_w.get(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        click(d->cmdReplaceAll);
+        QCOMPARE(v->bytes(), text);
+        QVERIFY(!v->isModified());
+        QVERIFY(!v->isReadOnly());
+        // Not stopped, the same run on the worker thread replaces everything.
+        m_prompts->answer(QMessageBox::Ok);
+        click(d->cmdReplaceAll);
+        LongTask::setThreshold(8 * 1024 * 1024);
+        QCOMPARE(lastMessage(), QStringLiteral("Replaced 40000 occurrences"));
+        QCOMPARE(v->line(0), QStringLiteral("w other w"));
+    }
+};
+
+QTEST_MAIN(TestReplace)
+#include "tst_replace.moc"
