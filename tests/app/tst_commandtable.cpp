@@ -168,8 +168,19 @@ private slots:
             QVERIFY2(map.contains(n), qPrintable(QString::number(n)));
         }
         for (int n : map.contexts()) {
-            const QString page = map.topic(n).page.section(QLatin1Char('#'), 0, 0);
-            QVERIFY2(QFile::exists(folder + page), qPrintable(page));
+            const QString target = map.topic(n).page;
+            const QString page = target.section(QLatin1Char('#'), 0, 0);
+            const QString anchor = target.section(QLatin1Char('#'), 1);
+            QFile f(folder + page);
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(page));
+            // The help window scrolls to the anchor; a topic whose anchor went missing with
+            // an edit of its page would open at the page's top without a word.
+            if (!anchor.isEmpty()) {
+                const QByteArray html = f.readAll();
+                const QByteArray a = anchor.toUtf8();
+                QVERIFY2(html.contains("name=\"" + a + '"') || html.contains("id=\"" + a + '"'),
+                         qPrintable(target));
+            }
         }
     }
 
