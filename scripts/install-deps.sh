@@ -11,7 +11,7 @@ packages=(
     # run time
     hunspell-en-us mythes-en-us xdg-utils fonts-liberation2 tango-icon-theme
     # tests and benchmarks
-    libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick hyperfine
+    libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick hyperfine openbox
     grep diffutils
     # checks
     clang-format
