@@ -3,10 +3,43 @@
 #include "testenv.h"
 
 #include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexercpp.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QTest>
+
+#include <cstring>
+
+using SB = QsciScintillaBase;
+
+// A device that hands out its bytes up to a point and then fails, as a file on a failing disk
+// or a vanished network share does half-way through a read.
+class FailingDevice : public QIODevice
+{
+public:
+    FailingDevice(const QByteArray &data, qint64 failAt) : m_data(data), m_failAt(failAt)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        if (m_pos >= m_failAt)
+            return -1;
+        const qint64 n = qMin(max, qMin(m_failAt, qint64(m_data.size())) - m_pos);
+        std::memcpy(data, m_data.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+private:
+    QByteArray m_data;
+    qint64 m_failAt;
+    qint64 m_pos = 0;
+};
 
 // The editing adapter on real text: bytes kept exactly, lines and columns in the program's
 // terms, selections, one-step replacements, bookmarks shared by both views.
@@ -182,6 +215,87 @@ private slots:
         QCOMPARE(v.scrollRangeColumns(), 6500);
         v.setScrollRangeColumns(10000);
         QCOMPARE(v.scrollRangeColumns(), 6500);
+    }
+
+    void failedReloadKeepsTheDocument_data()
+    {
+        QTest::addColumn<qint64>("failAt");
+        QTest::newRow("fails at once") << qint64(0);
+        QTest::newRow("fails after a chunk") << qint64(1 << 20);
+        QTest::newRow("fails half-way into a chunk") << qint64(1500000);
+        QTest::newRow("fails instead of ending") << qint64(3 << 20);
+    }
+    void failedReloadKeepsTheDocument()
+    {
+        QFETCH(qint64, failAt);
+        EditorView first;
+        first.loadBytes("one\ntwo\nthree");
+        EditorView second;
+        second.attachDocumentOf(&first);
+        first.setCaret(1, 0);
+        first.insertAtCaret(QStringLiteral("x"));
+        first.setCaret(2, 3);
+        const QByteArray edited = first.bytes();
+
+        FailingDevice device(QByteArray(3 << 20, 'z'), failAt);
+        QVERIFY(!first.loadFrom(device, 3 << 20));
+        QCOMPARE(first.bytes(), edited);
+        QCOMPARE(second.bytes(), edited);
+        QVERIFY(first.isModified());
+        QCOMPARE(first.caretLine(), 2);
+        QCOMPARE(first.caretColumn(), 3);
+        // The history is whole: undoing the edit reaches the save point of the first load.
+        QVERIFY(first.canUndoEdit());
+        first.undoEdit();
+        QCOMPARE(first.bytes(), QByteArray("one\ntwo\nthree"));
+        QVERIFY(!first.isModified());
+        // And the views still share one document.
+        second.setCaret(0, 0);
+        second.insertAtCaret(QStringLiteral("y"));
+        QCOMPARE(first.line(0), QStringLiteral("yone"));
+    }
+
+    void reloadReachesBothViewsAndKeepsTheDocumentsSettings()
+    {
+        EditorView first;
+        QsciLexerCPP *cpp = new QsciLexerCPP;
+        first.setSyntaxLexer(cpp, {{1, QStringLiteral("frob")}});
+        first.loadBytes("a\r\nb\r\nc\r\n");
+        first.setLineEnd("\r\n");
+        first.setTabStopWidth(3);
+        first.setIndentWidth(2);
+        first.setWordDelimiters(" -");
+        EditorView second;
+        second.attachDocumentOf(&first);
+        first.setCaret(1, 0);
+        first.toggleBookmark(4);
+        first.insertAtCaret(QStringLiteral("edit "));
+        QByteArray text("frob x-y;\r\nint z;\r\nsecond\r\n");
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::ReadOnly);
+        QVERIFY(first.loadFrom(buffer, text.size()));
+        QCOMPARE(first.bytes(), text);
+        QCOMPARE(second.bytes(), text);
+        QVERIFY(!first.isModified() && !second.isModified());
+        QVERIFY(!first.canUndoEdit());
+        QCOMPARE(first.lineEnd(), QByteArray("\r\n"));
+        QCOMPARE(first.SendScintilla(SB::SCI_GETTABWIDTH), 3L);
+        QCOMPARE(first.SendScintilla(SB::SCI_GETINDENT), 2L);
+        QCOMPARE(second.bookmarkLine(4), 1);
+        // "-" still parts words; "frob" is still a keyword of the lexer, and styled.
+        first.setCaret(0, 5);
+        first.selectWordAtCaret();
+        QCOMPARE(first.selectedTextWithBreaks(), QStringLiteral("x\r\n"));
+        QCOMPARE(first.syntaxLexer(), cpp);
+        QCOMPARE(first.SendScintilla(SB::SCI_GETLEXER), long(SB::SCLEX_CPP));
+        QCOMPARE(first.SendScintilla(SB::SCI_GETSTYLEAT, 1), long(QsciLexerCPP::Keyword));
+        // One document: an edit in either view is the other's too, and undoes in one step.
+        second.setCaret(2, 0);
+        second.insertAtCaret(QStringLiteral("new "));
+        QCOMPARE(first.line(2), QStringLiteral("new second"));
+        QVERIFY(first.isModified());
+        first.undoEdit();
+        QCOMPARE(second.bytes(), text);
     }
 };
 

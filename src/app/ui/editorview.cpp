@@ -71,12 +71,25 @@ void EditorView::configureBasics(const QFont &font)
 
 void EditorView::attachDocumentOf(EditorView *ownerView)
 {
+    if (m_owner)
+        m_owner->m_followers.removeAll(this);
     m_owner = ownerView;
-    const long doc = ownerView->send(SB::SCI_GETDOCPOINTER);
-    SendScintilla(SB::SCI_SETDOCPOINTER, 0UL, reinterpret_cast<void *>(doc));
+    ownerView->m_followers.removeAll(nullptr);
+    ownerView->m_followers.append(this);
+    showDocument(ownerView->documentPointer());
     setWordWrap(ownerView->wordWrap());
     setScrollRangeColumns(ownerView->scrollRangeColumns());
     setKeepTabs(ownerView->keepsTabs());
+}
+
+void *EditorView::documentPointer() const
+{
+    return reinterpret_cast<void *>(send(SB::SCI_GETDOCPOINTER));
+}
+
+void EditorView::showDocument(void *doc)
+{
+    SendScintilla(SB::SCI_SETDOCPOINTER, 0UL, doc);
 }
 
 // ---- positions ----
@@ -221,40 +234,114 @@ void EditorView::loadBytes(const QByteArray &data)
     loadFrom(buffer, data.size());
 }
 
-bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint)
+// What a Scintilla document keeps of its own rather than the view: a document made for a
+// reload starts with the control's defaults and takes these over.
+struct EditorView::DocumentSettings
 {
-    const bool ro = isReadOnly();
-    send(SB::SCI_SETREADONLY, 0);
-    // Appending in chunks with modification events and undo off is what keeps large files
-    // fast: the control then neither notifies nor records each piece.
-    const long mask = send(SB::SCI_GETMODEVENTMASK);
-    send(SB::SCI_SETMODEVENTMASK, 0);
-    send(SB::SCI_SETUNDOCOLLECTION, 0);
-    send(SB::SCI_CLEARALL);
+    long options, codePage, eolMode, tabWidth, indent, useTabs, tabIndents, backspaceUnindents;
+    bool readOnly;
+    QByteArray wordChars;
+    int bookmarks[10];
+};
+
+EditorView::DocumentSettings EditorView::documentSettings() const
+{
+    DocumentSettings s;
+    s.options = send(SB::SCI_GETDOCUMENTOPTIONS);
+    s.codePage = send(SB::SCI_GETCODEPAGE);
+    s.eolMode = send(SB::SCI_GETEOLMODE);
+    s.tabWidth = send(SB::SCI_GETTABWIDTH);
+    s.indent = send(SB::SCI_GETINDENT);
+    s.useTabs = send(SB::SCI_GETUSETABS);
+    s.tabIndents = send(SB::SCI_GETTABINDENTS);
+    s.backspaceUnindents = send(SB::SCI_GETBACKSPACEUNINDENTS);
+    s.readOnly = isReadOnly();
+    QByteArray chars(257, '\0');
+    chars.truncate(SendScintilla(SB::SCI_GETWORDCHARS, 0UL, chars.data()));
+    s.wordChars = chars;
+    for (int n = 0; n < 10; ++n)
+        s.bookmarks[n] = n == 0 ? -1 : bookmarkLine(n);
+    return s;
+}
+
+void EditorView::applyDocumentSettings(const DocumentSettings &s)
+{
+    send(SB::SCI_SETEOLMODE, s.eolMode);
+    send(SB::SCI_SETTABWIDTH, s.tabWidth);
+    send(SB::SCI_SETINDENT, s.indent);
+    send(SB::SCI_SETUSETABS, s.useTabs);
+    send(SB::SCI_SETTABINDENTS, s.tabIndents);
+    send(SB::SCI_SETBACKSPACEUNINDENTS, s.backspaceUnindents);
+    SendScintilla(SB::SCI_SETWORDCHARS, 0UL, s.wordChars.constData());
+    // Bookmarks stay on their line numbers, as far as the new text reaches.
+    for (int n = 1; n < 10; ++n)
+        if (s.bookmarks[n] >= 0 && s.bookmarks[n] < lineCount())
+            send(SB::SCI_MARKERADD, s.bookmarks[n], n);
+}
+
+// Appending in chunks with modification events and undo off is what keeps large files fast:
+// the control then neither notifies nor records each piece.
+bool EditorView::appendFrom(QIODevice &device, qint64 sizeHint)
+{
     if (sizeHint > 0)
         send(SB::SCI_ALLOCATE, sizeHint + 1);
     constexpr qint64 Chunk = 1 << 20;
     QByteArray chunk(Chunk, Qt::Uninitialized);
-    bool ok = true;
     for (;;) {
         const qint64 n = device.read(chunk.data(), Chunk);
-        if (n < 0) {
-            ok = false;
-            break;
-        }
+        if (n < 0)
+            return false;
         if (n == 0)
-            break;
+            return true;
         SendScintilla(SB::SCI_APPENDTEXT, n, chunk.constData());
     }
+}
+
+// The text is read into a document of its own, shown only once the read has succeeded: a
+// read that fails half-way leaves the old document, its history and save point untouched.
+bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint)
+{
+    if (owner() != this)
+        return owner()->loadFrom(device, sizeHint);
+    const DocumentSettings kept = documentSettings();
+    const long anchor = send(SB::SCI_GETANCHOR), caret = send(SB::SCI_GETCURRENTPOS);
+    const long firstLine = send(SB::SCI_GETFIRSTVISIBLELINE), xOffset = send(SB::SCI_GETXOFFSET);
+    const long mask = send(SB::SCI_GETMODEVENTMASK);
+    send(SB::SCI_SETMODEVENTMASK, 0);
+
+    void *old = documentPointer();
+    SendScintilla(SB::SCI_ADDREFDOCUMENT, 0UL, old);
+    void *doc = reinterpret_cast<void *>(send(SB::SCI_CREATEDOCUMENT, 0, kept.options));
+    showDocument(doc);
+    SendScintilla(SB::SCI_RELEASEDOCUMENT, 0UL, doc); // the view holds it now
+    send(SB::SCI_SETCODEPAGE, kept.codePage);
+    send(SB::SCI_SETUNDOCOLLECTION, 0);
+    if (!appendFrom(device, sizeHint)) {
+        showDocument(old); // the new document goes with the view's hold on it
+        SendScintilla(SB::SCI_RELEASEDOCUMENT, 0UL, old);
+        send(SB::SCI_SETMODEVENTMASK, mask);
+        send(SB::SCI_SETSEL, anchor, caret);
+        send(SB::SCI_SETFIRSTVISIBLELINE, firstLine);
+        send(SB::SCI_SETXOFFSET, xOffset);
+        return false;
+    }
     send(SB::SCI_SETUNDOCOLLECTION, 1);
-    send(SB::SCI_EMPTYUNDOBUFFER);
+    applyDocumentSettings(kept);
+    m_followers.removeAll(nullptr);
+    for (EditorView *v : std::as_const(m_followers))
+        v->showDocument(doc);
+    SendScintilla(SB::SCI_RELEASEDOCUMENT, 0UL, old);
+    // The lexer and its keyword lists belong to the document too.
+    if (lexer())
+        setSyntaxLexer(lexer(), m_keywords);
     send(SB::SCI_SETMODEVENTMASK, mask);
     send(SB::SCI_SETSAVEPOINT);
-    owner()->m_forcedModified = false;
+    m_forcedModified = false;
     send(SB::SCI_GOTOPOS, 0);
-    send(SB::SCI_SETREADONLY, ro);
+    send(SB::SCI_SETREADONLY, kept.readOnly);
+    markUrls();
     emit stateChanged();
-    return ok;
+    return true;
 }
 
 void EditorView::setLineEnd(const QByteArray &eol)
@@ -549,8 +636,14 @@ void EditorView::forSelectedLines(void (QsciScintilla::*op)(int line))
     send(SB::SCI_ENDUNDOACTION);
 }
 
-void EditorView::indentSelection() { forSelectedLines(&QsciScintilla::indent); }
-void EditorView::unindentSelection() { forSelectedLines(&QsciScintilla::unindent); }
+void EditorView::indentSelection()
+{
+    forSelectedLines(&QsciScintilla::indent);
+}
+void EditorView::unindentSelection()
+{
+    forSelectedLines(&QsciScintilla::unindent);
+}
 
 bool EditorView::canUndoEdit() const
 {

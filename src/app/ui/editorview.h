@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QIODevice>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +28,8 @@ class EditorView : public QsciScintilla
 public:
     explicit EditorView(QWidget *parent = nullptr);
 
-    // Shows the document of another view (the second view of a split tab).
+    // Shows the document of another view (the second view of a split tab). The owner keeps
+    // showing it to this view when it replaces its document (a reload).
     void attachDocumentOf(EditorView *owner);
 
     // Document.
@@ -48,8 +50,9 @@ public:
     // Writes the document's bytes to a device without copying them first.
     bool writeTo(QIODevice &device) const;
     void loadBytes(const QByteArray &bytes);
-    // The same from a device, read in chunks (a large file is never held twice); false on a
-    // read error, with what was read shown.
+    // The same from a device, read in chunks (a large file is never held twice) into a new
+    // document that both views then show. False on a read error: the document, its undo
+    // history and its modified state stay as they were.
     bool loadFrom(QIODevice &device, qint64 sizeHint);
     // The line end the document joins lines with ("\n" by default).
     void setLineEnd(const QByteArray &eol);
@@ -167,7 +170,13 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    struct DocumentSettings;
     long send(unsigned int msg, unsigned long w = 0, long l = 0) const;
+    void *documentPointer() const;
+    void showDocument(void *doc);
+    DocumentSettings documentSettings() const;
+    void applyDocumentSettings(const DocumentSettings &s);
+    bool appendFrom(QIODevice &device, qint64 sizeHint);
     long positionOf(int line, int column) const;
     int columnOf(long pos) const;
     QByteArray range(long start, long end) const;
@@ -176,10 +185,12 @@ private:
     QString expandTabs(const QString &text, int startColumn) const;
     void forSelectedLines(void (QsciScintilla::*op)(int line));
 
-    EditorView *owner() const { return m_owner ? m_owner : const_cast<EditorView *>(this); }
+    EditorView *owner() const { return m_owner ? m_owner.data() : const_cast<EditorView *>(this); }
 
-    EditorView *m_owner = nullptr; // the view that owns the document, when not this one
-    bool m_forcedModified = false; // set by commands, on the owning view
+    QPointer<EditorView> m_owner;            // the view that owns the document, when not this
+    QList<QPointer<EditorView>> m_followers; // the views showing this view's document
+    QMap<int, QString> m_keywords;           // the lexer's keyword lists, kept for a reload
+    bool m_forcedModified = false;  // set by commands, on the owning view
     int m_bookmarkColumns[10] = {}; // the column of each bookmark, on the owning view
     bool m_keepTabs = true;
     bool m_columnBlock = false;

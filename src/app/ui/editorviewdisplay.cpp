@@ -210,6 +210,7 @@ void EditorView::setSyntaxLexer(QsciLexer *lx, const QMap<int, QString> &keyword
     setLexer(lx);
     if (old && old != lx)
         old->deleteLater();
+    m_keywords = keywords;
     for (auto it = keywords.cbegin(); it != keywords.cend(); ++it)
         SendScintilla(SB::SCI_SETKEYWORDS, it.key() - 1, it.value().toUtf8().constData());
     if (lx)
