@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QMimeData>
 #include <QTest>
 
 #include <cstring>
@@ -270,6 +271,7 @@ private slots:
         first.setCaret(1, 0);
         first.toggleBookmark(4);
         first.insertAtCaret(QStringLiteral("edit "));
+
         QByteArray text("frob x-y;\r\nint z;\r\nsecond\r\n");
         QBuffer buffer(&text);
         buffer.open(QIODevice::ReadOnly);
@@ -296,6 +298,80 @@ private slots:
         QVERIFY(first.isModified());
         first.undoEdit();
         QCOMPARE(second.bytes(), text);
+    }
+
+    void zeroBytesSurviveEveryTextPath_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray z("a\0b", 3);
+        QTest::newRow("insertAtCaret") << "insertAtCaret"
+                                       << "one" + z + "\ntwo";
+        QTest::newRow("insertLinesAtCaret") << "insertLinesAtCaret"
+                                            << "one" + z + "\n\ntwo";
+        QTest::newRow("replaceSelection") << "replaceSelection"
+                                          << "o" + z + "\ntwo";
+        QTest::newRow("replaceSelection of a block") << "replaceBlock"
+                                                     << "oe\nt" + z + "o";
+        QTest::newRow("insertLine") << "insertLine"
+                                    << "one\n" + z + "\ntwo";
+        QTest::newRow("addLine") << "addLine"
+                                 << "one\ntwo\n" + z;
+        QTest::newRow("setLine") << "setLine"
+                                 << "one\n" + z;
+        QTest::newRow("setWholeText") << "setWholeText" << z + "\n" + z;
+        QTest::newRow("transformSelections") << "transformSelections"
+                                             << "o" + z + "e\ntwo";
+    }
+    void zeroBytesSurviveEveryTextPath()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QByteArray, expected);
+        const QString z = QString::fromLatin1("a\0b", 3);
+        EditorView v;
+        v.loadBytes("one\ntwo");
+        v.setCaret(0, 3);
+        if (operation == QLatin1String("insertAtCaret")) {
+            v.insertAtCaret(z);
+        } else if (operation == QLatin1String("insertLinesAtCaret")) {
+            v.insertLinesAtCaret({z});
+        } else if (operation == QLatin1String("replaceSelection")) {
+            v.selectRange(1, 0, 3, 0, false);
+            v.replaceSelection(z);
+        } else if (operation == QLatin1String("replaceBlock")) {
+            v.selectRange(1, 0, 2, 1, true);
+            v.replaceSelection(z);
+        } else if (operation == QLatin1String("insertLine")) {
+            v.insertLine(1, z);
+        } else if (operation == QLatin1String("addLine")) {
+            v.addLine(z);
+        } else if (operation == QLatin1String("setLine")) {
+            v.setLine(1, z);
+        } else if (operation == QLatin1String("setWholeText")) {
+            v.setWholeText(z + QLatin1Char('\n') + z);
+        } else if (operation == QLatin1String("transformSelections")) {
+            v.selectRange(1, 0, 2, 0, false);
+            v.transformSelections([&](const QString &) { return z; });
+        }
+        QCOMPARE(v.bytes(), expected);
+    }
+
+    void zeroBytesSurviveCopyAndPaste()
+    {
+        EditorView v;
+        v.loadBytes(QByteArray("x\0y\nend", 7));
+        v.selectRange(0, 0, 3, 0, false);
+        v.copySelection();
+        v.setCaret(1, 3);
+        v.pasteClipboard();
+        QCOMPARE(v.bytes(), QByteArray("x\0y\nendx\0y", 10));
+        // A block copied keeps its zero bytes too, marked as a block.
+        v.loadBytes(QByteArray("a\0c\nd\0f\n", 8));
+        v.selectRange(1, 0, 2, 1, true);
+        v.copySelection();
+        QCOMPARE(QApplication::clipboard()->text(), QString::fromLatin1("\0\n\0\n", 4));
+        QVERIFY(QApplication::clipboard()->mimeData()->hasFormat(
+            QStringLiteral("text/x-qscintilla-rectangular")));
     }
 };
 

@@ -9,9 +9,12 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 
 using SB = QsciScintillaBase;
 
@@ -171,7 +174,9 @@ void EditorView::insertLine(int i, const QString &text)
         return;
     }
     const QByteArray bytes = encodeText(text) + lineEnd();
-    SendScintilla(SB::SCI_INSERTTEXT, lineStart(qMax(0, i)), bytes.constData());
+    const long at = lineStart(qMax(0, i));
+    send(SB::SCI_SETTARGETRANGE, at, at);
+    SendScintilla(SB::SCI_REPLACETARGET, bytes.size(), bytes.constData());
 }
 
 void EditorView::deleteLine(int i)
@@ -515,13 +520,22 @@ void EditorView::selectCaretLine()
     send(SB::SCI_SETSEL, lineStart(l), l + 1 < lineCount() ? lineStart(l + 1) : lineEndPos(l));
 }
 
+// SCI_REPLACESEL takes a C string and stops at a zero byte: the selection is emptied first
+// and the bytes go in with their length.
+void EditorView::replaceSelectionBytes(const QByteArray &bytes)
+{
+    SendScintilla(SB::SCI_REPLACESEL, 0UL, "");
+    SendScintilla(SB::SCI_ADDTEXT, bytes.size(), bytes.constData());
+    send(SB::SCI_SCROLLCARET);
+}
+
 void EditorView::replaceSelection(const QString &text)
 {
     const QByteArray bytes = encodeText(text);
     send(SB::SCI_BEGINUNDOACTION);
     if (isBlockSelection())
         send(SB::SCI_CLEAR);
-    SendScintilla(SB::SCI_REPLACESEL, 0UL, bytes.constData());
+    replaceSelectionBytes(bytes);
     send(SB::SCI_ENDUNDOACTION);
 }
 
@@ -591,7 +605,7 @@ void EditorView::insertAtCaret(const QString &text)
         splitLines(expandTabs(text, caretColumn())).join(QString::fromLatin1(lineEnd()));
     const QByteArray bytes = encodeText(lines);
     send(SB::SCI_BEGINUNDOACTION);
-    SendScintilla(SB::SCI_REPLACESEL, 0UL, bytes.constData());
+    replaceSelectionBytes(bytes);
     send(SB::SCI_ENDUNDOACTION);
 }
 
@@ -657,20 +671,56 @@ void EditorView::clearHistory()
 {
     send(SB::SCI_EMPTYUNDOBUFFER);
 }
+
+// The control marks a block on the clipboard with this format, and pastes it as a block.
+static const QString BlockFormat = QStringLiteral("text/x-qscintilla-rectangular");
+
 void EditorView::cutSelection()
 {
-    send(SB::SCI_CUT);
+    if (isReadOnly() || !hasSelection())
+        return;
+    copySelection();
+    send(SB::SCI_CLEAR);
 }
+
+// The control's own copy turns a zero byte into a space, and its paste stops at one: the
+// clipboard gets the text in the lossless decoding, each line of a block ended as the
+// control ends it.
 void EditorView::copySelection() const
 {
-    send(SB::SCI_COPY);
+    if (!hasSelection())
+        return;
+    const bool block = isBlockSelection();
+    QList<std::pair<long, long>> ranges;
+    for (int i = 0; i < int(send(SB::SCI_GETSELECTIONS)); ++i)
+        ranges.append({send(SB::SCI_GETSELECTIONNSTART, i), send(SB::SCI_GETSELECTIONNEND, i)});
+    std::sort(ranges.begin(), ranges.end());
+    QByteArray bytes;
+    for (const auto &[start, end] : ranges)
+        bytes += range(start, end) + (block ? lineEnd() : QByteArray());
+    auto *mime = new QMimeData;
+    mime->setText(decodeText(bytes));
+    if (block)
+        mime->setData(BlockFormat, {});
+    QApplication::clipboard()->setMimeData(mime);
 }
 
 void EditorView::pasteClipboard()
 {
     if (isReadOnly())
         return;
-    send(SB::SCI_PASTE);
+    const QMimeData *mime = QApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasText())
+        return;
+    const QString text = mime->text();
+    // A block, and text without a zero byte, the control pastes as it does everything else.
+    if (!text.contains(QChar(0)) || mime->hasFormat(BlockFormat)) {
+        send(SB::SCI_PASTE);
+        return;
+    }
+    send(SB::SCI_BEGINUNDOACTION);
+    replaceSelectionBytes(encodeText(splitLines(text).join(QString::fromLatin1(lineEnd()))));
+    send(SB::SCI_ENDUNDOACTION);
 }
 
 bool EditorView::matchBrace()

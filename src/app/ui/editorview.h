@@ -177,6 +177,7 @@ private:
     DocumentSettings documentSettings() const;
     void applyDocumentSettings(const DocumentSettings &s);
     bool appendFrom(QIODevice &device, qint64 sizeHint);
+    void replaceSelectionBytes(const QByteArray &bytes);
     long positionOf(int line, int column) const;
     int columnOf(long pos) const;
     QByteArray range(long start, long end) const;
