@@ -1,4 +1,6 @@
+#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
+#include "app/ui/ruler.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
 
@@ -372,6 +374,83 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QString::fromLatin1("\0\n\0\n", 4));
         QVERIFY(QApplication::clipboard()->mimeData()->hasFormat(
             QStringLiteral("text/x-qscintilla-rectangular")));
+    }
+
+    void wrapColumnHoldsItsColumns_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("20") << 20;
+        QTest::newRow("72") << 72;
+    }
+    void wrapColumnHoldsItsColumns()
+    {
+        QFETCH(int, column);
+        EditorView v;
+        v.resize(900, 300);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.loadBytes(QByteArray(column, 'x') + '\n' + QByteArray(column + 1, 'x'));
+        v.setWordWrap(true);
+        v.setWrapColumn(column);
+        QTRY_COMPARE(v.displayLines(1), 2);
+        QCOMPARE(v.displayLines(0), 1);
+    }
+
+    void rulerColumnsAreTheViews_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("as opened") << "";
+        QTest::newRow("line numbers shown") << "numbers";
+        QTest::newRow("bookmark numbers shown") << "gutter";
+        QTest::newRow("both, then line numbers hidden") << "both";
+        QTest::newRow("scrolled right") << "scroll";
+        QTest::newRow("a larger font") << "font";
+        QTest::newRow("zoomed in") << "zoom";
+    }
+    void rulerColumnsAreTheViews()
+    {
+        QFETCH(QString, change);
+        DocumentTab tab(1, QStringLiteral("r.txt"), DocumentTab::Regular);
+        tab.resize(800, 300);
+        tab.rulerPanel()->show();
+        EditorView *v = tab.view1();
+        v->loadBytes(QByteArray(300, 'x'));
+        v->setScrollRangeColumns(400);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        if (change == QLatin1String("numbers"))
+            v->setLineNumbersShown(true);
+        if (change == QLatin1String("gutter"))
+            v->setGutterShown(true);
+        if (change == QLatin1String("both")) {
+            v->setLineNumbersShown(true);
+            v->setGutterShown(true);
+            v->setLineNumbersShown(false);
+        }
+        if (change == QLatin1String("scroll"))
+            v->SendScintilla(SB::SCI_SETXOFFSET, 333);
+        if (change == QLatin1String("font"))
+            v->configureBasics(QFont(QStringLiteral("DejaVu Sans Mono"), 13));
+        if (change == QLatin1String("zoom"))
+            v->SendScintilla(SB::SCI_ZOOMIN);
+        const Ruler *ruler = tab.ruler();
+        auto viewX = [&](int column) {
+            const int x = int(v->SendScintilla(SB::SCI_POINTXFROMPOSITION, 0, column));
+            return v->viewport()->mapTo(&tab, QPoint(x, 0)).x();
+        };
+        auto rulerX = [&](int column) {
+            return ruler->mapTo(&tab, QPoint(int(ruler->xOfColumn(column)), 0)).x();
+        };
+        for (int column : {0, 80, 250}) {
+            QTRY_VERIFY2(qAbs(rulerX(column) - viewX(column)) <= 1,
+                         qPrintable(QStringLiteral("column %1: ruler %2, view %3")
+                                        .arg(column)
+                                        .arg(rulerX(column))
+                                        .arg(viewX(column))));
+        }
+        // The ruler draws nothing over the margins.
+        QCOMPARE(ruler->mapTo(&tab, QPoint(ruler->textLeft(), 0)).x(),
+                 v->viewport()->mapTo(&tab, QPoint(v->textAreaLeft(), 0)).x());
     }
 };
 

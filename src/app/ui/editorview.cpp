@@ -55,6 +55,13 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
     connect(this, &QsciScintilla::selectionChanged, this, &EditorView::selectionChanged2);
     connect(this, &QsciScintilla::cursorPositionChanged, this, &EditorView::stateChanged);
     connect(this, &QsciScintilla::modificationChanged, this, &EditorView::stateChanged);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SB::SC_UPDATE_H_SCROLL)
+            emit columnsMoved();
+    });
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
+        emit columnsMoved();
+    });
 }
 
 long EditorView::send(unsigned int msg, unsigned long w, long l) const
@@ -70,6 +77,7 @@ void EditorView::configureBasics(const QFont &font)
     send(SB::SCI_STYLESETSIZE, SB::STYLE_DEFAULT, font.pointSize() > 0 ? font.pointSize() : 10);
     send(SB::SCI_STYLECLEARALL);
     setMarginsFont(font);
+    emit columnsMoved();
 }
 
 void EditorView::attachDocumentOf(EditorView *ownerView)
@@ -430,16 +438,34 @@ void EditorView::centreCaret()
 
 int EditorView::leftColumn() const
 {
-    const long w = SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, "A");
-    return w > 0 ? int(send(SB::SCI_GETXOFFSET) / w) : 0;
+    return int(send(SB::SCI_GETXOFFSET) / columnWidth());
 }
 
 int EditorView::textOffset() const
 {
+    return textAreaLeft() + frameWidth();
+}
+
+int EditorView::textAreaLeft() const
+{
     int x = int(send(SB::SCI_GETMARGINLEFT));
-    for (int m = 0; m < 5; ++m)
+    for (int m = 0; m < int(send(SB::SCI_GETMARGINS)); ++m)
         x += int(send(SB::SCI_GETMARGINWIDTHN, m));
-    return x + frameWidth();
+    return x;
+}
+
+qreal EditorView::columnZeroX() const
+{
+    return textAreaLeft() - send(SB::SCI_GETXOFFSET);
+}
+
+// The control places characters at fractions of a pixel and measures a single one only to
+// whole pixels: a long run of spaces gives the width to well under a pixel in 80 columns.
+qreal EditorView::columnWidth() const
+{
+    static const QByteArray spaces(1000, ' ');
+    const long w = SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, spaces.constData());
+    return w > 0 ? w / qreal(spaces.size()) : 1.0;
 }
 
 // ---- selection ----
@@ -817,9 +843,8 @@ void EditorView::setScrollRangeColumns(int columns)
     if (columns < 40 || columns > 9999)
         return;
     m_scrollColumns = columns;
-    const long w = SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, "A");
     send(SB::SCI_SETSCROLLWIDTHTRACKING, 0);
-    send(SB::SCI_SETSCROLLWIDTH, qMax<long>(1, w) * columns);
+    send(SB::SCI_SETSCROLLWIDTH, qMax(1L, long(columnWidth() * columns + 0.5)));
 }
 
 void EditorView::releaseKeys(const QList<QKeySequence> &keys)

@@ -75,6 +75,12 @@ public:
     int leftColumn() const;
     // The x position where text starts: the width of the margins and the text padding.
     int textOffset() const;
+    // The same in the coordinates of the viewport, where the control draws.
+    int textAreaLeft() const;
+    // Where column 0 is drawn in the viewport (left of the text area when scrolled), and the
+    // width of one column in the view's font, as the control itself places text.
+    qreal columnZeroX() const;
+    qreal columnWidth() const;
 
     // Selection.
     bool hasSelection() const;
@@ -163,6 +169,8 @@ signals:
     void selectionChanged2();
     void stateChanged();
     void mouseReleased(const QPoint &pos, Qt::MouseButton button);
+    // Where the columns are drawn changed: margins, horizontal scroll, font or zoom.
+    void columnsMoved();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;

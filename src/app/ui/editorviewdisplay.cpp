@@ -16,6 +16,7 @@ void EditorView::setLineNumbersShown(bool on)
     setMarginWidth(0, on ? QStringLiteral("00000") : QString());
     setMarginsBackgroundColor(QColor(0xc0, 0xc0, 0xc0));
     setMarginsForegroundColor(Qt::black);
+    emit columnsMoved();
 }
 
 void EditorView::setGutterShown(bool on)
@@ -24,6 +25,7 @@ void EditorView::setGutterShown(bool on)
     setMarginBackgroundColor(1, QColor(0xc0, 0xc0, 0xc0));
     setMarginWidth(1, on ? 16 : 0);
     setMarginMarkerMask(1, 0x3FE);
+    emit columnsMoved();
 }
 
 void EditorView::setSpecialSymbolsShown(bool on)
@@ -57,9 +59,8 @@ void EditorView::applyWrapColumn()
         send(SB::SCI_SETMARGINRIGHT, 0, 1);
         return;
     }
-    const long w = SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, "A");
-    const int text = viewport()->width() - (textOffset() - frameWidth());
-    const int right = qMax(1, int(text - w * m_wrapColumn));
+    const int text = viewport()->width() - textAreaLeft();
+    const int right = qMax(1, int(text - columnWidth() * m_wrapColumn));
     send(SB::SCI_SETMARGINRIGHT, 0, right);
 }
 
@@ -219,4 +220,5 @@ void EditorView::setSyntaxLexer(QsciLexer *lx, const QMap<int, QString> &keyword
     setMarginsBackgroundColor(QColor(0xc0, 0xc0, 0xc0));
     setMarginsForegroundColor(Qt::black);
     applyBackground();
+    emit columnsMoved();
 }
