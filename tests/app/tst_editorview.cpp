@@ -376,6 +376,46 @@ private slots:
             QStringLiteral("text/x-qscintilla-rectangular")));
     }
 
+    void linesHaveRoomForAccentedCapitals_data()
+    {
+        QTest::addColumn<QFont>("font");
+        const auto font = [](const char *family, int size, bool bold = false) {
+            QFont f(QString::fromLatin1(family), size);
+            f.setBold(bold);
+            return f;
+        };
+        QTest::newRow("Courier New 10 (the default)") << font("Courier New", 10);
+        QTest::newRow("Courier New 10 bold") << font("Courier New", 10, true);
+        QTest::newRow("Courier New 12") << font("Courier New", 12);
+        QTest::newRow("Liberation Mono 9") << font("Liberation Mono", 9);
+        QTest::newRow("DejaVu Sans Mono 10") << font("DejaVu Sans Mono", 10);
+        QTest::newRow("DejaVu Sans Mono 13") << font("DejaVu Sans Mono", 13);
+    }
+    void linesHaveRoomForAccentedCapitals()
+    {
+        QFETCH(QFont, font);
+        EditorView v;
+        v.configureBasics(QFont(QStringLiteral("DejaVu Sans Mono"), 20)); // before: a taller one
+        v.configureBasics(font);
+        v.loadBytes("\xc3\x80\xc3\x89\xc3\x8e gjpq");
+        const QFontMetrics fm(font, v.viewport());
+        const int accents = -fm.tightBoundingRect(QStringLiteral("ÀÉÎÅ")).top();
+        const int height = int(v.SendScintilla(SB::SCI_TEXTHEIGHT, 0));
+        QVERIFY2(
+            height >= fm.ascent() + fm.descent(),
+            qPrintable(
+                QStringLiteral("%1 < %2 + %3").arg(height).arg(fm.ascent()).arg(fm.descent())));
+        QVERIFY2(
+            height >= accents + fm.descent(),
+            qPrintable(QStringLiteral("%1 < %2 + %3").arg(height).arg(accents).arg(fm.descent())));
+        // Zoomed in, the room grows with the letters.
+        v.SendScintilla(SB::SCI_SETZOOM, 4);
+        QFont zoomed = font;
+        zoomed.setPointSizeF(font.pointSizeF() + 4);
+        const QFontMetrics zm(zoomed, v.viewport());
+        QVERIFY(v.SendScintilla(SB::SCI_TEXTHEIGHT, 0) >= zm.ascent() + zm.descent());
+    }
+
     void wrapColumnHoldsItsColumns_data()
     {
         QTest::addColumn<int>("column");

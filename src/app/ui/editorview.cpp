@@ -60,6 +60,7 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
             emit columnsMoved();
     });
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
+        applyLineAscent();
         emit columnsMoved();
     });
 }
@@ -71,13 +72,35 @@ long EditorView::send(unsigned int msg, unsigned long w, long l) const
 
 void EditorView::configureBasics(const QFont &font)
 {
+    m_screenFont = font;
     setFont(font);
     send(SB::SCI_STYLESETFONT, SB::STYLE_DEFAULT, 0);
     SendScintilla(SB::SCI_STYLESETFONT, SB::STYLE_DEFAULT, font.family().toUtf8().constData());
     send(SB::SCI_STYLESETSIZE, SB::STYLE_DEFAULT, font.pointSize() > 0 ? font.pointSize() : 10);
     send(SB::SCI_STYLECLEARALL);
     setMarginsFont(font);
+    applyLineAscent();
     emit columnsMoved();
+}
+
+// Capital letters with accents reach above the font's ascent, and the control cuts the ascent
+// to whole pixels: each line gets the room the tallest of them needs, in every font style.
+void EditorView::applyLineAscent()
+{
+    static const QString tall = QStringLiteral("ÀÁÂÃÄÅÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝ");
+    QFont font = m_screenFont;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(qMax(2.0, font.pointSizeF() + send(SB::SCI_GETZOOM)));
+    int extra = 0;
+    for (const auto &[bold, italic] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        font.setBold(bold);
+        font.setItalic(italic);
+        const QFontMetrics fm(font, viewport());
+        const int wanted = qMax(fm.ascent(), -fm.tightBoundingRect(tall).top());
+        const int given = int(QFontMetricsF(font, viewport()).ascent());
+        extra = qMax(extra, wanted - given);
+    }
+    send(SB::SCI_SETEXTRAASCENT, extra);
 }
 
 void EditorView::attachDocumentOf(EditorView *ownerView)

@@ -186,6 +186,7 @@ private:
     void applyDocumentSettings(const DocumentSettings &s);
     bool appendFrom(QIODevice &device, qint64 sizeHint);
     void replaceSelectionBytes(const QByteArray &bytes);
+    void applyLineAscent();
     long positionOf(int line, int column) const;
     int columnOf(long pos) const;
     QByteArray range(long start, long end) const;
@@ -199,6 +200,7 @@ private:
     QPointer<EditorView> m_owner;            // the view that owns the document, when not this
     QList<QPointer<EditorView>> m_followers; // the views showing this view's document
     QMap<int, QString> m_keywords;           // the lexer's keyword lists, kept for a reload
+    QFont m_screenFont;
     bool m_forcedModified = false;  // set by commands, on the owning view
     int m_bookmarkColumns[10] = {}; // the column of each bookmark, on the owning view
     bool m_keepTabs = true;

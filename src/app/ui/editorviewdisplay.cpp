@@ -220,5 +220,6 @@ void EditorView::setSyntaxLexer(QsciLexer *lx, const QMap<int, QString> &keyword
     setMarginsBackgroundColor(QColor(0xc0, 0xc0, 0xc0));
     setMarginsForegroundColor(Qt::black);
     applyBackground();
+    applyLineAscent();
     emit columnsMoved();
 }
