@@ -10,12 +10,26 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <cstring>
 
 using SB = QsciScintillaBase;
+
+namespace QTest {
+template <> char *toString(const SelectionRect &r)
+{
+    return qstrdup(QStringLiteral("lines %1-%2, columns %3-%4")
+                       .arg(r.firstLine)
+                       .arg(r.lastLine)
+                       .arg(r.firstColumn)
+                       .arg(r.lastColumn)
+                       .toLatin1());
+}
+} // namespace QTest
 
 // A device that hands out its bytes up to a point and then fails, as a file on a failing disk
 // or a vanished network share does half-way through a read.
@@ -27,6 +41,7 @@ public:
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return true; }
+
 protected:
     qint64 readData(char *data, qint64 max) override
     {
@@ -38,11 +53,47 @@ protected:
         return n;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
+
 private:
     QByteArray m_data;
     qint64 m_failAt;
     qint64 m_pos = 0;
 };
+
+// Key presses as a keyboard sends them, with the text the key types.
+static void press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers mods, const QString &text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &up);
+}
+
+static void pressKeys(QWidget *w, const QString &keys)
+{
+    for (const QString &k : keys.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QKeyCombination c = QKeySequence::fromString(k)[0];
+        press(w, c.key(), c.keyboardModifiers());
+    }
+}
+
+// Where the view draws a line and column, in its viewport.
+static QPoint pointOf(EditorView &v, int line, int column)
+{
+    const long pos = v.SendScintilla(SB::SCI_FINDCOLUMN, line, column);
+    const int x = int(v.SendScintilla(SB::SCI_POINTXFROMPOSITION, 0, pos));
+    const int y = int(v.SendScintilla(SB::SCI_POINTYFROMPOSITION, 0, pos));
+    return {x + 1, y + int(v.SendScintilla(SB::SCI_TEXTHEIGHT, line)) / 2};
+}
+
+static void mouse(EditorView &v, QEvent::Type type, QPoint at, Qt::KeyboardModifiers mods)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, v.viewport()->mapToGlobal(at), button, held, mods);
+    QApplication::sendEvent(v.viewport(), &e);
+}
 
 // The editing adapter on real text: bytes kept exactly, lines and columns in the program's
 // terms, selections, one-step replacements, bookmarks shared by both views.
@@ -374,6 +425,102 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QString::fromLatin1("\0\n\0\n", 4));
         QVERIFY(QApplication::clipboard()->mimeData()->hasFormat(
             QStringLiteral("text/x-qscintilla-rectangular")));
+    }
+
+    void columnBlockModeSelectsBlocksFromTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("columnMode");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("block");
+        QTest::addColumn<SelectionRect>("selection");
+        QTest::addColumn<int>("caretLine");
+        const auto rows = [](int l1, int c1, int l2, int c2) {
+            return SelectionRect{l1, c1, l2, c2};
+        };
+        // The caret starts at line 1, column 2 of four lines of six letters.
+        QTest::newRow("Shift+Right, Shift+Down")
+            << true << "Shift+Right,Shift+Down" << true << rows(1, 2, 2, 3) << 2;
+        QTest::newRow("Shift+Left, Shift+Up")
+            << true << "Shift+Left,Shift+Up" << true << rows(0, 1, 1, 2) << 0;
+        QTest::newRow("Shift+End")
+            << true << "Shift+Down,Shift+End" << true << rows(1, 2, 2, 6) << 2;
+        QTest::newRow("Shift+Home")
+            << true << "Shift+Down,Shift+Home" << true << rows(1, 0, 2, 2) << 2;
+        QTest::newRow("Shift+PgDown") << true << "Shift+PgDown" << true << rows(1, 2, 3, 6) << 3;
+        QTest::newRow("Shift+PgUp")
+            << true << "Shift+PgUp,Shift+Right" << true << rows(0, 1, 1, 2) << 0;
+        QTest::newRow("Ctrl+Shift+Right")
+            << true << "Shift+Down,Ctrl+Shift+Right" << true << rows(1, 2, 2, 6) << 2;
+        QTest::newRow("Ctrl+Shift+End")
+            << true << "Ctrl+Shift+End" << true << rows(1, 2, 3, 6) << 3;
+        QTest::newRow("plain moves select nothing")
+            << true << "Right,Down" << false << rows(2, 3, 2, 3) << 2;
+        QTest::newRow("a plain move leaves the block")
+            << true << "Shift+Right,Shift+Down,Down,Right" << false << rows(3, 4, 3, 4) << 3;
+        QTest::newRow("off: Shift+Down is a stream")
+            << false << "Shift+Right,Shift+Down" << false << rows(1, 2, 2, 3) << 2;
+        QTest::newRow("off: plain moves")
+            << false << "Right,Down" << false << rows(2, 3, 2, 3) << 2;
+    }
+    void columnBlockModeSelectsBlocksFromTheKeyboard()
+    {
+        QFETCH(bool, columnMode);
+        QFETCH(QString, keys);
+        QFETCH(bool, block);
+        QFETCH(SelectionRect, selection);
+        QFETCH(int, caretLine);
+        EditorView v;
+        v.resize(400, 300);
+        v.loadBytes("abcdef\nghijkl\nmnopqr\nstuvwx");
+        v.setColumnBlockMode(true);
+        v.setColumnBlockMode(columnMode); // turned off again: streams come back
+        v.setCaret(1, 2);
+        pressKeys(&v, keys);
+        QCOMPARE(v.isBlockSelection(), block);
+        QCOMPARE(v.selectionRect(), selection);
+        QCOMPARE(v.caretLine(), caretLine);
+    }
+
+    void columnBlockModeSelectsBlocksWithTheMouse_data()
+    {
+        QTest::addColumn<bool>("columnMode");
+        QTest::addColumn<bool>("shiftClick");
+        QTest::addColumn<bool>("block");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("drag") << true << false << true << "bcd\r\nhij\r\nnop\r\n";
+        QTest::newRow("Shift+click") << true << true << true << "bcd\r\nhij\r\nnop\r\n";
+        QTest::newRow("off: drag") << false << false << false << "bcdef\r\nghijkl\r\nmnop\r\n";
+    }
+    void columnBlockModeSelectsBlocksWithTheMouse()
+    {
+        QFETCH(bool, columnMode);
+        QFETCH(bool, shiftClick);
+        QFETCH(bool, block);
+        QFETCH(QString, selected);
+        EditorView v;
+        v.resize(400, 300);
+        v.loadBytes("abcdef\nghijkl\nmnopqr\nstuvwx");
+        v.setColumnBlockMode(columnMode);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        if (shiftClick) {
+            v.setCaret(0, 1);
+            mouse(v, QEvent::MouseButtonPress, pointOf(v, 2, 4), Qt::ShiftModifier);
+            mouse(v, QEvent::MouseButtonRelease, pointOf(v, 2, 4), Qt::ShiftModifier);
+        } else {
+            mouse(v, QEvent::MouseButtonPress, pointOf(v, 0, 1), Qt::NoModifier);
+            mouse(v, QEvent::MouseMove, pointOf(v, 1, 3), Qt::NoModifier);
+            mouse(v, QEvent::MouseMove, pointOf(v, 2, 4), Qt::NoModifier);
+            // The control follows a drag at its own pace, on a timer.
+            QTRY_COMPARE(v.selectedTextWithBreaks(), selected);
+            mouse(v, QEvent::MouseButtonRelease, pointOf(v, 2, 4), Qt::NoModifier);
+        }
+        QCOMPARE(v.isBlockSelection(), block);
+        QCOMPARE(v.selectedTextWithBreaks(), selected);
+        // A plain move afterwards moves the caret and selects nothing.
+        press(&v, Qt::Key_Down, Qt::NoModifier);
+        QVERIFY(!v.hasSelection());
+        QCOMPARE(v.caretLine(), 3);
     }
 
     void linesHaveRoomForAccentedCapitals_data()

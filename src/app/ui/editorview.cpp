@@ -545,14 +545,19 @@ void EditorView::selectRange(int column1, int line1, int column2, int line2, boo
         send(SB::SCI_SETEMPTYSELECTION, b);
         return;
     }
-    if (block) {
-        send(SB::SCI_SETSELECTIONMODE, SB::SC_SEL_RECTANGLE);
-        send(SB::SCI_SETRECTANGULARSELECTIONANCHOR, a);
-        send(SB::SCI_SETRECTANGULARSELECTIONCARET, b);
-    } else {
-        send(SB::SCI_SETSELECTIONMODE, SB::SC_SEL_STREAM);
+    // Not SCI_SETSELECTIONMODE: it also makes every later caret move extend the selection.
+    if (block)
+        setBlock(a, 0, b, 0);
+    else
         send(SB::SCI_SETSEL, a, b);
-    }
+}
+
+void EditorView::setBlock(long anchor, long anchorSpace, long caret, long caretSpace)
+{
+    send(SB::SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
+    send(SB::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, anchorSpace);
+    send(SB::SCI_SETRECTANGULARSELECTIONCARET, caret);
+    send(SB::SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, caretSpace);
 }
 
 void EditorView::selectWordAtCaret()
@@ -613,9 +618,7 @@ void EditorView::transformSelections(const std::function<QString(const QString &
     }
     send(SB::SCI_ENDUNDOACTION);
     if (block) {
-        send(SB::SCI_SETSELECTIONMODE, SB::SC_SEL_RECTANGLE);
-        send(SB::SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
-        send(SB::SCI_SETRECTANGULARSELECTIONCARET, caret + (caret > anchor ? delta : 0));
+        setBlock(anchor, 0, caret + (caret > anchor ? delta : 0), 0);
     } else {
         send(SB::SCI_SETSEL, ranges[0].start, ranges[0].end + delta);
     }

@@ -173,6 +173,7 @@ signals:
     void columnsMoved();
 
 protected:
+    void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -186,6 +187,8 @@ private:
     void applyDocumentSettings(const DocumentSettings &s);
     bool appendFrom(QIODevice &device, qint64 sizeHint);
     void replaceSelectionBytes(const QByteArray &bytes);
+    bool extendBlock(const QKeyEvent *e);
+    void setBlock(long anchor, long anchorSpace, long caret, long caretSpace);
     void applyLineAscent();
     long positionOf(int line, int column) const;
     int columnOf(long pos) const;
