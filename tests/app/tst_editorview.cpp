@@ -523,6 +523,58 @@ private slots:
         QCOMPARE(v.caretLine(), 3);
     }
 
+    void altChordsTypeNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("d") << int(Qt::Key_D) << int(Qt::NoModifier) << "d"
+                           << "d";
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << int(Qt::AltModifier) << "d"
+                               << "";
+        QTest::newRow("Alt+Q") << int(Qt::Key_Q) << int(Qt::AltModifier) << "q"
+                               << "";
+        QTest::newRow("Alt+Shift+D")
+            << int(Qt::Key_D) << int(Qt::AltModifier | Qt::ShiftModifier) << "D"
+            << "";
+        QTest::newRow("Ctrl+Alt+D")
+            << int(Qt::Key_D) << int(Qt::AltModifier | Qt::ControlModifier) << "d"
+            << "";
+        QTest::newRow("Alt+1") << int(Qt::Key_1) << int(Qt::AltModifier) << "1"
+                               << "";
+        // On X11 AltGr is no Alt: the character comes alone or with the group switch.
+        QTest::newRow("AltGr+E") << 0x20ac << int(Qt::NoModifier) << "€"
+                                 << "€";
+        QTest::newRow("AltGr+E as group switch") << 0x20ac << int(Qt::GroupSwitchModifier) << "€"
+                                                 << "€";
+        QTest::newRow("AltGr+Q") << int(Qt::Key_At) << int(Qt::GroupSwitchModifier) << "@"
+                                 << "@";
+    }
+    void altChordsTypeNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, typed);
+        EditorView v;
+        v.loadBytes("end");
+        press(&v, Qt::Key(key), Qt::KeyboardModifiers(modifiers), text);
+        QCOMPARE(v.line(0), typed + QStringLiteral("end"));
+        QVERIFY(!v.hasSelection());
+    }
+
+    void altChordsStillReachTheControlsCommands()
+    {
+        // Alt+Shift+Right is the control's own block extension: the chord is not swallowed.
+        EditorView v;
+        v.loadBytes("abc\ndef");
+        press(&v, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+        press(&v, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+        QVERIFY(v.isBlockSelection());
+        QCOMPARE(v.selectedTextWithBreaks(), QStringLiteral("a\r\nd\r\n"));
+    }
+
     void linesHaveRoomForAccentedCapitals_data()
     {
         QTest::addColumn<QFont>("font");

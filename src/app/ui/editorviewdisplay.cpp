@@ -143,8 +143,18 @@ void EditorView::keyPressEvent(QKeyEvent *e)
         return;
     }
     const QString text = e->text();
-    const bool typing = !text.isEmpty() && text[0].isPrint() &&
-                        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool printable = !text.isEmpty() && text[0].isPrint();
+    // An Alt chord is a command or a menu's mnemonic, never text: the control still gets the
+    // key for its own Alt bindings, without the letter. AltGr arrives without Alt and types.
+    if (printable && (e->modifiers() & Qt::AltModifier)) {
+        QKeyEvent command(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
+                          e->nativeVirtualKey(), e->nativeModifiers(), QString(), e->isAutoRepeat(),
+                          ushort(e->count()));
+        QsciScintilla::keyPressEvent(&command);
+        e->setAccepted(command.isAccepted());
+        return;
+    }
+    const bool typing = printable && !(e->modifiers() & Qt::ControlModifier);
     if (typing && !m_overwriteBlocks && hasSelection() && !isBlockSelection())
         send(SB::SCI_SETEMPTYSELECTION, send(SB::SCI_GETCURRENTPOS));
     QsciScintilla::keyPressEvent(e);
