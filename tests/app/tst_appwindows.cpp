@@ -122,6 +122,19 @@ private slots:
         delete dialog;
         help->close();
     }
+
+    void titlesAreTheProgramsOwn()
+    {
+        // On X11 Qt appends a display name set apart from the application name to every
+        // window title ("Find — Vellumo"): the product name must come from the application
+        // name alone, and still be what the program shows as its name.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Vellumo"));
+        QCoreApplication::setApplicationName(QStringLiteral("probe"));
+        const QString displayed = QGuiApplication::applicationDisplayName();
+        VellumoApplication::setProductNames();
+        QCOMPARE(displayed, QStringLiteral("probe"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Vellumo"));
+    }
 };
 
 // The program's own application object. No modal watchdog: these tests show modal dialogs
