@@ -12,6 +12,7 @@
 
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexermakefile.h>
 
 #include <QAction>
 #include <QApplication>
@@ -218,6 +219,30 @@ private slots:
         QTest::newRow("no extension") << "c,C"
                                       << "Makefile"
                                       << "";
+        QTest::newRow("a whole name") << "mk,MAKEFILE\nMakefile,MAKEFILE"
+                                      << "/src/app/Makefile"
+                                      << "MAKEFILE";
+        QTest::newRow("a whole name in any case") << "Makefile,MAKEFILE"
+                                                  << "makefile"
+                                                  << "MAKEFILE";
+        QTest::newRow("a whole name with a point") << "CMakeLists.txt,CMAKE"
+                                                   << "CMakeLists.txt"
+                                                   << "CMAKE";
+        QTest::newRow("a whole name before an extension") << "txt,TEXT\nCMakeLists.txt,CMAKE"
+                                                          << "CMakeLists.txt"
+                                                          << "CMAKE";
+        QTest::newRow("a whole name is no extension") << "CMakeLists.txt,CMAKE"
+                                                      << "notes.txt"
+                                                      << "";
+        QTest::newRow("only the whole name") << "Makefile,MAKEFILE"
+                                             << "OldMakefile"
+                                             << "";
+        QTest::newRow("a name row as an extension") << "Dockerfile,SHELL"
+                                                    << "build.dockerfile"
+                                                    << "SHELL";
+        QTest::newRow("an extension after a name row") << "Dockerfile,SHELL\ntxt,TEXT"
+                                                       << "Dockerfile.txt"
+                                                       << "TEXT";
     }
     void schemeLookup()
     {
@@ -225,6 +250,53 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, scheme);
         QCOMPARE(SyntaxTable::parse(table).schemeFor(file), scheme);
+    }
+
+    void shippedTableNamesWholeFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("lexer");
+        QTest::newRow("Makefile") << "Makefile"
+                                  << "MAKEFILE"
+                                  << "makefile";
+        QTest::newRow("GNUmakefile") << "GNUmakefile"
+                                     << "MAKEFILE"
+                                     << "makefile";
+        QTest::newRow("CMakeLists.txt") << "CMakeLists.txt"
+                                        << "CMAKE"
+                                        << "cmake";
+        QTest::newRow("*.cmake") << "deps.cmake"
+                                 << "CMAKE"
+                                 << "cmake";
+        QTest::newRow("Dockerfile") << "Dockerfile"
+                                    << "SHELL"
+                                    << "bash";
+        QTest::newRow("*.c") << "main.c"
+                             << "CPP"
+                             << "cpp";
+    }
+    void shippedTableNamesWholeFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, scheme);
+        QFETCH(QString, lexer);
+        const QString data = QFINDTESTDATA("../../data/syntax.dat");
+        QVERIFY(!data.isEmpty());
+        QCOMPARE(SyntaxTable::load(data).schemeFor(file), scheme);
+        const auto s = loadScheme(QFileInfo(data).path() + QStringLiteral("/SYNTAX/") + scheme +
+                                  QStringLiteral(".SYN"));
+        QVERIFY(s);
+        QCOMPARE(s->lexer, lexer);
+    }
+
+    void wholeFileNamesAreHighlighted()
+    {
+        file(QStringLiteral("data/syntax.dat"), "mk,MK\nMakefile,MK\n");
+        file(QStringLiteral("data/SYNTAX/MK.SYN"), "[Scheme]\nLexer=makefile\n");
+        start();
+        QVERIFY(qobject_cast<QsciLexerMakefile *>(
+            openView(QStringLiteral("Makefile"), "all:\n\tcc x.c\n")->syntaxLexer()));
     }
 
     void schemeFilesParse()

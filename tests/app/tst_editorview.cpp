@@ -1,12 +1,99 @@
+#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
+#include "app/ui/ruler.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
 
 #include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexercpp.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
+
+#include <cstring>
+
+using SB = QsciScintillaBase;
+
+namespace QTest {
+template <> char *toString(const SelectionRect &r)
+{
+    return qstrdup(QStringLiteral("lines %1-%2, columns %3-%4")
+                       .arg(r.firstLine)
+                       .arg(r.lastLine)
+                       .arg(r.firstColumn)
+                       .arg(r.lastColumn)
+                       .toLatin1());
+}
+} // namespace QTest
+
+// A device that hands out its bytes up to a point and then fails, as a file on a failing disk
+// or a vanished network share does half-way through a read.
+class FailingDevice : public QIODevice
+{
+public:
+    FailingDevice(const QByteArray &data, qint64 failAt) : m_data(data), m_failAt(failAt)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        if (m_pos >= m_failAt)
+            return -1;
+        const qint64 n = qMin(max, qMin(m_failAt, qint64(m_data.size())) - m_pos);
+        std::memcpy(data, m_data.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_failAt;
+    qint64 m_pos = 0;
+};
+
+// Key presses as a keyboard sends them, with the text the key types.
+static void press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers mods, const QString &text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &up);
+}
+
+static void pressKeys(QWidget *w, const QString &keys)
+{
+    for (const QString &k : keys.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QKeyCombination c = QKeySequence::fromString(k)[0];
+        press(w, c.key(), c.keyboardModifiers());
+    }
+}
+
+// Where the view draws a line and column, in its viewport.
+static QPoint pointOf(EditorView &v, int line, int column)
+{
+    const long pos = v.SendScintilla(SB::SCI_FINDCOLUMN, line, column);
+    const int x = int(v.SendScintilla(SB::SCI_POINTXFROMPOSITION, 0, pos));
+    const int y = int(v.SendScintilla(SB::SCI_POINTYFROMPOSITION, 0, pos));
+    return {x + 1, y + int(v.SendScintilla(SB::SCI_TEXTHEIGHT, line)) / 2};
+}
+
+static void mouse(EditorView &v, QEvent::Type type, QPoint at, Qt::KeyboardModifiers mods)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, v.viewport()->mapToGlobal(at), button, held, mods);
+    QApplication::sendEvent(v.viewport(), &e);
+}
 
 // The editing adapter on real text: bytes kept exactly, lines and columns in the program's
 // terms, selections, one-step replacements, bookmarks shared by both views.
@@ -182,6 +269,429 @@ private slots:
         QCOMPARE(v.scrollRangeColumns(), 6500);
         v.setScrollRangeColumns(10000);
         QCOMPARE(v.scrollRangeColumns(), 6500);
+    }
+
+    void failedReloadKeepsTheDocument_data()
+    {
+        QTest::addColumn<qint64>("failAt");
+        QTest::newRow("fails at once") << qint64(0);
+        QTest::newRow("fails after a chunk") << qint64(1 << 20);
+        QTest::newRow("fails half-way into a chunk") << qint64(1500000);
+        QTest::newRow("fails instead of ending") << qint64(3 << 20);
+    }
+    void failedReloadKeepsTheDocument()
+    {
+        QFETCH(qint64, failAt);
+        EditorView first;
+        first.loadBytes("one\ntwo\nthree");
+        EditorView second;
+        second.attachDocumentOf(&first);
+        first.setCaret(1, 0);
+        first.insertAtCaret(QStringLiteral("x"));
+        first.setCaret(2, 3);
+        const QByteArray edited = first.bytes();
+
+        FailingDevice device(QByteArray(3 << 20, 'z'), failAt);
+        QVERIFY(!first.loadFrom(device, 3 << 20));
+        QCOMPARE(first.bytes(), edited);
+        QCOMPARE(second.bytes(), edited);
+        QVERIFY(first.isModified());
+        QCOMPARE(first.caretLine(), 2);
+        QCOMPARE(first.caretColumn(), 3);
+        // The history is whole: undoing the edit reaches the save point of the first load.
+        QVERIFY(first.canUndoEdit());
+        first.undoEdit();
+        QCOMPARE(first.bytes(), QByteArray("one\ntwo\nthree"));
+        QVERIFY(!first.isModified());
+        // And the views still share one document.
+        second.setCaret(0, 0);
+        second.insertAtCaret(QStringLiteral("y"));
+        QCOMPARE(first.line(0), QStringLiteral("yone"));
+    }
+
+    void reloadReachesBothViewsAndKeepsTheDocumentsSettings()
+    {
+        EditorView first;
+        QsciLexerCPP *cpp = new QsciLexerCPP;
+        first.setSyntaxLexer(cpp, {{1, QStringLiteral("frob")}});
+        first.loadBytes("a\r\nb\r\nc\r\n");
+        first.setLineEnd("\r\n");
+        first.setTabStopWidth(3);
+        first.setIndentWidth(2);
+        first.setWordDelimiters(" -");
+        EditorView second;
+        second.attachDocumentOf(&first);
+        first.setCaret(1, 0);
+        first.toggleBookmark(4);
+        first.insertAtCaret(QStringLiteral("edit "));
+
+        QByteArray text("frob x-y;\r\nint z;\r\nsecond\r\n");
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::ReadOnly);
+        QVERIFY(first.loadFrom(buffer, text.size()));
+        QCOMPARE(first.bytes(), text);
+        QCOMPARE(second.bytes(), text);
+        QVERIFY(!first.isModified() && !second.isModified());
+        QVERIFY(!first.canUndoEdit());
+        QCOMPARE(first.lineEnd(), QByteArray("\r\n"));
+        QCOMPARE(first.SendScintilla(SB::SCI_GETTABWIDTH), 3L);
+        QCOMPARE(first.SendScintilla(SB::SCI_GETINDENT), 2L);
+        QCOMPARE(second.bookmarkLine(4), 1);
+        // "-" still parts words; "frob" is still a keyword of the lexer, and styled.
+        first.setCaret(0, 5);
+        first.selectWordAtCaret();
+        QCOMPARE(first.selectedTextWithBreaks(), QStringLiteral("x\r\n"));
+        QCOMPARE(first.syntaxLexer(), cpp);
+        QCOMPARE(first.SendScintilla(SB::SCI_GETLEXER), long(SB::SCLEX_CPP));
+        // The control styles what it shows; this view is never shown, so ask it.
+        first.SendScintilla(SB::SCI_COLOURISE, 0L, -1L);
+        QCOMPARE(first.SendScintilla(SB::SCI_GETSTYLEAT, 1), long(QsciLexerCPP::Keyword));
+        // One document: an edit in either view is the other's too, and undoes in one step.
+        second.setCaret(2, 0);
+        second.insertAtCaret(QStringLiteral("new "));
+        QCOMPARE(first.line(2), QStringLiteral("new second"));
+        QVERIFY(first.isModified());
+        first.undoEdit();
+        QCOMPARE(second.bytes(), text);
+    }
+
+    void zeroBytesSurviveEveryTextPath_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray z("a\0b", 3);
+        QTest::newRow("insertAtCaret") << "insertAtCaret"
+                                       << "one" + z + "\ntwo";
+        QTest::newRow("insertLinesAtCaret") << "insertLinesAtCaret"
+                                            << "one" + z + "\n\ntwo";
+        QTest::newRow("replaceSelection") << "replaceSelection"
+                                          << "o" + z + "\ntwo";
+        QTest::newRow("replaceSelection of a block") << "replaceBlock"
+                                                     << "oe\nt" + z + "o";
+        QTest::newRow("insertLine") << "insertLine"
+                                    << "one\n" + z + "\ntwo";
+        QTest::newRow("addLine") << "addLine"
+                                 << "one\ntwo\n" + z;
+        QTest::newRow("setLine") << "setLine"
+                                 << "one\n" + z;
+        QTest::newRow("setWholeText") << "setWholeText" << z + "\n" + z;
+        QTest::newRow("transformSelections") << "transformSelections"
+                                             << "o" + z + "e\ntwo";
+    }
+    void zeroBytesSurviveEveryTextPath()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QByteArray, expected);
+        const QString z = QString::fromLatin1("a\0b", 3);
+        EditorView v;
+        v.loadBytes("one\ntwo");
+        v.setCaret(0, 3);
+        if (operation == QLatin1String("insertAtCaret")) {
+            v.insertAtCaret(z);
+        } else if (operation == QLatin1String("insertLinesAtCaret")) {
+            v.insertLinesAtCaret({z});
+        } else if (operation == QLatin1String("replaceSelection")) {
+            v.selectRange(1, 0, 3, 0, false);
+            v.replaceSelection(z);
+        } else if (operation == QLatin1String("replaceBlock")) {
+            v.selectRange(1, 0, 2, 1, true);
+            v.replaceSelection(z);
+        } else if (operation == QLatin1String("insertLine")) {
+            v.insertLine(1, z);
+        } else if (operation == QLatin1String("addLine")) {
+            v.addLine(z);
+        } else if (operation == QLatin1String("setLine")) {
+            v.setLine(1, z);
+        } else if (operation == QLatin1String("setWholeText")) {
+            v.setWholeText(z + QLatin1Char('\n') + z);
+        } else if (operation == QLatin1String("transformSelections")) {
+            v.selectRange(1, 0, 2, 0, false);
+            v.transformSelections([&](const QString &) { return z; });
+        }
+        QCOMPARE(v.bytes(), expected);
+    }
+
+    void zeroBytesSurviveCopyAndPaste()
+    {
+        EditorView v;
+        v.loadBytes(QByteArray("x\0y\nend", 7));
+        v.selectRange(0, 0, 3, 0, false);
+        v.copySelection();
+        v.setCaret(1, 3);
+        v.pasteClipboard();
+        QCOMPARE(v.bytes(), QByteArray("x\0y\nendx\0y", 10));
+        // A block copied keeps its zero bytes too, marked as a block.
+        v.loadBytes(QByteArray("a\0c\nd\0f\n", 8));
+        v.selectRange(1, 0, 2, 1, true);
+        v.copySelection();
+        QCOMPARE(QApplication::clipboard()->text(), QString::fromLatin1("\0\n\0\n", 4));
+        QVERIFY(QApplication::clipboard()->mimeData()->hasFormat(
+            QStringLiteral("text/x-qscintilla-rectangular")));
+    }
+
+    void columnBlockModeSelectsBlocksFromTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("columnMode");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("block");
+        QTest::addColumn<SelectionRect>("selection");
+        QTest::addColumn<int>("caretLine");
+        const auto rows = [](int l1, int c1, int l2, int c2) {
+            return SelectionRect{l1, c1, l2, c2};
+        };
+        // The caret starts at line 1, column 2 of four lines of six letters.
+        QTest::newRow("Shift+Right, Shift+Down")
+            << true << "Shift+Right,Shift+Down" << true << rows(1, 2, 2, 3) << 2;
+        QTest::newRow("Shift+Left, Shift+Up")
+            << true << "Shift+Left,Shift+Up" << true << rows(0, 1, 1, 2) << 0;
+        QTest::newRow("Shift+End")
+            << true << "Shift+Down,Shift+End" << true << rows(1, 2, 2, 6) << 2;
+        QTest::newRow("Shift+Home")
+            << true << "Shift+Down,Shift+Home" << true << rows(1, 0, 2, 2) << 2;
+        QTest::newRow("Shift+PgDown") << true << "Shift+PgDown" << true << rows(1, 2, 3, 6) << 3;
+        QTest::newRow("Shift+PgUp")
+            << true << "Shift+PgUp,Shift+Right" << true << rows(0, 1, 1, 2) << 0;
+        QTest::newRow("Ctrl+Shift+Right")
+            << true << "Shift+Down,Ctrl+Shift+Right" << true << rows(1, 2, 2, 6) << 2;
+        QTest::newRow("Ctrl+Shift+End")
+            << true << "Ctrl+Shift+End" << true << rows(1, 2, 3, 6) << 3;
+        QTest::newRow("plain moves select nothing")
+            << true << "Right,Down" << false << rows(2, 3, 2, 3) << 2;
+        QTest::newRow("a plain move leaves the block")
+            << true << "Shift+Right,Shift+Down,Down,Right" << false << rows(3, 4, 3, 4) << 3;
+        QTest::newRow("off: Shift+Down is a stream")
+            << false << "Shift+Right,Shift+Down" << false << rows(1, 2, 2, 3) << 2;
+        QTest::newRow("off: plain moves")
+            << false << "Right,Down" << false << rows(2, 3, 2, 3) << 2;
+    }
+    void columnBlockModeSelectsBlocksFromTheKeyboard()
+    {
+        QFETCH(bool, columnMode);
+        QFETCH(QString, keys);
+        QFETCH(bool, block);
+        QFETCH(SelectionRect, selection);
+        QFETCH(int, caretLine);
+        EditorView v;
+        v.resize(400, 300);
+        v.loadBytes("abcdef\nghijkl\nmnopqr\nstuvwx");
+        v.setColumnBlockMode(true);
+        v.setColumnBlockMode(columnMode); // turned off again: streams come back
+        v.setCaret(1, 2);
+        pressKeys(&v, keys);
+        QCOMPARE(v.isBlockSelection(), block);
+        QCOMPARE(v.selectionRect(), selection);
+        QCOMPARE(v.caretLine(), caretLine);
+    }
+
+    void columnBlockModeSelectsBlocksWithTheMouse_data()
+    {
+        QTest::addColumn<bool>("columnMode");
+        QTest::addColumn<bool>("shiftClick");
+        QTest::addColumn<bool>("block");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("drag") << true << false << true << "bcd\r\nhij\r\nnop\r\n";
+        QTest::newRow("Shift+click") << true << true << true << "bcd\r\nhij\r\nnop\r\n";
+        QTest::newRow("off: drag") << false << false << false << "bcdef\r\nghijkl\r\nmnop\r\n";
+    }
+    void columnBlockModeSelectsBlocksWithTheMouse()
+    {
+        QFETCH(bool, columnMode);
+        QFETCH(bool, shiftClick);
+        QFETCH(bool, block);
+        QFETCH(QString, selected);
+        EditorView v;
+        v.resize(400, 300);
+        v.loadBytes("abcdef\nghijkl\nmnopqr\nstuvwx");
+        v.setColumnBlockMode(columnMode);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        if (shiftClick) {
+            v.setCaret(0, 1);
+            mouse(v, QEvent::MouseButtonPress, pointOf(v, 2, 4), Qt::ShiftModifier);
+            mouse(v, QEvent::MouseButtonRelease, pointOf(v, 2, 4), Qt::ShiftModifier);
+        } else {
+            mouse(v, QEvent::MouseButtonPress, pointOf(v, 0, 1), Qt::NoModifier);
+            mouse(v, QEvent::MouseMove, pointOf(v, 1, 3), Qt::NoModifier);
+            mouse(v, QEvent::MouseMove, pointOf(v, 2, 4), Qt::NoModifier);
+            // The control follows a drag at its own pace, on a timer.
+            QTRY_COMPARE(v.selectedTextWithBreaks(), selected);
+            mouse(v, QEvent::MouseButtonRelease, pointOf(v, 2, 4), Qt::NoModifier);
+        }
+        QCOMPARE(v.isBlockSelection(), block);
+        QCOMPARE(v.selectedTextWithBreaks(), selected);
+        // A plain move afterwards moves the caret and selects nothing.
+        press(&v, Qt::Key_Down, Qt::NoModifier);
+        QVERIFY(!v.hasSelection());
+        QCOMPARE(v.caretLine(), 3);
+    }
+
+    void altChordsTypeNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("d") << int(Qt::Key_D) << int(Qt::NoModifier) << "d"
+                           << "d";
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << int(Qt::AltModifier) << "d"
+                               << "";
+        QTest::newRow("Alt+Q") << int(Qt::Key_Q) << int(Qt::AltModifier) << "q"
+                               << "";
+        QTest::newRow("Alt+Shift+D")
+            << int(Qt::Key_D) << int(Qt::AltModifier | Qt::ShiftModifier) << "D"
+            << "";
+        QTest::newRow("Ctrl+Alt+D")
+            << int(Qt::Key_D) << int(Qt::AltModifier | Qt::ControlModifier) << "d"
+            << "";
+        QTest::newRow("Alt+1") << int(Qt::Key_1) << int(Qt::AltModifier) << "1"
+                               << "";
+        // On X11 AltGr is no Alt: the character comes alone or with the group switch.
+        QTest::newRow("AltGr+E") << 0x20ac << int(Qt::NoModifier) << "€"
+                                 << "€";
+        QTest::newRow("AltGr+E as group switch") << 0x20ac << int(Qt::GroupSwitchModifier) << "€"
+                                                 << "€";
+        QTest::newRow("AltGr+Q") << int(Qt::Key_At) << int(Qt::GroupSwitchModifier) << "@"
+                                 << "@";
+    }
+    void altChordsTypeNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, typed);
+        EditorView v;
+        v.loadBytes("end");
+        press(&v, Qt::Key(key), Qt::KeyboardModifiers(modifiers), text);
+        QCOMPARE(v.line(0), typed + QStringLiteral("end"));
+        QVERIFY(!v.hasSelection());
+    }
+
+    void altChordsStillReachTheControlsCommands()
+    {
+        // Alt+Shift+Right is the control's own block extension: the chord is not swallowed.
+        EditorView v;
+        v.loadBytes("abc\ndef");
+        press(&v, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+        press(&v, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+        QVERIFY(v.isBlockSelection());
+        QCOMPARE(v.selectedTextWithBreaks(), QStringLiteral("a\r\nd\r\n"));
+    }
+
+    void linesHaveRoomForAccentedCapitals_data()
+    {
+        QTest::addColumn<QFont>("font");
+        const auto font = [](const char *family, int size, bool bold = false) {
+            QFont f(QString::fromLatin1(family), size);
+            f.setBold(bold);
+            return f;
+        };
+        QTest::newRow("Courier New 10 (the default)") << font("Courier New", 10);
+        QTest::newRow("Courier New 10 bold") << font("Courier New", 10, true);
+        QTest::newRow("Courier New 12") << font("Courier New", 12);
+        QTest::newRow("Liberation Mono 9") << font("Liberation Mono", 9);
+        QTest::newRow("DejaVu Sans Mono 10") << font("DejaVu Sans Mono", 10);
+        QTest::newRow("DejaVu Sans Mono 13") << font("DejaVu Sans Mono", 13);
+    }
+    void linesHaveRoomForAccentedCapitals()
+    {
+        QFETCH(QFont, font);
+        EditorView v;
+        v.configureBasics(QFont(QStringLiteral("DejaVu Sans Mono"), 20)); // before: a taller one
+        v.configureBasics(font);
+        v.loadBytes("\xc3\x80\xc3\x89\xc3\x8e gjpq");
+        const QFontMetrics fm(font, v.viewport());
+        const int accents = -fm.tightBoundingRect(QStringLiteral("ÀÉÎÅ")).top();
+        const int height = int(v.SendScintilla(SB::SCI_TEXTHEIGHT, 0));
+        QVERIFY2(
+            height >= fm.ascent() + fm.descent(),
+            qPrintable(
+                QStringLiteral("%1 < %2 + %3").arg(height).arg(fm.ascent()).arg(fm.descent())));
+        QVERIFY2(
+            height >= accents + fm.descent(),
+            qPrintable(QStringLiteral("%1 < %2 + %3").arg(height).arg(accents).arg(fm.descent())));
+        // Zoomed in, the room grows with the letters.
+        v.SendScintilla(SB::SCI_SETZOOM, 4);
+        QFont zoomed = font;
+        zoomed.setPointSizeF(font.pointSizeF() + 4);
+        const QFontMetrics zm(zoomed, v.viewport());
+        QVERIFY(v.SendScintilla(SB::SCI_TEXTHEIGHT, 0) >= zm.ascent() + zm.descent());
+    }
+
+    void wrapColumnHoldsItsColumns_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("20") << 20;
+        QTest::newRow("72") << 72;
+    }
+    void wrapColumnHoldsItsColumns()
+    {
+        QFETCH(int, column);
+        EditorView v;
+        v.resize(900, 300);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.loadBytes(QByteArray(column, 'x') + '\n' + QByteArray(column + 1, 'x'));
+        v.setWordWrap(true);
+        v.setWrapColumn(column);
+        QTRY_COMPARE(v.displayLines(1), 2);
+        QCOMPARE(v.displayLines(0), 1);
+    }
+
+    void rulerColumnsAreTheViews_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("as opened") << "";
+        QTest::newRow("line numbers shown") << "numbers";
+        QTest::newRow("bookmark numbers shown") << "gutter";
+        QTest::newRow("both, then line numbers hidden") << "both";
+        QTest::newRow("scrolled right") << "scroll";
+        QTest::newRow("a larger font") << "font";
+        QTest::newRow("zoomed in") << "zoom";
+    }
+    void rulerColumnsAreTheViews()
+    {
+        QFETCH(QString, change);
+        DocumentTab tab(1, QStringLiteral("r.txt"), DocumentTab::Regular);
+        tab.resize(800, 300);
+        tab.rulerPanel()->show();
+        EditorView *v = tab.view1();
+        v->loadBytes(QByteArray(300, 'x'));
+        v->setScrollRangeColumns(400);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        if (change == QLatin1String("numbers"))
+            v->setLineNumbersShown(true);
+        if (change == QLatin1String("gutter"))
+            v->setGutterShown(true);
+        if (change == QLatin1String("both")) {
+            v->setLineNumbersShown(true);
+            v->setGutterShown(true);
+            v->setLineNumbersShown(false);
+        }
+        if (change == QLatin1String("scroll"))
+            v->SendScintilla(SB::SCI_SETXOFFSET, 333);
+        if (change == QLatin1String("font"))
+            v->configureBasics(QFont(QStringLiteral("DejaVu Sans Mono"), 13));
+        if (change == QLatin1String("zoom"))
+            v->SendScintilla(SB::SCI_ZOOMIN);
+        const Ruler *ruler = tab.ruler();
+        auto viewX = [&](int column) {
+            const int x = int(v->SendScintilla(SB::SCI_POINTXFROMPOSITION, 0, column));
+            return v->viewport()->mapTo(&tab, QPoint(x, 0)).x();
+        };
+        auto rulerX = [&](int column) {
+            return ruler->mapTo(&tab, QPoint(int(ruler->xOfColumn(column)), 0)).x();
+        };
+        for (int column : {0, 80, 250}) {
+            QTRY_VERIFY2(qAbs(rulerX(column) - viewX(column)) <= 1,
+                         qPrintable(QStringLiteral("column %1: ruler %2, view %3")
+                                        .arg(column)
+                                        .arg(rulerX(column))
+                                        .arg(viewX(column))));
+        }
+        // The ruler draws nothing over the margins.
+        QCOMPARE(ruler->mapTo(&tab, QPoint(ruler->textLeft(), 0)).x(),
+                 v->viewport()->mapTo(&tab, QPoint(v->textAreaLeft(), 0)).x());
     }
 };
 

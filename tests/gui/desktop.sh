@@ -27,10 +27,12 @@ sleep 1
 
 printf 'one\n' > "$work/a.txt"
 fail=0
-window() { # waits for the program's window, prints its id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name '^Vellumo' 2>/dev/null | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
+expected="Vellumo - $work/a.txt"
+window() { # waits for the program's window with its full title, prints its id
+    for _ in $(seq 150); do
+        for id in $(xdotool search --onlyvisible --name '^Vellumo' 2>/dev/null); do
+            [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$expected" ] && { echo "$id"; return 0; }
+        done
         sleep 0.1
     done
     return 1
@@ -38,19 +40,29 @@ window() { # waits for the program's window, prints its id
 ini="$XDG_CONFIG_HOME/Zentaro/Vellumo.ini"
 first=""
 for run in 1 2 3 4 5; do
-    "$program" "$work/a.txt" >/dev/null 2>&1 &
+    "$program" "$work/a.txt" >"$work/run$run.log" 2>&1 &
     pid=$!
-    id=$(window) || { echo "FAIL: no window on start $run"; exit 1; }
-    sleep 0.5
-    title=$(xprop -id "$id" _NET_WM_NAME | sed -e 's/^[^"]*"//' -e 's/"$//')
-    if [ "$title" != "Vellumo - $work/a.txt" ]; then
-        echo "FAIL: window title \"$title\""
-        fail=1
+    if ! id=$(window); then
+        echo "FAIL: start $run shows no window titled \"$expected\"; windows:"
+        for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+            echo "  \"$(xdotool getwindowname "$w" 2>/dev/null)\""
+        done
+        cat "$work/run$run.log"
+        exit 1
     fi
-    xdotool windowactivate --sync "$id" 2>/dev/null
-    xdotool key --window "$id" alt+F4
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill "$pid" 2>/dev/null
+    # Closed as a user closes it, so that it stores its placement.
+    for _ in 1 2 3; do
+        xdotool windowactivate --sync "$id" 2>/dev/null
+        xdotool key alt+F4
+        for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -0 "$pid" 2>/dev/null || break
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "FAIL: start $run did not close"
+        kill "$pid"
+        exit 1
+    fi
+    wait "$pid" 2>/dev/null
     place=$(grep -E '^(Left|Top)=' "$ini" | tr '\n' ' ')
     [ -z "$first" ] && first=$place
     if [ "$place" != "$first" ]; then

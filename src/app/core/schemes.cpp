@@ -56,10 +56,16 @@ SyntaxTable SyntaxTable::parse(const QString &text)
 QString SyntaxTable::schemeFor(const QString &fileName) const
 {
     const QString base = QFileInfo(fileName).fileName();
-    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
-    const QString ext = dot < 0 ? QString() : base.mid(dot).toUpper();
+    // A whole name says more than an extension: "CMakeLists.txt" is CMake whatever ".txt" is.
     for (const Row &r : m_rows)
-        if (QLatin1Char('.') + r.extension.toUpper() == ext)
+        if (base.compare(r.extension, Qt::CaseInsensitive) == 0)
+            return r.scheme;
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {};
+    const QStringView ext = QStringView(base).mid(dot + 1);
+    for (const Row &r : m_rows)
+        if (ext.compare(r.extension, Qt::CaseInsensitive) == 0)
             return r.scheme;
     return {};
 }

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-// Syntax highlighting data: the table of syntax.dat (extension to scheme name) and the
-// scheme files SYNTAX/<name>.SYN.
+// Syntax highlighting data: the table of syntax.dat (extension or whole file name to scheme
+// name) and the scheme files SYNTAX/<name>.SYN.
 
 // Splits a line at commas that are not between double quotes.
 QStringList splitQuotedFields(const QString &line);
@@ -18,15 +18,16 @@ class SyntaxTable
 public:
     struct Row
     {
-        QString extension; // without the point, as written
+        QString extension; // without the point, as written; or a whole file name
         QString scheme;    // blanks around it removed
     };
 
     static SyntaxTable load(const QString &fileName); // empty when the file is missing
     static SyntaxTable parse(const QString &text);
 
-    // The scheme for a file name: the first row whose extension matches, in any case; empty
-    // when none does (the lookup then names the file ".SYN").
+    // The scheme for a file name, compared in any case: the first row that names the whole
+    // file name ("Makefile"), else the first whose extension matches; empty when none does
+    // (the lookup then names the file ".SYN").
     QString schemeFor(const QString &fileName) const;
     const QList<Row> &rows() const { return m_rows; }
 

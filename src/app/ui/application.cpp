@@ -7,8 +7,15 @@
 
 VellumoApplication::VellumoApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    setProductNames();
+}
+
+// No display name of its own: on X11 Qt appends one set explicitly to every window title
+// ("Find — Vellumo"). applicationDisplayName() still gives the product name, taken from the
+// application name.
+void VellumoApplication::setProductNames()
+{
     setApplicationName(QString::fromLatin1(Product::Name));
-    setApplicationDisplayName(QString::fromLatin1(Product::Name));
     setOrganizationName(QString::fromLatin1(Product::Company));
     setApplicationVersion(QString::fromLatin1(Product::Version));
 }

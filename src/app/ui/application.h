@@ -12,6 +12,9 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // The product's name, company and version, as every window and the settings use them.
+    static void setProductNames();
+
     // Shows the error box for an error that escaped a handler.
     static void reportUnhandled(const QString &message);
 };

@@ -51,6 +51,16 @@ DocumentTab::DocumentTab(int number, const QString &fileName, Kind kind, QWidget
     m_view1->setObjectName(QStringLiteral("Editor1_") + m_suffix);
     m_view1->installEventFilter(this);
     fill(m_pane1, m_view1);
+    connect(m_view1, &EditorView::columnsMoved, this, &DocumentTab::syncRuler);
+    m_ruler->installEventFilter(this);
+}
+
+void DocumentTab::syncRuler()
+{
+    const int dx =
+        m_view1->viewport()->mapTo(this, QPoint()).x() - m_ruler->mapTo(this, QPoint()).x();
+    m_ruler->setColumns(dx + m_view1->columnZeroX(), m_view1->columnWidth(),
+                        dx + m_view1->textAreaLeft());
 }
 
 EditorView *DocumentTab::lastFocused() const
@@ -60,13 +70,18 @@ EditorView *DocumentTab::lastFocused() const
 
 bool DocumentTab::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::FocusIn) {
+    if (e->type() == QEvent::FocusIn && o != m_ruler) {
         auto *v = qobject_cast<EditorView *>(o);
         if (v && v != m_focused) {
             m_focused = v;
             emit viewFocused(v);
         }
     }
+    // The view and the ruler move apart only when the tab's layout changes.
+    const bool moved =
+        e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::Resize;
+    if (moved && (o == m_ruler || o == m_view1))
+        syncRuler();
     return QWidget::eventFilter(o, e);
 }
 

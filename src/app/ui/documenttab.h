@@ -64,6 +64,10 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // The ruler's columns at the first view's own: after a margin, scroll, font or layout
+    // change.
+    void syncRuler();
+
     QString m_suffix;
     QString m_fileName;
     Kind m_kind;

@@ -9,9 +9,12 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 
 using SB = QsciScintillaBase;
 
@@ -52,6 +55,14 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
     connect(this, &QsciScintilla::selectionChanged, this, &EditorView::selectionChanged2);
     connect(this, &QsciScintilla::cursorPositionChanged, this, &EditorView::stateChanged);
     connect(this, &QsciScintilla::modificationChanged, this, &EditorView::stateChanged);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SB::SC_UPDATE_H_SCROLL)
+            emit columnsMoved();
+    });
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
+        applyLineAscent();
+        emit columnsMoved();
+    });
 }
 
 long EditorView::send(unsigned int msg, unsigned long w, long l) const
@@ -61,22 +72,58 @@ long EditorView::send(unsigned int msg, unsigned long w, long l) const
 
 void EditorView::configureBasics(const QFont &font)
 {
+    m_screenFont = font;
     setFont(font);
     send(SB::SCI_STYLESETFONT, SB::STYLE_DEFAULT, 0);
     SendScintilla(SB::SCI_STYLESETFONT, SB::STYLE_DEFAULT, font.family().toUtf8().constData());
     send(SB::SCI_STYLESETSIZE, SB::STYLE_DEFAULT, font.pointSize() > 0 ? font.pointSize() : 10);
     send(SB::SCI_STYLECLEARALL);
     setMarginsFont(font);
+    applyLineAscent();
+    emit columnsMoved();
+}
+
+// Capital letters with accents reach above the font's ascent, and the control cuts the ascent
+// to whole pixels: each line gets the room the tallest of them needs, in every font style.
+void EditorView::applyLineAscent()
+{
+    static const QString tall = QStringLiteral("ÀÁÂÃÄÅÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝ");
+    QFont font = m_screenFont;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(qMax(2.0, font.pointSizeF() + send(SB::SCI_GETZOOM)));
+    int extra = 0;
+    for (const auto &[bold, italic] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        font.setBold(bold);
+        font.setItalic(italic);
+        const QFontMetrics fm(font, viewport());
+        const int wanted = qMax(fm.ascent(), -fm.tightBoundingRect(tall).top());
+        const int given = int(QFontMetricsF(font, viewport()).ascent());
+        extra = qMax(extra, wanted - given);
+    }
+    send(SB::SCI_SETEXTRAASCENT, extra);
 }
 
 void EditorView::attachDocumentOf(EditorView *ownerView)
 {
+    if (m_owner)
+        m_owner->m_followers.removeAll(this);
     m_owner = ownerView;
-    const long doc = ownerView->send(SB::SCI_GETDOCPOINTER);
-    SendScintilla(SB::SCI_SETDOCPOINTER, 0UL, reinterpret_cast<void *>(doc));
+    ownerView->m_followers.removeAll(nullptr);
+    ownerView->m_followers.append(this);
+    showDocument(ownerView->documentPointer());
     setWordWrap(ownerView->wordWrap());
     setScrollRangeColumns(ownerView->scrollRangeColumns());
     setKeepTabs(ownerView->keepsTabs());
+}
+
+void *EditorView::documentPointer() const
+{
+    return reinterpret_cast<void *>(send(SB::SCI_GETDOCPOINTER));
+}
+
+void EditorView::showDocument(void *doc)
+{
+    SendScintilla(SB::SCI_SETDOCPOINTER, 0UL, doc);
 }
 
 // ---- positions ----
@@ -158,7 +205,9 @@ void EditorView::insertLine(int i, const QString &text)
         return;
     }
     const QByteArray bytes = encodeText(text) + lineEnd();
-    SendScintilla(SB::SCI_INSERTTEXT, lineStart(qMax(0, i)), bytes.constData());
+    const long at = lineStart(qMax(0, i));
+    send(SB::SCI_SETTARGETRANGE, at, at);
+    SendScintilla(SB::SCI_REPLACETARGET, bytes.size(), bytes.constData());
 }
 
 void EditorView::deleteLine(int i)
@@ -228,40 +277,114 @@ void EditorView::loadBytes(const QByteArray &data)
     loadFrom(buffer, data.size());
 }
 
-bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint)
+// What a Scintilla document keeps of its own rather than the view: a document made for a
+// reload starts with the control's defaults and takes these over.
+struct EditorView::DocumentSettings
 {
-    const bool ro = isReadOnly();
-    send(SB::SCI_SETREADONLY, 0);
-    // Appending in chunks with modification events and undo off is what keeps large files
-    // fast: the control then neither notifies nor records each piece.
-    const long mask = send(SB::SCI_GETMODEVENTMASK);
-    send(SB::SCI_SETMODEVENTMASK, 0);
-    send(SB::SCI_SETUNDOCOLLECTION, 0);
-    send(SB::SCI_CLEARALL);
+    long options, codePage, eolMode, tabWidth, indent, useTabs, tabIndents, backspaceUnindents;
+    bool readOnly;
+    QByteArray wordChars;
+    int bookmarks[10];
+};
+
+EditorView::DocumentSettings EditorView::documentSettings() const
+{
+    DocumentSettings s;
+    s.options = send(SB::SCI_GETDOCUMENTOPTIONS);
+    s.codePage = send(SB::SCI_GETCODEPAGE);
+    s.eolMode = send(SB::SCI_GETEOLMODE);
+    s.tabWidth = send(SB::SCI_GETTABWIDTH);
+    s.indent = send(SB::SCI_GETINDENT);
+    s.useTabs = send(SB::SCI_GETUSETABS);
+    s.tabIndents = send(SB::SCI_GETTABINDENTS);
+    s.backspaceUnindents = send(SB::SCI_GETBACKSPACEUNINDENTS);
+    s.readOnly = isReadOnly();
+    QByteArray chars(257, '\0');
+    chars.truncate(SendScintilla(SB::SCI_GETWORDCHARS, 0UL, chars.data()));
+    s.wordChars = chars;
+    for (int n = 0; n < 10; ++n)
+        s.bookmarks[n] = n == 0 ? -1 : bookmarkLine(n);
+    return s;
+}
+
+void EditorView::applyDocumentSettings(const DocumentSettings &s)
+{
+    send(SB::SCI_SETEOLMODE, s.eolMode);
+    send(SB::SCI_SETTABWIDTH, s.tabWidth);
+    send(SB::SCI_SETINDENT, s.indent);
+    send(SB::SCI_SETUSETABS, s.useTabs);
+    send(SB::SCI_SETTABINDENTS, s.tabIndents);
+    send(SB::SCI_SETBACKSPACEUNINDENTS, s.backspaceUnindents);
+    SendScintilla(SB::SCI_SETWORDCHARS, 0UL, s.wordChars.constData());
+    // Bookmarks stay on their line numbers, as far as the new text reaches.
+    for (int n = 1; n < 10; ++n)
+        if (s.bookmarks[n] >= 0 && s.bookmarks[n] < lineCount())
+            send(SB::SCI_MARKERADD, s.bookmarks[n], n);
+}
+
+// Appending in chunks with modification events and undo off is what keeps large files fast:
+// the control then neither notifies nor records each piece.
+bool EditorView::appendFrom(QIODevice &device, qint64 sizeHint)
+{
     if (sizeHint > 0)
         send(SB::SCI_ALLOCATE, sizeHint + 1);
     constexpr qint64 Chunk = 1 << 20;
     QByteArray chunk(Chunk, Qt::Uninitialized);
-    bool ok = true;
     for (;;) {
         const qint64 n = device.read(chunk.data(), Chunk);
-        if (n < 0) {
-            ok = false;
-            break;
-        }
+        if (n < 0)
+            return false;
         if (n == 0)
-            break;
+            return true;
         SendScintilla(SB::SCI_APPENDTEXT, n, chunk.constData());
     }
+}
+
+// The text is read into a document of its own, shown only once the read has succeeded: a
+// read that fails half-way leaves the old document, its history and save point untouched.
+bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint)
+{
+    if (owner() != this)
+        return owner()->loadFrom(device, sizeHint);
+    const DocumentSettings kept = documentSettings();
+    const long anchor = send(SB::SCI_GETANCHOR), caret = send(SB::SCI_GETCURRENTPOS);
+    const long firstLine = send(SB::SCI_GETFIRSTVISIBLELINE), xOffset = send(SB::SCI_GETXOFFSET);
+    const long mask = send(SB::SCI_GETMODEVENTMASK);
+    send(SB::SCI_SETMODEVENTMASK, 0);
+
+    void *old = documentPointer();
+    SendScintilla(SB::SCI_ADDREFDOCUMENT, 0UL, old);
+    void *doc = reinterpret_cast<void *>(send(SB::SCI_CREATEDOCUMENT, 0, kept.options));
+    showDocument(doc);
+    SendScintilla(SB::SCI_RELEASEDOCUMENT, 0UL, doc); // the view holds it now
+    send(SB::SCI_SETCODEPAGE, kept.codePage);
+    send(SB::SCI_SETUNDOCOLLECTION, 0);
+    if (!appendFrom(device, sizeHint)) {
+        showDocument(old); // the new document goes with the view's hold on it
+        SendScintilla(SB::SCI_RELEASEDOCUMENT, 0UL, old);
+        send(SB::SCI_SETMODEVENTMASK, mask);
+        send(SB::SCI_SETSEL, anchor, caret);
+        send(SB::SCI_SETFIRSTVISIBLELINE, firstLine);
+        send(SB::SCI_SETXOFFSET, xOffset);
+        return false;
+    }
     send(SB::SCI_SETUNDOCOLLECTION, 1);
-    send(SB::SCI_EMPTYUNDOBUFFER);
+    applyDocumentSettings(kept);
+    m_followers.removeAll(nullptr);
+    for (EditorView *v : std::as_const(m_followers))
+        v->showDocument(doc);
+    SendScintilla(SB::SCI_RELEASEDOCUMENT, 0UL, old);
+    // The lexer and its keyword lists belong to the document too.
+    if (lexer())
+        setSyntaxLexer(lexer(), m_keywords);
     send(SB::SCI_SETMODEVENTMASK, mask);
     send(SB::SCI_SETSAVEPOINT);
-    owner()->m_forcedModified = false;
+    m_forcedModified = false;
     send(SB::SCI_GOTOPOS, 0);
-    send(SB::SCI_SETREADONLY, ro);
+    send(SB::SCI_SETREADONLY, kept.readOnly);
+    markUrls();
     emit stateChanged();
-    return ok;
+    return true;
 }
 
 void EditorView::setLineEnd(const QByteArray &eol)
@@ -345,16 +468,34 @@ void EditorView::centreCaret()
 
 int EditorView::leftColumn() const
 {
-    const long w = SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, "A");
-    return w > 0 ? int(send(SB::SCI_GETXOFFSET) / w) : 0;
+    return int(send(SB::SCI_GETXOFFSET) / columnWidth());
 }
 
 int EditorView::textOffset() const
 {
+    return textAreaLeft() + frameWidth();
+}
+
+int EditorView::textAreaLeft() const
+{
     int x = int(send(SB::SCI_GETMARGINLEFT));
-    for (int m = 0; m < 5; ++m)
+    for (int m = 0; m < int(send(SB::SCI_GETMARGINS)); ++m)
         x += int(send(SB::SCI_GETMARGINWIDTHN, m));
-    return x + frameWidth();
+    return x;
+}
+
+qreal EditorView::columnZeroX() const
+{
+    return textAreaLeft() - send(SB::SCI_GETXOFFSET);
+}
+
+// The control places characters at fractions of a pixel and measures a single one only to
+// whole pixels: a long run of spaces gives the width to well under a pixel in 80 columns.
+qreal EditorView::columnWidth() const
+{
+    static const QByteArray spaces(1000, ' ');
+    const long w = SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, spaces.constData());
+    return w > 0 ? w / qreal(spaces.size()) : 1.0;
 }
 
 // ---- selection ----
@@ -411,14 +552,19 @@ void EditorView::selectRange(int column1, int line1, int column2, int line2, boo
         send(SB::SCI_SETEMPTYSELECTION, b);
         return;
     }
-    if (block) {
-        send(SB::SCI_SETSELECTIONMODE, SB::SC_SEL_RECTANGLE);
-        send(SB::SCI_SETRECTANGULARSELECTIONANCHOR, a);
-        send(SB::SCI_SETRECTANGULARSELECTIONCARET, b);
-    } else {
-        send(SB::SCI_SETSELECTIONMODE, SB::SC_SEL_STREAM);
+    // Not SCI_SETSELECTIONMODE: it also makes every later caret move extend the selection.
+    if (block)
+        setBlock(a, 0, b, 0);
+    else
         send(SB::SCI_SETSEL, a, b);
-    }
+}
+
+void EditorView::setBlock(long anchor, long anchorSpace, long caret, long caretSpace)
+{
+    send(SB::SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
+    send(SB::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, anchorSpace);
+    send(SB::SCI_SETRECTANGULARSELECTIONCARET, caret);
+    send(SB::SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, caretSpace);
 }
 
 void EditorView::selectWordAtCaret()
@@ -435,13 +581,22 @@ void EditorView::selectCaretLine()
     send(SB::SCI_SETSEL, lineStart(l), l + 1 < lineCount() ? lineStart(l + 1) : lineEndPos(l));
 }
 
+// SCI_REPLACESEL takes a C string and stops at a zero byte: the selection is emptied first
+// and the bytes go in with their length.
+void EditorView::replaceSelectionBytes(const QByteArray &bytes)
+{
+    SendScintilla(SB::SCI_REPLACESEL, 0UL, "");
+    SendScintilla(SB::SCI_ADDTEXT, bytes.size(), bytes.constData());
+    send(SB::SCI_SCROLLCARET);
+}
+
 void EditorView::replaceSelection(const QString &text)
 {
     const QByteArray bytes = encodeText(text);
     send(SB::SCI_BEGINUNDOACTION);
     if (isBlockSelection())
         send(SB::SCI_CLEAR);
-    SendScintilla(SB::SCI_REPLACESEL, 0UL, bytes.constData());
+    replaceSelectionBytes(bytes);
     send(SB::SCI_ENDUNDOACTION);
 }
 
@@ -470,9 +625,7 @@ void EditorView::transformSelections(const std::function<QString(const QString &
     }
     send(SB::SCI_ENDUNDOACTION);
     if (block) {
-        send(SB::SCI_SETSELECTIONMODE, SB::SC_SEL_RECTANGLE);
-        send(SB::SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
-        send(SB::SCI_SETRECTANGULARSELECTIONCARET, caret + (caret > anchor ? delta : 0));
+        setBlock(anchor, 0, caret + (caret > anchor ? delta : 0), 0);
     } else {
         send(SB::SCI_SETSEL, ranges[0].start, ranges[0].end + delta);
     }
@@ -511,7 +664,7 @@ void EditorView::insertAtCaret(const QString &text)
         splitLines(expandTabs(text, caretColumn())).join(QString::fromLatin1(lineEnd()));
     const QByteArray bytes = encodeText(lines);
     send(SB::SCI_BEGINUNDOACTION);
-    SendScintilla(SB::SCI_REPLACESEL, 0UL, bytes.constData());
+    replaceSelectionBytes(bytes);
     send(SB::SCI_ENDUNDOACTION);
 }
 
@@ -556,8 +709,14 @@ void EditorView::forSelectedLines(void (QsciScintilla::*op)(int line))
     send(SB::SCI_ENDUNDOACTION);
 }
 
-void EditorView::indentSelection() { forSelectedLines(&QsciScintilla::indent); }
-void EditorView::unindentSelection() { forSelectedLines(&QsciScintilla::unindent); }
+void EditorView::indentSelection()
+{
+    forSelectedLines(&QsciScintilla::indent);
+}
+void EditorView::unindentSelection()
+{
+    forSelectedLines(&QsciScintilla::unindent);
+}
 
 bool EditorView::canUndoEdit() const
 {
@@ -571,20 +730,56 @@ void EditorView::clearHistory()
 {
     send(SB::SCI_EMPTYUNDOBUFFER);
 }
+
+// The control marks a block on the clipboard with this format, and pastes it as a block.
+static const QString BlockFormat = QStringLiteral("text/x-qscintilla-rectangular");
+
 void EditorView::cutSelection()
 {
-    send(SB::SCI_CUT);
+    if (isReadOnly() || !hasSelection())
+        return;
+    copySelection();
+    send(SB::SCI_CLEAR);
 }
+
+// The control's own copy turns a zero byte into a space, and its paste stops at one: the
+// clipboard gets the text in the lossless decoding, each line of a block ended as the
+// control ends it.
 void EditorView::copySelection() const
 {
-    send(SB::SCI_COPY);
+    if (!hasSelection())
+        return;
+    const bool block = isBlockSelection();
+    QList<std::pair<long, long>> ranges;
+    for (int i = 0; i < int(send(SB::SCI_GETSELECTIONS)); ++i)
+        ranges.append({send(SB::SCI_GETSELECTIONNSTART, i), send(SB::SCI_GETSELECTIONNEND, i)});
+    std::sort(ranges.begin(), ranges.end());
+    QByteArray bytes;
+    for (const auto &[start, end] : ranges)
+        bytes += range(start, end) + (block ? lineEnd() : QByteArray());
+    auto *mime = new QMimeData;
+    mime->setText(decodeText(bytes));
+    if (block)
+        mime->setData(BlockFormat, {});
+    QApplication::clipboard()->setMimeData(mime);
 }
 
 void EditorView::pasteClipboard()
 {
     if (isReadOnly())
         return;
-    send(SB::SCI_PASTE);
+    const QMimeData *mime = QApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasText())
+        return;
+    const QString text = mime->text();
+    // A block, and text without a zero byte, the control pastes as it does everything else.
+    if (!text.contains(QChar(0)) || mime->hasFormat(BlockFormat)) {
+        send(SB::SCI_PASTE);
+        return;
+    }
+    send(SB::SCI_BEGINUNDOACTION);
+    replaceSelectionBytes(encodeText(splitLines(text).join(QString::fromLatin1(lineEnd()))));
+    send(SB::SCI_ENDUNDOACTION);
 }
 
 bool EditorView::matchBrace()
@@ -681,9 +876,8 @@ void EditorView::setScrollRangeColumns(int columns)
     if (columns < 40 || columns > 9999)
         return;
     m_scrollColumns = columns;
-    const long w = SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, "A");
     send(SB::SCI_SETSCROLLWIDTHTRACKING, 0);
-    send(SB::SCI_SETSCROLLWIDTH, qMax<long>(1, w) * columns);
+    send(SB::SCI_SETSCROLLWIDTH, qMax(1L, long(columnWidth() * columns + 0.5)));
 }
 
 void EditorView::releaseKeys(const QList<QKeySequence> &keys)

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QIODevice>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +29,8 @@ class EditorView : public QsciScintilla
 public:
     explicit EditorView(QWidget *parent = nullptr);
 
-    // Shows the document of another view (the second view of a split tab).
+    // Shows the document of another view (the second view of a split tab). The owner keeps
+    // showing it to this view when it replaces its document (a reload).
     void attachDocumentOf(EditorView *owner);
 
     // Document.
@@ -53,8 +55,9 @@ public:
     // Writes the document's bytes to a device without copying them first.
     bool writeTo(QIODevice &device) const;
     void loadBytes(const QByteArray &bytes);
-    // The same from a device, read in chunks (a large file is never held twice); false on a
-    // read error, with what was read shown.
+    // The same from a device, read in chunks (a large file is never held twice) into a new
+    // document that both views then show. False on a read error: the document, its undo
+    // history and its modified state stay as they were.
     bool loadFrom(QIODevice &device, qint64 sizeHint);
     // The line end the document joins lines with ("\n" by default).
     void setLineEnd(const QByteArray &eol);
@@ -77,6 +80,12 @@ public:
     int leftColumn() const;
     // The x position where text starts: the width of the margins and the text padding.
     int textOffset() const;
+    // The same in the coordinates of the viewport, where the control draws.
+    int textAreaLeft() const;
+    // Where column 0 is drawn in the viewport (left of the text area when scrolled), and the
+    // width of one column in the view's font, as the control itself places text.
+    qreal columnZeroX() const;
+    qreal columnWidth() const;
 
     // Selection.
     bool hasSelection() const;
@@ -165,14 +174,27 @@ signals:
     void selectionChanged2();
     void stateChanged();
     void mouseReleased(const QPoint &pos, Qt::MouseButton button);
+    // Where the columns are drawn changed: margins, horizontal scroll, font or zoom.
+    void columnsMoved();
 
 protected:
+    void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    struct DocumentSettings;
     long send(unsigned int msg, unsigned long w = 0, long l = 0) const;
+    void *documentPointer() const;
+    void showDocument(void *doc);
+    DocumentSettings documentSettings() const;
+    void applyDocumentSettings(const DocumentSettings &s);
+    bool appendFrom(QIODevice &device, qint64 sizeHint);
+    void replaceSelectionBytes(const QByteArray &bytes);
+    bool extendBlock(const QKeyEvent *e);
+    void setBlock(long anchor, long anchorSpace, long caret, long caretSpace);
+    void applyLineAscent();
     long positionOf(int line, int column) const;
     int columnOf(long pos) const;
     QByteArray range(long start, long end) const;
@@ -181,10 +203,13 @@ private:
     QString expandTabs(const QString &text, int startColumn) const;
     void forSelectedLines(void (QsciScintilla::*op)(int line));
 
-    EditorView *owner() const { return m_owner ? m_owner : const_cast<EditorView *>(this); }
+    EditorView *owner() const { return m_owner ? m_owner.data() : const_cast<EditorView *>(this); }
 
-    EditorView *m_owner = nullptr; // the view that owns the document, when not this one
-    bool m_forcedModified = false; // set by commands, on the owning view
+    QPointer<EditorView> m_owner;            // the view that owns the document, when not this
+    QList<QPointer<EditorView>> m_followers; // the views showing this view's document
+    QMap<int, QString> m_keywords;           // the lexer's keyword lists, kept for a reload
+    QFont m_screenFont;
+    bool m_forcedModified = false;  // set by commands, on the owning view
     int m_bookmarkColumns[10] = {}; // the column of each bookmark, on the owning view
     bool m_keepTabs = true;
     bool m_columnBlock = false;

@@ -4,6 +4,8 @@
 
 #include <Qsci/qscilexer.h>
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QResizeEvent>
 
@@ -16,6 +18,7 @@ void EditorView::setLineNumbersShown(bool on)
     setMarginWidth(0, on ? QStringLiteral("00000") : QString());
     setMarginsBackgroundColor(QColor(0xc0, 0xc0, 0xc0));
     setMarginsForegroundColor(Qt::black);
+    emit columnsMoved();
 }
 
 void EditorView::setGutterShown(bool on)
@@ -24,6 +27,7 @@ void EditorView::setGutterShown(bool on)
     setMarginBackgroundColor(1, QColor(0xc0, 0xc0, 0xc0));
     setMarginWidth(1, on ? 16 : 0);
     setMarginMarkerMask(1, 0x3FE);
+    emit columnsMoved();
 }
 
 void EditorView::setSpecialSymbolsShown(bool on)
@@ -57,20 +61,129 @@ void EditorView::applyWrapColumn()
         send(SB::SCI_SETMARGINRIGHT, 0, 1);
         return;
     }
-    const long w = SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, "A");
-    const int text = viewport()->width() - (textOffset() - frameWidth());
-    const int right = qMax(1, int(text - w * m_wrapColumn));
+    const int text = viewport()->width() - textAreaLeft();
+    const int right = qMax(1, int(text - columnWidth() * m_wrapColumn));
     send(SB::SCI_SETMARGINRIGHT, 0, right);
+}
+
+// In column block mode Shift with a movement key extends a rectangle. The control has its
+// own commands for the plain moves; word and document moves keep the rectangle's anchor.
+static int blockExtendCommand(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return SB::SCI_CHARLEFTRECTEXTEND;
+    case Qt::Key_Right:
+        return SB::SCI_CHARRIGHTRECTEXTEND;
+    case Qt::Key_Up:
+        return SB::SCI_LINEUPRECTEXTEND;
+    case Qt::Key_Down:
+        return SB::SCI_LINEDOWNRECTEXTEND;
+    case Qt::Key_Home:
+        return SB::SCI_VCHOMERECTEXTEND;
+    case Qt::Key_End:
+        return SB::SCI_LINEENDRECTEXTEND;
+    case Qt::Key_PageUp:
+        return SB::SCI_PAGEUPRECTEXTEND;
+    case Qt::Key_PageDown:
+        return SB::SCI_PAGEDOWNRECTEXTEND;
+    default:
+        return 0;
+    }
+}
+
+static int wordOrDocumentMove(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return SB::SCI_WORDLEFT;
+    case Qt::Key_Right:
+        return SB::SCI_WORDRIGHT;
+    case Qt::Key_Home:
+        return SB::SCI_DOCUMENTSTART;
+    case Qt::Key_End:
+        return SB::SCI_DOCUMENTEND;
+    default:
+        return 0;
+    }
+}
+
+bool EditorView::extendBlock(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                         Qt::AltModifier | Qt::MetaModifier);
+    if (!m_columnBlock || !(mods & Qt::ShiftModifier) ||
+        (mods & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    if (!(mods & Qt::ControlModifier)) {
+        const int command = blockExtendCommand(e->key());
+        if (command)
+            send(command);
+        return command != 0;
+    }
+    const int move = wordOrDocumentMove(e->key());
+    if (!move)
+        return false;
+    const bool block = isBlockSelection();
+    const long anchor =
+        block ? send(SB::SCI_GETRECTANGULARSELECTIONANCHOR) : send(SB::SCI_GETANCHOR);
+    const long space = block ? send(SB::SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE) : 0;
+    // From a block the control's moves only collapse it; from the caret alone they move.
+    send(SB::SCI_SETEMPTYSELECTION, send(SB::SCI_GETCURRENTPOS));
+    send(move);
+    setBlock(anchor, space, send(SB::SCI_GETCURRENTPOS), 0);
+    send(SB::SCI_SCROLLCARET);
+    return true;
 }
 
 void EditorView::keyPressEvent(QKeyEvent *e)
 {
+    if (extendBlock(e)) {
+        e->accept();
+        return;
+    }
     const QString text = e->text();
-    const bool typing = !text.isEmpty() && text[0].isPrint() &&
-                        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool printable = !text.isEmpty() && text[0].isPrint();
+    // An Alt chord is a command or a menu's mnemonic, never text: the control still gets the
+    // key for its own Alt bindings, without the letter. AltGr arrives without Alt and types.
+    if (printable && (e->modifiers() & Qt::AltModifier)) {
+        QKeyEvent command(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
+                          e->nativeVirtualKey(), e->nativeModifiers(), QString(), e->isAutoRepeat(),
+                          ushort(e->count()));
+        QsciScintilla::keyPressEvent(&command);
+        e->setAccepted(command.isAccepted());
+        return;
+    }
+    const bool typing = printable && !(e->modifiers() & Qt::ControlModifier);
     if (typing && !m_overwriteBlocks && hasSelection() && !isBlockSelection())
         send(SB::SCI_SETEMPTYSELECTION, send(SB::SCI_GETCURRENTPOS));
     QsciScintilla::keyPressEvent(e);
+}
+
+// In column block mode a click in the text starts a rectangle (Shift extends the one there
+// is), so that dragging selects a block; a click into a selection still drags it away.
+void EditorView::mousePressEvent(QMouseEvent *e)
+{
+    const bool block = m_columnBlock && e->button() == Qt::LeftButton &&
+                       !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                       e->position().x() >= textAreaLeft();
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    const bool wasBlock = isBlockSelection();
+    const long anchor =
+        wasBlock ? send(SB::SCI_GETRECTANGULARSELECTIONANCHOR) : send(SB::SCI_GETANCHOR);
+    const long anchorSpace =
+        wasBlock ? send(SB::SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE)
+                 : send(SB::SCI_GETSELECTIONNANCHORVIRTUALSPACE, send(SB::SCI_GETMAINSELECTION));
+    QsciScintilla::mousePressEvent(e);
+    if (!block || (!shift && hasSelection()))
+        return;
+    const long main = send(SB::SCI_GETMAINSELECTION);
+    const long caret = send(SB::SCI_GETCURRENTPOS);
+    const long caretSpace = send(SB::SCI_GETSELECTIONNCARETVIRTUALSPACE, main);
+    if (shift)
+        setBlock(anchor, anchorSpace, caret, caretSpace);
+    else
+        setBlock(caret, caretSpace, caret, caretSpace);
 }
 
 void EditorView::resizeEvent(QResizeEvent *e)
@@ -100,11 +213,11 @@ void EditorView::setTabStopWidth(int width)
 void EditorView::setColumnBlockMode(bool on)
 {
     m_columnBlock = on;
-    // In column mode the caret may go past the end of a line, so blocks can be square.
+    // In column mode the caret may go past the end of a line, so blocks can be square. The
+    // selection keys and the mouse make the blocks (keyPressEvent, mousePressEvent):
+    // SCI_SETSELECTIONMODE would make every plain caret move extend the selection instead.
     send(SB::SCI_SETVIRTUALSPACEOPTIONS,
          on ? SB::SCVS_RECTANGULARSELECTION | SB::SCVS_USERACCESSIBLE : SB::SCVS_NONE);
-    send(SB::SCI_SETSELECTIONMODE, on ? SB::SC_SEL_RECTANGLE : SB::SC_SEL_STREAM);
-    send(SB::SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
 }
 
 static constexpr int UrlIndicator = 8;
@@ -210,6 +323,7 @@ void EditorView::setSyntaxLexer(QsciLexer *lx, const QMap<int, QString> &keyword
     setLexer(lx);
     if (old && old != lx)
         old->deleteLater();
+    m_keywords = keywords;
     for (auto it = keywords.cbegin(); it != keywords.cend(); ++it)
         SendScintilla(SB::SCI_SETKEYWORDS, it.key() - 1, it.value().toUtf8().constData());
     // No forced styling of the whole text: the control styles what it shows, when it shows it.
@@ -217,4 +331,6 @@ void EditorView::setSyntaxLexer(QsciLexer *lx, const QMap<int, QString> &keyword
     setMarginsBackgroundColor(QColor(0xc0, 0xc0, 0xc0));
     setMarginsForegroundColor(Qt::black);
     applyBackground();
+    applyLineAscent();
+    emit columnsMoved();
 }

@@ -266,8 +266,6 @@ void TfrmMain::UpdateStatusBar()
     m_panels[4]->setText(
         (tab->kind() == DocumentTab::Binary ? QStringLiteral("Binary file -") : QString()) +
         (tab->view1()->isReadOnly() ? QStringLiteral(" Read-only") : QString()));
-    tab->ruler()->setStart(v->leftColumn() / 10);
-    tab->ruler()->setTextOffset(v->textOffset());
 }
 
 void TfrmMain::updateActions()

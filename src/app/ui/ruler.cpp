@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 Ruler::Ruler(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
@@ -17,18 +19,14 @@ void Ruler::setScreenFont(const QFont &font)
     update();
 }
 
-void Ruler::setStart(int tens)
+void Ruler::setColumns(qreal columnZero, qreal columnWidth, int textLeft)
 {
-    tens = qBound(0, tens, RollLimit);
-    if (tens == m_start)
+    columnWidth = qMax<qreal>(1, columnWidth);
+    if (columnZero == m_zero && columnWidth == m_width && textLeft == m_textLeft)
         return;
-    m_start = tens;
-    update();
-}
-
-void Ruler::setTextOffset(int pixels)
-{
-    m_offset = pixels;
+    m_zero = columnZero;
+    m_width = columnWidth;
+    m_textLeft = textLeft;
     update();
 }
 
@@ -40,12 +38,15 @@ void Ruler::paintEvent(QPaintEvent *)
     QFont small = m_font;
     small.setPointSizeF(qMax(6.0, m_font.pointSizeF() * 0.75));
     p.setFont(small);
-    const QFontMetrics fm(m_font);
-    const int col = qMax(1, fm.horizontalAdvance(QLatin1Char('A')));
+    p.setClipRect(QRect(m_textLeft, 0, qMax(0, width() - m_textLeft), height()));
     const int h = height();
-    // Ticks every column: long ones at multiples of ten, middle ones at fives.
-    for (int c = 0, x = m_offset; x < width(); ++c, x += col) {
-        const int column = m_start * 10 + c;
+    // Ticks every column: long ones at multiples of ten, middle ones at fives. A number that
+    // starts left of the text area is still drawn in part, as the text it stands over is.
+    const int first = qMax(0, int(std::floor((m_textLeft - m_zero) / m_width)) - 9);
+    for (int column = first;; ++column) {
+        const int x = int(std::floor(xOfColumn(column)));
+        if (x >= width())
+            break;
         if (column % 10 == 0) {
             p.drawLine(x, h - 1, x, h - 5);
             p.drawText(x + 2, h - 5, QString::number(column));

@@ -3,8 +3,8 @@
 #include <QFont>
 #include <QWidget>
 
-// The column ruler above a tab's views: white, navy ticks and numbers. One unit of the ruler
-// is ten columns; its start follows the first view's left column / 10.
+// The column ruler above a tab's views: white, navy ticks and numbers. Its columns are where
+// the first view draws them; the tab passes the view's positions on whenever they move.
 class Ruler : public QWidget
 {
     Q_OBJECT
@@ -12,18 +12,18 @@ public:
     explicit Ruler(QWidget *parent = nullptr);
 
     void setScreenFont(const QFont &font);
-    void setStart(int tens);
-    int start() const { return m_start; }
-    // Where the text starts (the width of the view's margins), so column 0 lines up.
-    void setTextOffset(int pixels);
-
-    static constexpr int RollLimit = 5000;
+    // In the ruler's coordinates: where column 0 is (left of the text area when the view is
+    // scrolled), the width of a column, and the text area's left edge (nothing left of it).
+    void setColumns(qreal columnZero, qreal columnWidth, int textLeft);
+    qreal xOfColumn(int column) const { return m_zero + column * m_width; }
+    int textLeft() const { return m_textLeft; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
     QFont m_font;
-    int m_start = 0;
-    int m_offset = 0;
+    qreal m_zero = 0;
+    qreal m_width = 8;
+    int m_textLeft = 0;
 };

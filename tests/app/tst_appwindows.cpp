@@ -1,0 +1,152 @@
+#include "app/ui/application.h"
+#include "app/ui/helpwindow.h"
+#include "scriptedprompts.h"
+#include "testenv.h"
+
+#include <QDialog>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+// Records whether a window is blocked by a modal dialog, as Qt tells the window itself.
+class BlockSpy : public QObject
+{
+public:
+    explicit BlockSpy(QWidget *w) { w->installEventFilter(this); }
+    bool blocked = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowBlocked)
+            blocked = true;
+        if (e->type() == QEvent::WindowUnblocked)
+            blocked = false;
+        return false;
+    }
+};
+
+static QDialog *modalDialog(QWidget *parent)
+{
+    auto *d = new QDialog(parent);
+    d->setWindowModality(Qt::ApplicationModal);
+    d->resize(300, 200);
+    return d;
+}
+
+// The help window over modal dialogs, and the captions of the program's windows.
+class TestAppWindows : public VellumoTest::TestCase
+{
+    Q_OBJECT
+private slots:
+    void helpAskedFromAModalDialogIsInFront()
+    {
+        QWidget main;
+        main.resize(600, 400);
+        main.show();
+        HelpWindow *help = HelpWindow::instance(&main);
+        help->showContents();
+        BlockSpy spy(help);
+        QDialog *dialog = modalDialog(&main);
+        dialog->show();
+        QVERIFY(spy.blocked); // the dialog blocks every other window of the program
+        help->showContents(); // the dialog's Help button
+        QVERIFY(help->isVisible());
+        QVERIFY(help->isWindow());
+        QVERIFY(!spy.blocked);
+        QCOMPARE(help->parentWidget(), dialog);
+        // A window of the dialog's kind, belonging to it: the window manager keeps it above.
+        QCOMPARE(help->windowType(), Qt::Dialog);
+        QCOMPARE(help->windowHandle()->transientParent(), dialog->windowHandle());
+        // The dialog closing leaves help open, with the window it was made for.
+        dialog->hide();
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->parentWidget(), &main);
+        QCOMPARE(help->windowType(), Qt::Window);
+        QVERIFY(!spy.blocked);
+        delete dialog;
+        QVERIFY(help->isVisible());
+        help->close();
+    }
+
+    void helpFollowsNestedDialogsBack()
+    {
+        QWidget main;
+        main.show();
+        HelpWindow *help = HelpWindow::instance(&main);
+        QDialog *outer = modalDialog(&main);
+        outer->show();
+        help->showContents();
+        BlockSpy spy(help);
+        QDialog *inner = modalDialog(outer);
+        inner->show();
+        help->showContents();
+        QCOMPARE(help->parentWidget(), inner);
+        QVERIFY(!spy.blocked);
+        delete inner; // a dialog deleted while shown hides first
+        QCOMPARE(help->parentWidget(), outer);
+        QVERIFY(help->isVisible());
+        QVERIFY(!spy.blocked);
+        delete outer;
+        QCOMPARE(help->parentWidget(), &main);
+        QVERIFY(help->isVisible());
+        help->close();
+    }
+
+    void helpIsPlacedOnTheDialogsScreen_data()
+    {
+        QTest::addColumn<QPoint>("dialogAt");
+        QTest::newRow("dialog in the middle") << QPoint(250, 200);
+        QTest::newRow("dialog at the bottom right") << QPoint(10000, 10000);
+        QTest::newRow("dialog at the top left") << QPoint(-50, -50);
+    }
+    void helpIsPlacedOnTheDialogsScreen()
+    {
+        QFETCH(QPoint, dialogAt);
+        QWidget main;
+        main.show();
+        QDialog *dialog = modalDialog(&main);
+        const QRect area = main.screen()->availableGeometry();
+        dialog->move(qBound(area.left() - 50, dialogAt.x(), area.right() - 250),
+                     qBound(area.top() - 50, dialogAt.y(), area.bottom() - 150));
+        dialog->show();
+        HelpWindow *help = HelpWindow::instance(&main);
+        help->move(area.right() - 100, area.bottom() - 100); // left partly off screen before
+        help->showContents();
+        QVERIFY2(area.contains(help->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(help->frameGeometry().x())
+                                .arg(help->frameGeometry().y())
+                                .arg(help->frameGeometry().width())
+                                .arg(help->frameGeometry().height())));
+        delete dialog;
+        help->close();
+    }
+
+    void titlesAreTheProgramsOwn()
+    {
+        // On X11 Qt appends a display name set apart from the application name to every
+        // window title ("Find — Vellumo"): the product name must come from the application
+        // name alone, and still be what the program shows as its name.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Vellumo"));
+        QCoreApplication::setApplicationName(QStringLiteral("probe"));
+        const QString displayed = QGuiApplication::applicationDisplayName();
+        VellumoApplication::setProductNames();
+        QCOMPARE(displayed, QStringLiteral("probe"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Vellumo"));
+    }
+};
+
+// The program's own application object. No modal watchdog: these tests show modal dialogs
+// themselves, never through exec, and never wait while one is up.
+int main(int argc, char *argv[])
+{
+    VellumoTest::prepareEnvironment();
+    VellumoTest::installMessageFilter();
+    VellumoApplication app(argc, argv);
+    VellumoTest::installScriptedPrompts();
+    TestAppWindows tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+#include "tst_appwindows.moc"
