@@ -96,6 +96,7 @@ TfrmErrorCodes::TfrmErrorCodes(Workspace &ws)
     resize(820, 540);
     rememberSize();
     updateButtons();
+    txtSearch->setFocus(); // ready for the text to look for
 }
 
 void TfrmErrorCodes::loadTable()
