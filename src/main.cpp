@@ -7,6 +7,7 @@
 #include "search/ui/replacedialog.h"
 #include "spell/ui/spellcommands.h"
 #include "textcmd/ui/editcommands.h"
+#include "tools/ui/smalltools.h"
 
 #include <cstdio>
 
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     TfrmMain::addSubsystem(&installNavigationCommands);
     TfrmMain::addSubsystem(&installOutputAndFind);
     TfrmMain::addSubsystem(&installReplace);
+    TfrmMain::addSubsystem(&installSmallTools);
     TfrmMain window(arguments);
     QObject::connect(&instance, &SingleInstance::handedOver, &window, &TfrmMain::acceptHandover);
     window.show();

@@ -24,10 +24,12 @@ static QString notices()
                "<p><b>libcurl</b> &mdash; &copy; Daniel Stenberg and contributors, under the curl "
                "licence.</p>"
                "<p><b>Icons</b> from the Tango icon theme, released into the public domain.</p>"
-               "<p><b>Windows error code table</b>: codes and symbolic names from the MinGW-w64 "
-               "headers (public domain); message texts from the Microsoft Win32 documentation "
-               "(&copy; Microsoft, under CC BY 4.0, "
-               "https://creativecommons.org/licenses/by/4.0/), extracted and reformatted.</p>")
+               "<p><b>Windows error code table</b>: codes and symbolic names from winerror.h of "
+               "the MinGW-w64 headers (Debian package mingw-w64-common 10.0.0-3), public domain; "
+               "message texts from the \"System Error Codes\" pages of the Microsoft Win32 "
+               "documentation (repository MicrosoftDocs/win32), &copy; Microsoft, under CC BY "
+               "4.0 (https://creativecommons.org/licenses/by/4.0/), extracted and reformatted "
+               "(first paragraph of each entry, markup removed, lines joined).</p>")
         .arg(QString::fromLatin1(qVersion()), QString::fromLatin1(QSCINTILLA_VERSION_STR));
 }
 
