@@ -2,12 +2,7 @@
 #include "app/ui/application.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/singleinstance.h"
-#include "search/ui/finddialog.h"
-#include "search/ui/navigation.h"
-#include "search/ui/replacedialog.h"
-#include "spell/ui/spellcommands.h"
-#include "textcmd/ui/editcommands.h"
-#include "tools/ui/smalltools.h"
+#include "subsystems.h"
 
 #include <cstdio>
 
@@ -29,12 +24,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    TfrmMain::addSubsystem(&installEditCommands);
-    TfrmMain::addSubsystem(&installSpellCommands);
-    TfrmMain::addSubsystem(&installNavigationCommands);
-    TfrmMain::addSubsystem(&installOutputAndFind);
-    TfrmMain::addSubsystem(&installReplace);
-    TfrmMain::addSubsystem(&installSmallTools);
+    registerSubsystems();
     TfrmMain window(arguments);
     QObject::connect(&instance, &SingleInstance::handedOver, &window, &TfrmMain::acceptHandover);
     window.show();

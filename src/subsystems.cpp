@@ -1,0 +1,19 @@
+#include "subsystems.h"
+
+#include "app/ui/mainwindow.h"
+#include "search/ui/finddialog.h"
+#include "search/ui/navigation.h"
+#include "search/ui/replacedialog.h"
+#include "spell/ui/spellcommands.h"
+#include "textcmd/ui/editcommands.h"
+#include "tools/ui/smalltools.h"
+
+void registerSubsystems()
+{
+    TfrmMain::addSubsystem(&installEditCommands);
+    TfrmMain::addSubsystem(&installSpellCommands);
+    TfrmMain::addSubsystem(&installNavigationCommands);
+    TfrmMain::addSubsystem(&installOutputAndFind);
+    TfrmMain::addSubsystem(&installReplace);
+    TfrmMain::addSubsystem(&installSmallTools);
+}
