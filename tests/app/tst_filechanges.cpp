@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QTabWidget>
@@ -73,6 +74,26 @@ private slots:
             QVERIFY(::rename(QFile::encodeName(source).constData(),
                              QFile::encodeName(name).constData()) == 0);
         m_prompts->answer(QMessageBox::No);
+        activate();
+        QCOMPARE(questions(), 1);
+    }
+
+    void fileReplacedByAFolderIsAskedOnce()
+    {
+        const QString name = m_dir->write(QStringLiteral("gone.txt"), "mine\n");
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("edit "));
+        QVERIFY(QFile::remove(name));
+        QVERIFY(QDir().mkdir(name));
+        m_prompts->answer(QMessageBox::Yes); // load the changed version
+        m_prompts->answer(QMessageBox::Ok);  // it cannot be read
+        activate();
+        QCOMPARE(questions(), 1);
+        QVERIFY(m_prompts->messages().last().startsWith(QStringLiteral("Unable to open file ") +
+                                                        name));
+        // The document is as it was, still modified, and the question is not asked again.
+        QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("edit mine"));
+        QVERIFY(tabs().CurrentView()->isModified());
         activate();
         QCOMPARE(questions(), 1);
     }
