@@ -11,13 +11,13 @@
 #include "documenthost.h"
 #include "documenttabs.h"
 #include "editorview.h"
-#include "favorites.h"
 #include "filecommands.h"
+#include "favorites.h"
+#include "recentfiles.h"
 #include "formsettings.h"
 #include "helpwindow.h"
 #include "mainworkspace.h"
 #include "prompts.h"
-#include "recentfiles.h"
 #include "ruler.h"
 
 #include <QAction>
