@@ -1,6 +1,7 @@
 #include "subsystems.h"
 
 #include "app/ui/mainwindow.h"
+#include "options/ui/optionscommands.h"
 #include "search/ui/finddialog.h"
 #include "search/ui/navigation.h"
 #include "search/ui/replacedialog.h"
@@ -16,4 +17,5 @@ void registerSubsystems()
     TfrmMain::addSubsystem(&installOutputAndFind);
     TfrmMain::addSubsystem(&installReplace);
     TfrmMain::addSubsystem(&installSmallTools);
+    TfrmMain::addSubsystem(&installOptionsCommands);
 }

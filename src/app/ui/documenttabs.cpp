@@ -208,6 +208,16 @@ void DocumentTabs::updateCaptions(DocumentTab *tab)
                                (tab->marked() ? QLatin1String(" *") : QString()));
 }
 
+void DocumentTabs::applyFonts()
+{
+    forEachView([this](EditorView *v) { configureView(v); });
+    for (DocumentTab *t : tabs()) {
+        if (t->kind() == DocumentTab::Regular)
+            SelectSyntaxScheme(t);
+        t->ruler()->setScreenFont(t->view1()->font());
+    }
+}
+
 void DocumentTabs::configureView(EditorView *view)
 {
     const ProgramState &st = m_main->state();

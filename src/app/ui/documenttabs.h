@@ -55,6 +55,8 @@ public:
     // is saved under another name, and when its file is reloaded.
     void SelectSyntaxScheme(DocumentTab *tab);
     void forEachView(const std::function<void(EditorView *)> &fn) const;
+    // The window's fonts changed: every view, its syntax styles and its tab's ruler follow.
+    void applyFonts();
     bool CloseDocument(bool force, bool minimizeWhenLast);
     void SplitView(QChar how); // 'H', 'V' or 'U'
     void nextWindow(int step);

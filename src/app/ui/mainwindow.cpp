@@ -342,6 +342,55 @@ void TfrmMain::applyTabStyle(bool stacked, int style)
     }
 }
 
+void TfrmMain::settingChanged(const QString &name)
+{
+    static const QStringList fontSettings = {
+        QStringLiteral("ScreenFontName"),  QStringLiteral("ScreenFontSize"),
+        QStringLiteral("ScreenFontColor"), QStringLiteral("PrintFontName"),
+        QStringLiteral("PrintFontSize"),   QStringLiteral("PrintFontColor"),
+        QStringLiteral("PrintFontBold"),   QStringLiteral("PrintFontItalic")};
+    if (fontSettings.contains(name)) {
+        // A font is several settings written one after the other: reload once after the last.
+        if (!m_fontReloadPending) {
+            m_fontReloadPending = true;
+            QMetaObject::invokeMethod(this, &TfrmMain::reloadFonts, Qt::QueuedConnection);
+        }
+    } else if (name == QLatin1String("Autosave")) {
+        applyAutosaveInterval();
+    } else if (name == QLatin1String("StackedTabs") || name == QLatin1String("TabStyle")) {
+        const SettingsStore &s = settings();
+        applyTabStyle(s.StackedTabs(), s.TabStyle());
+    }
+}
+
+void TfrmMain::applyAutosaveInterval()
+{
+    const int minutes = settings().Autosave();
+    if (minutes <= 0) {
+        m_autosaveTimer->stop();
+        return;
+    }
+    m_autosaveTimer->setInterval(minutes * 60000);
+    m_autosaveTimer->start();
+}
+
+void TfrmMain::applyOutputListFont()
+{
+    m_lstOutput->setFont(m_fonts.screen);
+    QPalette listPalette = m_lstOutput->palette();
+    listPalette.setColor(QPalette::Text, m_fonts.screenColor);
+    m_lstOutput->setPalette(listPalette);
+}
+
+void TfrmMain::reloadFonts()
+{
+    m_fontReloadPending = false;
+    m_fonts = LoadFonts();
+    applyOutputListFont();
+    if (m_tabs)
+        m_tabs->applyFonts();
+}
+
 void TfrmMain::FormCreate()
 {
     SettingsStore &s = settings();
@@ -380,11 +429,7 @@ void TfrmMain::FormCreate()
     m_autosaveTimer = new QTimer(this);
     m_autosaveTimer->setObjectName(QStringLiteral("AutosaveTimer"));
     connect(m_autosaveTimer, &QTimer::timeout, this, &TfrmMain::autosaveDue);
-    const int autosave = s.intValue(QStringLiteral("Autosave"));
-    if (autosave > 0) {
-        m_autosaveTimer->setInterval(autosave * 60000);
-        m_autosaveTimer->start();
-    }
+    applyAutosaveInterval();
 
     m_state.setUntitledCounter(0);
     measureStatusPanels();
@@ -392,10 +437,8 @@ void TfrmMain::FormCreate()
     setAcceptDrops(true);
     ApplyKeyboardMap();
     m_fonts = LoadFonts();
-    m_lstOutput->setFont(m_fonts.screen);
-    QPalette listPalette = m_lstOutput->palette();
-    listPalette.setColor(QPalette::Text, m_fonts.screenColor);
-    m_lstOutput->setPalette(listPalette);
+    applyOutputListFont();
+    connect(&s, &SettingsStore::changed, this, &TfrmMain::settingChanged);
 
     const bool toolbar = s.boolValue(QStringLiteral("ShowToolbar"));
     m_toolBar->setVisible(toolbar);

@@ -131,6 +131,11 @@ private:
     void FormShow();
     void registerCommands();
     void applyTabStyle(bool stacked, int style);
+    // Listeners of the settings store: what depends on a setting follows its change.
+    void settingChanged(const QString &name);
+    void applyAutosaveInterval();
+    void applyOutputListFont();
+    void reloadFonts();
     void measureStatusPanels();
     void minimizeToTray();
     void restoreFromTray(bool removeIcon);
@@ -155,6 +160,7 @@ private:
     QStringList m_arguments;
     bool m_startEmpty = false;
     bool m_shown = false;
+    bool m_fontReloadPending = false;
     int m_tabStyle = 0;
 
     QToolBar *m_toolBar = nullptr;

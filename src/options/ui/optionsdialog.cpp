@@ -1,0 +1,620 @@
+#include "optionsdialog.h"
+
+#include "app/core/settingsstore.h"
+#include "app/ui/editorconfig.h"
+#include "app/ui/formsettings.h"
+#include "app/ui/prompts.h"
+#include "app/ui/workspace.h"
+#include "options/core/associations.h"
+#include "options/core/optionsdata.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace OptionsData;
+
+static SettingsStore &settings()
+{
+    return SettingsStore::instance();
+}
+
+static QString fileTypesKey()
+{
+    return QStringLiteral("frmOptions/FileTypes");
+}
+
+static QCheckBox *check(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+static QSpinBox *spin(QWidget *parent, const char *name, int min, int max)
+{
+    auto *s = new QSpinBox(parent);
+    s->setObjectName(QLatin1String(name));
+    s->setRange(min, max);
+    return s;
+}
+
+static QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+// A group of radio buttons; the button group gives the index of the checked one.
+static QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
+                             const QStringList &items, QButtonGroup *&group)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(QLatin1String(name));
+    group = new QButtonGroup(box);
+    auto *layout = new QVBoxLayout(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *r = new QRadioButton(items[i], box);
+        group->addButton(r, i);
+        layout->addWidget(r);
+    }
+    return box;
+}
+
+static void checkIndex(QButtonGroup *group, int index)
+{
+    if (QAbstractButton *b = group->button(index))
+        b->setChecked(true);
+    else if (QAbstractButton *first = group->button(0))
+        first->setChecked(true);
+}
+
+TfrmOptions::TfrmOptions(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    auto *layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(buildGeneral(), QStringLiteral("General"));
+    PageControl1->addTab(buildFonts(), QStringLiteral("Fonts && Colors"));
+    PageControl1->addTab(buildAssociations(), QStringLiteral("File Associations"));
+    PageControl1->addTab(buildFileTypes(), QStringLiteral("File Types"));
+    layout->addWidget(PageControl1);
+
+    auto *buttons = new QDialogButtonBox(this);
+    btnOK = button(this, "btnOK", QStringLiteral("OK"));
+    btnCancel = button(this, "btnCancel", QStringLiteral("&Cancel"));
+    btnHelp = button(this, "btnHelp", QStringLiteral("&Help"));
+    btnOK->setDefault(true);
+    buttons->addButton(btnOK, QDialogButtonBox::AcceptRole);
+    buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
+    buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
+    layout->addWidget(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmOptions::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmOptions::reject);
+    connect(btnHelp, &QPushButton::clicked, this, [this] { m_ws.showHelpContext(HelpContext); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmOptions::pageChanged);
+
+    load();
+    FormSettings::restorePlacement(this, FormSettings::Position, settings().settings());
+}
+
+TfrmOptions::~TfrmOptions() = default;
+
+QWidget *TfrmOptions::buildGeneral()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tabGeneral"));
+    auto *grid = new QGridLayout(page);
+
+    auto *left = new QVBoxLayout;
+    chkBackupFiles = check(page, "chkBackupFiles", QStringLiteral("Backup files before saving"));
+    left->addWidget(chkBackupFiles);
+    auto *backupNote =
+        new QLabel(QStringLiteral("Backup file will be saved in the same directory\r\n"
+                                  "as the original with '.BAK' added to the name.")
+                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                   page);
+    backupNote->setIndent(20);
+    left->addWidget(backupNote);
+    auto *autosaveRow = new QHBoxLayout;
+    spnAutosave = spin(page, "spnAutosave", 0, 3000);
+    autosaveRow->addWidget(spnAutosave);
+    autosaveRow->addWidget(new QLabel(QStringLiteral("Autosave interval in minutes\n"
+                                                     "(0 for no automatic save)"),
+                                      page));
+    autosaveRow->addStretch();
+    left->addLayout(autosaveRow);
+    chkReloadOpenFiles =
+        check(page, "chkReloadOpenFiles", QStringLiteral("Reload open files at startup"));
+    chkWordWrap = check(page, "chkWordWrap", QStringLiteral("Open files with word wrap on"));
+    chkMinimizeWhenLastFileClosed = check(page, "chkMinimizeWhenLastFileClosed",
+                                          QStringLiteral("Minimize when last file is closed"));
+    chkMinimizeToTray = check(page, "chkMinimizeToTray", QStringLiteral("Minimize to system tray"));
+    chkStayOnTop = check(page, "chkStayOnTop", QStringLiteral("Always stay on top"));
+    for (QWidget *w :
+         {static_cast<QWidget *>(chkReloadOpenFiles), static_cast<QWidget *>(chkWordWrap),
+          static_cast<QWidget *>(chkMinimizeWhenLastFileClosed),
+          static_cast<QWidget *>(chkMinimizeToTray), static_cast<QWidget *>(chkStayOnTop)})
+        left->addWidget(w);
+    auto *topNote = new QLabel(QStringLiteral("(Takes effect next time program is started)"), page);
+    topNote->setIndent(20);
+    left->addWidget(topNote);
+    chkSyntaxHighlighting =
+        check(page, "chkSyntaxHighlighting", QStringLiteral("Use syntax highlighting"));
+    chkHighlightURL =
+        check(page, "chkHighlightURL", QStringLiteral("Highlight URLs and e-mail addresses"));
+    chkPersistentBlocks = check(page, "chkPersistentBlocks", QStringLiteral("Persistent blocks"));
+    chkOverwriteBlocks = check(page, "chkOverwriteBlocks", QStringLiteral("Overwrite blocks"));
+    chkFindWordAtCursor =
+        check(page, "chkFindWordAtCursor",
+              QStringLiteral("Find/replace dialogs default to word under cursor"));
+    for (QWidget *w :
+         {static_cast<QWidget *>(chkSyntaxHighlighting), static_cast<QWidget *>(chkHighlightURL),
+          static_cast<QWidget *>(chkPersistentBlocks), static_cast<QWidget *>(chkOverwriteBlocks),
+          static_cast<QWidget *>(chkFindWordAtCursor)})
+        left->addWidget(w);
+    left->addStretch();
+    grid->addLayout(left, 0, 0);
+
+    auto *right = new QVBoxLayout;
+    grpDefaultFileOpenDir = radioGroup(page, "grpDefaultFileOpenDir",
+                                       QStringLiteral(" Default directory for file open"),
+                                       {QStringLiteral("Directory of last open file"),
+                                        QStringLiteral("Directory of currently active file")},
+                                       defaultFileOpenDir);
+    right->addWidget(grpDefaultFileOpenDir);
+    auto *tabsBox = new QGroupBox(QStringLiteral(" File name tabs "), page);
+    tabsBox->setObjectName(QStringLiteral("grpFileNameTabs"));
+    auto *tabsLayout = new QVBoxLayout(tabsBox);
+    optTabStyle = radioGroup(
+        tabsBox, "optTabStyle", QStringLiteral(" Style "),
+        {QStringLiteral("Tabs"), QStringLiteral("Buttons"), QStringLiteral("Flat Buttons")},
+        tabStyle);
+    tabsLayout->addWidget(optTabStyle);
+    chkFullPathOnTabs = check(tabsBox, "chkFullPathOnTabs", QStringLiteral("Show full path names"));
+    chkStackedTabs =
+        check(tabsBox, "chkStackedTabs", QStringLiteral("Stack tabs if too many for one line"));
+    tabsLayout->addWidget(chkFullPathOnTabs);
+    tabsLayout->addWidget(chkStackedTabs);
+    right->addWidget(tabsBox);
+    chkReplaceTabs = check(page, "chkReplaceTabs", QStringLiteral("Replace tabs with spaces"));
+    right->addWidget(chkReplaceTabs);
+    auto *numbers = new QGridLayout;
+    spnSpacesInTab = spin(page, "spnSpacesInTab", 1, 16);
+    spnIndentSpaces = spin(page, "spnIndentSpaces", 1, 16);
+    numbers->addWidget(spnSpacesInTab, 0, 0);
+    numbers->addWidget(new QLabel(QStringLiteral("Number of spaces per tab"), page), 0, 1);
+    chkAutoIndent = check(page, "chkAutoIndent", QStringLiteral("Auto-indent to match last line"));
+    numbers->addWidget(chkAutoIndent, 1, 0, 1, 2);
+    numbers->addWidget(spnIndentSpaces, 2, 0);
+    numbers->addWidget(new QLabel(QStringLiteral("Indent/unindent spaces"), page), 2, 1);
+    numbers->setColumnStretch(1, 1);
+    right->addLayout(numbers);
+    right->addStretch();
+    grid->addLayout(right, 0, 1);
+    return page;
+}
+
+static QLabel *swatch(QWidget *parent, const char *name)
+{
+    auto *l = new QLabel(QStringLiteral("Current background color"), parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Box);
+    l->setMinimumSize(170, 28);
+    l->setAutoFillBackground(true);
+    return l;
+}
+
+QWidget *TfrmOptions::buildFonts()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tabFonts"));
+    auto *layout = new QVBoxLayout(page);
+    const auto fontRow = [&](const QString &title, QLabel *&label, QPushButton *&change,
+                             QPushButton *&color, const char *labelName, const char *changeName,
+                             const char *colorName) {
+        auto *box = new QGroupBox(title, page);
+        auto *row = new QHBoxLayout(box);
+        label = new QLabel(box);
+        label->setObjectName(QLatin1String(labelName));
+        label->setMinimumWidth(260);
+        change = button(box, changeName, QStringLiteral("Change"));
+        color = button(box, colorName, QStringLiteral("Colo&r"));
+        row->addWidget(label, 1);
+        row->addWidget(change);
+        row->addWidget(color);
+        layout->addWidget(box);
+    };
+    fontRow(QStringLiteral(" Screen font "), lblScreenFont, btnScreenFont, btnScreenFontColor,
+            "lblScreenFont", "btnScreenFont", "btnScreenFontColor");
+    fontRow(QStringLiteral(" Printer font "), lblPrinterFont, btnPrinterFont, btnPrinterFontColor,
+            "lblPrinterFont", "btnPrinterFont", "btnPrinterFontColor");
+    layout->addWidget(
+        new QLabel(QStringLiteral("For screen fonts, only monospaced (fixed-pitch) fonts can \r\n"
+                                  "be selected. In addition, bold and italic styles are not \r\n"
+                                  "supported for screen fonts and will be ignored if selected.")
+                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                   page));
+
+    auto *colors = new QHBoxLayout;
+    auto *back = new QGroupBox(QStringLiteral(" Editor background color "), page);
+    auto *backLayout = new QVBoxLayout(back);
+    shpBackground = swatch(back, "shpBackground");
+    btnBackground = button(back, "btnBackground", QStringLiteral("Select"));
+    backLayout->addWidget(shpBackground);
+    backLayout->addWidget(btnBackground, 0, Qt::AlignLeft);
+    backLayout->addStretch();
+    colors->addWidget(back);
+    auto *high = new QGroupBox(QStringLiteral(" Highlight current line "), page);
+    auto *highLayout = new QHBoxLayout(high);
+    grpHighlight = radioGroup(high, "grpHighlight", QString(),
+                              {QStringLiteral("No highlight"), QStringLiteral("Background color"),
+                               QStringLiteral("Outline")},
+                              highlightType);
+    grpHighlight->setFlat(true);
+    highLayout->addWidget(grpHighlight);
+    auto *highRight = new QVBoxLayout;
+    shpHighlight = swatch(high, "shpHighlight");
+    btnHighlight = button(high, "btnHighlight", QStringLiteral("Select"));
+    highRight->addWidget(shpHighlight);
+    highRight->addWidget(btnHighlight, 0, Qt::AlignLeft);
+    highRight->addStretch();
+    highLayout->addLayout(highRight);
+    colors->addWidget(high);
+    layout->addLayout(colors);
+    layout->addStretch();
+
+    connect(btnScreenFont, &QPushButton::clicked, this, [this] { chooseFont(true); });
+    connect(btnPrinterFont, &QPushButton::clicked, this, [this] { chooseFont(false); });
+    connect(btnScreenFontColor, &QPushButton::clicked, this, [this] { chooseFontColor(true); });
+    connect(btnPrinterFontColor, &QPushButton::clicked, this, [this] { chooseFontColor(false); });
+    connect(btnBackground, &QPushButton::clicked, this, [this] {
+        if (const auto c = prompts().color(m_background, QStringLiteral("Editor background color")))
+            setSwatch(shpBackground, m_background, *c);
+    });
+    connect(btnHighlight, &QPushButton::clicked, this, [this] {
+        if (const auto c = prompts().color(m_highlight, QStringLiteral("Highlight current line")))
+            setSwatch(shpHighlight, m_highlight, *c);
+    });
+    return page;
+}
+
+QWidget *TfrmOptions::buildAssociations()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tabAssoc"));
+    auto *grid = new QGridLayout(page);
+    grid->addWidget(new QLabel(QStringLiteral("Current file associations"), page), 0, 0);
+    lstAssoc = new QListWidget(page);
+    lstAssoc->setObjectName(QStringLiteral("lstAssoc"));
+    lstAssoc->setSortingEnabled(true);
+    grid->addWidget(lstAssoc, 1, 0, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Add extension"), page), 0, 1);
+    txtFileExt = new QLineEdit(page);
+    txtFileExt->setObjectName(QStringLiteral("txtFileExt"));
+    grid->addWidget(txtFileExt, 1, 1);
+    btnAdd = button(page, "btnAdd", QStringLiteral("&Add"));
+    btnAssocDelete = button(page, "btnAssocDelete", QStringLiteral("&Delete"));
+    btnAdd->setEnabled(false);
+    btnAssocDelete->setEnabled(false);
+    grid->addWidget(btnAdd, 2, 1, Qt::AlignLeft);
+    grid->addWidget(btnAssocDelete, 3, 1, Qt::AlignLeft);
+    grid->setRowStretch(4, 1);
+    connect(txtFileExt, &QLineEdit::textChanged, this,
+            [this](const QString &t) { btnAdd->setEnabled(!t.isEmpty()); });
+    connect(lstAssoc, &QListWidget::itemClicked, this,
+            [this] { btnAssocDelete->setEnabled(true); });
+    connect(lstAssoc, &QListWidget::currentRowChanged, this,
+            [this](int row) { btnAssocDelete->setEnabled(row >= 0); });
+    connect(btnAdd, &QPushButton::clicked, this, &TfrmOptions::addAssociation);
+    connect(btnAssocDelete, &QPushButton::clicked, this, &TfrmOptions::deleteAssociation);
+    return page;
+}
+
+QWidget *TfrmOptions::buildFileTypes()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tabFileTypes"));
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(
+        new QLabel(QStringLiteral("File types to be listed in the File Open dialog"), page));
+    grdFileTypes = new QTableWidget(FileTypeRows, 2, page);
+    grdFileTypes->setObjectName(QStringLiteral("grdFileTypes"));
+    grdFileTypes->setHorizontalHeaderLabels(
+        {QStringLiteral("File Specification"), QStringLiteral("File Description")});
+    grdFileTypes->setColumnWidth(1, 265);
+    grdFileTypes->horizontalHeader()->setStretchLastSection(false);
+    grdFileTypes->setColumnWidth(0, 180);
+    grdFileTypes->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(grdFileTypes);
+    auto *buttons = new QHBoxLayout;
+    btnTypeDelete = button(page, "btnTypeDelete", QStringLiteral("D&elete"));
+    btnMoveUp = button(page, "btnMoveUp", QStringLiteral("Move &Up"));
+    btnMoveDown = button(page, "btnMoveDown", QStringLiteral("Move &Down"));
+    buttons->addWidget(btnTypeDelete);
+    buttons->addWidget(btnMoveUp);
+    buttons->addWidget(btnMoveDown);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(btnTypeDelete, &QPushButton::clicked, this, &TfrmOptions::deleteFileType);
+    connect(btnMoveUp, &QPushButton::clicked, this, [this] { moveFileType(-1); });
+    connect(btnMoveDown, &QPushButton::clicked, this, [this] { moveFileType(1); });
+    connect(grdFileTypes, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { fileTypeRowChanged(row); });
+    return page;
+}
+
+void TfrmOptions::load()
+{
+    SettingsStore &s = settings();
+    const struct
+    {
+        QCheckBox *box;
+        bool value;
+    } checks[] = {{chkBackupFiles, s.BackupFiles()},
+                  {chkReloadOpenFiles, s.ReloadOpenFiles()},
+                  {chkWordWrap, s.WordWrapOn()},
+                  {chkMinimizeWhenLastFileClosed, s.MinimizeWhenLastFileClosed()},
+                  {chkMinimizeToTray, s.MinimizeToTray()},
+                  {chkStayOnTop, s.StayOnTop()},
+                  {chkSyntaxHighlighting, s.SyntaxHighlighting()},
+                  {chkHighlightURL, s.HighlightURL()},
+                  {chkPersistentBlocks, s.PersistentBlocks()},
+                  {chkOverwriteBlocks, s.OverwriteBlocks()},
+                  {chkFindWordAtCursor, s.FindWordAtCursor()},
+                  {chkFullPathOnTabs, s.FullPathOnTabs()},
+                  {chkStackedTabs, s.StackedTabs()},
+                  {chkReplaceTabs, s.ReplaceTabs()},
+                  {chkAutoIndent, s.AutoIndent()}};
+    for (const auto &c : checks)
+        c.box->setChecked(c.value);
+    spnAutosave->setValue(s.Autosave());
+    spnSpacesInTab->setValue(s.SpacesInTab());
+    spnIndentSpaces->setValue(s.IndentSpaces());
+    checkIndex(defaultFileOpenDir, s.DefaultFileOpenDir());
+    checkIndex(tabStyle, s.TabStyle());
+    checkIndex(highlightType, s.LineHighlightType());
+
+    const AppFonts fonts = LoadFonts();
+    m_screenFont = fonts.screen;
+    m_screenColor = fonts.screenColor;
+    m_printerFont = fonts.printer;
+    m_printerColor = fonts.printerColor;
+    showFontLabels();
+    setSwatch(shpBackground, m_background,
+              s.BackgroundColor() == 0 ? QColor(Qt::white) : colorFromSetting(s.BackgroundColor()));
+    setSwatch(shpHighlight, m_highlight,
+              s.LineHighlightColor() == 0 ? QApplication::palette().color(QPalette::Button)
+                                          : colorFromSetting(s.LineHighlightColor()));
+
+    const QList<FileType> types = parseFileTypes(s.settings().value(fileTypesKey()).toString());
+    for (int row = 0; row < types.size() && row < FileTypeRows; ++row) {
+        grdFileTypes->setItem(row, 0, new QTableWidgetItem(types[row].specification));
+        grdFileTypes->setItem(row, 1, new QTableWidgetItem(types[row].description));
+    }
+    grdFileTypes->setCurrentCell(0, 0);
+    fileTypeRowChanged(0);
+    PageControl1->setCurrentIndex(0);
+}
+
+void TfrmOptions::store()
+{
+    SettingsStore &s = settings();
+    s.setBackupFiles(chkBackupFiles->isChecked());
+    s.setReloadOpenFiles(chkReloadOpenFiles->isChecked());
+    s.setWordWrapOn(chkWordWrap->isChecked());
+    s.setMinimizeWhenLastFileClosed(chkMinimizeWhenLastFileClosed->isChecked());
+    s.setMinimizeToTray(chkMinimizeToTray->isChecked());
+    s.setStayOnTop(chkStayOnTop->isChecked());
+    s.setSyntaxHighlighting(chkSyntaxHighlighting->isChecked());
+    s.setHighlightURL(chkHighlightURL->isChecked());
+    s.setPersistentBlocks(chkPersistentBlocks->isChecked());
+    s.setOverwriteBlocks(chkOverwriteBlocks->isChecked());
+    s.setFindWordAtCursor(chkFindWordAtCursor->isChecked());
+    s.setFullPathOnTabs(chkFullPathOnTabs->isChecked());
+    s.setStackedTabs(chkStackedTabs->isChecked());
+    s.setReplaceTabs(chkReplaceTabs->isChecked());
+    s.setAutoIndent(chkAutoIndent->isChecked());
+    s.setAutosave(spnAutosave->value());
+    s.setSpacesInTab(spnSpacesInTab->value());
+    s.setIndentSpaces(spnIndentSpaces->value());
+    s.setDefaultFileOpenDir(qMax(0, defaultFileOpenDir->checkedId()));
+    s.setTabStyle(qMax(0, tabStyle->checkedId()));
+
+    s.setScreenFontName(m_screenFont.family());
+    s.setScreenFontSize(m_screenFont.pointSize());
+    s.setScreenFontColor(colorToSetting(m_screenColor));
+    s.setPrintFontName(m_printerFont.family());
+    s.setPrintFontSize(m_printerFont.pointSize());
+    s.setPrintFontColor(colorToSetting(m_printerColor));
+    s.setPrintFontBold(m_printerFont.bold());
+    s.setPrintFontItalic(m_printerFont.italic());
+    s.setBackgroundColor(colorToSetting(m_background));
+    s.setLineHighlightColor(colorToSetting(m_highlight));
+    s.setLineHighlightType(qMax(0, highlightType->checkedId()));
+
+    QList<FileType> rows;
+    for (int row = 0; row < FileTypeRows; ++row)
+        rows.append({cellText(row, 1), cellText(row, 0)});
+    const QString types = joinFileTypes(rows);
+    s.settings().setValue(fileTypesKey(), types);
+    s.setFileFilters(fileFiltersOf(types));
+}
+
+void TfrmOptions::accept()
+{
+    store();
+    if (!settings().writeMain())
+        ShowError(settings().lastError());
+    settings().settings().sync();
+    QDialog::accept();
+}
+
+void TfrmOptions::done(int r)
+{
+    FormSettings::savePlacement(this, FormSettings::Position, settings().settings());
+    QDialog::done(r);
+}
+
+void TfrmOptions::showFontLabels()
+{
+    const auto show = [](QLabel *label, const QFont &font, const QColor &color) {
+        label->setText(fontLabelText(font.family(), font.pointSize()));
+        label->setFont(font);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, color);
+        label->setPalette(pal);
+    };
+    show(lblScreenFont, m_screenFont, m_screenColor);
+    show(lblPrinterFont, m_printerFont, m_printerColor);
+}
+
+void TfrmOptions::chooseFont(bool screen)
+{
+    QFontDialog dlg(screen ? m_screenFont : m_printerFont, this);
+    dlg.setObjectName(screen ? QStringLiteral("dlgScreenFont") : QStringLiteral("dlgPrinterFont"));
+    dlg.setWindowTitle(screen ? QStringLiteral("Screen Font") : QStringLiteral("Printer Font"));
+    if (screen)
+        dlg.setOption(QFontDialog::MonospacedFonts);
+    if (prompts().execDialog(&dlg) != QDialog::Accepted)
+        return;
+    const QFont chosen = dlg.currentFont();
+    if (screen) {
+        // The views show one weight and slant: a chosen bold or italic is dropped.
+        QFont f(chosen.family(), chosen.pointSize());
+        f.setStyleHint(QFont::TypeWriter);
+        f.setFixedPitch(true);
+        m_screenFont = f;
+    } else {
+        m_printerFont = chosen;
+    }
+    showFontLabels();
+}
+
+void TfrmOptions::chooseFontColor(bool screen)
+{
+    QColor &slot = screen ? m_screenColor : m_printerColor;
+    if (const auto c = prompts().color(slot, screen ? QStringLiteral("Screen Font Color")
+                                                    : QStringLiteral("Printer Font Color")))
+        slot = *c;
+    showFontLabels();
+}
+
+void TfrmOptions::setSwatch(QLabel *swatch, QColor &slot, const QColor &c)
+{
+    slot = c;
+    QPalette pal = swatch->palette();
+    pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::WindowText, c.lightness() < 128 ? Qt::white : Qt::black);
+    swatch->setPalette(pal);
+}
+
+void TfrmOptions::pageChanged(int index)
+{
+    if (PageControl1->widget(index)->objectName() != QLatin1String("tabAssoc") || m_assocLoaded)
+        return;
+    m_assocLoaded = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FileAssociations assoc(
+        FileAssociations::userPlaces(QCoreApplication::applicationFilePath()));
+    lstAssoc->addItems(assoc.extensions());
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmOptions::addAssociation()
+{
+    const QString ext = FileAssociations::cleanExtension(txtFileExt->text());
+    if (!FileAssociations::isValidExtension(ext)) {
+        ShowError(QStringLiteral("\"%1\" is not a file extension: use letters, digits, \"_\", "
+                                 "\"+\" and \"-\" only.")
+                      .arg(txtFileExt->text()));
+        return;
+    }
+    FileAssociations assoc(FileAssociations::userPlaces(QCoreApplication::applicationFilePath()));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = assoc.add(ext);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        ShowError(assoc.error());
+        return;
+    }
+    txtFileExt->clear();
+    if (lstAssoc->findItems(ext, Qt::MatchFixedString).isEmpty())
+        lstAssoc->addItem(ext);
+}
+
+void TfrmOptions::deleteAssociation()
+{
+    QListWidgetItem *item = lstAssoc->currentItem();
+    if (!item)
+        return;
+    FileAssociations assoc(FileAssociations::userPlaces(QCoreApplication::applicationFilePath()));
+    if (!assoc.remove(item->text())) {
+        ShowError(assoc.error());
+        return;
+    }
+    delete item;
+    btnAssocDelete->setEnabled(lstAssoc->currentItem() != nullptr);
+}
+
+QString TfrmOptions::cellText(int row, int column) const
+{
+    const QTableWidgetItem *item = grdFileTypes->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void TfrmOptions::deleteFileType()
+{
+    const int row = grdFileTypes->currentRow();
+    if (row < 0)
+        return;
+    if (!AskConfirm(QStringLiteral("Are you sure you want to delete ") + cellText(row, 0) +
+                    QLatin1Char('?')))
+        return;
+    grdFileTypes->removeRow(row);
+    grdFileTypes->insertRow(FileTypeRows - 1);
+    grdFileTypes->setCurrentCell(qMin(row, FileTypeRows - 1), grdFileTypes->currentColumn());
+    fileTypeRowChanged(grdFileTypes->currentRow());
+}
+
+void TfrmOptions::moveFileType(int step)
+{
+    const int row = grdFileTypes->currentRow();
+    const int other = row + step;
+    if (row < 0 || other < 0 || other >= FileTypeRows)
+        return;
+    for (int column = 0; column < 2; ++column) {
+        QTableWidgetItem *a = grdFileTypes->takeItem(row, column);
+        QTableWidgetItem *b = grdFileTypes->takeItem(other, column);
+        grdFileTypes->setItem(row, column, b);
+        grdFileTypes->setItem(other, column, a);
+    }
+    grdFileTypes->setCurrentCell(other, grdFileTypes->currentColumn());
+}
+
+void TfrmOptions::fileTypeRowChanged(int row)
+{
+    btnMoveUp->setEnabled(row > 0);
+    const int next = row + 1;
+    btnMoveDown->setEnabled(row >= 0 && next < FileTypeRows && !cellText(next, 0).isEmpty() &&
+                            !cellText(next, 1).isEmpty());
+}
