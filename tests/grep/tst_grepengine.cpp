@@ -1,8 +1,11 @@
 // The grep engine in memory: the dialect, bad patterns, random patterns against a small
 // backtracking reference, the approximate and Soundex matchers, and the classic facade.
 
+#include "grep/bitnfa.h"
 #include "grep/bytescan.h"
+#include "grep/dfa.h"
 #include "grep/matcher.h"
+#include "grep/regexparser.h"
 #include "grep/ygrep.h"
 
 #include "testenv.h"
@@ -292,6 +295,8 @@ private slots:
     void hostilePatternsStayLinear();
     void literalSetAgainstBruteForce();
     void wordAlternationsAgainstReference();
+    void bitNfaAgainstDfa();
+    void overflowingCacheGoesBitParallel();
 };
 
 void TestGrepEngine::dialect_data()
@@ -921,6 +926,93 @@ void TestGrepEngine::wordAlternationsAgainstReference()
         }
         QVERIFY(!more);
     }
+}
+
+// The bit-parallel simulation answers each of the DFA's three searches as the DFA does (the
+// DFA being checked against the reference above), on random patterns without assertions.
+void TestGrepEngine::bitNfaAgainstDfa()
+{
+    QRandomGenerator rng(20270103);
+    for (int round = 0; round < 3000; ++round) {
+        const QByteArray p = render(randomPattern(rng, false), false);
+        CompileOptions o;
+        o.ignoreCase = rng.bounded(3) == 0;
+        std::vector<RegexPart> parts;
+        QVERIFY(parseRegex(std::string_view(p.constData(), p.size()), o, parts, nullptr));
+        const Nfa forward = buildNfa(parts.front(), false);
+        const Nfa reversed = buildNfa(parts.front(), true);
+        if (!BitNfa::fits(forward)) // "." and "[^a]" take a position per UTF-8 byte range
+            continue;
+        const QByteArray text = randomText(rng, 24, "abA \n\r_");
+        const char *t = text.constData();
+        const size_t n = size_t(text.size());
+        const size_t begin = rng.bounded(int(n) + 1);
+        const size_t end = begin + rng.bounded(int(n - begin) + 1);
+        const bool shortest = rng.bounded(2);
+        for (const bool noBreaks : {false, true}) {
+            Dfa scan(&forward, false, true, noBreaks);
+            const BitNfa bits(forward, true, noBreaks);
+            if (bits.earliestEnd(t, begin, end) != scan.earliestEnd(t, begin, end))
+                qWarning() << "pattern" << p << "text" << text << begin << end << noBreaks;
+            QCOMPARE(bits.earliestEnd(t, begin, end), scan.earliestEnd(t, begin, end));
+        }
+        Dfa anchored(&forward, false, false, false);
+        const BitNfa anchoredBits(forward, false, false);
+        if (anchoredBits.anchoredEnd(t, begin, end, shortest) !=
+            anchored.anchoredEnd(t, begin, end, -1, shortest))
+            qWarning() << "pattern" << p << "text" << text << begin << end << shortest;
+        QCOMPARE(anchoredBits.anchoredEnd(t, begin, end, shortest),
+                 anchored.anchoredEnd(t, begin, end, -1, shortest));
+        Dfa reverse(&reversed, true, true, false);
+        const BitNfa reverseBits(reversed, true, false);
+        if (reverseBits.leftmostStart(t, begin, end) != reverse.leftmostStart(t, begin, end))
+            qWarning() << "pattern" << p << "text" << text << begin << end;
+        QCOMPARE(reverseBits.leftmostStart(t, begin, end), reverse.leftmostStart(t, begin, end));
+    }
+}
+
+// a, sixteen [ab] and b over random lines of a and b: the DFA would need 2^17 states, its cache
+// overflows and the searches go bit-parallel in the middle of a scan, with no line lost or
+// added. A line matches when some a is followed by a b 17 bytes on.
+void TestGrepEngine::overflowingCacheGoesBitParallel()
+{
+    QRandomGenerator rng(20270104);
+    QByteArray text;
+    for (int line = 0; line < 15000; ++line) {
+        for (int i = 0; i < 40; ++i)
+            text += rng.bounded(8) ? "ab"[rng.bounded(2)] : 'a';
+        text += '\n';
+    }
+    const QByteArray p = "a" + QByteArray("[ab]").repeated(16) + "b";
+    auto m = compileRegex(std::string_view(p.constData(), p.size()), CompileOptions());
+    QVERIFY(m);
+    std::vector<RegexPart> parts;
+    QVERIFY(
+        parseRegex(std::string_view(p.constData(), p.size()), CompileOptions(), parts, nullptr));
+    const Nfa forward = buildNfa(parts.front(), false);
+    Dfa lines(&forward, false, true, true);
+    size_t from = 0;
+    LineHit hit;
+    bool switched = false;
+    for (int lineStart = 0; lineStart < text.size(); lineStart += 41) {
+        const QByteArray line = text.mid(lineStart, 40);
+        int start = -1;
+        for (int i = 0; i + 17 < line.size() && start < 0; ++i)
+            if (line[i] == 'a' && line[i + 17] == 'b')
+                start = i;
+        const size_t e =
+            lines.earliestEnd(text.constData(), size_t(lineStart), size_t(lineStart + 40));
+        QCOMPARE(e != Dfa::npos, start >= 0);
+        switched = switched || lines.usesBitNfa();
+        if (start < 0)
+            continue;
+        QVERIFY(m->findLine(text.constData(), from, size_t(text.size()), hit));
+        QCOMPARE(int(hit.lineStart), lineStart);
+        QCOMPARE(int(hit.match.start), lineStart + start);
+        from = hit.nextLine;
+    }
+    QVERIFY(!m->findLine(text.constData(), from, size_t(text.size()), hit));
+    QVERIFY(switched);
 }
 
 VELLUMO_TEST_MAIN(TestGrepEngine)
