@@ -213,28 +213,53 @@ const char *LiteralSetFinder::find(const char *p, const char *end) const
     return m_table.empty() ? findFiltered(p, end) : findAutomaton(p, end);
 }
 
-// Where the 16 bytes at p equal c, either case of it when c is a letter and case is ignored.
-static inline __m128i equalBytes(const char *p, unsigned char c, bool ignoreCase)
+// The two-byte filter's test of one needle: its rare bytes' offsets and each byte in both
+// cases (the same twice when case matters or the byte is no letter).
+struct PairTest
+{
+    size_t first, second;
+    __m128i firstLower, firstUpper, secondLower, secondUpper;
+};
+
+static inline __m128i caseVector(unsigned char c, bool upper, bool ignoreCase)
+{
+    if (upper && ignoreCase && c >= 'a' && c <= 'z')
+        c = static_cast<unsigned char>(c - 32);
+    return _mm_set1_epi8(static_cast<char>(c));
+}
+
+static inline __m128i bothCases(const char *p, __m128i lower, __m128i upper)
 {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    const __m128i eq = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c)));
-    if (!ignoreCase || c < 'a' || c > 'z')
-        return eq;
-    return _mm_or_si128(eq, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c - 32))));
+    return _mm_or_si128(_mm_cmpeq_epi8(v, lower), _mm_cmpeq_epi8(v, upper));
 }
 
 const char *LiteralSetFinder::findFiltered(const char *p, const char *end) const
 {
+    PairTest tests[kFilterNeedles];
+    const size_t count = m_needles.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Needle &n = m_needles[i];
+        const auto a = static_cast<unsigned char>(n.text[n.first]);
+        const auto b = static_cast<unsigned char>(n.text[n.second]);
+        tests[i] = {n.first,
+                    n.second,
+                    caseVector(a, false, m_ignoreCase),
+                    caseVector(a, true, m_ignoreCase),
+                    caseVector(b, false, m_ignoreCase),
+                    caseVector(b, true, m_ignoreCase)};
+    }
     // Each block tests the 16 starts p .. p + 15 of every needle at once: a start is a
     // candidate when both rare bytes of a needle sit at their offsets from it.
     while (static_cast<size_t>(end - p) >= m_reach + 16) {
-        int mask = 0;
-        for (const Needle &n : m_needles) {
-            const auto a = static_cast<unsigned char>(n.text[n.first]);
-            const auto b = static_cast<unsigned char>(n.text[n.second]);
-            mask |= _mm_movemask_epi8(_mm_and_si128(equalBytes(p + n.first, a, m_ignoreCase),
-                                                    equalBytes(p + n.second, b, m_ignoreCase)));
+        __m128i hits = _mm_setzero_si128();
+        for (size_t i = 0; i < count; ++i) {
+            const PairTest &t = tests[i];
+            hits = _mm_or_si128(
+                hits, _mm_and_si128(bothCases(p + t.first, t.firstLower, t.firstUpper),
+                                    bothCases(p + t.second, t.secondLower, t.secondUpper)));
         }
+        int mask = _mm_movemask_epi8(hits);
         while (mask) {
             const char *at = p + __builtin_ctz(static_cast<unsigned>(mask));
             for (const Needle &n : m_needles)
