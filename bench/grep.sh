@@ -21,8 +21,15 @@ if [ ! -e "$stamp" ]; then
     python3 "$here/grep/gencorpus.py" prose "$work/prose.txt"
     touch "$stamp"
 fi
+if [ ! -e "$work/hostile-v1" ]; then
+    python3 "$here/grep/gencorpus.py" ab "$work/ab.txt"
+    python3 "$here/grep/gencorpus.py" words "$work/words.txt"
+    touch "$work/hostile-v1"
+fi
 tree="$work/tree"
 prose="$work/prose.txt"
+abfile="$work/ab.txt"
+words200=$(paste -sd'|' "$work/words.txt")
 cat "$prose" > /dev/null
 find "$tree" -type f -exec cat {} + > /dev/null
 
@@ -94,4 +101,24 @@ bench_case "approximate k=1, tre-agrep (1 run)" 1 \
     "tre-agrep -1" "tre-agrep -n -1 information $prose"
 bench_case "Soundex Robert (prose)" "$runs" \
     vellumo-grep "$bin -s Robert $prose"
+
+# Patterns that overflow a DFA's states, on 10 MB of random a/b lines (the dialect has no
+# counted repeat, so repeats are written out; GNU grep gets the same pattern, ripgrep too).
+hostile_case() {
+    local label=$1 pat=$2 file=$3
+    bench_case "$label" "$runs" \
+        vellumo-grep "$bin -E '$pat' $file" \
+        "grep -nE" "grep -nE '$pat' $file" \
+        "rg -j1" "rg -j1 -n '$pat' $file"
+}
+for k in 8 14 16 20 24; do
+    hostile_case "a[ab]{$k}b (ab)" "a$(printf '[ab]%.0s' $(seq $k))b" "$abfile"
+done
+hostile_case "[ab]*a[ab]{12} (ab)" "[ab]*a$(printf '[ab]%.0s' $(seq 12))" "$abfile"
+hostile_case "nested classes a[ab][^b]...b (ab)" \
+    "a$(printf '[ab][^b][a-b]%.0s' $(seq 6))b" "$abfile"
+bench_case "200 words alternation (tree)" "$runs" \
+    vellumo-grep "$bin -r -E '$words200' $tree" \
+    "grep -rnE" "grep -rnE '$words200' $tree" \
+    "rg -j1" "rg -j1 -n '$words200' $tree"
 exit $status

@@ -3,6 +3,9 @@
 
 gencorpus.py tree DIR   about 200 MB of source-like text in 20,000 files
 gencorpus.py prose FILE about 100 MB of English-like text in 1,000,000 lines
+gencorpus.py ab FILE    10 MB of random a and b in 80-column lines
+gencorpus.py words FILE 200 words for an alternation: 10 identifiers of the tree, the rest
+                        syllable words that are none of them
 """
 import os
 import random
@@ -84,5 +87,27 @@ def prose(path):
             out.write(text[:98] + "\n")
 
 
+def ab(path):
+    rng = random.Random(2027)
+    with open(path, "w") as out:
+        for _ in range(10 * 1024 * 1024 // 81):
+            out.write("".join(rng.choice("ab") for _ in range(80)) + "\n")
+
+
+def words(path):
+    rng = random.Random(1969)
+    idents = vocabulary(rng, 3000)
+    pick = random.Random(7)
+    chosen = pick.sample(idents, 10)
+    taken = set(idents)
+    while len(chosen) < 200:
+        w = "".join(pick.choice(SYLLABLES) for _ in range(pick.randint(3, 5)))
+        if w not in taken:
+            taken.add(w)
+            chosen.append(w)
+    with open(path, "w") as out:
+        out.write("\n".join(chosen) + "\n")
+
+
 if __name__ == "__main__":
-    {"tree": tree, "prose": prose}[sys.argv[1]](sys.argv[2])
+    {"tree": tree, "prose": prose, "ab": ab, "words": words}[sys.argv[1]](sys.argv[2])

@@ -1,5 +1,6 @@
 #include "bytescan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <emmintrin.h>
 
@@ -112,6 +113,10 @@ LiteralFinder::LiteralFinder(std::string needle, bool ignoreCase)
         m_rare = static_cast<unsigned char>(m_needle[m_rareIndex]);
         m_rareIsLetter = m_ignoreCase && m_rare >= 'a' && m_rare <= 'z';
     }
+    // A letter's two cases make a single rare byte twice as common; a second byte weeds out
+    // most of those candidates.
+    if (m_ignoreCase && m_needle.size() > 1)
+        m_pairs = std::make_shared<LiteralSetFinder>(std::vector<std::string>{m_needle}, true);
 }
 
 bool LiteralFinder::verify(const char *at) const
@@ -132,6 +137,8 @@ const char *LiteralFinder::find(const char *p, const char *end) const
         return p;
     if (static_cast<size_t>(end - p) < n)
         return nullptr;
+    if (m_pairs)
+        return m_pairs->find(p, end);
     // Candidates for the rare byte lie in [p + rareIndex, end - n + rareIndex].
     const char *scan = p + m_rareIndex;
     const char *scanEnd = end - n + m_rareIndex + 1;
@@ -149,6 +156,209 @@ const char *LiteralFinder::find(const char *p, const char *end) const
         if (verify(start))
             return start;
         scan = hit + 1;
+    }
+    return nullptr;
+}
+
+// Few enough needles for the filter to test each in every block.
+static constexpr size_t kFilterNeedles = 8;
+
+LiteralSetFinder::LiteralSetFinder(std::vector<std::string> needles, bool ignoreCase)
+    : m_ignoreCase(ignoreCase)
+{
+    for (std::string &text : needles) {
+        if (text.empty())
+            continue;
+        if (ignoreCase)
+            for (char &c : text)
+                c = static_cast<char>(lowerAscii(static_cast<unsigned char>(c)));
+        Needle n;
+        n.text = std::move(text);
+        int best = 1 << 20, next = 1 << 20;
+        for (size_t i = 0; i < n.text.size(); ++i) {
+            const int f = byteFrequency(static_cast<unsigned char>(n.text[i]));
+            if (f < best) {
+                next = best;
+                n.second = n.first;
+                best = f;
+                n.first = i;
+            } else if (f < next || n.first == n.second) {
+                next = f;
+                n.second = i;
+            }
+        }
+        m_reach = std::max({m_reach, n.first, n.second});
+        m_needles.push_back(std::move(n));
+    }
+    if (m_needles.size() > kFilterNeedles)
+        buildAutomaton();
+}
+
+bool LiteralSetFinder::verify(const Needle &n, const char *at, const char *end) const
+{
+    if (static_cast<size_t>(end - at) < n.text.size())
+        return false;
+    if (!m_ignoreCase)
+        return std::memcmp(at, n.text.data(), n.text.size()) == 0;
+    for (size_t i = 0; i < n.text.size(); ++i)
+        if (lowerAscii(static_cast<unsigned char>(at[i])) != static_cast<unsigned char>(n.text[i]))
+            return false;
+    return true;
+}
+
+const char *LiteralSetFinder::find(const char *p, const char *end) const
+{
+    if (m_needles.empty() || p >= end)
+        return nullptr;
+    return m_table.empty() ? findFiltered(p, end) : findAutomaton(p, end);
+}
+
+// The two-byte filter's test of one needle: its rare bytes' offsets and each byte in both
+// cases (the same twice when case matters or the byte is no letter).
+struct PairTest
+{
+    size_t first, second;
+    __m128i firstLower, firstUpper, secondLower, secondUpper;
+};
+
+static inline __m128i caseVector(unsigned char c, bool upper, bool ignoreCase)
+{
+    if (upper && ignoreCase && c >= 'a' && c <= 'z')
+        c = static_cast<unsigned char>(c - 32);
+    return _mm_set1_epi8(static_cast<char>(c));
+}
+
+static inline __m128i bothCases(const char *p, __m128i lower, __m128i upper)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    return _mm_or_si128(_mm_cmpeq_epi8(v, lower), _mm_cmpeq_epi8(v, upper));
+}
+
+const char *LiteralSetFinder::findFiltered(const char *p, const char *end) const
+{
+    PairTest tests[kFilterNeedles];
+    const size_t count = m_needles.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Needle &n = m_needles[i];
+        const auto a = static_cast<unsigned char>(n.text[n.first]);
+        const auto b = static_cast<unsigned char>(n.text[n.second]);
+        tests[i] = {n.first,
+                    n.second,
+                    caseVector(a, false, m_ignoreCase),
+                    caseVector(a, true, m_ignoreCase),
+                    caseVector(b, false, m_ignoreCase),
+                    caseVector(b, true, m_ignoreCase)};
+    }
+    // Each block tests the 16 starts p .. p + 15 of every needle at once: a start is a
+    // candidate when both rare bytes of a needle sit at their offsets from it.
+    while (static_cast<size_t>(end - p) >= m_reach + 16) {
+        __m128i hits = _mm_setzero_si128();
+        for (size_t i = 0; i < count; ++i) {
+            const PairTest &t = tests[i];
+            hits = _mm_or_si128(
+                hits, _mm_and_si128(bothCases(p + t.first, t.firstLower, t.firstUpper),
+                                    bothCases(p + t.second, t.secondLower, t.secondUpper)));
+        }
+        int mask = _mm_movemask_epi8(hits);
+        while (mask) {
+            const char *at = p + __builtin_ctz(static_cast<unsigned>(mask));
+            for (const Needle &n : m_needles)
+                if (verify(n, at, end))
+                    return at;
+            mask &= mask - 1;
+        }
+        p += 16;
+    }
+    for (; p < end; ++p)
+        for (const Needle &n : m_needles)
+            if (verify(n, p, end))
+                return p;
+    return nullptr;
+}
+
+void LiteralSetFinder::buildAutomaton()
+{
+    // Bytes that occur in no needle share class 0 (with case ignored, a letter's two cases
+    // share one class), so the rows stay short.
+    int classes = 1;
+    for (const Needle &n : m_needles)
+        for (char ch : n.text) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (m_class[c] || classes == 256)
+                continue;
+            m_class[c] = static_cast<uint8_t>(classes);
+            if (m_ignoreCase && c >= 'a' && c <= 'z')
+                m_class[c - 32] = static_cast<uint8_t>(classes);
+            ++classes;
+        }
+    if (classes == 256) // a class for every byte that occurs: as many as bytes, so use those
+        for (int b = 0; b < 256; ++b)
+            m_class[b] =
+                m_ignoreCase ? lowerAscii(static_cast<unsigned char>(b)) : static_cast<uint8_t>(b);
+    m_stride = classes;
+    // The trie, rows by node number (root 0); -1 marks a missing edge until filled below.
+    std::vector<int32_t> next(static_cast<size_t>(m_stride), -1);
+    std::vector<uint32_t> ends(1, 0);
+    for (const Needle &n : m_needles) {
+        size_t node = 0;
+        for (char ch : n.text) {
+            const size_t slot =
+                node * static_cast<size_t>(m_stride) + m_class[static_cast<unsigned char>(ch)];
+            if (next[slot] < 0) {
+                next[slot] = static_cast<int32_t>(ends.size());
+                ends.push_back(0);
+                next.resize(next.size() + static_cast<size_t>(m_stride), -1);
+            }
+            node = static_cast<size_t>(next[slot]);
+        }
+        if (!ends[node] || n.text.size() < ends[node])
+            ends[node] = static_cast<uint32_t>(n.text.size());
+    }
+    // Breadth first: each missing edge takes its failure node's edge, and a node ends a
+    // needle when its failure node does.
+    std::vector<size_t> fail(ends.size(), 0), queue;
+    for (int c = 0; c < m_stride; ++c) {
+        int32_t &t = next[static_cast<size_t>(c)];
+        if (t < 0)
+            t = 0;
+        else
+            queue.push_back(static_cast<size_t>(t));
+    }
+    for (size_t q = 0; q < queue.size(); ++q) {
+        const size_t node = queue[q];
+        if (!ends[node])
+            ends[node] = ends[fail[node]];
+        for (int c = 0; c < m_stride; ++c) {
+            const size_t slot = node * static_cast<size_t>(m_stride) + static_cast<size_t>(c);
+            const int32_t via =
+                next[fail[node] * static_cast<size_t>(m_stride) + static_cast<size_t>(c)];
+            if (next[slot] < 0) {
+                next[slot] = via;
+            } else {
+                fail[static_cast<size_t>(next[slot])] = static_cast<size_t>(via);
+                queue.push_back(static_cast<size_t>(next[slot]));
+            }
+        }
+    }
+    m_endLength = ends;
+    m_table.resize(next.size());
+    for (size_t i = 0; i < m_table.size(); ++i) {
+        const auto to = static_cast<size_t>(next[i]);
+        const auto offset = static_cast<int32_t>(to * static_cast<size_t>(m_stride));
+        m_table[i] = ends[to] ? -offset : offset;
+    }
+}
+
+const char *LiteralSetFinder::findAutomaton(const char *p, const char *end) const
+{
+    // The first needle to end is reported: no occurrence lies wholly before it.
+    int32_t s = 0;
+    for (const char *q = p; q < end; ++q) {
+        s = m_table[static_cast<size_t>(s) + m_class[static_cast<unsigned char>(*q)]];
+        if (s < 0) {
+            s = -s;
+            return q + 1 - m_endLength[static_cast<size_t>(s / m_stride)];
+        }
     }
     return nullptr;
 }

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Grep {
 
@@ -20,6 +22,8 @@ size_t countLineBreaks(const char *p, const char *end);
 
 // A substring search for a fixed needle: skips with memchr on the needle's rarest byte
 // and verifies around each hit. With ignoreCase, ASCII letters match either case.
+class LiteralSetFinder;
+
 class LiteralFinder
 {
 public:
@@ -37,6 +41,43 @@ private:
     size_t m_rareIndex = 0;
     unsigned char m_rare = 0; // the rare byte (lower case when a letter and ignoring case)
     bool m_rareIsLetter = false;
+    std::shared_ptr<const LiteralSetFinder> m_pairs; // the scan when ignoring case
+};
+
+// A search for any of several fixed needles, such as the words an alternation needs. A few
+// needles go through an SSE2 filter on two rare bytes of each, many through an Aho-Corasick
+// automaton. With ignoreCase, ASCII letters match either case.
+class LiteralSetFinder
+{
+public:
+    LiteralSetFinder() = default;
+    LiteralSetFinder(std::vector<std::string> needles, bool ignoreCase);
+    // The start of an occurrence of a needle in [p, end) with no other occurrence lying wholly
+    // before it (so with needles free of line breaks it is in the first line holding one), or
+    // nullptr.
+    const char *find(const char *p, const char *end) const;
+    bool empty() const { return m_needles.empty(); }
+
+private:
+    struct Needle
+    {
+        std::string text;             // lower-cased when ignoring case
+        size_t first = 0, second = 0; // offsets of the two rare bytes
+    };
+    const char *findFiltered(const char *p, const char *end) const;
+    const char *findAutomaton(const char *p, const char *end) const;
+    bool verify(const Needle &n, const char *at, const char *end) const;
+    void buildAutomaton();
+
+    std::vector<Needle> m_needles;
+    bool m_ignoreCase = false;
+    size_t m_reach = 0; // the largest rare-byte offset
+    // Aho-Corasick: rows of m_stride entries, the next row's offset, negated where a needle
+    // ends; m_endLength is the length of a needle ending in each row.
+    uint8_t m_class[256] = {};
+    int m_stride = 0;
+    std::vector<int32_t> m_table;
+    std::vector<uint32_t> m_endLength;
 };
 
 } // namespace Grep

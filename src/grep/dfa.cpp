@@ -196,6 +196,7 @@ int32_t Dfa::step(int32_t s, int cls)
     next.erase(std::unique(next.begin(), next.end()), next.end());
     bool fresh = false;
     if (m_cacheBytes > kCacheLimitBytes) {
+        ++m_flushes;
         reset();
         fresh = true;
     }
@@ -261,8 +262,24 @@ void Dfa::setupAccel()
     m_accelState = idle;
 }
 
+bool Dfa::switchToBits(unsigned flushesBefore)
+{
+    // A full cache means states are being built at NFA cost byte after byte; the simulation
+    // is cheaper than that for every pattern it takes.
+    if (m_flushes == flushesBefore || !BitNfa::fits(*m_nfa))
+        return false;
+    m_bits = std::make_unique<BitNfa>(*m_nfa, m_unanchored, m_noBreaks);
+    reset();
+    m_states.shrink_to_fit();
+    m_table.shrink_to_fit();
+    return true;
+}
+
 size_t Dfa::earliestEnd(const char *text, size_t begin, size_t end, int prev)
 {
+    if (m_bits)
+        return m_bits->earliestEnd(text, begin, end);
+    const unsigned flushes = m_flushes;
     if (!m_accelTried)
         setupAccel();
     int32_t s = startState(prev);
@@ -281,8 +298,11 @@ size_t Dfa::earliestEnd(const char *text, size_t begin, size_t end, int prev)
         const int cls = m_class[*p];
         int32_t t = m_table[static_cast<size_t>(s + cls)];
         if (t <= 0) {
-            if (t == 0)
+            if (t == 0) {
                 t = step(s, cls);
+                if (switchToBits(flushes))
+                    return m_bits->earliestEnd(text, begin, end);
+            }
             if (t < 0) {
                 t = -t;
                 const State &st = m_states[static_cast<size_t>(t / m_stride)];
@@ -300,6 +320,9 @@ size_t Dfa::earliestEnd(const char *text, size_t begin, size_t end, int prev)
 
 size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, int prev, bool shortest)
 {
+    if (m_bits)
+        return m_bits->anchoredEnd(text, start, end, shortest);
+    const unsigned flushes = m_flushes;
     int32_t s = startState(prev);
     if (s < 0)
         s = -s;
@@ -307,8 +330,11 @@ size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, int prev, bo
     for (size_t p = start; p < end; ++p) {
         const int cls = m_class[static_cast<unsigned char>(text[p])];
         int32_t t = m_table[static_cast<size_t>(s + cls)];
-        if (t == 0)
+        if (t == 0) {
             t = step(s, cls);
+            if (switchToBits(flushes))
+                return m_bits->anchoredEnd(text, start, end, shortest);
+        }
         if (t < 0) {
             t = -t;
             const State &st = m_states[static_cast<size_t>(t / m_stride)];
@@ -329,6 +355,9 @@ size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, int prev, bo
 
 size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end, int prev)
 {
+    if (m_bits)
+        return m_bits->leftmostStart(text, begin, end);
+    const unsigned flushes = m_flushes;
     int32_t s = startState(-1);
     if (s < 0)
         s = -s;
@@ -336,8 +365,11 @@ size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end, int prev)
     for (size_t q = end; q > begin; --q) {
         const int cls = m_class[static_cast<unsigned char>(text[q - 1])];
         int32_t t = m_table[static_cast<size_t>(s + cls)];
-        if (t == 0)
+        if (t == 0) {
             t = step(s, cls);
+            if (switchToBits(flushes))
+                return m_bits->leftmostStart(text, begin, end);
+        }
         if (t < 0) {
             t = -t;
             if (m_states[static_cast<size_t>(t / m_stride)].matchBefore)

@@ -2,12 +2,16 @@
 
 // A lazily built DFA over bytes for one NFA. States are made on first use and kept in a
 // bounded cache; when the cache is full it is emptied and rebuilt as the scan goes on, so
-// memory stays bounded and time stays linear in the text.
+// memory stays bounded and time stays linear in the text. A pattern whose states overflow the
+// cache would then be matched at NFA speed; when it fits a bit-parallel simulation (bitnfa.h),
+// the searches go to that instead.
 
+#include "bitnfa.h"
 #include "nfa.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +36,9 @@ public:
     size_t leftmostStart(const char *text, size_t begin, size_t end, int prev = -1);
 
     static constexpr size_t npos = static_cast<size_t>(-1);
+
+    // Whether the searches have gone to the bit-parallel simulation.
+    bool usesBitNfa() const { return m_bits != nullptr; }
 
 private:
     enum Kind : uint8_t
@@ -80,6 +87,9 @@ private:
     bool matchesBefore(int32_t s, int next);
     void reset();
     void setupAccel();
+    // After the cache has been emptied in a search: whether the bit-parallel simulation takes
+    // over (the search is then run again by it).
+    bool switchToBits(unsigned flushesBefore);
 
     const Nfa *m_nfa;
     bool m_reverse, m_unanchored, m_noBreaks;
@@ -99,6 +109,8 @@ private:
     std::vector<int> m_stack;
     std::vector<char> m_seen;
     size_t m_cacheBytes = 0;
+    unsigned m_flushes = 0;
+    std::unique_ptr<BitNfa> m_bits;
 };
 
 } // namespace Grep

@@ -28,6 +28,8 @@ public:
             m_literal = LiteralFinder(lit, options.ignoreCase);
         m_pure = pure && !lit.empty();
         m_literalHasBreak = lit.find_first_of("\r\n") != std::string::npos;
+        if (part.branches.size() > 1)
+            m_branchLiterals = branchLiterals(part, options.ignoreCase);
     }
 
     size_t literalSize() const { return m_literal.size(); }
@@ -46,6 +48,8 @@ public:
             return true;
         }
         if (!m_literal.empty() && !m_literal.find(text + at, text + end))
+            return false;
+        if (!m_branchLiterals.empty() && !m_branchLiterals.find(text + at, text + end))
             return false;
         const size_t e = scanner().earliestEnd(text, at, end, byteBefore(text, begin, at));
         if (e == Dfa::npos)
@@ -66,6 +70,11 @@ public:
             size_t p;
             if (!m_literal.empty() && !m_literalHasBreak) {
                 const char *at = m_literal.find(buf + from, buf + end);
+                if (!at)
+                    return false;
+                p = static_cast<size_t>(at - buf);
+            } else if (!m_branchLiterals.empty()) {
+                const char *at = m_branchLiterals.find(buf + from, buf + end);
                 if (!at)
                     return false;
                 p = static_cast<size_t>(at - buf);
@@ -93,6 +102,26 @@ public:
     }
 
 private:
+    // The words the branches of an alternation need, one per branch, when every branch needs
+    // one free of line breaks: a line holding none of them cannot match, and a multi-word
+    // search finds the lines that do far faster than the automaton.
+    static LiteralSetFinder branchLiterals(const RegexPart &part, bool ignoreCase)
+    {
+        std::vector<std::string> words;
+        for (const RegexBranch &b : part.branches) {
+            RegexPart one;
+            one.branches.push_back(b);
+            bool pure = false;
+            std::string word = requiredLiteral(one, ignoreCase, pure);
+            if (word.empty() || word.find_first_of("\r\n") != std::string::npos)
+                return {};
+            words.push_back(std::move(word));
+        }
+        std::sort(words.begin(), words.end());
+        words.erase(std::unique(words.begin(), words.end()), words.end());
+        return LiteralSetFinder(std::move(words), ignoreCase);
+    }
+
     // The byte before p as the automata take it: -1 at the text's start.
     static int byteBefore(const char *text, size_t textBegin, size_t p)
     {
@@ -144,6 +173,7 @@ private:
     LiteralFinder m_literal;
     bool m_pure = false;
     bool m_literalHasBreak = false;
+    LiteralSetFinder m_branchLiterals;
     std::unique_ptr<Dfa> m_scan, m_lineScan, m_reverse, m_anchored;
 };
 

@@ -1,7 +1,11 @@
 // The grep engine in memory: the dialect, bad patterns, random patterns against a small
 // backtracking reference, the approximate and Soundex matchers, and the classic facade.
 
+#include "grep/bitnfa.h"
+#include "grep/bytescan.h"
+#include "grep/dfa.h"
 #include "grep/matcher.h"
+#include "grep/regexparser.h"
 #include "grep/ygrep.h"
 
 #include "testenv.h"
@@ -289,6 +293,10 @@ private slots:
     void soundex();
     void facadeMemoryMode();
     void hostilePatternsStayLinear();
+    void literalSetAgainstBruteForce();
+    void wordAlternationsAgainstReference();
+    void bitNfaAgainstDfa();
+    void overflowingCacheGoesBitParallel();
 };
 
 void TestGrepEngine::dialect_data()
@@ -787,6 +795,224 @@ void TestGrepEngine::hostilePatternsStayLinear()
     for (int i = 0; i < 400; ++i)
         many += char('a' + i % 3);
     QCOMPARE(run("[ab]*a[ab][ab][ab][ab][ab][ab][ab][ab][ab][ab][ab][ab]c", many).first, -1);
+}
+
+static bool occursAt(const QByteArray &t, int at, const QByteArray &needle, bool icase)
+{
+    if (at + needle.size() > t.size())
+        return false;
+    for (int i = 0; i < needle.size(); ++i)
+        if (icase ? Reference::fold(t[at + i]) != Reference::fold(needle[i])
+                  : t[at + i] != needle[i])
+            return false;
+    return true;
+}
+
+// Few needles take the two-byte filter, many the automaton; texts long enough for the filter's
+// 16-byte blocks and its tail, needles sharing prefixes and suffixes.
+void TestGrepEngine::literalSetAgainstBruteForce()
+{
+    QRandomGenerator rng(20270101);
+    for (int round = 0; round < 3000; ++round) {
+        const int count = 1 + rng.bounded(round % 2 ? 4 : 20);
+        std::vector<std::string> needles;
+        QVector<QByteArray> copies;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray w = randomText(rng, 5, "abAB_\n");
+            if (w.isEmpty())
+                continue;
+            needles.push_back(w.toStdString());
+            copies.push_back(w);
+        }
+        const bool icase = rng.bounded(2);
+        const QByteArray text = randomText(rng, 90, "abAB_ \n");
+        const int from = rng.bounded(text.size() + 1);
+        const LiteralSetFinder finder(needles, icase);
+        const char *hit = finder.find(text.constData() + from, text.constData() + text.size());
+        // The first end of any occurrence from from on.
+        int firstEnd = -1;
+        for (int s = from; s < text.size(); ++s)
+            for (const QByteArray &w : copies)
+                if (occursAt(text, s, w, icase) && (firstEnd < 0 || s + w.size() < firstEnd))
+                    firstEnd = s + int(w.size());
+        if ((hit != nullptr) != (firstEnd >= 0))
+            qWarning() << "needles" << copies << "text" << text << "from" << from << icase;
+        QCOMPARE(hit != nullptr, firstEnd >= 0);
+        if (!hit)
+            continue;
+        const int at = int(hit - text.constData());
+        bool occurs = false;
+        for (const QByteArray &w : copies)
+            occurs = occurs || occursAt(text, at, w, icase);
+        QVERIFY(occurs);
+        QVERIFY(at >= from);
+        QVERIFY2(firstEnd > at, "an occurrence lies wholly before the one found");
+        if (copies.size() == 1) {
+            const LiteralFinder single(needles.front(), icase);
+            const char *first =
+                single.find(text.constData() + from, text.constData() + text.size());
+            QCOMPARE(first, hit);
+        }
+    }
+}
+
+// Alternations of words, some with an operator inside a branch, up to many branches: the
+// prefilter must neither lose a match nor move one, in memory and over a file's lines.
+void TestGrepEngine::wordAlternationsAgainstReference()
+{
+    QRandomGenerator rng(20270102);
+    for (int round = 0; round < 3000; ++round) {
+        RefPattern pat;
+        const int branches = 2 + rng.bounded(round % 3 ? 4 : 14);
+        for (int b = 0; b < branches; ++b) {
+            RefBranch br;
+            const int items = 1 + rng.bounded(4);
+            for (int i = 0; i < items; ++i) {
+                RefItem it;
+                it.kind = 'c';
+                it.ch = "abAB"[rng.bounded(4)];
+                if (rng.bounded(8) == 0) {
+                    it.kind = '[';
+                    it.set = "ab";
+                }
+                if (rng.bounded(8) == 0)
+                    it.quant = "*+-"[rng.bounded(3)];
+                br.push_back(it);
+            }
+            pat.push_back(br);
+        }
+        const QByteArray text = randomText(rng, 70, "abAB \n");
+        const bool icase = rng.bounded(2);
+        const bool shortest = rng.bounded(4) == 0;
+        const QByteArray p = render(pat, false);
+        CompileOptions o;
+        o.ignoreCase = icase;
+        o.shortest = shortest;
+        auto m = compileRegex(std::string_view(p.constData(), p.size()), o);
+        QVERIFY(m);
+        const int at = rng.bounded(text.size() + 1);
+        Span s;
+        QPair<int, int> got(-1, -1);
+        if (m->findAt(std::string_view(text.constData(), text.size()), size_t(at), s))
+            got = {int(s.start), int(s.end)};
+        const auto want = Reference{text, icase}.find(pat, shortest, at);
+        if (got != want)
+            qWarning() << "pattern" << p << "text" << text << "at" << at << icase << shortest;
+        QCOMPARE(got, want);
+
+        // File mode: each line reported is the next one the reference finds a match in.
+        size_t from = 0;
+        int lineStart = 0;
+        LineHit hit;
+        bool more = !text.isEmpty() && m->findLine(text.constData(), 0, size_t(text.size()), hit);
+        while (lineStart <= text.size()) {
+            int lineEnd = int(text.indexOf('\n', lineStart));
+            if (lineEnd < 0)
+                lineEnd = int(text.size());
+            const QByteArray line = text.mid(lineStart, lineEnd - lineStart);
+            const auto inLine = Reference{line, icase}.find(pat, shortest);
+            if (inLine.first >= 0 && !(lineEnd == text.size() && line.isEmpty())) {
+                if (!more)
+                    qWarning() << "pattern" << p << "text" << text << "line" << lineStart;
+                QVERIFY(more);
+                QCOMPARE(int(hit.lineStart), lineStart);
+                QCOMPARE(int(hit.match.start) - lineStart, inLine.first);
+                QCOMPARE(int(hit.match.end) - lineStart, inLine.second);
+                from = hit.nextLine;
+                more = from < size_t(text.size()) &&
+                       m->findLine(text.constData(), from, size_t(text.size()), hit);
+            }
+            lineStart = lineEnd + 1;
+        }
+        QVERIFY(!more);
+    }
+}
+
+// The bit-parallel simulation answers each of the DFA's three searches as the DFA does (the
+// DFA being checked against the reference above), on random patterns without assertions.
+void TestGrepEngine::bitNfaAgainstDfa()
+{
+    QRandomGenerator rng(20270103);
+    for (int round = 0; round < 3000; ++round) {
+        const QByteArray p = render(randomPattern(rng, false), false);
+        CompileOptions o;
+        o.ignoreCase = rng.bounded(3) == 0;
+        std::vector<RegexPart> parts;
+        QVERIFY(parseRegex(std::string_view(p.constData(), p.size()), o, parts, nullptr));
+        const Nfa forward = buildNfa(parts.front(), false);
+        const Nfa reversed = buildNfa(parts.front(), true);
+        if (!BitNfa::fits(forward)) // "." and "[^a]" take a position per UTF-8 byte range
+            continue;
+        const QByteArray text = randomText(rng, 24, "abA \n\r_");
+        const char *t = text.constData();
+        const size_t n = size_t(text.size());
+        const size_t begin = rng.bounded(int(n) + 1);
+        const size_t end = begin + rng.bounded(int(n - begin) + 1);
+        const bool shortest = rng.bounded(2);
+        for (const bool noBreaks : {false, true}) {
+            Dfa scan(&forward, false, true, noBreaks);
+            const BitNfa bits(forward, true, noBreaks);
+            if (bits.earliestEnd(t, begin, end) != scan.earliestEnd(t, begin, end))
+                qWarning() << "pattern" << p << "text" << text << begin << end << noBreaks;
+            QCOMPARE(bits.earliestEnd(t, begin, end), scan.earliestEnd(t, begin, end));
+        }
+        Dfa anchored(&forward, false, false, false);
+        const BitNfa anchoredBits(forward, false, false);
+        if (anchoredBits.anchoredEnd(t, begin, end, shortest) !=
+            anchored.anchoredEnd(t, begin, end, -1, shortest))
+            qWarning() << "pattern" << p << "text" << text << begin << end << shortest;
+        QCOMPARE(anchoredBits.anchoredEnd(t, begin, end, shortest),
+                 anchored.anchoredEnd(t, begin, end, -1, shortest));
+        Dfa reverse(&reversed, true, true, false);
+        const BitNfa reverseBits(reversed, true, false);
+        if (reverseBits.leftmostStart(t, begin, end) != reverse.leftmostStart(t, begin, end))
+            qWarning() << "pattern" << p << "text" << text << begin << end;
+        QCOMPARE(reverseBits.leftmostStart(t, begin, end), reverse.leftmostStart(t, begin, end));
+    }
+}
+
+// a, sixteen [ab] and b over random lines of a and b: the DFA would need 2^17 states, its cache
+// overflows and the searches go bit-parallel in the middle of a scan, with no line lost or
+// added. A line matches when some a is followed by a b 17 bytes on.
+void TestGrepEngine::overflowingCacheGoesBitParallel()
+{
+    QRandomGenerator rng(20270104);
+    QByteArray text;
+    for (int line = 0; line < 15000; ++line) {
+        for (int i = 0; i < 40; ++i)
+            text += rng.bounded(8) ? "ab"[rng.bounded(2)] : 'a';
+        text += '\n';
+    }
+    const QByteArray p = "a" + QByteArray("[ab]").repeated(16) + "b";
+    auto m = compileRegex(std::string_view(p.constData(), p.size()), CompileOptions());
+    QVERIFY(m);
+    std::vector<RegexPart> parts;
+    QVERIFY(
+        parseRegex(std::string_view(p.constData(), p.size()), CompileOptions(), parts, nullptr));
+    const Nfa forward = buildNfa(parts.front(), false);
+    Dfa lines(&forward, false, true, true);
+    size_t from = 0;
+    LineHit hit;
+    bool switched = false;
+    for (int lineStart = 0; lineStart < text.size(); lineStart += 41) {
+        const QByteArray line = text.mid(lineStart, 40);
+        int start = -1;
+        for (int i = 0; i + 17 < line.size() && start < 0; ++i)
+            if (line[i] == 'a' && line[i + 17] == 'b')
+                start = i;
+        const size_t e =
+            lines.earliestEnd(text.constData(), size_t(lineStart), size_t(lineStart + 40));
+        QCOMPARE(e != Dfa::npos, start >= 0);
+        switched = switched || lines.usesBitNfa();
+        if (start < 0)
+            continue;
+        QVERIFY(m->findLine(text.constData(), from, size_t(text.size()), hit));
+        QCOMPARE(int(hit.lineStart), lineStart);
+        QCOMPARE(int(hit.match.start), lineStart + start);
+        from = hit.nextLine;
+    }
+    QVERIFY(!m->findLine(text.constData(), from, size_t(text.size()), hit));
+    QVERIFY(switched);
 }
 
 VELLUMO_TEST_MAIN(TestGrepEngine)
