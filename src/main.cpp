@@ -3,8 +3,10 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/singleinstance.h"
 #include "search/ui/finddialog.h"
+#include "search/ui/findfilesdialog.h"
 #include "search/ui/navigation.h"
 #include "search/ui/replacedialog.h"
+#include "search/ui/replacefilesdialog.h"
 #include "spell/ui/spellcommands.h"
 #include "textcmd/ui/editcommands.h"
 
@@ -33,6 +35,8 @@ int main(int argc, char *argv[])
     TfrmMain::addSubsystem(&installNavigationCommands);
     TfrmMain::addSubsystem(&installOutputAndFind);
     TfrmMain::addSubsystem(&installReplace);
+    TfrmMain::addSubsystem(&installFindInFiles);
+    TfrmMain::addSubsystem(&installReplaceInFiles);
     TfrmMain window(arguments);
     QObject::connect(&instance, &SingleInstance::handedOver, &window, &TfrmMain::acceptHandover);
     window.show();
