@@ -111,7 +111,6 @@ private slots:
         withDialog([this](TfrmFindFiles *d) {
             [&] {
                 QCOMPARE(d->windowTitle(), QStringLiteral("Find In Files"));
-                QVERIFY(d->isModal());
                 QVERIFY(d->optLiteral->isChecked());
                 QCOMPARE(d->spnMaxErrors->value(), 1);
                 QCOMPARE(d->spnMaxErrors->maximum(), 15);

@@ -299,7 +299,6 @@ TfrmFindFiles::TfrmFindFiles(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
 {
     setObjectName(QStringLiteral("frmFindFiles"));
     setWindowTitle(QStringLiteral("Find In Files"));
-    setModal(true);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(buildControls(), 1);
     auto *buttons = new QVBoxLayout;

@@ -131,7 +131,6 @@ TfrmReplaceFiles::TfrmReplaceFiles(Workspace &ws)
 {
     setObjectName(QStringLiteral("frmReplaceFiles"));
     setWindowTitle(QStringLiteral("Replace In Files"));
-    setModal(true);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(buildControls(), 1);
     auto *buttons = new QVBoxLayout;
