@@ -22,16 +22,14 @@
 
 // ---- ResultLines
 
-qint64 ResultLines::endOf(size_t i) const
-{
-    return i + 1 < m_entries.size() ? m_entries[i + 1].start : qint64(m_bytes.size());
-}
-
 std::string_view ResultLines::bytes(qsizetype i) const
 {
     const size_t at = size_t(i);
-    const qint64 start = m_entries[at].start;
-    return std::string_view(m_bytes).substr(size_t(start), size_t(endOf(at) - start));
+    const Entry &e = m_entries[at];
+    const std::string &chunk = m_chunks[e.chunk];
+    const bool nextHere = at + 1 < m_entries.size() && m_entries[at + 1].chunk == e.chunk;
+    const size_t end = nextHere ? m_entries[at + 1].offset : chunk.size();
+    return std::string_view(chunk).substr(e.offset, end - e.offset);
 }
 
 QString ResultLines::text(qsizetype i) const
@@ -54,8 +52,12 @@ int ResultLines::addFile(const QString &name)
 
 void ResultLines::append(std::string_view text, int file, int line)
 {
-    m_entries.push_back(Entry{qint64(m_bytes.size()), file, line});
-    m_bytes.append(text);
+    if (m_chunks.empty() ||
+        (!m_chunks.back().empty() && m_chunks.back().size() + text.size() > ChunkSize))
+        m_chunks.emplace_back();
+    std::string &chunk = m_chunks.back();
+    m_entries.push_back(Entry{quint32(m_chunks.size() - 1), quint32(chunk.size()), file, line});
+    chunk.append(text);
 }
 
 void ResultLines::append(const QString &text, int file, int line)
@@ -68,14 +70,15 @@ void ResultLines::appendLines(ResultLines &&other)
 {
     if (isEmpty() && m_files.isEmpty()) {
         *this = std::move(other);
+        other.clear();
         return;
     }
-    const qint64 byteShift = qint64(m_bytes.size());
+    const quint32 chunkShift = quint32(m_chunks.size());
     const int fileShift = int(m_files.size());
-    m_bytes.append(other.m_bytes);
-    m_entries.reserve(m_entries.size() + other.m_entries.size());
+    for (std::string &chunk : other.m_chunks)
+        m_chunks.push_back(std::move(chunk));
     for (Entry e : other.m_entries) {
-        e.start += byteShift;
+        e.chunk += chunkShift;
         if (e.file != NoFile)
             e.file += fileShift;
         m_entries.push_back(e);
@@ -86,8 +89,8 @@ void ResultLines::appendLines(ResultLines &&other)
 
 void ResultLines::clear()
 {
-    m_bytes.clear();
-    m_bytes.shrink_to_fit();
+    m_chunks.clear();
+    m_chunks.shrink_to_fit();
     m_entries.clear();
     m_entries.shrink_to_fit();
     m_files.clear();
@@ -106,7 +109,6 @@ void ResultLines::sortByText()
     std::stable_sort(order.begin(), order.end(),
                      [&texts](size_t a, size_t b) { return texts[a] < texts[b]; });
     ResultLines sorted;
-    sorted.m_bytes.reserve(m_bytes.size());
     sorted.m_entries.reserve(n);
     sorted.m_files = m_files;
     for (const size_t i : order)
@@ -116,8 +118,11 @@ void ResultLines::sortByText()
 
 QByteArray ResultLines::joined(std::string_view sep) const
 {
+    size_t total = m_entries.size() * sep.size();
+    for (const std::string &chunk : m_chunks)
+        total += chunk.size();
     QByteArray out;
-    out.reserve(qsizetype(m_bytes.size() + m_entries.size() * sep.size()));
+    out.reserve(qsizetype(total));
     for (qsizetype i = 0; i < size(); ++i) {
         if (i > 0)
             out.append(sep.data(), qsizetype(sep.size()));

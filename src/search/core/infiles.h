@@ -22,7 +22,7 @@
 
 // Lines of a result list, compact enough for a million: their texts one after another as the
 // bytes of the lossless encoding (decoded only when a line is shown), each with the place it
-// names.
+// names in 16 bytes.
 class ResultLines
 {
 public:
@@ -53,15 +53,18 @@ public:
     QByteArray joined(std::string_view sep) const;
 
 private:
+    // The texts are kept in pieces that are never copied again when more lines come, so that
+    // adding to a long list costs only what is added.
     struct Entry
     {
-        qint64 start = 0;
+        quint32 chunk = 0;
+        quint32 offset = 0;
         qint32 file = NoFile;
         qint32 line = 0;
     };
-    qint64 endOf(size_t i) const;
+    static constexpr size_t ChunkSize = 1 << 20;
 
-    std::string m_bytes;
+    std::vector<std::string> m_chunks;
     std::vector<Entry> m_entries;
     QStringList m_files;
 };

@@ -164,6 +164,8 @@ OutputWindow::OutputWindow(Workspace &ws)
     setObjectName(QStringLiteral("OutputWindow"));
     // Rows of one size are laid out without asking each for its size: a million stay quick.
     m_list->setUniformItemSizes(true);
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(50000);
     m_list->setModel(m_model);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->installEventFilter(this);
