@@ -254,8 +254,8 @@ private slots:
     void refusedSearches()
     {
         withDialog([this](TfrmFindFiles *d) {
-            m_prompts->answer(QMessageBox::Ok);
-            m_prompts->answer(QMessageBox::Ok);
+            for (int i = 0; i < 3; ++i)
+                m_prompts->answer(QMessageBox::Ok);
             d->cboFind->setEditText(QStringLiteral("x"));
             d->cboFiles->setEditText(QStringLiteral("*"));
             d->cboDir->setEditText(m_dir->path(QStringLiteral("missing")));
@@ -264,12 +264,16 @@ private slots:
             d->optRegexp->setChecked(true);
             d->cboFind->setEditText(QStringLiteral("a[b"));
             click(d->cmdFind);
+            d->optSoundex->setChecked(true);
+            d->cboFind->setEditText(QStringLiteral("123"));
+            click(d->cmdFind);
             return d->result();
         });
         QCOMPARE(
             m_prompts->messages(),
             (QStringList{"Directory not found: " + m_dir->path(QStringLiteral("missing")) + "/",
-                         "Invalid regular expression"}));
+                         "Invalid regular expression",
+                         "Invalid search text: a Soundex word needs a letter from A to Z"}));
         QCOMPARE(m_prompts->asked().last().caption, QStringLiteral("Error"));
         QVERIFY(!run()->running());
         QVERIFY(SearchHistory::shared().findTexts.isEmpty());

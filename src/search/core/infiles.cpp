@@ -521,7 +521,8 @@ struct FindPatterns
     std::unique_ptr<Grep::Matcher> check;
 };
 
-FindPatterns compileFindPatterns(const QString &text, const SearchOptions &options)
+FindPatterns compileFindPatterns(const QString &text, const SearchOptions &options,
+                                 Grep::CompileError *error = nullptr)
 {
     FindPatterns p;
     Grep::CompileOptions co;
@@ -535,7 +536,7 @@ FindPatterns compileFindPatterns(const QString &text, const SearchOptions &optio
         const EnginePattern search =
             MakeEnginePattern(body, options, CompileMode::File, FinalDollar::AsTyped);
         co.ignoreCase = search.caseFlag == 0;
-        p.matcher = Grep::compileRegex(view(search.pattern), co);
+        p.matcher = Grep::compileRegex(view(search.pattern), co, error);
         if (endAnchored) {
             Grep::CompileOptions check;
             check.ignoreCase = !options.matchCase;
@@ -546,10 +547,10 @@ FindPatterns compileFindPatterns(const QString &text, const SearchOptions &optio
     case SearchType::Approximate:
         co.maxErrors =
             std::clamp(options.maxErrors, SearchOptions::MinMaxErrors, SearchOptions::MaxMaxErrors);
-        p.matcher = Grep::compileApproximate(view(encodeText(text)), co);
+        p.matcher = Grep::compileApproximate(view(encodeText(text)), co, error);
         break;
     case SearchType::Soundex:
-        p.matcher = Grep::compileSoundex(view(encodeText(text)));
+        p.matcher = Grep::compileSoundex(view(encodeText(text)), error);
         break;
     }
     return p;
@@ -639,9 +640,13 @@ private:
 
 } // namespace
 
-bool findFilesPatternCompiles(const QString &findText, const SearchOptions &options)
+QString findFilesPatternError(const QString &findText, const SearchOptions &options)
 {
-    return compileFindPatterns(findText, options).matcher != nullptr;
+    Grep::CompileError error;
+    if (compileFindPatterns(findText, options, &error).matcher)
+        return {};
+    return error.message.empty() ? QStringLiteral("not a pattern")
+                                 : QString::fromStdString(error.message);
 }
 
 FindFilesTotals runFindInFiles(const FindFilesRequest &request, InFilesControl &control,

@@ -147,8 +147,8 @@ struct FindFilesRequest
     InFilesScope scope;
 };
 
-// Whether the engine takes the find text as a pattern of its type.
-bool findFilesPatternCompiles(const QString &findText, const SearchOptions &options);
+// Why the engine does not take the find text as a pattern of its type; empty when it does.
+QString findFilesPatternError(const QString &findText, const SearchOptions &options);
 
 // One file's part of the list: its entries, its footer and an empty line.
 struct FileHits

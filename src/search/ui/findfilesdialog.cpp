@@ -489,10 +489,11 @@ static bool searchable(const FindFilesRequest &r)
         ShowError(QStringLiteral("Directory not found: ") + r.scope.directory);
         return false;
     }
-    if (!findFilesPatternCompiles(r.findText, r.options)) {
+    const QString error = findFilesPatternError(r.findText, r.options);
+    if (!error.isEmpty()) {
         ShowError(r.options.searchType == SearchType::RegularExpression
                       ? QStringLiteral("Invalid regular expression")
-                      : QStringLiteral("Invalid search text"));
+                      : QStringLiteral("Invalid search text: ") + error);
         return false;
     }
     return true;

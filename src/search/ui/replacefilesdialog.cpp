@@ -160,6 +160,12 @@ TfrmReplaceFiles::TfrmReplaceFiles(Workspace &ws)
     updateButtons();
 }
 
+TfrmReplaceFiles::~TfrmReplaceFiles()
+{
+    if (running())
+        QApplication::restoreOverrideCursor();
+}
+
 QWidget *TfrmReplaceFiles::buildControls()
 {
     auto *panel = new QWidget(this);

@@ -60,6 +60,7 @@ class TfrmReplaceFiles : public QDialog
     Q_OBJECT
 public:
     explicit TfrmReplaceFiles(Workspace &ws);
+    ~TfrmReplaceFiles() override;
 
     // The workspace's dialog, made on first use.
     static TfrmReplaceFiles *of(Workspace &ws);
