@@ -435,6 +435,34 @@ private slots:
         QCOMPARE(lines.fileIndex(0), ResultLines::NoFile);
     }
 
+    // Lines well past one piece of storage, appended one by one and list by list, read back
+    // whole at every boundary.
+    void manyLines()
+    {
+        ResultLines all, batch;
+        QStringList expected;
+        const int file = batch.addFile(QStringLiteral("/f"));
+        for (int i = 0; i < 60000; ++i) {
+            const QString text =
+                QStringLiteral("line %1 ").arg(i) + QString(i % 97, QLatin1Char('x'));
+            expected << text;
+            batch.append(text, i % 3 ? file : ResultLines::NoFile, i + 1);
+            if (i % 7000 == 6999)
+                all.appendLines(std::move(batch));
+            if (batch.isEmpty() && batch.files().isEmpty())
+                batch.addFile(QStringLiteral("/f"));
+        }
+        all.appendLines(std::move(batch));
+        all.append(QString()); // an empty last line
+        expected << QString();
+        QCOMPARE(textsOf(all), expected);
+        for (int i = 0; i < 60000; ++i) {
+            QCOMPARE(all.line(i), i + 1);
+            QCOMPARE(all.fileName(i), i % 3 ? QStringLiteral("/f") : QString());
+        }
+        QCOMPARE(all.joined("\n"), expected.join(QLatin1Char('\n')).toUtf8());
+    }
+
     void appendLinesKeepsFiles()
     {
         ResultLines first, second;
