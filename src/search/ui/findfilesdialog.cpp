@@ -144,7 +144,7 @@ FindFilesRun::FindFilesRun(Workspace &ws)
 FindFilesRun::~FindFilesRun()
 {
     // The worker hands its files to this object: it stops and ends before anything here goes.
-    const bool busy = running() && !m_shown;
+    const bool busy = searching();
     delete m_task;
     if (busy)
         QApplication::restoreOverrideCursor();
@@ -234,7 +234,7 @@ void FindFilesRun::showProgress()
 
 void FindFilesRun::cancel()
 {
-    if (!running() || m_shown)
+    if (!searching())
         return;
     m_task->control().cancel();
     takeResults();
@@ -523,7 +523,7 @@ void installFindInFiles(Workspace &ws)
         FindFilesRun *run = FindFilesRun::of(ws);
         if (InFilesTask::anyRunning()) {
             // One search at a time: the running one shows where it is.
-            if (run->running() && run->progressPanel()) {
+            if (run->searching() && run->progressPanel()) {
                 run->progressPanel()->show();
                 run->progressPanel()->raise();
             }

@@ -92,6 +92,8 @@ public:
     static FindFilesRun *of(Workspace &ws);
 
     bool running() const { return m_task->running(); }
+    // Running with its results still to come (after a stop it may run on to its next file).
+    bool searching() const { return running() && !m_shown; }
     // Starts a search; false (and nothing done) while any in-files job runs.
     bool start(const FindFilesRequest &request, int target);
     // Stops the search at its next file and shows the lines found so far.
