@@ -3,8 +3,10 @@
 #include "app/ui/mainwindow.h"
 #include "options/ui/optionscommands.h"
 #include "search/ui/finddialog.h"
+#include "search/ui/findfilesdialog.h"
 #include "search/ui/navigation.h"
 #include "search/ui/replacedialog.h"
+#include "search/ui/replacefilesdialog.h"
 #include "spell/ui/spellcommands.h"
 #include "textcmd/ui/editcommands.h"
 #include "tools/ui/smalltools.h"
@@ -16,6 +18,8 @@ void registerSubsystems()
     TfrmMain::addSubsystem(&installNavigationCommands);
     TfrmMain::addSubsystem(&installOutputAndFind);
     TfrmMain::addSubsystem(&installReplace);
+    TfrmMain::addSubsystem(&installFindInFiles);
+    TfrmMain::addSubsystem(&installReplaceInFiles);
     TfrmMain::addSubsystem(&installSmallTools);
     TfrmMain::addSubsystem(&installOptionsCommands);
 }

@@ -1,9 +1,9 @@
 #include "app/core/handover.h"
 #include "app/core/settingsstore.h"
-#include "app/ui/documentfiles.h"
-#include "app/ui/documenttabs.h"
 #include "app/ui/application.h"
+#include "app/ui/documentfiles.h"
 #include "app/ui/documenthost.h"
+#include "app/ui/documenttabs.h"
 #include "app/ui/helpwindow.h"
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
@@ -12,7 +12,7 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusTipEvent>

@@ -14,7 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -54,13 +54,7 @@ class TestFind : public VellumoTest::TestCase
             .arg(r.lastLine)
             .arg(r.lastColumn);
     }
-    QStringList outputLines() const
-    {
-        QStringList l;
-        for (int i = 0; i < m_w->outputList()->count(); ++i)
-            l << m_w->outputList()->item(i)->text();
-        return l;
-    }
+    QStringList outputLines() const { return OutputWindow::of(m_w->workspace())->lineTexts(); }
 
 private slots:
     void initTestCase()
@@ -228,7 +222,7 @@ private slots:
         QCOMPARE(outputLines().value(2), name + "  (3): three key");
         m_w->page1()->setCurrentIndex(1);
         QCOMPARE(m_w->tabs()->CurrentView()->caretLine(), 0);
-        m_w->outputList()->setCurrentRow(2);
+        m_w->outputList()->setCurrentIndex(m_w->outputList()->model()->index(2, 0));
         OutputWindow::of(m_w->workspace())->lstOutputDblClick();
         QCOMPARE(m_w->state().CurrentFileName(), name);
         QCOMPARE(m_w->tabs()->CurrentView()->caretLine(), 2);
@@ -247,9 +241,10 @@ private slots:
                                              "  Found 2 times in file " + name, "", "",
                                              "Found 2 times in 1 file"}));
         QVERIFY(!m_w->outputList()->isHidden());
-        QCOMPARE(OutputWindow::of(m_w->workspace())->OutputWindowMode, OutputWindow::Mode::SearchResults);
+        QCOMPARE(OutputWindow::of(m_w->workspace())->OutputWindowMode,
+                 OutputWindow::Mode::SearchResults);
         QVERIFY(!d->isVisible()); // a listing closes the dialog
-        m_w->outputList()->setCurrentRow(3);
+        m_w->outputList()->setCurrentIndex(m_w->outputList()->model()->index(3, 0));
         OutputWindow::of(m_w->workspace())->lstOutputDblClick();
         QCOMPARE(m_w->tabs()->CurrentView()->caretLine(), 2);
     }
@@ -340,7 +335,8 @@ private slots:
         QCOMPARE(lines.value(3), "  Found 1 time in file " + name);
         QCOMPARE(lines.last(), QStringLiteral("Found 1 time in 1 file"));
         const int caret = m_w->tabs()->CurrentView()->caretLine();
-        m_w->outputList()->setCurrentRow(2); // such entries cannot be followed
+        m_w->outputList()->setCurrentIndex(
+            m_w->outputList()->model()->index(2, 0)); // such entries cannot be followed
         OutputWindow::of(m_w->workspace())->lstOutputDblClick();
         QCOMPARE(m_w->tabs()->CurrentView()->caretLine(), caret);
     }

@@ -10,7 +10,7 @@
 
 #include <QAction>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QSplitter>
 #include <QTest>
 
@@ -36,23 +36,17 @@ class TestOutputWindow : public VellumoTest::TestCase
     std::unique_ptr<TfrmMain> m_w;
 
     OutputWindow *out() const { return OutputWindow::of(m_w->workspace()); }
-    QListWidget *list() const { return m_w->outputList(); }
+    QListView *list() const { return m_w->outputList(); }
     EditorView *open(const QString &name, const QByteArray &text)
     {
         m_w->tabs()->OpenDocument(m_dir->write(name, text), false, false);
         return m_w->tabs()->CurrentView();
     }
     void trigger(const QString &name) { m_w->action(name)->trigger(); }
-    QStringList lines() const
-    {
-        QStringList l;
-        for (int i = 0; i < list()->count(); ++i)
-            l << list()->item(i)->text();
-        return l;
-    }
+    QStringList lines() const { return out()->lineTexts(); }
     void doubleClick(int row)
     {
-        list()->setCurrentRow(row);
+        list()->setCurrentIndex(list()->model()->index(row, 0));
         out()->lstOutputDblClick();
     }
     void makeWindow()
@@ -222,8 +216,8 @@ private slots:
 
         out()->sortOutput();
         out()->clearOutput();
-        QCOMPARE(list()->count(), 0);
-        QVERIFY(!list()->isSortingEnabled());
+        QCOMPARE(list()->model()->rowCount(), 0);
+        QVERIFY(!out()->model()->isSorted());
         QCOMPARE(out()->OutputWindowMode, OutputWindow::Mode::FunctionList);
 
         m_w->tabs()->CloseAllDocuments(false); // the last document gone: the list hides

@@ -11,13 +11,13 @@
 #include "documenthost.h"
 #include "documenttabs.h"
 #include "editorview.h"
-#include "filecommands.h"
 #include "favorites.h"
-#include "recentfiles.h"
+#include "filecommands.h"
 #include "formsettings.h"
 #include "helpwindow.h"
 #include "mainworkspace.h"
 #include "prompts.h"
+#include "recentfiles.h"
 #include "ruler.h"
 
 #include <QAction>
@@ -30,7 +30,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -130,7 +130,7 @@ void TfrmMain::createLayout()
     m_splitterV->setStretchFactor(1, 1);
     m_splitterV->setCollapsible(1, false);
 
-    m_lstOutput = new QListWidget(m_splitterH);
+    m_lstOutput = new QListView(m_splitterH);
     m_lstOutput->setObjectName(QStringLiteral("lstOutput"));
     m_lstOutput->hide();
     m_splitterH->setStretchFactor(0, 1);

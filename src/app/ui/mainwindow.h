@@ -19,7 +19,7 @@ class FileCommands;
 class RecentFiles;
 class TfrmFavorites;
 class QLabel;
-class QListWidget;
+class QListView;
 class QMimeData;
 class QMenu;
 class QSplitter;
@@ -103,7 +103,7 @@ public:
     void showHelpContext(int context);
 
     QTabWidget *page1() const { return m_page1; }
-    QListWidget *outputList() const { return m_lstOutput; }
+    QListView *outputList() const { return m_lstOutput; }
     QFrame *clipPanel() const { return m_clipPanel; }
     QToolBar *toolBar() const { return m_toolBar; }
     QTimer *autosaveTimer() const { return m_autosaveTimer; }
@@ -168,7 +168,7 @@ private:
     QSplitter *m_splitterV = nullptr;
     QFrame *m_clipPanel = nullptr;
     QTabWidget *m_page1 = nullptr;
-    QListWidget *m_lstOutput = nullptr;
+    QListView *m_lstOutput = nullptr;
     QLabel *m_panels[5] = {};
     QTimer *m_autosaveTimer = nullptr;
     QSystemTrayIcon *m_tray = nullptr;

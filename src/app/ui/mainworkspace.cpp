@@ -83,7 +83,7 @@ void MainWorkspace::markModified(DocumentTab *document)
     m_main->tabs()->markChanged(document);
 }
 
-QListWidget *MainWorkspace::outputList() const
+QListView *MainWorkspace::outputList() const
 {
     return m_main->outputList();
 }

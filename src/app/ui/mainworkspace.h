@@ -22,7 +22,7 @@ public:
     void activate(DocumentTab *document) override;
     bool closeCurrentDocument() override;
     void markModified(DocumentTab *document) override;
-    QListWidget *outputList() const override;
+    QListView *outputList() const override;
     QFrame *clipPanel() const override;
     void showStatus(const QString &text) override;
     void showHelpContext(int context) override;

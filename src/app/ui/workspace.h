@@ -10,7 +10,7 @@ class CommandSet;
 class DocumentTab;
 class EditorView;
 class QFrame;
-class QListWidget;
+class QListView;
 class QWidget;
 
 // The program state every subsystem shares, behind accessors.
@@ -97,7 +97,7 @@ public:
     virtual void markModified(DocumentTab *document) = 0;
 
     // The list under the tabs (search results, function list).
-    virtual QListWidget *outputList() const = 0;
+    virtual QListView *outputList() const = 0;
     // The panel left of the tabs that shows the clip lists (View > Clip Lists shows and hides
     // it); its first child is the header label, the rest is the clip lists' to fill.
     virtual QFrame *clipPanel() const = 0;

@@ -9,11 +9,15 @@
 #include "grep/matcher.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QHash>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMenu>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 
 static const QString NoFunctions = QStringLiteral("No functions found");
 static constexpr int BarWidth = 3;
@@ -90,11 +94,81 @@ std::optional<ResultLocation> parseResultLine(const QString &line)
     return ResultLocation{line.left(at), number};
 }
 
+int OutputModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_lines.size());
+}
+
+QVariant OutputModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_lines.size())
+        return {};
+    const int row = index.row();
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_lines.text(row);
+    case Qt::SizeHintRole:
+        return m_rowSize.isValid() ? QVariant(m_rowSize) : QVariant();
+    case ResultFileRole:
+        return m_lines.line(row) == PlaceInText ? QVariant() : QVariant(m_lines.fileName(row));
+    case ResultLineRole:
+        return m_lines.line(row) == PlaceInText ? QVariant() : QVariant(m_lines.line(row));
+    default:
+        return {};
+    }
+}
+
+void OutputModel::setLines(ResultLines lines)
+{
+    beginResetModel();
+    m_lines = std::move(lines);
+    m_sorted = false;
+    endResetModel();
+}
+
+void OutputModel::clear()
+{
+    setLines(ResultLines());
+}
+
+void OutputModel::sort()
+{
+    beginResetModel();
+    m_lines.sortByText();
+    m_sorted = true;
+    endResetModel();
+}
+
+void OutputModel::setRowSize(QSize size)
+{
+    m_rowSize = size;
+}
+
+int OutputModel::longestRow() const
+{
+    int row = -1;
+    size_t longest = 0;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (row < 0 || m_lines.bytes(i).size() > longest) {
+            row = int(i);
+            longest = m_lines.bytes(i).size();
+        }
+    }
+    return row;
+}
+
 OutputWindow::OutputWindow(Workspace &ws)
-    : QObject(&ws), m_ws(ws), m_list(ws.outputList()),
+    : QObject(&ws), m_ws(ws), m_list(ws.outputList()), m_model(new OutputModel(this)),
       m_splitter(qobject_cast<QSplitter *>(ws.outputList()->parentWidget()))
 {
     setObjectName(QStringLiteral("OutputWindow"));
+    // Rows of one size are laid out without asking each for its size: a million stay quick.
+    m_list->setUniformItemSizes(true);
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(50000);
+    m_list->setModel(m_model);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->installEventFilter(this);
     m_pop = new QMenu(m_list);
     m_pop->setObjectName(QStringLiteral("popOutputWindow"));
     m_pop->addAction(QStringLiteral("&Hide"), this, &OutputWindow::toggle);
@@ -105,7 +179,7 @@ OutputWindow::OutputWindow(Workspace &ws)
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_pop->popup(m_list->viewport()->mapToGlobal(pos)); });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &OutputWindow::lstOutputDblClick);
+    connect(m_list, &QListView::doubleClicked, this, &OutputWindow::lstOutputDblClick);
     if (m_splitter)
         connect(m_splitter, &QSplitter::splitterMoved, this,
                 &OutputWindow::PTSplitterHSplitterDrop);
@@ -114,8 +188,7 @@ OutputWindow::OutputWindow(Workspace &ws)
 
 OutputWindow *OutputWindow::of(const Workspace &ws)
 {
-    return ws.findChild<OutputWindow *>(QStringLiteral("OutputWindow"),
-                                        Qt::FindDirectChildrenOnly);
+    return ws.findChild<OutputWindow *>(QStringLiteral("OutputWindow"), Qt::FindDirectChildrenOnly);
 }
 
 // OutputWindowHeight is the list pane's own height (the bar above it not counted), the value the
@@ -175,11 +248,57 @@ void OutputWindow::viewFunctionList()
     ShowOutputWindow();
 }
 
+// Plain lines name their place in their text, if any.
+static ResultLines plainLines(const QStringList &texts)
+{
+    ResultLines lines;
+    for (const QString &t : texts)
+        lines.append(t, ResultLines::NoFile, OutputModel::PlaceInText);
+    return lines;
+}
+
 void OutputWindow::setLines(const QStringList &lines)
 {
-    m_list->clear();
-    m_list->setSortingEnabled(false);
-    m_list->addItems(lines);
+    setLines(plainLines(lines));
+}
+
+void OutputWindow::setLines(ResultLines lines)
+{
+    m_model->setLines(std::move(lines));
+    fitRows(); // the reset lays the rows out again
+}
+
+// Every row gets the size of the longest one, so the list scrolls sideways far enough for it.
+void OutputWindow::fitRows()
+{
+    m_model->setRowSize(QSize());
+    const int row = m_model->longestRow();
+    if (row < 0)
+        return;
+    QStyleOptionViewItem option;
+    option.initFrom(m_list);
+    option.widget = m_list;
+    option.font = m_list->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    m_model->setRowSize(m_list->itemDelegate()->sizeHint(option, m_model->index(row)));
+}
+
+bool OutputWindow::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_list && e->type() == QEvent::FontChange) {
+        fitRows();
+        m_list->doItemsLayout();
+    }
+    return QObject::eventFilter(o, e);
+}
+
+QStringList OutputWindow::lineTexts() const
+{
+    QStringList texts;
+    texts.reserve(m_model->rowCount());
+    for (int i = 0; i < m_model->rowCount(); ++i)
+        texts << m_model->text(i);
+    return texts;
 }
 
 void OutputWindow::BuildFunctionList()
@@ -201,63 +320,75 @@ void OutputWindow::BuildFunctionList()
 
 void OutputWindow::showSearchResults(const QList<SearchResultItem> &items)
 {
-    OutputWindowMode = Mode::SearchResults;
-    m_ws.commands().action(Cmd::actViewFunctionList)->setChecked(false);
-    m_list->clear();
-    m_list->setSortingEnabled(false);
+    ResultLines lines;
+    QHash<QString, int> files;
     for (const SearchResultItem &r : items) {
-        auto *item = new QListWidgetItem(r.text);
-        item->setData(ResultFileRole, r.fileName);
-        item->setData(ResultLineRole, r.line);
-        m_list->addItem(item);
+        int file = ResultLines::NoFile;
+        if (!r.fileName.isEmpty()) {
+            auto it = files.constFind(r.fileName);
+            if (it == files.constEnd())
+                it = files.insert(r.fileName, lines.addFile(r.fileName));
+            file = *it;
+        }
+        lines.append(r.text, file, r.line);
     }
-    ShowOutputWindow();
+    showSearchResults(std::move(lines));
 }
 
 void OutputWindow::showSearchResults(const QStringList &lines)
 {
+    showSearchResults(plainLines(lines));
+}
+
+void OutputWindow::showSearchResults(ResultLines lines)
+{
     OutputWindowMode = Mode::SearchResults;
     m_ws.commands().action(Cmd::actViewFunctionList)->setChecked(false);
-    setLines(lines);
+    setLines(std::move(lines));
     ShowOutputWindow();
 }
 
-// The place a result line points to: from the item's data, else read from its text.
-static std::optional<ResultLocation> resultLocation(const QListWidgetItem *item)
+void OutputWindow::beginSearchResults()
 {
-    const QVariant line = item->data(OutputWindow::ResultLineRole);
+    OutputWindowMode = Mode::SearchResults;
+    m_ws.commands().action(Cmd::actViewFunctionList)->setChecked(false);
+    setLines(ResultLines());
+}
+
+// The place a result line points to: from the line's data, else read from its text.
+static std::optional<ResultLocation> resultLocation(const QModelIndex &index)
+{
+    const QVariant line = index.data(OutputWindow::ResultLineRole);
     if (!line.isValid())
-        return parseResultLine(item->text());
+        return parseResultLine(index.data().toString());
     if (line.toInt() < 1)
         return std::nullopt;
-    return ResultLocation{item->data(OutputWindow::ResultFileRole).toString(), line.toInt()};
+    return ResultLocation{index.data(OutputWindow::ResultFileRole).toString(), line.toInt()};
 }
 
 void OutputWindow::clearOutput()
 {
-    m_list->clear();
-    m_list->setSortingEnabled(false);
+    setLines(ResultLines());
 }
 
 void OutputWindow::sortOutput()
 {
-    m_list->setSortingEnabled(true);
-    m_list->sortItems(Qt::AscendingOrder);
+    m_model->sort();
 }
 
 void OutputWindow::lstOutputDblClick()
 {
-    QListWidgetItem *item = m_list->currentItem();
-    if (!item || !item->isSelected())
+    const QModelIndex index = m_list->currentIndex();
+    if (!index.isValid() || !m_list->selectionModel()->isSelected(index))
         return;
     if (OutputWindowMode == Mode::SearchResults) {
-        if (const std::optional<ResultLocation> where = resultLocation(item))
+        if (const std::optional<ResultLocation> where = resultLocation(index))
             jumpToResult(*where);
         return;
     }
-    if (m_list->count() > 0 && m_list->item(0)->text() == NoFunctions)
+    if (m_model->rowCount() > 0 && m_model->text(0) == NoFunctions)
         return;
-    jumpToFunction(item->text());
+    jumpToFunction(index.data().toString());
 }
 
 void OutputWindow::jumpToResult(const ResultLocation &where)

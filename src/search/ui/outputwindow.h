@@ -1,16 +1,18 @@
 #pragma once
 
+#include "search/core/infiles.h"
 #include "search/core/resultlist.h"
 
+#include <QAbstractListModel>
 #include <QList>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QMenu;
 class QSplitter;
 class Workspace;
@@ -41,6 +43,42 @@ struct ResultLocation
 // The place named by a line "name  (N): text"; nothing when the line has no such marker.
 std::optional<ResultLocation> parseResultLine(const QString &line);
 
+// The lines of lstOutput: a model over ResultLines, so that a million lines cost one string
+// of bytes and a few integers each, and a line is decoded only when it is shown.
+class OutputModel : public QAbstractListModel
+{
+public:
+    // A line's place: its file (empty for none) and 1-based line number; a line whose place is
+    // in its text ("name  (N): text") has no ResultLineRole.
+    static constexpr int ResultFileRole = Qt::UserRole + 1;
+    static constexpr int ResultLineRole = Qt::UserRole + 2;
+    // The line number of a line that names its place in its own text.
+    static constexpr int PlaceInText = -1;
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    const ResultLines &lines() const { return m_lines; }
+    QString text(int row) const { return m_lines.text(row); }
+    // Replaces the lines; sorting is off again.
+    void setLines(ResultLines lines);
+    void clear();
+    // The lines in ascending text order, from now on until the lines are replaced.
+    void sort();
+    bool isSorted() const { return m_sorted; }
+    // The size every row has (the view lays them out as one), wide enough for the longest.
+    void setRowSize(QSize size);
+    // The row whose text is the longest, -1 for none.
+    int longestRow() const;
+
+private:
+    ResultLines m_lines;
+    bool m_sorted = false;
+    QSize m_rowSize;
+};
+
 // The list under the document tabs (lstOutput): search results or the function list of the
 // active document.
 class OutputWindow : public QObject
@@ -54,9 +92,9 @@ public:
         FunctionList
     };
 
-    // Where a result line points, kept on its list item (a line without them is read).
-    static constexpr int ResultFileRole = Qt::UserRole + 1;
-    static constexpr int ResultLineRole = Qt::UserRole + 2;
+    // Where a result line points, kept with its line (a line without them is read).
+    static constexpr int ResultFileRole = OutputModel::ResultFileRole;
+    static constexpr int ResultLineRole = OutputModel::ResultLineRole;
 
     explicit OutputWindow(Workspace &ws);
 
@@ -76,11 +114,17 @@ public:
     // points to; plain lines name theirs in the text ("name  (N): text").
     void showSearchResults(const QList<SearchResultItem> &items);
     void showSearchResults(const QStringList &lines);
+    void showSearchResults(ResultLines lines);
+    // Search results are on their way: the list is emptied now and shown with them.
+    void beginSearchResults();
     void lstOutputDblClick();
     void clearOutput();
     void sortOutput();
 
-    QListWidget *list() const { return m_list; }
+    QListView *list() const { return m_list; }
+    OutputModel *model() const { return m_model; }
+    // The text of each line, in order.
+    QStringList lineTexts() const;
     QSplitter *splitter() const { return m_splitter; }
     QMenu *popOutputWindow() const { return m_pop; }
 
@@ -88,11 +132,15 @@ private:
     void PTSplitterHSplitterDrop(int pos);
     void documentChanged();
     void setLines(const QStringList &lines);
+    void setLines(ResultLines lines);
+    void fitRows();
+    bool eventFilter(QObject *o, QEvent *e) override;
     void jumpToResult(const ResultLocation &where);
     void jumpToFunction(const QString &text);
 
     Workspace &m_ws;
-    QListWidget *m_list;
+    QListView *m_list;
+    OutputModel *m_model;
     QSplitter *m_splitter;
     QMenu *m_pop;
 };

@@ -1,0 +1,865 @@
+#include "search/core/infiles.h"
+
+#include "app/core/fspath.h"
+#include "app/core/safesave.h"
+#include "app/core/textcodec.h"
+#include "grep/filesearch.h"
+#include "grep/matcher.h"
+#include "grep/treewalk.h"
+#include "search/core/replaceall.h"
+#include "search/core/searchpattern.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <fcntl.h>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+// ---- ResultLines
+
+std::string_view ResultLines::bytes(qsizetype i) const
+{
+    const size_t at = size_t(i);
+    const Entry &e = m_entries[at];
+    const std::string &chunk = m_chunks[e.chunk];
+    const bool nextHere = at + 1 < m_entries.size() && m_entries[at + 1].chunk == e.chunk;
+    const size_t end = nextHere ? m_entries[at + 1].offset : chunk.size();
+    return std::string_view(chunk).substr(e.offset, end - e.offset);
+}
+
+QString ResultLines::text(qsizetype i) const
+{
+    const std::string_view b = bytes(i);
+    return decodeText(b.data(), qsizetype(b.size()));
+}
+
+QString ResultLines::fileName(qsizetype i) const
+{
+    const int file = fileIndex(i);
+    return file == NoFile ? QString() : m_files.at(file);
+}
+
+int ResultLines::addFile(const QString &name)
+{
+    m_files << name;
+    return int(m_files.size() - 1);
+}
+
+void ResultLines::append(std::string_view text, int file, int line)
+{
+    if (m_chunks.empty() ||
+        (!m_chunks.back().empty() && m_chunks.back().size() + text.size() > ChunkSize))
+        m_chunks.emplace_back();
+    std::string &chunk = m_chunks.back();
+    m_entries.push_back(Entry{quint32(m_chunks.size() - 1), quint32(chunk.size()), file, line});
+    chunk.append(text);
+}
+
+void ResultLines::append(const QString &text, int file, int line)
+{
+    const QByteArray bytes = encodeText(text);
+    append(std::string_view(bytes.constData(), size_t(bytes.size())), file, line);
+}
+
+void ResultLines::appendLines(ResultLines &&other)
+{
+    if (isEmpty() && m_files.isEmpty()) {
+        *this = std::move(other);
+        other.clear();
+        return;
+    }
+    const quint32 chunkShift = quint32(m_chunks.size());
+    const int fileShift = int(m_files.size());
+    for (std::string &chunk : other.m_chunks)
+        m_chunks.push_back(std::move(chunk));
+    for (Entry e : other.m_entries) {
+        e.chunk += chunkShift;
+        if (e.file != NoFile)
+            e.file += fileShift;
+        m_entries.push_back(e);
+    }
+    m_files << other.m_files;
+    other.clear();
+}
+
+void ResultLines::clear()
+{
+    m_chunks.clear();
+    m_chunks.shrink_to_fit();
+    m_entries.clear();
+    m_entries.shrink_to_fit();
+    m_files.clear();
+}
+
+void ResultLines::sortByText()
+{
+    const size_t n = m_entries.size();
+    std::vector<QString> texts;
+    texts.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        texts.push_back(text(qsizetype(i)));
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&texts](size_t a, size_t b) { return texts[a] < texts[b]; });
+    ResultLines sorted;
+    sorted.m_entries.reserve(n);
+    sorted.m_files = m_files;
+    for (const size_t i : order)
+        sorted.append(bytes(qsizetype(i)), m_entries[i].file, m_entries[i].line);
+    *this = std::move(sorted);
+}
+
+QByteArray ResultLines::joined(std::string_view sep) const
+{
+    size_t total = m_entries.size() * sep.size();
+    for (const std::string &chunk : m_chunks)
+        total += chunk.size();
+    QByteArray out;
+    out.reserve(qsizetype(total));
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (i > 0)
+            out.append(sep.data(), qsizetype(sep.size()));
+        const std::string_view b = bytes(i);
+        out.append(b.data(), qsizetype(b.size()));
+    }
+    return out;
+}
+
+// ---- The mask and the folder
+
+namespace {
+
+// The characters of a text, a surrogate pair as one and a lone surrogate (a byte that is not
+// UTF-8, in the lossless decoding) as itself, each folded to its case-free form.
+std::u32string foldedCharacters(const QString &text)
+{
+    std::u32string out;
+    out.reserve(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        out.push_back(QChar::isSurrogate(c) ? c : QChar::toCaseFolded(c));
+    }
+    return out;
+}
+
+bool wildcardMatch(std::u32string_view p, std::u32string_view s)
+{
+    size_t pi = 0, si = 0, star = std::u32string_view::npos, mark = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && (p[pi] == U'?' || (p[pi] != U'*' && p[pi] == s[si]))) {
+            ++pi;
+            ++si;
+        } else if (pi < p.size() && p[pi] == U'*') {
+            star = pi++;
+            mark = si;
+        } else if (star != std::u32string_view::npos) {
+            pi = star + 1;
+            si = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == U'*')
+        ++pi;
+    return pi == p.size();
+}
+
+} // namespace
+
+FileMask::FileMask(const QString &filesText)
+    : m_pattern(filesText.mid(filesText.lastIndexOf(QLatin1Char('/')) + 1)),
+      m_folded(foldedCharacters(m_pattern))
+{
+    m_everything = m_pattern == QLatin1String("*") || m_pattern == QLatin1String("*.*");
+}
+
+bool FileMask::matches(const QString &name) const
+{
+    if (m_everything)
+        return true;
+    const std::u32string folded = foldedCharacters(name);
+    if (wildcardMatch(m_folded, folded))
+        return true;
+    // As the system's search has it, "name.*" also takes the name without any extension.
+    const std::u32string_view p(m_folded);
+    return p.size() >= 2 && p.substr(p.size() - 2) == U".*" &&
+           folded.find(U'.') == std::u32string::npos &&
+           wildcardMatch(p.substr(0, p.size() - 2), folded);
+}
+
+bool FileMask::matches(std::string_view name) const
+{
+    if (m_everything)
+        return true;
+    return matches(decodeText(name.data(), qsizetype(name.size())));
+}
+
+QString SearchDirectoryOf(const QString &dirText, const QString &currentDir, const QString &homeDir)
+{
+    QString dir = dirText;
+    if (dir == QLatin1String("~") || dir.startsWith(QLatin1String("~/")))
+        dir = homeDir + dir.mid(1);
+    if (!dir.startsWith(QLatin1Char('/'))) {
+        QString base = currentDir;
+        if (!base.endsWith(QLatin1Char('/')))
+            base += QLatin1Char('/');
+        dir = base + dir;
+    }
+    while (dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    return dir + QLatin1Char('/');
+}
+
+// ---- Result lines
+
+namespace {
+
+QString timesText(qint64 n, const char *one, const char *many)
+{
+    return QString::number(n) + QLatin1String(n == 1 ? one : many);
+}
+
+// The line as the list shows it: tabs, CR and LF taken out and as many blanks put at its end.
+void displayLine(std::string_view line, std::string &out)
+{
+    out.clear();
+    size_t removed = 0;
+    for (const char c : line) {
+        if (c == '\t' || c == '\r' || c == '\n')
+            ++removed;
+        else
+            out.push_back(c);
+    }
+    out.append(removed, ' ');
+}
+
+} // namespace
+
+QString findFilesHeader(const QString &findText, const QString &filesText)
+{
+    return QStringLiteral("Search for \"") + findText + QStringLiteral("\" in ") + filesText;
+}
+
+std::string findFilesEntry(std::string_view path, uint64_t number, std::string_view line)
+{
+    std::string shown;
+    displayLine(line, shown);
+    std::string entry;
+    entry.reserve(path.size() + shown.size() + 24);
+    entry.append(path);
+    entry.append("  (");
+    entry.append(std::to_string(number));
+    entry.append("): ");
+    entry.append(shown);
+    return entry;
+}
+
+QString findFilesFooter(qint64 hits, const QString &path)
+{
+    return QStringLiteral("  Found ") + timesText(hits, " time", " times") +
+           QStringLiteral(" in file ") + path;
+}
+
+QString findFilesSummary(qint64 hits, qint64 files)
+{
+    if (hits == 0)
+        return QStringLiteral("Not found");
+    return QStringLiteral("Found ") + timesText(hits, " time", " times") + QStringLiteral(" in ") +
+           timesText(files, " file", " files");
+}
+
+// ---- The run's shared state
+
+std::string InFilesControl::currentFile() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_current;
+}
+
+void InFilesControl::fileStarted(const std::string &path)
+{
+    m_files.fetch_add(1, std::memory_order_relaxed);
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_current = path;
+}
+
+// ---- Files searched on several threads, reported in the walk's order
+
+namespace {
+
+int threadCount(int asked)
+{
+    if (asked > 0)
+        return asked;
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+QString pathText(const std::string &path)
+{
+    return decodeText(path.data(), qsizetype(path.size()));
+}
+
+// Each file the walk finds goes to one of the threads; its result is handed on, on the
+// walking thread, once it and every file before it are done. A file waiting for a thread
+// keeps a descriptor of its folder, so how many may wait is bounded by the process's limit.
+// A Worker has `bool process(int dirFd, const std::string &name, const std::string &path,
+// Result &out)`, false when it left the file midway.
+template <typename Worker> class OrderedRun
+{
+public:
+    using Result = typename Worker::Result;
+    using MakeWorker = std::function<std::unique_ptr<Worker>()>;
+    // complete: the file was taken up and gone through; false after a stop.
+    using Deliver = std::function<void(Result &result, bool complete)>;
+
+    OrderedRun(int threads, MakeWorker make, const InFilesControl &control, Deliver deliver)
+        : m_threadCount(size_t(threadCount(threads))), m_make(std::move(make)), m_control(control),
+          m_deliver(std::move(deliver)), m_maxPending(maxPending())
+    {
+    }
+
+    ~OrderedRun() { finish(); }
+
+    // Returns false once the run is stopped, which ends the walk.
+    bool add(const Grep::WalkFile &f)
+    {
+        if (m_control.cancelled())
+            return false;
+        if (m_threadCount <= 1) {
+            runHere(f.dirFd, f.name, f.path);
+            return !m_control.cancelled();
+        }
+        deliverReady();
+        while (m_pending.size() >= m_maxPending)
+            deliverFirst();
+        const int fd = ::fcntl(f.dirFd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            // Out of descriptors: this file is done here, after the ones before it.
+            drain();
+            runHere(f.dirFd, f.name, f.path);
+            return !m_control.cancelled();
+        }
+        auto job = std::make_unique<Job>();
+        job->dirFd = fd;
+        job->name = f.name;
+        job->path = f.path;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_todo.push_back(job.get());
+            m_pending.push_back(std::move(job));
+        }
+        m_work.notify_one();
+        if (m_threads.size() < m_threadCount)
+            m_threads.emplace_back([this] { work(); });
+        return !m_control.cancelled();
+    }
+
+    void finish()
+    {
+        drain();
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_closing = true;
+        }
+        m_work.notify_all();
+        for (std::thread &t : m_threads)
+            t.join();
+        m_threads.clear();
+    }
+
+private:
+    struct Job
+    {
+        int dirFd = -1; // a copy of the folder's descriptor, closed once the file is done
+        std::string name;
+        std::string path;
+        Result result;
+        bool done = false;
+        bool complete = false;
+    };
+
+    // Enough files ahead that a slow one does not hold up the threads, but no more than a
+    // quarter of the process's descriptors: the walk holds up to an eighth, and each file
+    // being read needs one more.
+    size_t maxPending() const
+    {
+        size_t most = 32 * m_threadCount;
+        rlimit limit{};
+        if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            most = std::min(most, size_t(limit.rlim_cur / 4));
+        return std::max<size_t>(most, 1);
+    }
+
+    void runHere(int dirFd, const std::string &name, const std::string &path)
+    {
+        if (!m_here)
+            m_here = m_make();
+        Result r;
+        const bool complete = !m_control.cancelled() && m_here->process(dirFd, name, path, r);
+        m_deliver(r, complete);
+    }
+
+    void deliverFirst()
+    {
+        std::unique_ptr<Job> job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_done.wait(lock, [this] { return m_pending.front()->done; });
+            job = std::move(m_pending.front());
+            m_pending.pop_front();
+        }
+        m_deliver(job->result, job->complete);
+    }
+
+    // Hands on what is done at the front without waiting, so results flow while the walk
+    // goes on.
+    void deliverReady()
+    {
+        for (;;) {
+            std::unique_ptr<Job> job;
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_pending.empty() || !m_pending.front()->done)
+                    return;
+                job = std::move(m_pending.front());
+                m_pending.pop_front();
+            }
+            m_deliver(job->result, job->complete);
+        }
+    }
+
+    void drain()
+    {
+        while (!m_pending.empty())
+            deliverFirst();
+    }
+
+    void work()
+    {
+        std::unique_ptr<Worker> worker;
+        for (;;) {
+            Job *job = nullptr;
+            bool run = false;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_work.wait(lock, [this] { return !m_todo.empty() || m_closing; });
+                if (m_todo.empty())
+                    return;
+                job = m_todo.front();
+                m_todo.pop_front();
+                // Taken in the walk's order: the files taken up before a stop are the first.
+                run = !m_control.cancelled();
+            }
+            bool complete = false;
+            if (run) {
+                if (!worker)
+                    worker = m_make();
+                complete = worker->process(job->dirFd, job->name, job->path, job->result);
+            }
+            ::close(job->dirFd);
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                job->done = true;
+                job->complete = complete;
+            }
+            m_done.notify_all();
+        }
+    }
+
+    const size_t m_threadCount;
+    const MakeWorker m_make;
+    const InFilesControl &m_control;
+    const Deliver m_deliver;
+    const size_t m_maxPending;
+    std::unique_ptr<Worker> m_here;
+    std::deque<std::unique_ptr<Job>> m_pending; // added, not yet handed on
+    std::deque<Job *> m_todo;                   // added, not yet taken up
+    std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_threads;
+    bool m_closing = false;
+};
+
+// Walks the scope's folder, handing each regular file the mask takes to run.
+template <typename Worker> void walkScope(const InFilesScope &scope, OrderedRun<Worker> &run)
+{
+    const FileMask mask(scope.filesText);
+    Grep::WalkOptions walk;
+    walk.recurse = scope.subdirs;
+    walk.acceptName = [&mask](const std::string &name) { return mask.matches(name); };
+    const QByteArray root = encodePath(scope.directory);
+    // Folders that cannot be read are passed over, as files that cannot be read are.
+    Grep::walkTree(
+        root.toStdString(), walk, [&run](const Grep::WalkFile &f) { return run.add(f); },
+        [](const std::string &, const std::string &) {});
+    run.finish();
+}
+
+// ---- Find In Files
+
+std::string_view view(const QByteArray &bytes)
+{
+    return std::string_view(bytes.constData(), size_t(bytes.size()));
+}
+
+struct FindPatterns
+{
+    std::unique_ptr<Grep::Matcher> matcher; // the file-mode search; null: the text does not compile
+    // For a regular expression with a final "$": the lines found must end in a match of this.
+    std::unique_ptr<Grep::Matcher> check;
+};
+
+FindPatterns compileFindPatterns(const QString &text, const SearchOptions &options,
+                                 Grep::CompileError *error = nullptr)
+{
+    FindPatterns p;
+    Grep::CompileOptions co;
+    co.ignoreCase = !options.matchCase;
+    switch (options.searchType) {
+    case SearchType::Literal:
+    case SearchType::RegularExpression: {
+        const bool endAnchored = MakeEnginePattern(text, options, CompileMode::File).appendCrLf;
+        // A final "$" is left out of the search; the lines found are checked for it after.
+        const QString body = endAnchored ? text.chopped(1) : text;
+        const EnginePattern search =
+            MakeEnginePattern(body, options, CompileMode::File, FinalDollar::AsTyped);
+        co.ignoreCase = search.caseFlag == 0;
+        p.matcher = Grep::compileRegex(view(search.pattern), co, error);
+        if (endAnchored) {
+            Grep::CompileOptions check;
+            check.ignoreCase = !options.matchCase;
+            p.check = Grep::compileRegex(view(encodeText(body) + "\\r\\n"), check);
+        }
+        break;
+    }
+    case SearchType::Approximate:
+        co.maxErrors =
+            std::clamp(options.maxErrors, SearchOptions::MinMaxErrors, SearchOptions::MaxMaxErrors);
+        p.matcher = Grep::compileApproximate(view(encodeText(text)), co, error);
+        break;
+    case SearchType::Soundex:
+        p.matcher = Grep::compileSoundex(view(encodeText(text)), error);
+        break;
+    }
+    return p;
+}
+
+// Searches files for Find In Files, on one thread, with its own copies of the patterns.
+class FindWorker
+{
+public:
+    using Result = FileHits;
+
+    FindWorker(const FindPatterns &p, InFilesControl &control)
+        : m_matcher(p.matcher->clone()), m_check(p.check ? p.check->clone() : nullptr),
+          m_searcher(m_matcher.get(), searchOptions()), m_control(control)
+    {
+    }
+
+    bool process(int dirFd, const std::string &name, const std::string &path, FileHits &out)
+    {
+        m_control.fileStarted(path);
+        if (!m_searcher.open(dirFd, name))
+            return true; // cannot be read: passed over
+        Grep::LineResult r;
+        int hits = 0;
+        int file = ResultLines::NoFile;
+        for (;;) {
+            const Grep::FileSearcher::Status s = m_searcher.next(r);
+            if (s == Grep::FileSearcher::Status::Binary) {
+                out = FileHits();
+                return true;
+            }
+            if (s != Grep::FileSearcher::Status::Line)
+                break; // the end, or a read error: what was found stays
+            if (m_control.cancelled()) {
+                m_searcher.close();
+                return false;
+            }
+            if (m_check && !endsInCheck(r.text))
+                continue;
+            if (file == ResultLines::NoFile)
+                file = out.lines.addFile(pathText(path));
+            ++hits;
+            out.lines.append(findFilesEntry(path, r.number, r.text), file,
+                             int(std::min<uint64_t>(r.number, INT32_MAX)));
+        }
+        m_searcher.close();
+        if (hits > 0) {
+            m_control.addHits(hits);
+            out.lines.append(findFilesFooter(hits, pathText(path)));
+            out.lines.append(std::string_view());
+        }
+        out.hits = hits;
+        return true;
+    }
+
+private:
+    static Grep::FileSearchOptions searchOptions()
+    {
+        Grep::FileSearchOptions o;
+        o.skipBinary = true; // the rule of IsTextFile
+        return o;
+    }
+
+    // The line as listed, without blanks at either end and with CR LF appended, must hold a
+    // match of the check pattern (which ends in CR LF).
+    bool endsInCheck(std::string_view line)
+    {
+        displayLine(line, m_scratch);
+        size_t start = 0, end = m_scratch.size();
+        while (start < end && static_cast<unsigned char>(m_scratch[start]) <= ' ')
+            ++start;
+        while (end > start && static_cast<unsigned char>(m_scratch[end - 1]) <= ' ')
+            --end;
+        m_scratch.resize(end);
+        m_scratch.erase(0, start);
+        m_scratch += "\r\n";
+        Grep::Span span;
+        return m_check->find(m_scratch, span);
+    }
+
+    std::unique_ptr<Grep::Matcher> m_matcher;
+    std::unique_ptr<Grep::Matcher> m_check;
+    Grep::FileSearcher m_searcher;
+    InFilesControl &m_control;
+    std::string m_scratch;
+};
+
+} // namespace
+
+QString findFilesPatternError(const QString &findText, const SearchOptions &options)
+{
+    Grep::CompileError error;
+    if (compileFindPatterns(findText, options, &error).matcher)
+        return {};
+    return error.message.empty() ? QStringLiteral("not a pattern")
+                                 : QString::fromStdString(error.message);
+}
+
+FindFilesTotals runFindInFiles(const FindFilesRequest &request, InFilesControl &control,
+                               const std::function<void(FileHits &&)> &onFile)
+{
+    FindFilesTotals totals;
+    const FindPatterns patterns = compileFindPatterns(request.findText, request.options);
+    if (patterns.matcher) {
+        bool stopped = false;
+        OrderedRun<FindWorker> run(
+            request.scope.threads, [&] { return std::make_unique<FindWorker>(patterns, control); },
+            control,
+            [&](FileHits &hits, bool complete) {
+                if (stopped || !complete) {
+                    stopped = true; // a file not gone through: none after it either
+                    return;
+                }
+                if (hits.hits == 0)
+                    return;
+                totals.TotalHitCount += hits.hits;
+                ++totals.FilesWithHits;
+                onFile(std::move(hits));
+            });
+        walkScope(request.scope, run);
+    }
+    totals.cancelled = control.cancelled();
+    return totals;
+}
+
+void appendFindFilesHeader(ResultLines &lines, const FindFilesRequest &request)
+{
+    lines.append(findFilesHeader(request.findText, request.scope.filesText));
+    lines.append(std::string_view());
+}
+
+void appendFindFilesEnd(ResultLines &lines, qint64 hits, qint64 files, bool cancelled)
+{
+    if (cancelled)
+        lines.append(findFilesCancelled());
+    lines.append(findFilesSummary(hits, files));
+}
+
+ResultLines findInFilesList(const FindFilesRequest &request, InFilesControl &control)
+{
+    ResultLines lines;
+    appendFindFilesHeader(lines, request);
+    const FindFilesTotals t = runFindInFiles(
+        request, control, [&lines](FileHits &&h) { lines.appendLines(std::move(h.lines)); });
+    appendFindFilesEnd(lines, t.TotalHitCount, t.FilesWithHits, t.cancelled);
+    return lines;
+}
+
+// ---- Replace In Files
+
+std::optional<FileKey> fileKeyOf(const QString &name)
+{
+    const std::optional<FileIdentity> id = FsPath::identityOf(name);
+    if (!id)
+        return std::nullopt;
+    return FileKey{id->device, id->inode};
+}
+
+std::string replacedBytes(CompiledSearch &c, std::string_view text, std::string_view with,
+                          int *count)
+{
+    const TextEdit e = replaceAllIn(c, text, 0, text.size(), with);
+    *count = e.count;
+    if (e.count == 0)
+        return {};
+    std::string out;
+    out.reserve(text.size() - (e.end - e.start) + e.text.size());
+    out.append(text.substr(0, e.start));
+    out.append(e.text);
+    out.append(text.substr(e.end));
+    return out;
+}
+
+bool mayRewrite(const QString &path)
+{
+    struct stat st;
+    const QByteArray name = encodePath(path);
+    return ::stat(name.constData(), &st) == 0 && (st.st_mode & 0222) != 0 &&
+           FsPath::isWritable(path);
+}
+
+namespace {
+
+// The whole file named in the folder dirFd, and its identity when it was opened. False for
+// what is no readable regular file (a FIFO or device is refused without blocking).
+bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdentity &identity)
+{
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const std::optional<FileIdentity> id = FsPath::identityOf(fd);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !id) {
+        ::close(fd);
+        return false;
+    }
+    identity = *id;
+    text.clear();
+    text.resize(size_t(st.st_size));
+    size_t got = 0;
+    for (;;) {
+        if (got == text.size())
+            text.resize(std::max<size_t>(text.size() * 2, 4096)); // it grew meanwhile
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return true;
+}
+
+// Replaces in files for Replace In Files, on one thread, with its own compiled pattern.
+class ReplaceWorker
+{
+public:
+    using Result = ReplaceFileResult;
+
+    ReplaceWorker(const ReplaceFilesRequest &request, InFilesControl &control)
+        : m_search(compileSearch(request.findText, request.options)),
+          m_with(encodeText(request.replaceText)), m_open(request.openFiles), m_control(control)
+    {
+    }
+
+    bool process(int dirFd, const std::string &name, const std::string &path,
+                 ReplaceFileResult &out)
+    {
+        m_control.fileStarted(path);
+        out.path = pathText(path);
+        struct stat st;
+        if (::fstatat(dirFd, name.c_str(), &st, 0) != 0)
+            return true;
+        const FileKey key{quint64(st.st_dev), quint64(st.st_ino)};
+        if (std::find(m_open.begin(), m_open.end(), key) != m_open.end()) {
+            out.outcome = ReplaceFileResult::Outcome::Open;
+            return true;
+        }
+        FileIdentity identity;
+        if (!readWhole(dirFd, name, m_text, identity) ||
+            !Grep::isTextData(m_text.data(), m_text.size()))
+            return true;
+        int count = 0;
+        const std::string bytes = replacedBytes(m_search, m_text, view(m_with), &count);
+        if (count == 0)
+            return true;
+        out.count = count;
+        write(out, identity, bytes);
+        m_control.addHits(count);
+        return true;
+    }
+
+private:
+    static void failed(ReplaceFileResult &out, const QString &reason)
+    {
+        out.outcome = ReplaceFileResult::Outcome::WriteFailed;
+        out.reason = reason;
+    }
+
+    static void write(ReplaceFileResult &out, const FileIdentity &identity,
+                      const std::string &bytes)
+    {
+        if (!mayRewrite(out.path))
+            return failed(out, QStringLiteral("The file is read-only"));
+        // Someone else's change since the read would be lost.
+        if (FsPath::identityOf(out.path) != identity)
+            return failed(out, QStringLiteral("The file was changed while it was being read"));
+        const SafeSave::SaveResult saved = SafeSave::saveFile(out.path, [&bytes](int fd) {
+            return SafeSave::writeAll(fd, bytes.data(), qsizetype(bytes.size()));
+        });
+        if (!saved.ok)
+            return failed(out, saved.reason);
+        out.outcome = ReplaceFileResult::Outcome::Replaced;
+    }
+
+    CompiledSearch m_search;
+    const QByteArray m_with;
+    const std::vector<FileKey> &m_open;
+    InFilesControl &m_control;
+    std::string m_text;
+};
+
+} // namespace
+
+ReplaceFilesTotals runReplaceInFiles(const ReplaceFilesRequest &request, InFilesControl &control,
+                                     const std::function<void(ReplaceFileResult &&)> &onFile)
+{
+    ReplaceFilesTotals totals;
+    if (compileSearch(request.findText, request.options).isValid()) {
+        OrderedRun<ReplaceWorker> run(
+            request.scope.threads,
+            [&] { return std::make_unique<ReplaceWorker>(request, control); }, control,
+            [&](ReplaceFileResult &r, bool complete) {
+                if (!complete || r.outcome == ReplaceFileResult::Outcome::Unchanged)
+                    return;
+                if (r.outcome == ReplaceFileResult::Outcome::Replaced) {
+                    totals.TotalReplaceCount += r.count;
+                    ++totals.FilesChanged;
+                }
+                onFile(std::move(r));
+            });
+        walkScope(request.scope, run);
+    }
+    totals.cancelled = control.cancelled();
+    return totals;
+}

@@ -1,0 +1,538 @@
+#include "findfilesdialog.h"
+
+#include "outputwindow.h"
+#include "searchdialog.h"
+
+#include "app/core/fspath.h"
+#include "app/core/settingsstore.h"
+#include "app/ui/commandset.h"
+#include "app/ui/documenttab.h"
+#include "app/ui/editorview.h"
+#include "app/ui/formsettings.h"
+#include "app/ui/prompts.h"
+#include "app/ui/workspace.h"
+#include "search/core/searchhistory.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+// ---- InFilesTask
+
+namespace {
+
+int g_running = 0;
+
+template <typename T> T *named(T *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QString pathText(const std::string &bytes)
+{
+    return decodePath(QByteArray::fromStdString(bytes));
+}
+
+} // namespace
+
+InFilesTask::InFilesTask(QObject *parent) : QObject(parent) {}
+
+InFilesTask::~InFilesTask()
+{
+    if (!m_thread.joinable())
+        return;
+    m_control->cancel();
+    m_thread.join();
+    if (m_running)
+        --g_running;
+}
+
+bool InFilesTask::anyRunning()
+{
+    return g_running > 0;
+}
+
+void InFilesTask::start(std::function<void(InFilesControl &)> work)
+{
+    m_control = std::make_unique<InFilesControl>();
+    m_running = true;
+    ++g_running;
+    m_thread = std::thread([this, work = std::move(work)] {
+        work(*m_control);
+        post([this] { done(); });
+    });
+}
+
+void InFilesTask::post(std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+}
+
+void InFilesTask::done()
+{
+    m_thread.join();
+    m_running = false;
+    --g_running;
+    emit finished();
+}
+
+// ---- The progress panel
+
+TfrmFindFilesProgress::TfrmFindFilesProgress(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmFindFilesProgress"));
+    setWindowTitle(QStringLiteral("Find In Files"));
+    setModal(false);
+    auto *layout = new QVBoxLayout(this);
+    lblFolder = named(new QLabel(this), "lblFolder");
+    lblFolder->setMinimumWidth(360);
+    lblFolder->setTextFormat(Qt::PlainText);
+    lblFiles = named(new QLabel(this), "lblFiles");
+    lblHits = named(new QLabel(this), "lblHits");
+    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel");
+    layout->addWidget(lblFolder);
+    layout->addWidget(lblFiles);
+    layout->addWidget(lblHits);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cmdCancel);
+    layout->addLayout(row);
+    connect(cmdCancel, &QPushButton::clicked, this, &TfrmFindFilesProgress::cancelRequested);
+}
+
+void TfrmFindFilesProgress::showProgress(const QString &folder, qint64 files, qint64 hits)
+{
+    // A long path keeps its end, where the folder being searched is named.
+    lblFolder->setText(lblFolder->fontMetrics().elidedText(QStringLiteral("Searching in ") + folder,
+                                                           Qt::ElideMiddle, lblFolder->width()));
+    lblFiles->setText(QStringLiteral("Files searched: %1").arg(files));
+    lblHits->setText(QStringLiteral("Lines found: %1").arg(hits));
+}
+
+// Esc and the window's close button stop the search, as Cancel does.
+void TfrmFindFilesProgress::reject()
+{
+    emit cancelRequested();
+}
+
+// ---- FindFilesRun
+
+FindFilesRun::FindFilesRun(Workspace &ws)
+    : QObject(&ws), m_ws(ws), m_task(new InFilesTask(this)),
+      m_panel(new TfrmFindFilesProgress(ws.window()))
+{
+    setObjectName(QStringLiteral("FindFilesRun"));
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, this, &FindFilesRun::showProgress);
+    connect(m_task, &InFilesTask::finished, this, &FindFilesRun::taskFinished);
+    connect(m_panel, &TfrmFindFilesProgress::cancelRequested, this, &FindFilesRun::cancel);
+}
+
+FindFilesRun::~FindFilesRun()
+{
+    // The worker hands its files to this object: it stops and ends before anything here goes.
+    const bool busy = searching();
+    delete m_task;
+    if (busy)
+        QApplication::restoreOverrideCursor();
+    delete m_panel;
+}
+
+FindFilesRun *FindFilesRun::of(Workspace &ws)
+{
+    if (auto *run = ws.findChild<FindFilesRun *>(QStringLiteral("FindFilesRun"),
+                                                 Qt::FindDirectChildrenOnly))
+        return run;
+    return new FindFilesRun(ws);
+}
+
+bool FindFilesRun::start(const FindFilesRequest &request, int target)
+{
+    if (InFilesTask::anyRunning())
+        return false;
+    m_lines.clear();
+    appendFindFilesHeader(m_lines, request);
+    m_hits = m_files = 0;
+    m_target = target;
+    m_shown = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending.clear();
+        m_pendingHits = m_pendingFiles = 0;
+        m_posted = false;
+    }
+    if (OutputWindow *out = OutputWindow::of(m_ws); out && target == OutputWindowTarget)
+        out->beginSearchResults();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_clock.start();
+    m_progressTimer.start();
+    m_task->start([this, request](InFilesControl &control) {
+        runFindInFiles(request, control, [this](FileHits &&h) { deliver(std::move(h)); });
+    });
+    return true;
+}
+
+// The worker's files go to the UI thread in batches: one call is on its way at a time, and
+// it takes whatever has come by then.
+void FindFilesRun::deliver(FileHits &&hits)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending.appendLines(std::move(hits.lines));
+    m_pendingHits += hits.hits;
+    ++m_pendingFiles;
+    if (m_posted)
+        return;
+    m_posted = true;
+    m_task->post([this] { takeResults(); });
+}
+
+void FindFilesRun::takeResults()
+{
+    ResultLines batch;
+    qint64 hits = 0, files = 0;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::swap(batch, m_pending);
+        std::swap(hits, m_pendingHits);
+        std::swap(files, m_pendingFiles);
+        m_posted = false;
+    }
+    if (m_shown)
+        return;
+    m_lines.appendLines(std::move(batch));
+    m_hits += hits;
+    m_files += files;
+}
+
+void FindFilesRun::showProgress()
+{
+    InFilesControl &c = m_task->control();
+    const QString file = pathText(c.currentFile());
+    if (file.isEmpty())
+        return;
+    m_ws.showStatus(QStringLiteral("Searching in ") + file);
+    // Quick searches end before the panel would show.
+    if (!m_panel || (m_panel->isHidden() && m_clock.elapsed() < 400))
+        return;
+    m_panel->showProgress(QFileInfo(file).path(), c.filesSearched(), c.hits());
+    if (m_panel->isHidden())
+        m_panel->show();
+}
+
+void FindFilesRun::cancel()
+{
+    if (!searching())
+        return;
+    m_task->control().cancel();
+    takeResults();
+    showResults(true);
+}
+
+void FindFilesRun::showResults(bool cancelled)
+{
+    m_shown = true;
+    m_progressTimer.stop();
+    if (m_panel)
+        m_panel->hide();
+    QApplication::restoreOverrideCursor();
+    m_ws.showStatus(QString());
+    appendFindFilesEnd(m_lines, m_hits, m_files, cancelled);
+    OutputWindow *out = OutputWindow::of(m_ws);
+    if (m_target == OutputWindowTarget && out) {
+        out->showSearchResults(std::move(m_lines));
+    } else if (EditorView *v = m_ws.newDocument(decodeText(m_lines.joined("\r\n")))) {
+        v->setCaret(0, 0);
+    }
+    m_lines.clear();
+}
+
+void FindFilesRun::taskFinished()
+{
+    if (!m_shown) {
+        takeResults();
+        showResults(m_task->control().cancelled());
+    }
+    emit finished();
+}
+
+// ---- The dialog
+
+static const QList<FormSettings::Binding> &savedControls()
+{
+    static const QList<FormSettings::Binding> bindings = {
+        {QStringLiteral("chkMatchCase"), QStringLiteral("checked")},
+        {QStringLiteral("chkSubdirs"), QStringLiteral("checked")},
+        {QStringLiteral("chkWholeWord"), QStringLiteral("checked")},
+        {QStringLiteral("grpOutput"), QStringLiteral("itemIndex")},
+        {QStringLiteral("spnMaxErrors"), QStringLiteral("value")},
+        {QStringLiteral("optApproximate"), QStringLiteral("checked")},
+        {QStringLiteral("optLiteral"), QStringLiteral("checked")},
+        {QStringLiteral("optRegexp"), QStringLiteral("checked")},
+        {QStringLiteral("optSoundex"), QStringLiteral("checked")},
+    };
+    return bindings;
+}
+
+static QComboBox *historyBox(QWidget *parent, const char *name)
+{
+    auto *box = named(new QComboBox(parent), name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(300);
+    return box;
+}
+
+TfrmFindFiles::TfrmFindFiles(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
+{
+    setObjectName(QStringLiteral("frmFindFiles"));
+    setWindowTitle(QStringLiteral("Find In Files"));
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(buildControls(), 1);
+    auto *buttons = new QVBoxLayout;
+    cmdFind = named(new QPushButton(QStringLiteral("&Find"), this), "cmdFind");
+    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel");
+    cmdBrowse = named(new QPushButton(QStringLiteral("&Browse"), this), "cmdBrowse");
+    cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
+    cmdFind->setDefault(true);
+    for (QPushButton *b : {cmdFind, cmdCancel, cmdBrowse, cmdHelp})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    connect(cmdFind, &QPushButton::clicked, this, &TfrmFindFiles::cmdFindClick);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdBrowse, &QPushButton::clicked, this, &TfrmFindFiles::cmdBrowseClick);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { m_ws.showHelpContext(3004); });
+    for (QComboBox *box : {cboFind, cboFiles, cboDir})
+        connect(box, &QComboBox::editTextChanged, this, &TfrmFindFiles::updateButtons);
+    for (QRadioButton *b : {optLiteral, optRegexp, optSoundex, optApproximate})
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                typeChanged();
+        });
+
+    new PasteKeys(ws, this);
+    adjustSize();
+    QSettings &s = SettingsStore::instance().settings();
+    FormSettings::restorePlacement(this, FormSettings::Position, s);
+    FormSettings::restoreControls(this, savedControls(), s);
+    typeChanged();
+    updateButtons();
+}
+
+TfrmFindFiles::~TfrmFindFiles()
+{
+    saveSettings();
+}
+
+QWidget *TfrmFindFiles::buildControls()
+{
+    auto *panel = new QWidget(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto *boxes = new QGridLayout;
+    cboFind = historyBox(panel, "cboFind");
+    cboFiles = historyBox(panel, "cboFiles");
+    cboDir = historyBox(panel, "cboDir");
+    const QList<QPair<QString, QComboBox *>> rows = {{QStringLiteral("Find text:"), cboFind},
+                                                     {QStringLiteral("In files:"), cboFiles},
+                                                     {QStringLiteral("Directory:"), cboDir}};
+    for (int i = 0; i < rows.size(); ++i) {
+        auto *label = new QLabel(rows[i].first, panel);
+        label->setBuddy(rows[i].second);
+        boxes->addWidget(label, i, 0);
+        boxes->addWidget(rows[i].second, i, 1);
+    }
+    column->addLayout(boxes);
+
+    auto *middle = new QHBoxLayout;
+    auto *type = named(new QGroupBox(QStringLiteral(" Search type "), panel), "grpSearchType");
+    auto *typeLayout = new QVBoxLayout(type);
+    optLiteral = named(new QRadioButton(QStringLiteral("&Literal"), type), "optLiteral");
+    optRegexp = named(new QRadioButton(QStringLiteral("&Regular e&xpression"), type), "optRegexp");
+    optSoundex = named(new QRadioButton(QStringLiteral("&Soundex"), type), "optSoundex");
+    optApproximate =
+        named(new QRadioButton(QStringLiteral("&Approximate"), type), "optApproximate");
+    for (QRadioButton *b : {optLiteral, optRegexp, optSoundex, optApproximate})
+        typeLayout->addWidget(b);
+    optLiteral->setChecked(true);
+    auto *errorsRow = new QHBoxLayout;
+    auto *errorsLabel = new QLabel(QStringLiteral("Maximum errors:"), type);
+    spnMaxErrors = named(new QSpinBox(type), "spnMaxErrors");
+    spnMaxErrors->setRange(SearchOptions::MinMaxErrors, SearchOptions::MaxMaxErrors);
+    spnMaxErrors->setValue(SearchOptions::MinMaxErrors);
+    errorsLabel->setBuddy(spnMaxErrors);
+    errorsRow->addWidget(errorsLabel);
+    errorsRow->addWidget(spnMaxErrors);
+    typeLayout->addLayout(errorsRow);
+    middle->addWidget(type);
+
+    auto *right = new QVBoxLayout;
+    chkMatchCase = named(new QCheckBox(QStringLiteral("&Match case"), panel), "chkMatchCase");
+    chkWholeWord = named(new QCheckBox(QStringLiteral("&Whole word only"), panel), "chkWholeWord");
+    chkSubdirs =
+        named(new QCheckBox(QStringLiteral("Search s&ubdirectories"), panel), "chkSubdirs");
+    for (QCheckBox *b : {chkMatchCase, chkWholeWord, chkSubdirs})
+        right->addWidget(b);
+    grpOutput =
+        named(new RadioGroup(
+                  QStringLiteral(" Display results in "),
+                  {QStringLiteral("&Output window"), QStringLiteral("New &editor window")}, panel),
+              "grpOutput");
+    grpOutput->setItemIndex(FindFilesRun::OutputWindowTarget);
+    right->addWidget(grpOutput);
+    right->addStretch();
+    middle->addLayout(right);
+    column->addLayout(middle);
+    return panel;
+}
+
+SearchOptions TfrmFindFiles::options() const
+{
+    SearchOptions o;
+    o.searchType = optRegexp->isChecked()        ? SearchType::RegularExpression
+                   : optSoundex->isChecked()     ? SearchType::Soundex
+                   : optApproximate->isChecked() ? SearchType::Approximate
+                                                 : SearchType::Literal;
+    o.matchCase = chkMatchCase->isChecked() && o.searchType != SearchType::Soundex;
+    o.wholeWord = chkWholeWord->isChecked() && (o.searchType == SearchType::Literal ||
+                                                o.searchType == SearchType::RegularExpression);
+    o.maxErrors = spnMaxErrors->value();
+    o.outputTarget = outputTarget();
+    return o;
+}
+
+int TfrmFindFiles::outputTarget() const
+{
+    return grpOutput->itemIndex() == FindFilesRun::NewDocumentTarget
+               ? FindFilesRun::NewDocumentTarget
+               : FindFilesRun::OutputWindowTarget;
+}
+
+FindFilesRequest TfrmFindFiles::request() const
+{
+    FindFilesRequest r;
+    r.findText = cboFind->currentText();
+    r.options = options();
+    r.scope.directory =
+        SearchDirectoryOf(cboDir->currentText(), FsPath::currentPath(), QDir::homePath());
+    r.scope.filesText = cboFiles->currentText();
+    r.scope.subdirs = chkSubdirs->isChecked();
+    return r;
+}
+
+void TfrmFindFiles::typeChanged()
+{
+    chkMatchCase->setEnabled(!optSoundex->isChecked());
+    chkWholeWord->setEnabled(optLiteral->isChecked() || optRegexp->isChecked());
+    spnMaxErrors->setEnabled(optApproximate->isChecked());
+}
+
+void TfrmFindFiles::updateButtons()
+{
+    cmdFind->setEnabled(!cboFind->currentText().isEmpty() && !cboFiles->currentText().isEmpty() &&
+                        !cboDir->currentText().isEmpty());
+}
+
+void TfrmFindFiles::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TfrmFindFiles::FormShow()
+{
+    const SearchHistory &h = SearchHistory::shared();
+    // The find box is seeded from the editor only while a document is open.
+    const QString find = m_ws.currentDocument() ? seededFindText(m_ws, cboFind->currentText())
+                                                : cboFind->currentText();
+    setHistoryBox(cboFind, h.findTexts, find);
+    setHistoryBox(cboFiles, h.fileMasks, SeedFromHistory(h.fileMasks));
+    setHistoryBox(cboDir, h.directories, SeedFromHistory(h.directories));
+    updateButtons();
+    cboFind->setFocus();
+    cboFind->lineEdit()->selectAll();
+}
+
+void TfrmFindFiles::cmdBrowseClick()
+{
+    FileDialogRequest req;
+    req.mode = FileDialogRequest::Mode::Folder;
+    req.caption = QStringLiteral("Find in Files");
+    req.directory = cboDir->currentText();
+    const FileDialogResult r = prompts().fileDialog(req);
+    if (!r.files.isEmpty())
+        cboDir->setEditText(r.files.first());
+    updateButtons();
+}
+
+// Refuses what cannot be searched, with its message: a folder that is not there, a pattern the
+// engine does not take.
+static bool searchable(const FindFilesRequest &r)
+{
+    if (!FsPath::isDir(r.scope.directory)) {
+        ShowError(QStringLiteral("Directory not found: ") + r.scope.directory);
+        return false;
+    }
+    const QString error = findFilesPatternError(r.findText, r.options);
+    if (!error.isEmpty()) {
+        ShowError(r.options.searchType == SearchType::RegularExpression
+                      ? QStringLiteral("Invalid regular expression")
+                      : QStringLiteral("Invalid search text: ") + error);
+        return false;
+    }
+    return true;
+}
+
+void TfrmFindFiles::cmdFindClick()
+{
+    if (!cmdFind->isEnabled() || !searchable(request()))
+        return;
+    SearchHistory &h = SearchHistory::shared();
+    AddToHistory(h.findTexts, cboFind->currentText());
+    AddToHistory(h.fileMasks, cboFiles->currentText());
+    AddToHistory(h.directories, cboDir->currentText());
+    accept();
+}
+
+void TfrmFindFiles::saveSettings()
+{
+    QSettings &s = SettingsStore::instance().settings();
+    FormSettings::savePlacement(this, FormSettings::Position, s);
+    FormSettings::saveControls(this, savedControls(), s);
+}
+
+void installFindInFiles(Workspace &ws)
+{
+    ws.commands().bind(Cmd::actFindInFiles, [&ws] {
+        FindFilesRun *run = FindFilesRun::of(ws);
+        if (InFilesTask::anyRunning()) {
+            // One search at a time: the running one shows where it is.
+            if (run->searching() && run->progressPanel()) {
+                run->progressPanel()->show();
+                run->progressPanel()->raise();
+            }
+            ws.showStatus(QStringLiteral("A search in files is running"));
+            return;
+        }
+        TfrmFindFiles dlg(ws);
+        if (prompts().execDialog(&dlg) != QDialog::Accepted)
+            return;
+        run->start(dlg.request(), dlg.outputTarget());
+    });
+}

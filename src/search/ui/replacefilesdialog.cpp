@@ -1,0 +1,442 @@
+#include "replacefilesdialog.h"
+
+#include "findfilesdialog.h"
+#include "searchdialog.h"
+
+#include "app/core/fspath.h"
+#include "app/ui/commandset.h"
+#include "app/ui/documenttab.h"
+#include "app/ui/workspace.h"
+#include "search/core/searchhistory.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T> T *named(T *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QComboBox *historyBox(QWidget *parent, const char *name)
+{
+    auto *box = named(new QComboBox(parent), name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(300);
+    return box;
+}
+
+// The files open in the editor, each by its device and inode: a file reached under another
+// name (a link, another hard link) is the same file.
+std::vector<FileKey> openFileKeys(const Workspace &ws)
+{
+    std::vector<FileKey> keys;
+    for (const DocumentTab *t : ws.documents()) {
+        if (t->kind() == DocumentTab::New)
+            continue;
+        if (const std::optional<FileKey> key = fileKeyOf(t->fileName()))
+            keys.push_back(*key);
+    }
+    return keys;
+}
+
+} // namespace
+
+// ---- ReplaceFilesRun
+
+ReplaceFilesRun::ReplaceFilesRun(QObject *parent) : QObject(parent), m_task(new InFilesTask(this))
+{
+    connect(m_task, &InFilesTask::finished, this, [this] {
+        takeResults();
+        emit finished(m_totals);
+    });
+}
+
+ReplaceFilesRun::~ReplaceFilesRun()
+{
+    delete m_task; // stops the worker before what it reports to goes
+}
+
+bool ReplaceFilesRun::running() const
+{
+    return m_task->running();
+}
+
+const InFilesControl &ReplaceFilesRun::control() const
+{
+    return m_task->control();
+}
+
+bool ReplaceFilesRun::start(const ReplaceFilesRequest &request)
+{
+    if (InFilesTask::anyRunning())
+        return false;
+    m_totals = ReplaceFilesTotals();
+    m_task->start([this, request](InFilesControl &control) {
+        const ReplaceFilesTotals totals = runReplaceInFiles(
+            request, control, [this](ReplaceFileResult &&r) { deliver(std::move(r)); });
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_totals = totals;
+    });
+    return true;
+}
+
+void ReplaceFilesRun::cancel()
+{
+    if (running())
+        m_task->control().cancel();
+}
+
+void ReplaceFilesRun::deliver(ReplaceFileResult &&result)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending.push_back(std::move(result));
+    if (m_posted)
+        return;
+    m_posted = true;
+    m_task->post([this] { takeResults(); });
+}
+
+void ReplaceFilesRun::takeResults()
+{
+    std::vector<ReplaceFileResult> batch;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        batch.swap(m_pending);
+        m_posted = false;
+    }
+    for (const ReplaceFileResult &r : batch)
+        emit fileReported(r);
+}
+
+// ---- The dialog
+
+TfrmReplaceFiles::TfrmReplaceFiles(Workspace &ws)
+    : QDialog(ws.window()), m_ws(ws), m_run(new ReplaceFilesRun(this))
+{
+    setObjectName(QStringLiteral("frmReplaceFiles"));
+    setWindowTitle(QStringLiteral("Replace In Files"));
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(buildControls(), 1);
+    auto *buttons = new QVBoxLayout;
+    cmdReplace = named(new QPushButton(QStringLiteral("&Replace"), this), "cmdReplace");
+    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel");
+    cmdBrowse = named(new QPushButton(QStringLiteral("&Browse"), this), "cmdBrowse");
+    cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
+    cmdReplace->setDefault(true);
+    for (QPushButton *b : {cmdReplace, cmdCancel, cmdBrowse, cmdHelp})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    connect(cmdReplace, &QPushButton::clicked, this, &TfrmReplaceFiles::cmdReplaceClick);
+    connect(cmdCancel, &QPushButton::clicked, this, &TfrmReplaceFiles::reject);
+    connect(cmdBrowse, &QPushButton::clicked, this, &TfrmReplaceFiles::cmdBrowseClick);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { m_ws.showHelpContext(3005); });
+    for (QComboBox *box : {cboFind, cboFiles, cboDir})
+        connect(box, &QComboBox::editTextChanged, this, &TfrmReplaceFiles::updateButtons);
+    connect(m_run, &ReplaceFilesRun::fileReported, this, &TfrmReplaceFiles::fileReported);
+    connect(m_run, &ReplaceFilesRun::finished, this, &TfrmReplaceFiles::runFinished);
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, this, &TfrmReplaceFiles::showProgress);
+
+    new PasteKeys(ws, this);
+    adjustSize();
+    updateButtons();
+}
+
+TfrmReplaceFiles::~TfrmReplaceFiles()
+{
+    if (running())
+        QApplication::restoreOverrideCursor();
+}
+
+QWidget *TfrmReplaceFiles::buildControls()
+{
+    auto *panel = new QWidget(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto *boxes = new QGridLayout;
+    cboFind = historyBox(panel, "cboFind");
+    cboReplace = historyBox(panel, "cboReplace");
+    cboFiles = historyBox(panel, "cboFiles");
+    cboDir = historyBox(panel, "cboDir");
+    const QList<QPair<QString, QComboBox *>> rows = {{QStringLiteral("Find text:"), cboFind},
+                                                     {QStringLiteral("Replace with:"), cboReplace},
+                                                     {QStringLiteral("In files:"), cboFiles},
+                                                     {QStringLiteral("Directory:"), cboDir}};
+    for (int i = 0; i < rows.size(); ++i) {
+        auto *label = new QLabel(rows[i].first, panel);
+        label->setBuddy(rows[i].second);
+        boxes->addWidget(label, i, 0);
+        boxes->addWidget(rows[i].second, i, 1);
+    }
+    column->addLayout(boxes);
+
+    auto *middle = new QHBoxLayout;
+    auto *type = named(new QGroupBox(QStringLiteral(" Type of search "), panel), "grpSearchType");
+    auto *typeLayout = new QVBoxLayout(type);
+    optLiteral = named(new QRadioButton(QStringLiteral("&Literal"), type), "optLiteral");
+    optRegexp = named(new QRadioButton(QStringLiteral("Regular e&xpression"), type), "optRegexp");
+    optLiteral->setChecked(true);
+    lblNote = named(new QLabel(QStringLiteral("This option applies to the find text only. The "
+                                              "replace text is always used literally."),
+                               type),
+                    "lblNote");
+    lblNote->setWordWrap(true);
+    typeLayout->addWidget(optLiteral);
+    typeLayout->addWidget(optRegexp);
+    typeLayout->addWidget(lblNote);
+    middle->addWidget(type, 1);
+    auto *checks = new QVBoxLayout;
+    chkMatchCase = named(new QCheckBox(QStringLiteral("&Match case"), panel), "chkMatchCase");
+    chkWholeWord = named(new QCheckBox(QStringLiteral("&Whole word only"), panel), "chkWholeWord");
+    chkSubdirs = named(new QCheckBox(QStringLiteral("Search subdirectories"), panel), "chkSubdirs");
+    for (QCheckBox *b : {chkMatchCase, chkWholeWord, chkSubdirs})
+        checks->addWidget(b);
+    checks->addStretch();
+    middle->addLayout(checks);
+    column->addLayout(middle);
+
+    lblProgress = named(new QLabel(panel), "lblProgress");
+    lblProgress->setTextFormat(Qt::PlainText);
+    lblProgress->hide();
+    column->addWidget(lblProgress);
+    return panel;
+}
+
+TfrmReplaceFiles *TfrmReplaceFiles::of(Workspace &ws)
+{
+    if (auto *d = ws.window()->findChild<TfrmReplaceFiles *>(QStringLiteral("frmReplaceFiles"),
+                                                             Qt::FindDirectChildrenOnly))
+        return d;
+    return new TfrmReplaceFiles(ws);
+}
+
+SearchOptions TfrmReplaceFiles::options() const
+{
+    SearchOptions o;
+    o.searchType = optRegexp->isChecked() ? SearchType::RegularExpression : SearchType::Literal;
+    o.matchCase = chkMatchCase->isChecked();
+    o.wholeWord = chkWholeWord->isChecked();
+    return o;
+}
+
+ReplaceFilesRequest TfrmReplaceFiles::request() const
+{
+    ReplaceFilesRequest r;
+    r.findText = cboFind->currentText();
+    r.replaceText = cboReplace->currentText();
+    r.options = options();
+    r.scope.directory =
+        SearchDirectoryOf(cboDir->currentText(), FsPath::currentPath(), QDir::homePath());
+    r.scope.filesText = cboFiles->currentText();
+    r.scope.subdirs = chkSubdirs->isChecked();
+    return r;
+}
+
+bool TfrmReplaceFiles::running() const
+{
+    return m_run->running();
+}
+
+void TfrmReplaceFiles::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TfrmReplaceFiles::FormShow()
+{
+    const SearchHistory &h = SearchHistory::shared();
+    // The find box is seeded from the editor only while a document is open.
+    const QString find = m_ws.currentDocument() ? seededFindText(m_ws, cboFind->currentText())
+                                                : cboFind->currentText();
+    setHistoryBox(cboFind, h.findTexts, find);
+    setHistoryBox(cboReplace, h.replaceTexts, SeedFromHistory(h.replaceTexts));
+    setHistoryBox(cboFiles, h.fileMasks, SeedFromHistory(h.fileMasks));
+    setHistoryBox(cboDir, h.directories, SeedFromHistory(h.directories));
+    updateButtons();
+    cboFind->setFocus();
+    cboFind->lineEdit()->selectAll();
+}
+
+void TfrmReplaceFiles::updateButtons()
+{
+    cmdReplace->setEnabled(!running() && !cboFind->currentText().isEmpty() &&
+                           !cboFiles->currentText().isEmpty() && !cboDir->currentText().isEmpty());
+}
+
+void TfrmReplaceFiles::cmdBrowseClick()
+{
+    FileDialogRequest req;
+    req.mode = FileDialogRequest::Mode::Folder;
+    req.caption = QStringLiteral("Find in Files");
+    req.directory = cboDir->currentText();
+    const FileDialogResult r = prompts().fileDialog(req);
+    if (!r.files.isEmpty())
+        cboDir->setEditText(r.files.first());
+    updateButtons();
+}
+
+void TfrmReplaceFiles::addToHistories()
+{
+    SearchHistory &h = SearchHistory::shared();
+    const QList<QPair<QComboBox *, QStringList *>> boxes = {{cboFind, &h.findTexts},
+                                                            {cboReplace, &h.replaceTexts},
+                                                            {cboFiles, &h.fileMasks},
+                                                            {cboDir, &h.directories}};
+    for (const auto &[box, list] : boxes) {
+        const QString text = box->currentText();
+        AddToHistory(*list, text);
+        setHistoryBox(box, *list, text);
+    }
+}
+
+void TfrmReplaceFiles::cmdReplaceClick()
+{
+    if (!cmdReplace->isEnabled() || InFilesTask::anyRunning())
+        return;
+    ReplaceFilesRequest r = request();
+    // What cannot be searched is refused before anything is asked.
+    if (!FsPath::isDir(r.scope.directory)) {
+        ShowError(QStringLiteral("Directory not found: ") + r.scope.directory);
+        return;
+    }
+    if (!compileSearch(r.findText, r.options).isValid()) {
+        ShowError(QStringLiteral("Invalid regular expression"));
+        return;
+    }
+    if (!AskConfirm(QStringLiteral("This command can potentially change many files.\nAre you "
+                                   "sure you want to proceed?")))
+        return;
+    addToHistories();
+    r.openFiles = openFileKeys(m_ws);
+    if (!m_run->start(r))
+        return;
+    setRunning(true);
+}
+
+void TfrmReplaceFiles::setRunning(bool on)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             cboFind, cboReplace, cboFiles, cboDir, optLiteral, optRegexp, chkMatchCase,
+             chkWholeWord, chkSubdirs, cmdBrowse, cmdHelp})
+        w->setEnabled(!on);
+    lblProgress->setVisible(on);
+    lblProgress->clear();
+    if (on) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_progressTimer.start();
+    } else {
+        m_progressTimer.stop();
+        QApplication::restoreOverrideCursor();
+        m_ws.showStatus(QString());
+    }
+    updateButtons();
+}
+
+void TfrmReplaceFiles::showProgress()
+{
+    const InFilesControl &c = m_run->control();
+    const std::string file = c.currentFile();
+    if (file.empty())
+        return;
+    const QString path = decodePath(QByteArray::fromStdString(file));
+    m_ws.showStatus(QStringLiteral("Searching in ") + path);
+    lblProgress->setText(QStringLiteral("Files searched: %1   Replacements: %2 (Cancel stops)")
+                             .arg(c.filesSearched())
+                             .arg(c.hits()));
+}
+
+void TfrmReplaceFiles::fileReported(const ReplaceFileResult &r)
+{
+    using Outcome = ReplaceFileResult::Outcome;
+    if (r.outcome == Outcome::Open)
+        m_messages.push_back({QStringLiteral("File ") + r.path + QStringLiteral(" is open - ") +
+                                  QLatin1Char('\n') + QStringLiteral("no replacement will be done"),
+                              {QMessageBox::Information, QMessageBox::Ok}});
+    else if (r.outcome == Outcome::WriteFailed)
+        m_messages.push_back({QStringLiteral("Unable to open file for writing: ") + r.path,
+                              {QMessageBox::Warning, QMessageBox::Ok}});
+    showMessages();
+}
+
+void TfrmReplaceFiles::runFinished(const ReplaceFilesTotals &totals)
+{
+    m_finished = totals;
+    showMessages();
+}
+
+// One message at a time, in the walk's order, then the summary: a message box waits for its
+// answer while the run goes on, and what arrives meanwhile queues behind it.
+void TfrmReplaceFiles::showMessages()
+{
+    if (m_showingMessages)
+        return;
+    m_showingMessages = true;
+    while (!m_messages.empty()) {
+        const Message m = m_messages.front();
+        m_messages.pop_front();
+        ShowAppMessage(m.text, {}, m.flags);
+    }
+    m_showingMessages = false;
+    if (!m_finished)
+        return;
+    const ReplaceFilesTotals t = *m_finished;
+    m_finished.reset();
+    setRunning(false);
+    ShowInfo(QStringLiteral("Replaced %1 occurrences in %2 files")
+                 .arg(t.TotalReplaceCount)
+                 .arg(t.FilesChanged));
+    emit replaceFinished();
+}
+
+// Cancel, Esc and the close button stop a run; otherwise they close the dialog.
+void TfrmReplaceFiles::reject()
+{
+    if (running() || m_finished || !m_messages.empty()) {
+        m_run->cancel();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TfrmReplaceFiles::closeEvent(QCloseEvent *e)
+{
+    if (running()) {
+        m_run->cancel();
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void installReplaceInFiles(Workspace &ws)
+{
+    ws.commands().bind(Cmd::actReplaceInFiles, [&ws] {
+        TfrmReplaceFiles *d = TfrmReplaceFiles::of(ws);
+        if (InFilesTask::anyRunning() && !d->running()) {
+            ws.showStatus(QStringLiteral("A search in files is running"));
+            return;
+        }
+        prompts().execDialog(d);
+    });
+}

@@ -1,0 +1,622 @@
+// Find In Files and Replace In Files without a window, over temporary trees: the mask, the
+// folder, the walk's order, the result lines, a stop midway, and the replacement written back.
+
+#include "app/core/fspath.h"
+#include "search/core/infiles.h"
+#include "search/core/textsearch.h"
+
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+SearchOptions optionsOf(SearchType type, bool matchCase = false, bool wholeWord = false)
+{
+    SearchOptions o;
+    o.searchType = type;
+    o.matchCase = matchCase;
+    o.wholeWord = wholeWord;
+    return o;
+}
+
+QStringList textsOf(const ResultLines &lines)
+{
+    QStringList texts;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        texts << lines.text(i);
+    return texts;
+}
+
+// The entries, footer and empty line of a file with the given hits (number and listed text).
+QStringList fileLines(const QString &path, const QList<QPair<int, QString>> &hits)
+{
+    QStringList lines;
+    for (const auto &[number, text] : hits)
+        lines << path + QStringLiteral("  (%1): ").arg(number) + text;
+    lines << findFilesFooter(hits.size(), path) << QString();
+    return lines;
+}
+
+} // namespace
+
+class TestInFiles : public VellumoTest::TestCase
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_tmp;
+
+    QString root() const { return m_tmp->path() + QLatin1Char('/'); }
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString full = root() + name;
+        QDir().mkpath(QFileInfo(full).absolutePath());
+        QFile f(full);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(full));
+        return full;
+    }
+    static QByteArray read(const QString &name)
+    {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    FindFilesRequest request(const QString &find, const QString &mask, bool subdirs,
+                             SearchOptions options = optionsOf(SearchType::Literal),
+                             int threads = 0) const
+    {
+        FindFilesRequest r;
+        r.findText = find;
+        r.options = options;
+        r.scope.directory = root();
+        r.scope.filesText = mask;
+        r.scope.subdirs = subdirs;
+        r.scope.threads = threads;
+        return r;
+    }
+    QStringList list(const FindFilesRequest &r) const
+    {
+        InFilesControl control;
+        return textsOf(findInFilesList(r, control));
+    }
+    QStringList header(const QString &find, const QString &mask) const
+    {
+        return {findFilesHeader(find, mask), QString()};
+    }
+    // A tree of folders and files in mixed case, each file holding "hit" once.
+    void writeTree()
+    {
+        for (const char *name : {"b.txt", "A.txt", "c.dat", "sub/x.txt", "sub/deeper/z.txt",
+                                 "Sub2/y.txt", "sub/B.TXT"})
+            write(QString::fromLatin1(name), "one hit here\n");
+        // Never followed or opened: a link to a folder, a FIFO.
+        QVERIFY(QFile::link(root() + QStringLiteral("sub"), root() + QStringLiteral("link")));
+        QCOMPARE(::mkfifo(encodePath(root() + QStringLiteral("fifo.txt")).constData(), 0644), 0);
+    }
+
+private slots:
+    void init() { m_tmp = std::make_unique<QTemporaryDir>(); }
+    void cleanup() { m_tmp.reset(); }
+
+    void mask_data()
+    {
+        QTest::addColumn<QString>("filesText");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("extension") << "*.txt"
+                                   << "a.txt" << true;
+        QTest::newRow("either case") << "*.txt"
+                                     << "NOTES.TXT" << true;
+        QTest::newRow("other extension") << "*.txt"
+                                         << "a.txt.bak" << false;
+        QTest::newRow("star dot star, no dot") << "*.*"
+                                               << "Makefile" << true;
+        QTest::newRow("star dot star, hidden") << "*.*"
+                                               << ".bashrc" << true;
+        QTest::newRow("star") << "*"
+                              << "x" << true;
+        QTest::newRow("question mark") << "a?c.h"
+                                       << "abc.h" << true;
+        QTest::newRow("question mark is one") << "a?c.h"
+                                              << "ac.h" << false;
+        QTest::newRow("prefix of extension") << "*.c"
+                                             << "x.cpp" << false;
+        QTest::newRow("any extension, none") << "foo.*"
+                                             << "foo" << true;
+        QTest::newRow("any extension, one") << "foo.*"
+                                            << "FOO.bar" << true;
+        QTest::newRow("any extension, longer name") << "foo.*"
+                                                    << "foox" << false;
+        QTest::newRow("brackets are plain") << "[ab].txt"
+                                            << "[AB].txt" << true;
+        QTest::newRow("brackets are no class") << "[ab].txt"
+                                               << "a.txt" << false;
+        QTest::newRow("folder typed is dropped") << "/home/u/src/*.pas"
+                                                 << "unit.pas" << true;
+        QTest::newRow("relative folder dropped") << "src/*.pas"
+                                                 << "src" << false;
+        QTest::newRow("nothing after the folder") << "src/"
+                                                  << "a.txt" << false;
+        QTest::newRow("letters beyond ASCII")
+            << QStringLiteral("ÄRGER*") << QStringLiteral("ärger.txt") << true;
+        QTest::newRow("name that is not UTF-8")
+            << "*.h" << decodeText(QByteArray("\xff\xfe.h")) << true;
+        QTest::newRow("question mark takes a character not a byte")
+            << "?.txt" << QStringLiteral("ü.txt") << true;
+    }
+    void mask()
+    {
+        QFETCH(QString, filesText);
+        QFETCH(QString, name);
+        QFETCH(bool, matches);
+        const FileMask mask(filesText);
+        QCOMPARE(mask.matches(name), matches);
+        const QByteArray bytes = encodeText(name);
+        QCOMPARE(mask.matches(std::string_view(bytes.constData(), size_t(bytes.size()))), matches);
+    }
+
+    void directory_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("absolute") << "/a/b"
+                                  << "/cur"
+                                  << "/a/b/";
+        QTest::newRow("one slash kept") << "/a/b/"
+                                        << "/cur"
+                                        << "/a/b/";
+        QTest::newRow("slashes made one") << "/a/b///"
+                                          << "/cur"
+                                          << "/a/b/";
+        QTest::newRow("relative") << "src/x"
+                                  << "/cur"
+                                  << "/cur/src/x/";
+        QTest::newRow("relative from the root") << "x"
+                                                << "/"
+                                                << "/x/";
+        QTest::newRow("root") << "/"
+                              << "/cur"
+                              << "/";
+        QTest::newRow("home") << "~"
+                              << "/cur"
+                              << "/home/u/";
+        QTest::newRow("in home") << "~/src"
+                                 << "/cur"
+                                 << "/home/u/src/";
+        QTest::newRow("tilde of a name is a name") << "~bob"
+                                                   << "/cur"
+                                                   << "/cur/~bob/";
+    }
+    void directory()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, current);
+        QFETCH(QString, result);
+        QCOMPARE(SearchDirectoryOf(typed, current, QStringLiteral("/home/u")), result);
+    }
+
+    // A folder's files by name ignoring case, then its subfolders in that order, depth first;
+    // without subfolders only the folder itself. Links to folders and FIFOs are passed over.
+    void walkOrder_data()
+    {
+        QTest::addColumn<bool>("subdirs");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("folder only") << false << QStringList{"A.txt", "b.txt"};
+        QTest::newRow("subfolders")
+            << true
+            << QStringList{"A.txt",     "b.txt", "sub/B.TXT", "sub/x.txt", "sub/deeper/z.txt",
+                           "Sub2/y.txt"};
+    }
+    void walkOrder()
+    {
+        QFETCH(bool, subdirs);
+        QFETCH(QStringList, files);
+        writeTree();
+        for (const int threads : {1, 4}) {
+            QStringList expected = header(QStringLiteral("hit"), QStringLiteral("*.txt"));
+            for (const QString &f : files)
+                expected << fileLines(root() + f, {{1, QStringLiteral("one hit here")}});
+            expected << findFilesSummary(files.size(), files.size());
+            QCOMPARE(list(request(QStringLiteral("hit"), QStringLiteral("*.txt"), subdirs,
+                                  optionsOf(SearchType::Literal), threads)),
+                     expected);
+        }
+    }
+
+    // The folder part of the mask is dropped: the directory's own files are searched, and the
+    // header names the mask as typed.
+    void maskWithFolder()
+    {
+        write(QStringLiteral("a.pas"), "begin hit\n");
+        write(QStringLiteral("other/b.pas"), "hit\n");
+        const QString typed = QStringLiteral("/elsewhere/other/*.pas");
+        QCOMPARE(list(request(QStringLiteral("hit"), typed, false)),
+                 header(QStringLiteral("hit"), typed)
+                     << fileLines(root() + "a.pas", {{1, "begin hit"}})
+                     << QStringLiteral("Found 1 time in 1 file"));
+    }
+
+    void resultLines_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<QStringList>("listed"); // "number|text" of each entry
+        QTest::newRow("three hits, any line ends")
+            << QByteArray("a cat\r\nno\ncat b\rcat\n") << "cat" << int(SearchType::Literal) << false
+            << false << QStringList{"1|a cat", "3|cat b", "4|cat"};
+        QTest::newRow("tabs out, blanks in")
+            << QByteArray("\tx\tcat\n") << "cat" << int(SearchType::Literal) << false << false
+            << QStringList{"1|xcat  "};
+        QTest::newRow("literal dot")
+            << QByteArray("axb\na.b\n") << "a.b" << int(SearchType::Literal) << false << false
+            << QStringList{"2|a.b"};
+        QTest::newRow("end$: lines that end in end")
+            << QByteArray("the end\nend of it\nbend\nending\nEND\n") << "end$"
+            << int(SearchType::RegularExpression) << false << false
+            << QStringList{"1|the end", "3|bend", "5|END"};
+        QTest::newRow("end$ matching case")
+            << QByteArray("the end\nEND\n") << "end$" << int(SearchType::RegularExpression) << true
+            << false << QStringList{"1|the end"};
+        QTest::newRow("end$ as a whole word")
+            << QByteArray("the end\nbend\n") << "end$" << int(SearchType::RegularExpression)
+            << false << true << QStringList{"1|the end"};
+        // The check looks at the line as listed, blanks at its ends trimmed.
+        QTest::newRow("end$ after a tab and before blanks")
+            << QByteArray("x\tend\nthe end  \n") << "end$" << int(SearchType::RegularExpression)
+            << false << false << QStringList{"1|xend ", "2|the end  "};
+        QTest::newRow("escaped dollar is a dollar")
+            << QByteArray("cost 5$\ncost 5\n") << "5\\$" << int(SearchType::RegularExpression)
+            << false << false << QStringList{"1|cost 5$"};
+        QTest::newRow("whole word")
+            << QByteArray("concat\ncat.\n") << "cat" << int(SearchType::Literal) << false << true
+            << QStringList{"2|cat."};
+        QTest::newRow("match case") << QByteArray("Cat\ncat\n") << "cat" << int(SearchType::Literal)
+                                    << true << false << QStringList{"2|cat"};
+        QTest::newRow("approximate, as a place")
+            << QByteArray("recieve\nnothing\n") << "receive" << int(SearchType::Approximate)
+            << false << false << QStringList{"1|recieve"};
+        QTest::newRow("soundex, as a place")
+            << QByteArray("Robert\nRupert\nAlice\n") << "Rupert" << int(SearchType::Soundex)
+            << false << false << QStringList{"1|Robert", "2|Rupert"};
+        QTest::newRow("bytes that are not UTF-8 are kept")
+            << QByteArray("caf\xe9 cat\n") << "cat" << int(SearchType::Literal) << false << false
+            << QStringList{decodeText(QByteArray("1|caf\xe9 cat"))};
+        QTest::newRow("no match") << QByteArray("dog\n") << "cat" << int(SearchType::Literal)
+                                  << false << false << QStringList{};
+    }
+    void resultLines()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, find);
+        QFETCH(int, type);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeWord);
+        QFETCH(QStringList, listed);
+        const QString path = write(QStringLiteral("f.txt"), text);
+        SearchOptions o = optionsOf(SearchType(type), matchCase, wholeWord);
+        o.maxErrors = 2;
+        InFilesControl control;
+        const ResultLines lines =
+            findInFilesList(request(find, QStringLiteral("*.txt"), false, o), control);
+        QStringList expected = header(find, QStringLiteral("*.txt"));
+        QList<QPair<int, QString>> hits;
+        for (const QString &l : listed)
+            hits << qMakePair(l.section(QLatin1Char('|'), 0, 0).toInt(),
+                              l.section(QLatin1Char('|'), 1));
+        if (!hits.isEmpty())
+            expected << fileLines(path, hits);
+        expected << findFilesSummary(hits.size(), hits.isEmpty() ? 0 : 1);
+        QCOMPARE(textsOf(lines), expected);
+        // Each entry names its file and line, for every matcher.
+        for (int i = 0; i < hits.size(); ++i) {
+            QCOMPARE(lines.fileName(2 + i), path);
+            QCOMPARE(lines.line(2 + i), hits[i].first);
+        }
+        QCOMPARE(lines.fileIndex(0), ResultLines::NoFile);
+    }
+
+    // Binary files (the rule of IsTextFile) and files that cannot be read leave no trace.
+    void skippedFiles()
+    {
+        write(QStringLiteral("a.txt"), QByteArray("hit\0hit\n", 8));
+        write(QStringLiteral("b.txt"), "hit\n");
+        const QString locked = write(QStringLiteral("c.txt"), "hit\n");
+        QFile::setPermissions(locked, QFileDevice::Permissions());
+        write(QStringLiteral("closed/d.txt"), "hit\n");
+        const QString closed = root() + QStringLiteral("closed");
+        QFile::setPermissions(closed, QFileDevice::Permissions());
+        // Given back, so that the folder can be removed.
+        const auto reopen = qScopeGuard([&] {
+            QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        });
+        const bool superuser = ::geteuid() == 0; // reads whatever it likes
+        QStringList expected = header(QStringLiteral("hit"), QStringLiteral("*.txt"));
+        expected << fileLines(root() + "b.txt", {{1, "hit"}});
+        if (superuser)
+            expected << fileLines(locked, {{1, "hit"}})
+                     << fileLines(root() + "closed/d.txt", {{1, "hit"}});
+        expected << findFilesSummary(superuser ? 3 : 1, superuser ? 3 : 1);
+        QCOMPARE(list(request(QStringLiteral("hit"), QStringLiteral("*.txt"), true)), expected);
+    }
+
+    // "Not found" is a line of the list; a folder that is missing finds nothing.
+    void notFound()
+    {
+        write(QStringLiteral("a.txt"), "nothing\n");
+        QCOMPARE(list(request(QStringLiteral("hit"), QStringLiteral("*.txt"), true)),
+                 header(QStringLiteral("hit"), QStringLiteral("*.txt")) << "Not found");
+        FindFilesRequest r = request(QStringLiteral("nothing"), QStringLiteral("*.txt"), true);
+        r.scope.directory = root() + QStringLiteral("missing/");
+        QCOMPARE(list(r), header(QStringLiteral("nothing"), QStringLiteral("*.txt"))
+                              << "Not found");
+    }
+
+    // Many files on several threads come in the walk's order, as on one.
+    void threadsKeepTheOrder()
+    {
+        for (int i = 0; i < 300; ++i) {
+            QByteArray text;
+            for (int line = 0; line < i % 7; ++line)
+                text += (line % 2 ? "word here\n" : "other\n");
+            write(QStringLiteral("d%1/f%2.txt").arg(i % 5).arg(i, 3, 10, QLatin1Char('0')), text);
+        }
+        const QStringList one = list(request(QStringLiteral("word"), QStringLiteral("*.txt"), true,
+                                             optionsOf(SearchType::Literal), 1));
+        QVERIFY(one.size() > 300);
+        QCOMPARE(list(request(QStringLiteral("word"), QStringLiteral("*.txt"), true,
+                              optionsOf(SearchType::Literal), 8)),
+                 one);
+    }
+
+    // A stop midway keeps whole files, the first ones, and the list says it was stopped.
+    void cancelKeepsWhatWasFound_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("four threads") << 4;
+    }
+    void cancelKeepsWhatWasFound()
+    {
+        QFETCH(int, threads);
+        for (int i = 0; i < 40; ++i)
+            write(QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0')), "a hit\nhit b\n");
+        const FindFilesRequest r = request(QStringLiteral("hit"), QStringLiteral("*.txt"), false,
+                                           optionsOf(SearchType::Literal), threads);
+        const QStringList all = list(r);
+        InFilesControl control;
+        ResultLines lines;
+        appendFindFilesHeader(lines, r);
+        int files = 0;
+        const FindFilesTotals t = runFindInFiles(r, control, [&](FileHits &&h) {
+            lines.appendLines(std::move(h.lines));
+            if (++files == 2)
+                control.cancel();
+        });
+        QVERIFY(t.cancelled);
+        QVERIFY(t.FilesWithHits >= 2);
+        // One thread stops right at the next file; more may have taken up a few more by then.
+        if (threads == 1)
+            QCOMPARE(t.FilesWithHits, 2);
+        QCOMPARE(t.TotalHitCount, 2 * t.FilesWithHits);
+        appendFindFilesEnd(lines, t.TotalHitCount, t.FilesWithHits, t.cancelled);
+        const QStringList got = textsOf(lines);
+        const qsizetype kept = 2 + 4 * t.FilesWithHits; // header, and four lines a file
+        QCOMPARE(got.mid(0, kept), all.mid(0, kept));
+        QCOMPARE(got.mid(kept), (QStringList{"Search cancelled",
+                                             findFilesSummary(t.TotalHitCount, t.FilesWithHits)}));
+    }
+
+    void sortByText()
+    {
+        ResultLines lines;
+        const int a = lines.addFile(QStringLiteral("/a"));
+        lines.append(QStringLiteral("b"), a, 2);
+        lines.append(QStringLiteral("B"));
+        lines.append(QStringLiteral("a"), a, 1);
+        lines.append(QStringLiteral("b"), ResultLines::NoFile, 7); // equal texts keep their order
+        lines.sortByText();
+        QCOMPARE(textsOf(lines), (QStringList{"B", "a", "b", "b"}));
+        QCOMPARE(lines.line(1), 1);
+        QCOMPARE(lines.fileName(2), QStringLiteral("/a"));
+        QCOMPARE(lines.line(2), 2);
+        QCOMPARE(lines.line(3), 7);
+        QCOMPARE(lines.fileIndex(0), ResultLines::NoFile);
+    }
+
+    // Lines well past one piece of storage, appended one by one and list by list, read back
+    // whole at every boundary.
+    void manyLines()
+    {
+        ResultLines all, batch;
+        QStringList expected;
+        const int file = batch.addFile(QStringLiteral("/f"));
+        for (int i = 0; i < 60000; ++i) {
+            const QString text =
+                QStringLiteral("line %1 ").arg(i) + QString(i % 97, QLatin1Char('x'));
+            expected << text;
+            batch.append(text, i % 3 ? file : ResultLines::NoFile, i + 1);
+            if (i % 7000 == 6999)
+                all.appendLines(std::move(batch));
+            if (batch.isEmpty() && batch.files().isEmpty())
+                batch.addFile(QStringLiteral("/f"));
+        }
+        all.appendLines(std::move(batch));
+        all.append(QString()); // an empty last line
+        expected << QString();
+        QCOMPARE(textsOf(all), expected);
+        for (int i = 0; i < 60000; ++i) {
+            QCOMPARE(all.line(i), i + 1);
+            QCOMPARE(all.fileName(i), i % 3 ? QStringLiteral("/f") : QString());
+        }
+        QCOMPARE(all.joined("\n"), expected.join(QLatin1Char('\n')).toUtf8());
+    }
+
+    void appendLinesKeepsFiles()
+    {
+        ResultLines first, second;
+        first.append(QStringLiteral("x"), first.addFile(QStringLiteral("/one")), 3);
+        second.append(QStringLiteral("y"), second.addFile(QStringLiteral("/two")), 4);
+        second.append(QStringLiteral("z"));
+        first.appendLines(std::move(second));
+        QCOMPARE(textsOf(first), (QStringList{"x", "y", "z"}));
+        QCOMPARE(first.fileName(0), QStringLiteral("/one"));
+        QCOMPARE(first.fileName(1), QStringLiteral("/two"));
+        QCOMPARE(first.line(1), 4);
+        QCOMPARE(first.fileName(2), QString());
+        QCOMPARE(first.joined("\r\n"), QByteArray("x\r\ny\r\nz"));
+    }
+
+    // Each file keeps its own line ends and final line break; "$" holds at a line's end only.
+    void replacedBytes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QByteArray>("with");
+        QTest::addColumn<bool>("regex");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<QByteArray>("result"); // empty: no match
+        QTest::addColumn<int>("count");
+        QTest::newRow("LF kept") << QByteArray("a cat\ncat\n") << "cat" << QByteArray("dog")
+                                 << false << false << false << QByteArray("a dog\ndog\n") << 2;
+        QTest::newRow("CR LF kept")
+            << QByteArray("a cat\r\ncat\r\n") << "cat" << QByteArray("dog") << false << false
+            << false << QByteArray("a dog\r\ndog\r\n") << 2;
+        QTest::newRow("no final break") << QByteArray("cat") << "cat" << QByteArray("x") << false
+                                        << false << false << QByteArray("x") << 1;
+        QTest::newRow("end$ only at the end")
+            << QByteArray("the end, then end\nend\r\n") << "end$" << QByteArray("END") << true
+            << false << false << QByteArray("the end, then END\nEND\r\n") << 2;
+        QTest::newRow("end everywhere")
+            << QByteArray("the end, then end\n") << "end" << QByteArray("END") << true << false
+            << false << QByteArray("the END, then END\n") << 2;
+        QTest::newRow("literal a.b") << QByteArray("axb a.b\n") << "a.b" << QByteArray("-") << false
+                                     << false << false << QByteArray("axb -\n") << 1;
+        QTest::newRow("match case") << QByteArray("Cat cat\n") << "cat" << QByteArray("x") << false
+                                    << true << false << QByteArray("Cat x\n") << 1;
+        QTest::newRow("whole word") << QByteArray("cat concat\n") << "cat" << QByteArray("x")
+                                    << false << false << true << QByteArray("x concat\n") << 1;
+        QTest::newRow("replacement never searched")
+            << QByteArray("aa\n") << "a" << QByteArray("aa") << false << false << false
+            << QByteArray("aaaa\n") << 2;
+        QTest::newRow("no match") << QByteArray("dog\n") << "cat" << QByteArray("x") << false
+                                  << false << false << QByteArray() << 0;
+    }
+    void replacedBytes()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, find);
+        QFETCH(QByteArray, with);
+        QFETCH(bool, regex);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeWord);
+        QFETCH(QByteArray, result);
+        QFETCH(int, count);
+        CompiledSearch c = compileSearch(
+            find, optionsOf(regex ? SearchType::RegularExpression : SearchType::Literal, matchCase,
+                            wholeWord));
+        int replaced = -1;
+        const std::string out =
+            ::replacedBytes(c, std::string_view(text.constData(), size_t(text.size())),
+                            std::string_view(with.constData(), size_t(with.size())), &replaced);
+        QCOMPARE(replaced, count);
+        QCOMPARE(QByteArray::fromStdString(out), result);
+    }
+
+    // Open files are left alone, read-only ones refused and not counted, binary and unmatched
+    // ones keep their bytes and times; the rest is written back in the walk's order.
+    void replaceInFiles()
+    {
+        const QString lf = write(QStringLiteral("a.txt"), "one cat\ncat two\n");
+        const QString crlf = write(QStringLiteral("b.txt"), "cat\r\nno\r\n");
+        const QString open = write(QStringLiteral("c.txt"), "cat\n");
+        const QString readOnly = write(QStringLiteral("d.txt"), "cat cat\n");
+        QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const QString binary = write(QStringLiteral("e.txt"), QByteArray("cat\0", 4));
+        const QString none = write(QStringLiteral("f.txt"), "dog\n");
+        const QString deep = write(QStringLiteral("sub/g.txt"), "cat\n");
+        QVERIFY(QFile::link(open, root() + QStringLiteral("h.txt"))); // the open file again
+        const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, encodePath(none).constData(), old, 0), 0);
+        QCOMPARE(::utimensat(AT_FDCWD, encodePath(binary).constData(), old, 0), 0);
+        QCOMPARE(::chmod(encodePath(lf).constData(), 0640), 0);
+
+        ReplaceFilesRequest r;
+        r.findText = QStringLiteral("cat");
+        r.replaceText = QStringLiteral("dog");
+        r.scope.directory = root();
+        r.scope.filesText = QStringLiteral("*.txt");
+        r.scope.subdirs = false;
+        r.openFiles.push_back(*fileKeyOf(open));
+        InFilesControl control;
+        QStringList reported;
+        const ReplaceFilesTotals t = runReplaceInFiles(r, control, [&](ReplaceFileResult &&f) {
+            reported << QStringLiteral("%1 %2 %3")
+                            .arg(QFileInfo(f.path).fileName())
+                            .arg(int(f.outcome))
+                            .arg(f.count);
+        });
+        using O = ReplaceFileResult::Outcome;
+        QCOMPARE(reported, (QStringList{QStringLiteral("a.txt %1 2").arg(int(O::Replaced)),
+                                        QStringLiteral("b.txt %1 1").arg(int(O::Replaced)),
+                                        QStringLiteral("c.txt %1 0").arg(int(O::Open)),
+                                        QStringLiteral("d.txt %1 2").arg(int(O::WriteFailed)),
+                                        QStringLiteral("h.txt %1 0").arg(int(O::Open))}));
+        QCOMPARE(t.TotalReplaceCount, 3);
+        QCOMPARE(t.FilesChanged, 2);
+        QCOMPARE(read(lf), QByteArray("one dog\ndog two\n"));
+        struct stat st;
+        QCOMPARE(::stat(encodePath(lf).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+        QCOMPARE(read(crlf), QByteArray("dog\r\nno\r\n"));
+        QCOMPARE(read(open), QByteArray("cat\n"));
+        QCOMPARE(read(readOnly), QByteArray("cat cat\n"));
+        QCOMPARE(read(binary), QByteArray("cat\0", 4));
+        QCOMPARE(read(deep), QByteArray("cat\n")); // no subfolders asked for
+        for (const QString &kept : {none, binary})
+            QCOMPARE(QFileInfo(kept).lastModified().toSecsSinceEpoch(), 1000000000);
+        QVERIFY(!QFileInfo::exists(root() + QStringLiteral("a.txt.bak"))); // no copies left
+        QCOMPARE(QDir(root()).entryList(QDir::Files | QDir::Hidden).size(), 7);
+    }
+
+    // A stop keeps what was written and reports it; the files after it stay as they were.
+    void replaceCancelled()
+    {
+        for (int i = 0; i < 30; ++i)
+            write(QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0')), "cat\n");
+        ReplaceFilesRequest r;
+        r.findText = QStringLiteral("cat");
+        r.replaceText = QStringLiteral("dog");
+        r.scope.directory = root();
+        r.scope.filesText = QStringLiteral("*.txt");
+        r.scope.threads = 1;
+        InFilesControl control;
+        int reported = 0;
+        const ReplaceFilesTotals t = runReplaceInFiles(r, control, [&](ReplaceFileResult &&) {
+            if (++reported == 3)
+                control.cancel();
+        });
+        QVERIFY(t.cancelled);
+        QCOMPARE(t.FilesChanged, 3);
+        int changed = 0;
+        for (int i = 0; i < 30; ++i)
+            changed +=
+                read(root() + QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0'))) == "dog\n";
+        QCOMPARE(changed, 3);
+    }
+};
+
+VELLUMO_TEST_MAIN(TestInFiles)
+#include "tst_infiles.moc"
