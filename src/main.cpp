@@ -5,7 +5,10 @@
 #include "search/ui/finddialog.h"
 #include "search/ui/navigation.h"
 #include "spell/ui/spellcommands.h"
+#include "textcmd/ui/clippanel.h"
 #include "textcmd/ui/editcommands.h"
+#include "textcmd/ui/htmlcommands.h"
+#include "textcmd/ui/wordlistdialog.h"
 
 #include <cstdio>
 
@@ -31,6 +34,9 @@ int main(int argc, char *argv[])
     TfrmMain::addSubsystem(&installSpellCommands);
     TfrmMain::addSubsystem(&installNavigationCommands);
     TfrmMain::addSubsystem(&installOutputAndFind);
+    TfrmMain::addSubsystem(&installHtmlCommands);
+    TfrmMain::addSubsystem(&installStatisticsCommands);
+    TfrmMain::addSubsystem(&installClipLists);
     TfrmMain window(arguments);
     QObject::connect(&instance, &SingleInstance::handedOver, &window, &TfrmMain::acceptHandover);
     window.show();
