@@ -25,7 +25,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolBox>
 #include <QToolButton>
@@ -345,15 +345,18 @@ private slots:
         QString caption;
         QStringList shown, afterFirst, afterSecond;
         Qt::SortOrder indicator = Qt::AscendingOrder;
-        auto words = [](QTableWidget *t) {
+        int indicatorColumn = -1;
+        auto words = [](QTableView *t) {
             QStringList out;
-            for (int r = 0; r < t->rowCount(); ++r)
-                out << t->item(r, 0)->text() + QLatin1Char('|') + t->item(r, 1)->text();
+            const QAbstractItemModel *m = t->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                out << m->index(r, 0).data().toString() + QLatin1Char('|') +
+                           m->index(r, 1).data().toString();
             return out;
         };
         m_prompts->answerDialog([&](QDialog *d) {
             caption = d->windowTitle();
-            auto *list = d->findChild<QTableWidget *>("List1");
+            auto *list = d->findChild<QTableView *>("List1");
             shown = words(list);
             d->show();
             QHeaderView *h = list->horizontalHeader();
@@ -361,6 +364,7 @@ private slots:
                               QPoint(h->sectionViewportPosition(1) + 5, h->height() / 2));
             afterFirst = words(list);
             indicator = h->sortIndicatorOrder();
+            indicatorColumn = h->sortIndicatorSection();
             QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                               QPoint(h->sectionViewportPosition(1) + 5, h->height() / 2));
             afterSecond = words(list);
@@ -372,6 +376,7 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Word List - ") + name);
         QCOMPARE(shown, (QStringList{"cat|    2", "dog|    1", "the|    3", "the-end|    1"}));
         QCOMPARE(indicator, Qt::DescendingOrder);
+        QCOMPARE(indicatorColumn, 1);
         QCOMPARE(afterFirst.first(), QStringLiteral("the|    3"));
         QCOMPARE(afterSecond.last(), QStringLiteral("the|    3"));
         QStringList saved;

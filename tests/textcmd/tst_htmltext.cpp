@@ -1,11 +1,138 @@
 #include "app/core/textcodec.h"
+#include "grep/matcher.h"
 #include "testenv.h"
 #include "textcmd/core/htmltext.h"
 #include "textcmd/core/jobcontrol.h"
 
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 using HtmlText::Look;
+
+// The commands as the engine gives them over the whole text, one search after another, each
+// starting where the previous match ended: what the faster scans must agree with.
+namespace Reference {
+
+static std::unique_ptr<Grep::Matcher> compile(const QByteArray &pattern, bool shortest)
+{
+    Grep::CompileOptions o;
+    o.ignoreCase = true;
+    o.shortest = shortest;
+    return Grep::compileRegex(pattern.toStdString(), o);
+}
+
+static QList<QByteArray> matches(const QByteArray &pattern, const QByteArray &text,
+                                 bool shortest = false)
+{
+    auto m = compile(pattern, shortest);
+    const std::string s = text.toStdString();
+    Grep::MatchIterator it(*m, s);
+    Grep::Span span;
+    QList<QByteArray> out;
+    while (it.next(span))
+        out << text.mid(qsizetype(span.start), qsizetype(span.end - span.start));
+    return out;
+}
+
+static QString removeTags(const QByteArray &text)
+{
+    auto m = compile("<.+>", true);
+    const std::string s = text.toStdString();
+    Grep::MatchIterator it(*m, s);
+    Grep::Span span;
+    QByteArray kept;
+    size_t from = 0;
+    while (it.next(span)) {
+        kept += text.mid(qsizetype(from), qsizetype(span.start - from));
+        from = span.end;
+    }
+    kept += text.mid(qsizetype(from));
+    QString out = decodeText(kept);
+    for (const auto &[entity, c] : {std::pair{"&nbsp;", " "}, std::pair{"&amp;", "&"},
+                                    std::pair{"&quot;", "\""}, std::pair{"&lt;", "<"},
+                                    std::pair{"&gt;", ">"}})
+        out.replace(QLatin1String(entity), QLatin1String(c), Qt::CaseInsensitive);
+    return out.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+}
+
+// The document text with CR LF breaks, quotes made blanks, a blank after every comma and one
+// in front, and one at the end.
+static QByteArray prepared(const QByteArray &text)
+{
+    QByteArray t = text;
+    t.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+    t.replace('"', ' ').replace(",", ", ");
+    return ' ' + t + ' ';
+}
+
+static QString clean(const QByteArray &span)
+{
+    QString t = decodeText(span);
+    t.removeIf([](QChar c) { return QStringLiteral("<>;,()\t\r\n").contains(c); });
+    return t.trimmed();
+}
+
+static QStringList emails(const QByteArray &text)
+{
+    QStringList out;
+    for (const QByteArray &m :
+         matches(R"([ ,<(\r\n][^ \r\n]+@[^ \r\n]+\.[^ \r\n]+[ \.,)>\r\n])", prepared(text))) {
+        QString a = clean(m);
+        if (a.endsWith(QLatin1Char('.')))
+            a.chop(1);
+        if (a.startsWith(QLatin1String("mailto:")))
+            a.remove(0, 7);
+        if (!out.contains(a))
+            out << a;
+    }
+    return out;
+}
+
+static QStringList urls(const QByteArray &text)
+{
+    QStringList out;
+    for (const char *d : {"\\.com", "\\.net", "\\.org", "\\.edu", "\\.gov", "\\.mil", "\\.biz",
+                          "\\.info", "\\.ws", "\\.[a-z][a-z]"})
+        for (const char *tail : {R"(/[^ \r\n]+[ \.,)>"\r\n])", R"([ \.,)>"\r\n])"})
+            for (const QByteArray &m :
+                 matches(QByteArray(R"([ ,"<(\r\n][^ @\r\n]+)") + d + tail, prepared(text))) {
+                QString u = clean(m);
+                if (u.count(QLatin1Char('\'')) == 2) {
+                    const qsizetype a = u.indexOf(QLatin1Char('\''));
+                    u = u.mid(a + 1, u.indexOf(QLatin1Char('\''), a + 1) - a - 1);
+                }
+                if (u.endsWith(QLatin1Char('.')))
+                    u.chop(1);
+                if (u.endsWith(QLatin1Char('/')))
+                    u.chop(1);
+                if (!u.isEmpty() && !out.contains(u))
+                    out << u;
+            }
+    return out;
+}
+
+static QStringList listed(const QString &report)
+{
+    QStringList lines = report.split(QStringLiteral("\r\n"));
+    return lines.mid(2, lines.size() - 3);
+}
+
+// A text of pieces that the patterns care about, in random order.
+static QByteArray randomText(QRandomGenerator &rng, int pieces)
+{
+    static const char *const alphabet[] = {
+        "a@x.com", "joe.b@mail.example.org", "mailto:", "<", ">", "(", ")", ",", ".", " ",
+        "  ", "\r\n", "\n", "\r", "\"", "'", "www.site.net", "http://h.info/p/", "/", "x",
+        "word", "\t", "b@c.de", ";", "@", "\xc3\xa9", "\xff", "<b>", "</p>", "<a href='",
+        "q.ws", ".uk", "&amp;", "&LT;", "&nbsp;"};
+    QByteArray t;
+    for (int i = 0; i < pieces; ++i)
+        t += alphabet[rng.bounded(int(std::size(alphabet)))];
+    return t;
+}
+
+} // namespace Reference
 
 // Convert To HTML, Remove HTML Tags and the two extract commands over document bytes.
 class TestHtmlText : public VellumoTest::TestCase
@@ -207,6 +334,26 @@ private slots:
         for (const QString &a : found)
             expected += a + QStringLiteral("\r\n");
         QCOMPARE(HtmlText::extractUrls(text, QStringLiteral("Untitled2")), expected);
+    }
+
+    // The direct tag scan and the piecewise extract scans find what the engine finds over the
+    // whole text.
+    void scansAgreeWithTheEngine()
+    {
+        QRandomGenerator rng(20240611);
+        for (int round = 0; round < 400; ++round) {
+            const QByteArray text = Reference::randomText(rng, 1 + round % 60);
+            const QByteArray shown = text.toPercentEncoding(" <>@.,/:'()");
+            QVERIFY2(HtmlText::removeHtmlTags(text, QStringLiteral("\n")) ==
+                         Reference::removeTags(text),
+                     shown.constData());
+            QVERIFY2(Reference::listed(HtmlText::extractEmailAddresses(text, QStringLiteral("n"))) ==
+                         Reference::emails(text),
+                     shown.constData());
+            QVERIFY2(Reference::listed(HtmlText::extractUrls(text, QStringLiteral("n"))) ==
+                         Reference::urls(text),
+                     shown.constData());
+        }
     }
 
     void stoppedWorkEndsEarly()

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <cstring>
 #include <string_view>
 
 namespace HtmlText {
@@ -203,16 +204,16 @@ static std::unique_ptr<Grep::Matcher> compileIgnoringCase(const char *pattern, b
 }
 
 // The text with each line break (CR LF, CR or LF) written as lineEnd.
-static QString withLineEnds(const QString &text, const QString &lineEnd)
+static QByteArray withLineEnds(const QByteArray &text, const QByteArray &lineEnd)
 {
-    QString out;
+    QByteArray out;
     out.reserve(text.size());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
             out += lineEnd;
-            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
                 ++i;
         } else {
             out += c;
@@ -221,6 +222,78 @@ static QString withLineEnds(const QString &text, const QString &lineEnd)
     return out;
 }
 
+// Every entity (ASCII, compared without regard to case) replaced by c, in one pass: a
+// replace that moves the rest of the text for each occurrence would take the square of the
+// text's size.
+static QByteArray replacedIgnoringCase(const QByteArray &text, std::string_view entity, char c)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const char *p = text.constData();
+    const char *const end = p + text.size();
+    while (p < end) {
+        const char *amp = static_cast<const char *>(std::memchr(p, '&', size_t(end - p)));
+        if (!amp) {
+            out.append(p, end - p);
+            break;
+        }
+        out.append(p, amp - p);
+        if (size_t(end - amp) >= entity.size() &&
+            qstrnicmp(amp, entity.data(), entity.size()) == 0) {
+            out.append(c);
+            p = amp + entity.size();
+        } else {
+            out.append('&');
+            p = amp + 1;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The tags of a text in turn: "<.+>" matched shortest-first from its leftmost start, that is a
+// "<", at least one character that is no line break, and the first ">" after it on its line.
+// Scanned for directly rather than by the engine, whose search takes time in proportion to
+// the rest of the line for each match, which grows with the square of a long line (a
+// minified page is one line). Every byte is looked at a bounded number of times.
+class TagScanner
+{
+public:
+    explicit TagScanner(std::string_view s) : m_s(s) {}
+
+    // The first tag that starts at or after from.
+    bool next(size_t from, Grep::Span &tag)
+    {
+        constexpr size_t npos = std::string_view::npos;
+        while (from < m_s.size()) {
+            const size_t open = m_s.find('<', from);
+            if (open == npos)
+                return false;
+            // The ">" found before serves every "<" up to two places before it.
+            if (m_close < open + 2) {
+                m_close = m_s.find('>', open + 2);
+                if (m_close == npos)
+                    return false;
+            }
+            const size_t brk = m_s.substr(open, m_close - open).find_first_of("\r\n");
+            if (brk == npos) {
+                tag = {open, m_close + 1};
+                return true;
+            }
+            // No tag starts on this line from here: a later "<" has no ">" this one lacks.
+            from = open + brk;
+        }
+        return false;
+    }
+
+private:
+    std::string_view m_s;
+    size_t m_close = 0;
+};
+
+} // namespace
+
 QString removeHtmlTags(QByteArrayView text, const QString &lineEnd, JobControl *control)
 {
     // Deleting the leftmost tag and searching again from the start finds the same tags as
@@ -228,18 +301,17 @@ QString removeHtmlTags(QByteArrayView text, const QString &lineEnd, JobControl *
     // leftmost tag on its line, so nothing before a deleted tag can start a new one.
     if (stopRequested(control))
         return {};
-    auto matcher = compileIgnoringCase("<.+>", true);
     const std::string_view s = view(text);
     QByteArray kept;
     kept.reserve(text.size());
     size_t from = 0;
-    Grep::MatchIterator it(*matcher, s);
+    TagScanner tags(s);
     Grep::Span span;
     int step = 0;
-    while (it.next(span)) {
+    while (tags.next(from, span)) {
         kept.append(s.data() + from, qsizetype(span.start - from));
         from = span.end;
-        if ((++step & 0x3FF) == 0) {
+        if ((++step & 0x3FFF) == 0) {
             if (stopRequested(control))
                 return {};
             if (control)
@@ -247,55 +319,59 @@ QString removeHtmlTags(QByteArrayView text, const QString &lineEnd, JobControl *
         }
     }
     kept.append(s.data() + from, qsizetype(s.size() - from));
-    QString out = decodeText(kept);
-    kept = QByteArray();
     // The order matters: "&amp;lt;" becomes "&lt;" and then "<".
-    static const char *const entities[][2] = {
-        {"&nbsp;", " "}, {"&amp;", "&"}, {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}};
+    static const std::pair<std::string_view, char> entities[] = {
+        {"&nbsp;", ' '}, {"&amp;", '&'}, {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}};
     int done = 0;
-    for (const auto &e : entities) {
+    for (const auto &[entity, c] : entities) {
         if (stopRequested(control))
             return {};
-        out.replace(QLatin1String(e[0]), QLatin1String(e[1]), Qt::CaseInsensitive);
+        kept = replacedIgnoringCase(kept, entity, c);
         if (control)
             control->setProgress(5 + ++done, 12);
     }
-    return withLineEnds(out, lineEnd);
+    return decodeText(withLineEnds(kept, encodeText(lineEnd)));
 }
 
 // ---- Extract E-mail Addresses, Extract URLs ----
 
 // The document text (lines joined by CR LF) with every quote made a blank and every comma
 // followed by one, one blank in front and, so that an address at the very end is found too,
-// one blank after it.
+// one blank after it. Each CR and LF of the line breaks is written as a blank: every class of
+// the patterns takes them as it takes a blank, so the matches are the same, and a match then
+// holds no blank but its first and last character (see scan()).
 static QByteArray preparedText(QByteArrayView text)
 {
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 16 + 2);
-    out.append(' ');
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = text[i];
+    // At most two bytes for each one, and the blanks at both ends.
+    QByteArray out(2 * text.size() + 2, Qt::Uninitialized);
+    char *o = out.data();
+    *o++ = ' ';
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    while (p < end) {
+        const char c = *p++;
         switch (c) {
         case '"':
-            out.append(' ');
+            *o++ = ' ';
             break;
         case ',':
-            out.append(", ");
+            *o++ = ',';
+            *o++ = ' ';
             break;
         case '\r':
-            out.append("\r\n");
-            if (i + 1 < n && text[i + 1] == '\n')
-                ++i;
-            break;
+            if (p < end && *p == '\n')
+                ++p;
+            [[fallthrough]];
         case '\n':
-            out.append("\r\n");
+            *o++ = ' ';
+            *o++ = ' ';
             break;
         default:
-            out.append(c);
+            *o++ = c;
         }
     }
-    out.append(' ');
+    *o++ = ' ';
+    out.truncate(o - out.constData());
     return out;
 }
 
@@ -303,8 +379,22 @@ static QByteArray preparedText(QByteArrayView text)
 static QString cleanSpan(std::string_view s, const Grep::Span &span)
 {
     QString t = decodeText(s.data() + span.start, qsizetype(span.end - span.start));
-    static const QString strip = QStringLiteral("<>;,()\t\r\n");
-    t.removeIf([](QChar c) { return strip.contains(c); });
+    t.removeIf([](QChar c) {
+        switch (c.unicode()) {
+        case '<':
+        case '>':
+        case ';':
+        case ',':
+        case '(':
+        case ')':
+        case '\t':
+        case '\r':
+        case '\n':
+            return true;
+        default:
+            return false;
+        }
+    });
     qsizetype a = 0, b = t.size();
     while (a < b && t[a].unicode() <= 32)
         ++a;
@@ -336,26 +426,54 @@ private:
 
 } // namespace
 
-// Each match of pattern in s (the next search starting where the previous match ended),
-// cleaned, to take; false when stopped.
+// The next place at or after from where needle stands in s, letters compared without
+// regard to case; the needle's first character is no letter.
+static size_t findNeedle(std::string_view s, std::string_view needle, size_t from)
+{
+    for (size_t at = s.find(needle[0], from); at != std::string_view::npos;
+         at = s.find(needle[0], at + 1))
+        if (s.size() - at >= needle.size() &&
+            qstrnicmp(s.data() + at + 1, needle.data() + 1, needle.size() - 1) == 0)
+            return at;
+    return std::string_view::npos;
+}
+
+// Each match of pattern in s in turn, the next search starting where the previous match
+// ended, cleaned, to take; false when stopped. No match holds a blank but its first and last
+// character, so each lies in a piece of s from one blank to the next (both included; s
+// starts with one): only the pieces holding needle, which every match holds, are searched,
+// each on its own. So the work stays in proportion to the text, where a search of the whole
+// text would look at the rest of it for every match.
 template <typename Take>
-static bool scan(const char *pattern, std::string_view s, JobControl *control, qint64 doneBefore,
-                 qint64 total, Take take)
+static bool scan(const char *pattern, std::string_view needle, std::string_view s,
+                 JobControl *control, qint64 doneBefore, qint64 total, Take take)
 {
     if (stopRequested(control))
         return false;
     auto matcher = compileIgnoringCase(pattern, false);
-    Grep::MatchIterator it(*matcher, s);
-    Grep::Span span;
+    constexpr size_t npos = std::string_view::npos;
+    size_t from = 0; // where the previous match ended
     int step = 0;
-    while (it.next(span)) {
-        if ((++step & 0xFF) == 0) {
+    for (size_t at = findNeedle(s, needle, 0); at != npos;) {
+        const size_t piece = s.rfind(' ', at);
+        const size_t blank = s.find(' ', at);
+        const size_t end = blank == npos ? s.size() : blank + 1;
+        const std::string_view text = s.substr(piece, end - piece);
+        Grep::Span span;
+        size_t inPiece = from > piece ? from - piece : 0;
+        while (inPiece < text.size() && matcher->findAt(text, inPiece, span)) {
+            take(cleanSpan(s, {piece + span.start, piece + span.end}));
+            from = piece + span.end;
+            inPiece = span.end;
+        }
+        if ((++step & 0x3FFF) == 0) {
             if (stopRequested(control))
                 return false;
             if (control)
-                control->setProgress(doneBefore + qint64(span.end), total);
+                control->setProgress(doneBefore + qint64(piece), total);
         }
-        take(cleanSpan(s, span));
+        // The next piece starts at the blank that ended this one.
+        at = blank == npos ? npos : findNeedle(s, needle, blank);
     }
     return !stopRequested(control);
 }
@@ -365,8 +483,8 @@ QString extractEmailAddresses(QByteArrayView text, const QString &fileName, JobC
     FoundList found(QStringLiteral("E-mail addresses extracted from ") + fileName);
     const QByteArray prepared = preparedText(text);
     const std::string_view s = view(prepared);
-    scan(R"([ ,<(\r\n][^ \r\n]+@[^ \r\n]+\.[^ \r\n]+[ \.,)>\r\n])", s, control, 0, qint64(s.size()),
-         [&found](QString address) {
+    scan(R"([ ,<(\r\n][^ \r\n]+@[^ \r\n]+\.[^ \r\n]+[ \.,)>\r\n])", "@", s, control, 0,
+         qint64(s.size()), [&found](QString address) {
              if (address.endsWith(QLatin1Char('.')))
                  address.chop(1);
              if (address.startsWith(QLatin1String("mailto:")))
@@ -381,9 +499,11 @@ QString extractUrls(QByteArrayView text, const QString &fileName, JobControl *co
     FoundList found(QStringLiteral("URLs extracted from ") + fileName);
     const QByteArray prepared = preparedText(text);
     const std::string_view s = view(prepared);
-    static const char *const suffixes[] = {"\\.com", "\\.net",       "\\.org", "\\.edu",
-                                           "\\.gov", "\\.mil",       "\\.biz", "\\.info",
-                                           "\\.ws",  "\\.[a-z][a-z]"};
+    // Each suffix pattern with the text every match of it holds.
+    static const std::pair<const char *, std::string_view> suffixes[] = {
+        {"\\.com", ".com"}, {"\\.net", ".net"},    {"\\.org", ".org"}, {"\\.edu", ".edu"},
+        {"\\.gov", ".gov"}, {"\\.mil", ".mil"},    {"\\.biz", ".biz"}, {"\\.info", ".info"},
+        {"\\.ws", ".ws"},   {"\\.[a-z][a-z]", "."}};
     const QByteArray start = R"([ ,"<(\r\n][^ @\r\n]+)";
     const QByteArray withPath = R"(/[^ \r\n]+[ \.,)>"\r\n])";
     const QByteArray end = R"([ \.,)>"\r\n])";
@@ -401,10 +521,10 @@ QString extractUrls(QByteArrayView text, const QString &fileName, JobControl *co
     };
     const qint64 total = qint64(s.size()) * qint64(std::size(suffixes)) * 2;
     qint64 done = 0;
-    for (const char *suffix : suffixes) {
+    for (const auto &[suffix, needle] : suffixes) {
         for (const QByteArray &tail : {withPath, end}) {
             const QByteArray pattern = start + suffix + tail;
-            if (!scan(pattern.constData(), s, control, done, total, take))
+            if (!scan(pattern.constData(), needle, s, control, done, total, take))
                 return found.text();
             done += qint64(s.size());
         }

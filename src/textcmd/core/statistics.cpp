@@ -5,11 +5,13 @@
 #include "jobcontrol.h"
 
 #include <QCollator>
-#include <QHash>
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace Statistics {
 
@@ -113,32 +115,58 @@ QList<WordRow> wordList(QByteArrayView text, bool binary, const QLocale &locale,
         delimiterTable(" ,:;.!?@#$%^&*()+=[{]}/\\<>_`~|\"\t\n\r");
     const std::string_view s(text.data(), size_t(text.size()));
     // Counting first and sorting the distinct words gives the runs a sorted token list would.
-    QHash<QByteArray, qint64> counts;
-    const bool complete =
-        forEachToken(s, delimiters, binary, control, [&counts](std::string_view token) {
-            if (static_cast<unsigned char>(token[0]) <= '/')
+    // A word is counted under a view of the text; one with capitals, or joined across a
+    // line break, under a lowered copy of its own.
+    std::unordered_map<std::string_view, qint64> counts;
+    std::deque<std::string> copies;
+    const char *const textEnd = s.data() + s.size();
+    const bool complete = forEachToken(s, delimiters, binary, control, [&](std::string_view token) {
+        if (static_cast<unsigned char>(token[0]) <= '/')
+            return;
+        const bool capitals =
+            std::any_of(token.begin(), token.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        const bool inText = token.data() >= s.data() && token.data() < textEnd;
+        if (!capitals) {
+            if (const auto it = counts.find(token); it != counts.end()) {
+                ++it->second;
                 return;
-            QByteArray word(token.data(), qsizetype(token.size()));
+            }
+        }
+        std::string_view key = token;
+        if (capitals || !inText) {
+            std::string word(token);
             for (char &ch : word)
                 if (ch >= 'A' && ch <= 'Z')
                     ch = char(ch - 'A' + 'a');
-            ++counts[word];
-        });
+            if (const auto it = counts.find(word); it != counts.end()) {
+                ++it->second;
+                return;
+            }
+            key = copies.emplace_back(std::move(word));
+        }
+        ++counts[key];
+    });
     if (!complete)
         return {};
+    // Sort keys make each comparison a plain one, which counts with a million words.
     struct Entry
     {
+        QCollatorSortKey key;
         QString word;
         qint64 count;
     };
-    QList<Entry> entries;
-    entries.reserve(counts.size());
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        entries.append({decodeText(it.key()), it.value()});
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(entries.begin(), entries.end(), [&collator](const Entry &a, const Entry &b) {
-        const int c = collator.compare(a.word, b.word);
+    QList<Entry> entries;
+    entries.reserve(counts.size());
+    for (const auto &[bytes, count] : counts) {
+        QString word = decodeText(bytes.data(), qsizetype(bytes.size()));
+        entries.append({collator.sortKey(word), word, count});
+    }
+    if (stopRequested(control))
+        return {};
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        const int c = a.key.compare(b.key);
         return c != 0 ? c < 0 : a.word < b.word;
     });
     QList<WordRow> rows;

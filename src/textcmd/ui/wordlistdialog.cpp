@@ -8,10 +8,11 @@
 #include "app/ui/workspace.h"
 #include "textjob.h"
 
+#include <QAbstractTableModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -24,30 +25,75 @@ static QPushButton *button(QWidget *parent, const char *name, const QString &tex
     return b;
 }
 
+// The rows as the list shows them; a document of a million distinct words lists at once.
+class WordListModel : public QAbstractTableModel
+{
+public:
+    WordListModel(const QList<Statistics::WordRow> &rows, QObject *parent)
+        : QAbstractTableModel(parent), m_rows(rows)
+    {
+    }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        if (role == Qt::DisplayRole) {
+            const Statistics::WordRow &r = m_rows.at(index.row());
+            return index.column() == 0 ? r.word : r.count;
+        }
+        if (role == Qt::TextAlignmentRole && index.column() == 1)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal)
+            return {};
+        if (role == Qt::DisplayRole)
+            return section == 0 ? QStringLiteral("Word") : QStringLiteral("Count");
+        if (role == Qt::TextAlignmentRole)
+            return int((section == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        return {};
+    }
+
+private:
+    const QList<Statistics::WordRow> &m_rows;
+};
+
 TfrmWordList::TfrmWordList(Workspace &ws, const QString &fileName,
                            const QList<Statistics::WordRow> &rows)
     : QDialog(ws.window()), m_ws(ws), m_rows(rows)
 {
     setObjectName(QStringLiteral("frmWordList"));
     setWindowTitle(QStringLiteral("Word List - ") + fileName);
-    List1 = new QTableWidget(this);
+    m_model = new WordListModel(m_rows, this);
+    List1 = new QTableView(this);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setColumnCount(2);
-    List1->setHorizontalHeaderLabels({QStringLiteral("Word"), QStringLiteral("Count")});
+    List1->setModel(m_model);
     List1->setShowGrid(true);
     List1->setSelectionBehavior(QAbstractItemView::SelectRows);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List1->verticalHeader()->hide();
     List1->setWordWrap(false);
+    List1->verticalHeader()->hide();
+    List1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    List1->verticalHeader()->setDefaultSectionSize(List1->fontMetrics().height() + 4);
     QHeaderView *header = List1->horizontalHeader();
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     header->setSectionResizeMode(1, QHeaderView::Fixed);
     header->resizeSection(1, 80);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    List1->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(header, &QHeaderView::sectionClicked, this, &TfrmWordList::sortBy);
 
     auto *save = button(this, "cmdSave", QStringLiteral("&Save"));
@@ -66,22 +112,6 @@ TfrmWordList::TfrmWordList(Workspace &ws, const QString &fileName,
     connect(help, &QPushButton::clicked, this, [this] { m_ws.showHelpContext(6002); });
 
     resize(360, 420);
-    fill();
-}
-
-void TfrmWordList::fill()
-{
-    List1->setUpdatesEnabled(false);
-    List1->setRowCount(int(m_rows.size()));
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const Statistics::WordRow &r = m_rows.at(i);
-        List1->setItem(i, 0, new QTableWidgetItem(r.word));
-        auto *count = new QTableWidgetItem(r.count);
-        count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        List1->setItem(i, 1, count);
-    }
-    List1->resizeRowsToContents();
-    List1->setUpdatesEnabled(true);
 }
 
 void TfrmWordList::sortBy(int column)
@@ -91,7 +121,7 @@ void TfrmWordList::sortBy(int column)
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     m_descending = !m_descending;
-    fill();
+    m_model->reset();
 }
 
 void TfrmWordList::cmdSaveClick()

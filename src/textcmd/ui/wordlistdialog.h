@@ -4,7 +4,8 @@
 
 #include <QDialog>
 
-class QTableWidget;
+class QTableView;
+class WordListModel;
 class Workspace;
 
 // The word list: each distinct word of a document with its count, sorted by a click on a
@@ -22,11 +23,11 @@ public:
 
 private:
     void sortBy(int column);
-    void fill();
     void cmdSaveClick();
 
     Workspace &m_ws;
-    QTableWidget *List1 = nullptr;
+    QTableView *List1 = nullptr;
+    WordListModel *m_model = nullptr;
     QList<Statistics::WordRow> m_rows;
     // One direction for both columns, reversed by every click; the first sorts descending.
     bool m_descending = true;
