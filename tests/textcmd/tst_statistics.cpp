@@ -5,6 +5,11 @@
 
 using Statistics::WordRow;
 
+static WordRow row(const char *word, qint64 count)
+{
+    return {QLatin1String(word), Statistics::countText(count), count};
+}
+
 static QStringList rowTexts(const QList<WordRow> &rows)
 {
     QStringList out;
@@ -98,21 +103,28 @@ private slots:
     {
         QTest::addColumn<int>("column");
         QTest::addColumn<bool>("descending");
+        QTest::addColumn<bool>("wide"); // with counts of six and seven digits
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("word descending") << 0 << true << QStringList{"zeta", "Beta", "alpha"};
-        QTest::newRow("word ascending") << 0 << false << QStringList{"alpha", "Beta", "zeta"};
+        QTest::newRow("word descending")
+            << 0 << true << false << QStringList{"zeta", "Beta", "alpha"};
+        QTest::newRow("word ascending")
+            << 0 << false << false << QStringList{"alpha", "Beta", "zeta"};
         QTest::newRow("count descending sorts numerically")
-            << 1 << true << QStringList{"Beta", "alpha", "zeta"};
-        QTest::newRow("count ascending") << 1 << false << QStringList{"zeta", "alpha", "Beta"};
+            << 1 << true << false << QStringList{"Beta", "alpha", "zeta"};
+        QTest::newRow("count ascending")
+            << 1 << false << false << QStringList{"zeta", "alpha", "Beta"};
+        QTest::newRow("counts wider than five digits by value")
+            << 1 << true << true << QStringList{"million", "big", "Beta", "alpha", "zeta"};
     }
     void sortRows()
     {
         QFETCH(int, column);
         QFETCH(bool, descending);
+        QFETCH(bool, wide);
         QFETCH(QStringList, order);
-        QList<WordRow> rows{{"alpha", Statistics::countText(12)},
-                            {"zeta", Statistics::countText(9)},
-                            {"Beta", Statistics::countText(100)}};
+        QList<WordRow> rows{row("alpha", 12), row("zeta", 9), row("Beta", 100)};
+        if (wide)
+            rows << row("big", 142858) << row("million", 1000000);
         Statistics::sortRows(rows, column, descending);
         QStringList words;
         for (const WordRow &r : rows)

@@ -172,7 +172,7 @@ QList<WordRow> wordList(QByteArrayView text, bool binary, const QLocale &locale,
     QList<WordRow> rows;
     rows.reserve(entries.size());
     for (const Entry &e : entries)
-        rows.append({e.word, countText(e.count)});
+        rows.append({e.word, countText(e.count), e.count});
     return rows;
 }
 
@@ -196,8 +196,10 @@ void sortRows(QList<WordRow> &rows, int column, bool descending)
 {
     std::stable_sort(rows.begin(), rows.end(),
                      [column, descending](const WordRow &a, const WordRow &b) {
-                         const int c = column == 0 ? compareFoldingAscii(a.word, b.word)
-                                                   : compareFoldingAscii(a.count, b.count);
+                         const int c = column == 0            ? compareFoldingAscii(a.word, b.word)
+                                       : a.number == b.number ? 0
+                                       : a.number < b.number  ? -1
+                                                              : 1;
                          return descending ? c > 0 : c < 0;
                      });
 }

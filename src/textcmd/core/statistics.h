@@ -27,6 +27,7 @@ struct WordRow
 {
     QString word;
     QString count; // "%5d"
+    qint64 number = 0;
 };
 
 // The distinct words (tokens under the word list delimiters that begin above "/", with A to Z
@@ -36,8 +37,9 @@ struct WordRow
 QList<WordRow> wordList(QByteArrayView text, bool binary, const QLocale &locale = QLocale(),
                         JobControl *control = nullptr);
 QString countText(qint64 count);
-// Sorts by column 0 (word) or 1 (count text), comparing without regard to the case of A to Z;
-// rows that compare equal keep their order.
+// Sorts by column 0 (the words, compared without regard to the case of A to Z) or 1 (the
+// counts); rows that compare equal keep their order. The right-aligned count texts would
+// sort alike up to five digits; a count that the format makes wider still sorts by its value.
 void sortRows(QList<WordRow> &rows, int column, bool descending);
 // What Save puts into the new document: the caption, an empty line, then each word padded to
 // 25 characters and its count, every line ending with CR LF.
