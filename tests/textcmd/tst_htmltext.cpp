@@ -49,9 +49,9 @@ static QString removeTags(const QByteArray &text)
     }
     kept += text.mid(qsizetype(from));
     QString out = decodeText(kept);
-    for (const auto &[entity, c] : {std::pair{"&nbsp;", " "}, std::pair{"&amp;", "&"},
-                                    std::pair{"&quot;", "\""}, std::pair{"&lt;", "<"},
-                                    std::pair{"&gt;", ">"}})
+    for (const auto &[entity, c] :
+         {std::pair{"&nbsp;", " "}, std::pair{"&amp;", "&"}, std::pair{"&quot;", "\""},
+          std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}})
         out.replace(QLatin1String(entity), QLatin1String(c), Qt::CaseInsensitive);
     return out.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
 }
@@ -121,11 +121,41 @@ static QStringList listed(const QString &report)
 // A text of pieces that the patterns care about, in random order.
 static QByteArray randomText(QRandomGenerator &rng, int pieces)
 {
-    static const char *const alphabet[] = {
-        "a@x.com", "joe.b@mail.example.org", "mailto:", "<", ">", "(", ")", ",", ".", " ",
-        "  ", "\r\n", "\n", "\r", "\"", "'", "www.site.net", "http://h.info/p/", "/", "x",
-        "word", "\t", "b@c.de", ";", "@", "\xc3\xa9", "\xff", "<b>", "</p>", "<a href='",
-        "q.ws", ".uk", "&amp;", "&LT;", "&nbsp;"};
+    static const char *const alphabet[] = {"a@x.com",
+                                           "joe.b@mail.example.org",
+                                           "mailto:",
+                                           "<",
+                                           ">",
+                                           "(",
+                                           ")",
+                                           ",",
+                                           ".",
+                                           " ",
+                                           "  ",
+                                           "\r\n",
+                                           "\n",
+                                           "\r",
+                                           "\"",
+                                           "'",
+                                           "www.site.net",
+                                           "http://h.info/p/",
+                                           "/",
+                                           "x",
+                                           "word",
+                                           "\t",
+                                           "b@c.de",
+                                           ";",
+                                           "@",
+                                           "\xc3\xa9",
+                                           "\xff",
+                                           "<b>",
+                                           "</p>",
+                                           "<a href='",
+                                           "q.ws",
+                                           ".uk",
+                                           "&amp;",
+                                           "&LT;",
+                                           "&nbsp;"};
     QByteArray t;
     for (int i = 0; i < pieces; ++i)
         t += alphabet[rng.bounded(int(std::size(alphabet)))];
@@ -347,8 +377,8 @@ private slots:
             QVERIFY2(HtmlText::removeHtmlTags(text, QStringLiteral("\n")) ==
                          Reference::removeTags(text),
                      shown.constData());
-            QVERIFY2(Reference::listed(HtmlText::extractEmailAddresses(text, QStringLiteral("n"))) ==
-                         Reference::emails(text),
+            QVERIFY2(Reference::listed(HtmlText::extractEmailAddresses(
+                         text, QStringLiteral("n"))) == Reference::emails(text),
                      shown.constData());
             QVERIFY2(Reference::listed(HtmlText::extractUrls(text, QStringLiteral("n"))) ==
                          Reference::urls(text),

@@ -196,8 +196,8 @@ private:
 
     EditorView *owner() const { return m_owner ? m_owner : const_cast<EditorView *>(this); }
 
-    EditorView *m_owner = nullptr; // the view that owns the document, when not this one
-    bool m_forcedModified = false; // set by commands, on the owning view
+    EditorView *m_owner = nullptr;  // the view that owns the document, when not this one
+    bool m_forcedModified = false;  // set by commands, on the owning view
     int m_bookmarkColumns[10] = {}; // the column of each bookmark, on the owning view
     bool m_keepTabs = true;
     bool m_columnBlock = false;
