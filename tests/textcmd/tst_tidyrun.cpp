@@ -14,8 +14,8 @@ class TestTidyRun : public VellumoTest::TestCase
 private slots:
     void wellFormedPage()
     {
-        TidyRun::Session session;
-        const TidyRun::Result r = session.run(TidyRun::Choices::defaults(), wellFormed, false);
+        TidyRun::Document tidy;
+        const TidyRun::Result r = tidy.run(TidyRun::Choices::defaults(), wellFormed, false);
         QVERIFY2(r.output.contains("<title>Page</title>"), r.output.constData());
         // ASCII output: characters outside it become entities; no generator mark.
         QVERIFY2(r.output.contains("Caf&eacute;"), r.output.constData());
@@ -26,9 +26,9 @@ private slots:
 
     void messagesGiveTheirPlaceOnce()
     {
-        TidyRun::Session session;
+        TidyRun::Document tidy;
         const TidyRun::Result r =
-            session.run(TidyRun::Choices::defaults(), "<p>unclosed <b>bold", false);
+            tidy.run(TidyRun::Choices::defaults(), "<p>unclosed <b>bold", false);
         QVERIFY(r.messages.contains(QStringLiteral("Line 1, Col 13: Warning: missing </b>")));
         QVERIFY(r.messages.contains(
             QStringLiteral("Line 1, Col 1: Warning: missing <!DOCTYPE> declaration")));
@@ -36,9 +36,9 @@ private slots:
 
     void brokenPageGivesNoOutput()
     {
-        TidyRun::Session session;
-        const TidyRun::Result r = session.run(TidyRun::Choices::defaults(),
-                                              "<table><tr><td>x</tr></table></body><xyz", false);
+        TidyRun::Document tidy;
+        const TidyRun::Result r = tidy.run(TidyRun::Choices::defaults(),
+                                           "<table><tr><td>x</tr></table></body><xyz", false);
         QVERIFY(r.output.size() < 3);
         QVERIFY(!r.messages.isEmpty());
         QCOMPARE(TidyRun::refusalMessage(),
@@ -48,14 +48,14 @@ private slots:
 
     void xmlInput()
     {
-        TidyRun::Session session;
+        TidyRun::Document tidy;
         const QByteArray xml = "<?xml version=\"1.0\"?><notes><note id=\"1\">t</note></notes>";
-        const TidyRun::Result asXml = session.run(TidyRun::Choices::defaults(), xml, true);
+        const TidyRun::Result asXml = tidy.run(TidyRun::Choices::defaults(), xml, true);
         QVERIFY2(asXml.output.contains("<notes>\n<note id=\"1\">t</note>\n</notes>"),
                  asXml.output.constData());
         QVERIFY(!asXml.output.contains("<html"));
         // The same text as HTML has unknown elements: refused.
-        const TidyRun::Result asHtml = session.run(TidyRun::Choices::defaults(), xml, false);
+        const TidyRun::Result asHtml = tidy.run(TidyRun::Choices::defaults(), xml, false);
         QVERIFY(asHtml.output.size() < 3);
         QVERIFY(asHtml.messages.contains(
             QStringLiteral("Line 1, Col 22: Error: <notes> is not recognized!")));
@@ -134,20 +134,20 @@ private slots:
             c.checked[control] = value != 0;
         else
             c.values[control] = value;
-        TidyRun::Session session;
-        const TidyRun::Result r = session.run(c, input, false);
+        TidyRun::Document tidy;
+        const TidyRun::Result r = tidy.run(c, input, false);
         QVERIFY2(present == "\x01" || r.output.contains(present), r.output.constData());
         QVERIFY2(!r.output.contains(absent), r.output.constData());
     }
 
-    void aSessionKeepsItsConfigurationAfterARun()
+    void aDocumentKeepsItsConfigurationAfterARun()
     {
-        TidyRun::Session session;
+        TidyRun::Document tidy;
         TidyRun::Choices c = TidyRun::Choices::defaults();
         c.checked[QStringLiteral("chkUpperCaseTags")] = true;
-        const TidyRun::Result first = session.run(c, wellFormed, false);
+        const TidyRun::Result first = tidy.run(c, wellFormed, false);
         // The fixed options (ASCII output, no generator mark) survive the fresh document.
-        const TidyRun::Result second = session.run(TidyRun::Choices::defaults(), wellFormed, false);
+        const TidyRun::Result second = tidy.run(TidyRun::Choices::defaults(), wellFormed, false);
         QVERIFY(first.output.contains("<TITLE>"));
         QVERIFY(second.output.contains("<title>"));
         QVERIFY(second.output.contains("Caf&eacute;"));
@@ -157,10 +157,10 @@ private slots:
 
     void aZeroByteDoesNotEndTheInput()
     {
-        TidyRun::Session session;
+        TidyRun::Document tidy;
         QByteArray text = wellFormed;
         text.replace("<p>", QByteArray("<p>a\0b ", 6));
-        const TidyRun::Result r = session.run(TidyRun::Choices::defaults(), text, false);
+        const TidyRun::Result r = tidy.run(TidyRun::Choices::defaults(), text, false);
         QVERIFY2(r.output.contains("</html>"), r.output.constData());
     }
 

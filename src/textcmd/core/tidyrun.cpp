@@ -209,7 +209,7 @@ static void applyChoices(TidyDoc doc, const Choices &choices)
     }
 }
 
-Session::Session()
+Document::Document()
 {
     tidyBufInit(&m_errors);
     m_doc = tidyCreate();
@@ -219,16 +219,16 @@ Session::Session()
     attach();
 }
 
-Session::~Session()
+Document::~Document()
 {
     tidyRelease(m_doc);
     tidyBufFree(&m_errors);
 }
 
-void Session::attach()
+void Document::attach()
 {
     tidySetErrorBuffer(m_doc, &m_errors);
-    tidySetReportFilter(m_doc, &Session::report);
+    tidySetReportFilter(m_doc, &Document::report);
 }
 
 // The message as libtidy writes it starts with its place ("line 3 column 7 - "), which the
@@ -239,17 +239,17 @@ static QString bareMessage(const char *message)
     return decodeText(QByteArray(message)).remove(place);
 }
 
-Bool TIDY_CALL Session::report(TidyDoc doc, TidyReportLevel, uint line, uint column,
-                               ctmbstr message)
+Bool TIDY_CALL Document::report(TidyDoc doc, TidyReportLevel, uint line, uint column,
+                                ctmbstr message)
 {
-    auto *self = static_cast<Session *>(tidyGetAppData(doc));
+    auto *self = static_cast<Document *>(tidyGetAppData(doc));
     self->m_messages
         << QStringLiteral("Line %1, Col %2: %3").arg(line).arg(column).arg(bareMessage(message));
     return yes; // libtidy reports it too, into the error buffer
 }
 
 // A new document with the same configuration in place of the used one.
-void Session::reset()
+void Document::reset()
 {
     TidyDoc fresh = tidyCreate();
     tidyOptCopyConfig(fresh, m_doc);
@@ -259,7 +259,7 @@ void Session::reset()
     attach();
 }
 
-Result Session::run(const Choices &choices, const QByteArray &text, bool xml)
+Result Document::run(const Choices &choices, const QByteArray &text, bool xml)
 {
     applyChoices(m_doc, choices);
     setFlag(m_doc, TidyXmlTags, xml);

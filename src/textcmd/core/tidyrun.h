@@ -63,13 +63,13 @@ struct Result
 // One libtidy document: made with the fixed options and the dialog's defaults, and made
 // afresh with the same configuration after each run. Not thread-safe: use it from one thread
 // at a time.
-class Session
+class Document
 {
 public:
-    Session();
-    ~Session();
-    Session(const Session &) = delete;
-    Session &operator=(const Session &) = delete;
+    Document();
+    ~Document();
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
 
     // Applies choices, parses text (UTF-8) as XML or HTML, cleans, diagnoses and saves.
     Result run(const Choices &choices, const QByteArray &text, bool xml);

@@ -40,7 +40,7 @@ static QPushButton *button(QWidget *parent, const char *name, const QString &tex
 }
 
 TfrmTidy::TfrmTidy(Workspace &ws, EditorView *view)
-    : QDialog(ws.window()), m_ws(ws), m_view(view), m_session(std::make_shared<TidyRun::Session>())
+    : QDialog(ws.window()), m_ws(ws), m_view(view), m_tidy(std::make_shared<TidyRun::Document>())
 {
     setObjectName(QStringLiteral("frmTidy"));
     setWindowTitle(QStringLiteral("HTML Tidy"));
@@ -159,14 +159,12 @@ void TfrmTidy::cmdTidyClick()
     const QByteArray text = m_view->bytes();
     const bool xml = TidyRun::parsesAsXml(m_fileName);
     const TidyRun::Choices chosen = choices();
-    auto session = m_session;
+    auto tidy = m_tidy;
     auto result = std::make_shared<TidyRun::Result>();
     QPointer<TfrmTidy> self(this);
     m_job = TextJob::start(
         m_ws, this, QStringLiteral("Running HTML Tidy"),
-        [session, chosen, text, xml, result](JobControl &) {
-            *result = session->run(chosen, text, xml);
-        },
+        [tidy, chosen, text, xml, result](JobControl &) { *result = tidy->run(chosen, text, xml); },
         [self, result] {
             if (self)
                 self->finishRun(*result);

@@ -32,7 +32,7 @@ private:
     Workspace &m_ws;
     QPointer<EditorView> m_view;
     QString m_fileName;
-    std::shared_ptr<TidyRun::Session> m_session;
+    std::shared_ptr<TidyRun::Document> m_tidy;
     QPushButton *cmdTidy = nullptr;
     QPointer<TextJob> m_job;
 };
