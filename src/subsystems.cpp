@@ -8,7 +8,10 @@
 #include "search/ui/replacedialog.h"
 #include "search/ui/replacefilesdialog.h"
 #include "spell/ui/spellcommands.h"
+#include "textcmd/ui/clippanel.h"
 #include "textcmd/ui/editcommands.h"
+#include "textcmd/ui/htmlcommands.h"
+#include "textcmd/ui/wordlistdialog.h"
 #include "tools/ui/smalltools.h"
 
 void registerSubsystems()
@@ -20,6 +23,9 @@ void registerSubsystems()
     TfrmMain::addSubsystem(&installReplace);
     TfrmMain::addSubsystem(&installFindInFiles);
     TfrmMain::addSubsystem(&installReplaceInFiles);
+    TfrmMain::addSubsystem(&installHtmlCommands);
+    TfrmMain::addSubsystem(&installStatisticsCommands);
+    TfrmMain::addSubsystem(&installClipLists);
     TfrmMain::addSubsystem(&installSmallTools);
     TfrmMain::addSubsystem(&installOptionsCommands);
 }

@@ -68,6 +68,7 @@ private slots:
         const QStringList waiting = m_w->commands().pendingCommands();
         const QSet<QString> pending(waiting.cbegin(), waiting.cend());
         const HelpMap map = HelpMap::load(Paths::dataFile(QStringLiteral("help/contexts.txt")));
+        QStringList wrong;
         QHash<QString, bool> anyBuilt; // page#anchor: a command there is built
         for (const CommandRow &row : commandTable()) {
             if (!row.helpContext || !map.contains(row.helpContext))
@@ -85,9 +86,9 @@ private slots:
             if (own.isEmpty())
                 continue;
             const bool notYet = own.contains(QLatin1String("Not available yet"));
-            QVERIFY2(notYet == pending.contains(name),
-                     qPrintable(name + (notYet ? " is built but its help says it is not"
-                                               : " is not built but its help describes it")));
+            if (notYet != pending.contains(name))
+                wrong << name + (notYet ? QStringLiteral(" is built but its help says it is not")
+                                        : QStringLiteral(" is not built but its help describes it"));
         }
         for (auto it = anyBuilt.cbegin(); it != anyBuilt.cend(); ++it) {
             const QString page = it.key().section(QLatin1Char('#'), 0, 0);
@@ -96,8 +97,8 @@ private slots:
                 findCommand(anchor))
                 continue; // a command's own section is checked above
             const QString text = section(readHelp(page), anchor);
-            if (it.value())
-                QVERIFY2(!text.contains(QLatin1String("Not available yet")), qPrintable(it.key()));
+            if (it.value() && text.contains(QLatin1String("Not available yet")))
+                wrong << it.key() + QStringLiteral(" describes built commands as not available");
         }
         const QString keys = readHelp(QStringLiteral("keyboard.html"));
         static const QRegularExpression row(QStringLiteral("<tr>.*?</tr>"));
@@ -108,10 +109,12 @@ private slots:
                 continue;
             const QString name = l.captured(1);
             const bool marked = m.captured().contains(QLatin1String("not available yet"));
-            QVERIFY2(marked == pending.contains(name),
-                     qPrintable(name + (marked ? " is built but marked not available"
-                                               : " is not built but not marked")));
+            if (marked != pending.contains(name))
+                wrong << QStringLiteral("keyboard.html: ") + name +
+                             (marked ? QStringLiteral(" is built but marked not available")
+                                     : QStringLiteral(" is not built but not marked"));
         }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     }
 };
 
