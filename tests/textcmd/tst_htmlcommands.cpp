@@ -101,7 +101,7 @@ private slots:
         EditorView *page = newDocumentFrom("actConvertToHTML");
         QVERIFY(page);
         QCOMPARE(page->wholeText(), HtmlText::htmlPage(QString()));
-        QCOMPARE(m_w->tabs()->CurrentTab()->fileName(), QStringLiteral("Untitled3"));
+        QCOMPARE(m_w->tabs()->CurrentTab()->fileName(), QStringLiteral("Untitled3.html"));
         QCOMPARE(m_w->tabs()->tabs().at(0)->view1()->wholeText(), QString());
     }
 

@@ -56,10 +56,10 @@ bool MainWorkspace::openDocument(const QString &fileName, bool forceReadOnly)
     return m_main->tabs()->OpenDocument(fileName, false, forceReadOnly);
 }
 
-EditorView *MainWorkspace::newDocument(const QString &text)
+EditorView *MainWorkspace::newDocument(const QString &text, const QString &suffix)
 {
     DocumentTabs *tabs = m_main->tabs();
-    if (!tabs->OpenDocument(m_main->state().takeUntitledName(), true, false))
+    if (!tabs->OpenDocument(m_main->state().takeUntitledName() + suffix, true, false))
         return nullptr;
     EditorView *v = tabs->CurrentTab()->view1();
     if (!text.isEmpty())

@@ -18,7 +18,7 @@ public:
     DocumentTab *documentOf(const EditorView *view) const override;
     DocumentTab *findDocument(const QString &fileName) const override;
     bool openDocument(const QString &fileName, bool forceReadOnly) override;
-    EditorView *newDocument(const QString &text) override;
+    EditorView *newDocument(const QString &text, const QString &suffix) override;
     void activate(DocumentTab *document) override;
     bool closeCurrentDocument() override;
     void markModified(DocumentTab *document) override;

@@ -86,9 +86,9 @@ public:
     // Opens a file, or activates its tab when it is open already; false after a failure was
     // shown to the user.
     virtual bool openDocument(const QString &fileName, bool forceReadOnly = false) = 0;
-    // A new untitled document ("Untitled" + the next counter) holding text, made the active
-    // one; null when it could not be made.
-    virtual EditorView *newDocument(const QString &text = {}) = 0;
+    // A new untitled document ("Untitled" + the next counter + suffix, e.g. ".html") holding
+    // text, made the active one; null when it could not be made.
+    virtual EditorView *newDocument(const QString &text = {}, const QString &suffix = {}) = 0;
     virtual void activate(DocumentTab *document) = 0;
     // Closes the active document, asking to save it when modified; false when kept.
     virtual bool closeCurrentDocument() = 0;

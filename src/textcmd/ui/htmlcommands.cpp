@@ -78,7 +78,7 @@ void convertToHtml(Workspace &ws)
     };
     TextJob *job = TextJob::start(
         ws, ws.window(), QStringLiteral("Converting to HTML"), work,
-        [&ws, d, autosave] { ws.newDocument(d->page); }, readPiece);
+        [&ws, d, autosave] { ws.newDocument(d->page, QStringLiteral(".html")); }, readPiece);
     // The pieces must all be of the same text.
     if (job)
         QObject::connect(v, &EditorView::changed, job, &TextJob::stop);
