@@ -2,11 +2,15 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Where `make install` puts the program; DESTDIR, when given, is put in front of it.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 # The C++ sources and headers that clang-format keeps in the shape of .clang-format.
 FORMAT_FILES = $(shell find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) | sort)
 
-.PHONY: all deps configure build run test bench fuzz format format-check clean
+.PHONY: all deps configure build run test install package package-check bench fuzz format \
+	format-check clean
 
 all: build
 
@@ -24,6 +28,16 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the installed tree, $(BUILD)/vellumo_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+package-check: package
+	@bash scripts/check-package.sh $(BUILD)
 
 bench:
 	@bash scripts/install-deps.sh --bench

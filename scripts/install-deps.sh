@@ -13,8 +13,8 @@ packages=(
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick hyperfine openbox
     grep diffutils
-    # checks
-    clang-format
+    # checks: formatting, the installed desktop file, the Debian package, the icon's sizes
+    clang-format desktop-file-utils dpkg-dev librsvg2-bin
 )
 if [ "${1:-}" = "--bench" ]; then
     packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev python3)

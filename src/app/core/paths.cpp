@@ -11,20 +11,31 @@
 
 namespace Paths {
 
+// A build puts the data folders beside the program; an installed program's folder (bin) may
+// hold anything else named "help", such as a user's script, so only a folder counts.
+static bool holdsData(const QString &dir)
+{
+    return QFileInfo(dir + QLatin1String("/SYNTAX")).isDir() ||
+           QFileInfo(dir + QLatin1String("/help")).isDir();
+}
+
+QString dataDirFor(const QString &programDir)
+{
+    if (holdsData(programDir))
+        return programDir;
+    const QString installed = QDir::cleanPath(programDir + QLatin1String("/../share/vellumo"));
+    if (QFileInfo(installed).isDir())
+        return installed;
+    return programDir;
+}
+
 QString dataDir()
 {
     // Set by the tests, and by anyone who runs the program from elsewhere.
     const QString forced = qEnvironmentVariable("VELLUMO_DATA_DIR");
     if (!forced.isEmpty())
         return forced;
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo::exists(exeDir + QLatin1String("/help")) ||
-        QFileInfo::exists(exeDir + QLatin1String("/SYNTAX")))
-        return exeDir;
-    const QString installed = QDir::cleanPath(exeDir + QLatin1String("/../share/vellumo"));
-    if (QFileInfo::exists(installed))
-        return installed;
-    return exeDir;
+    return dataDirFor(QCoreApplication::applicationDirPath());
 }
 
 QString dataFile(const QString &relative)

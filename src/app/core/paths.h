@@ -7,6 +7,8 @@ namespace Paths {
 // The folder of the program's data files: beside the executable when a build put them
 // there, else ../share/vellumo relative to it (an installed program).
 QString dataDir();
+// The same choice for a program in programDir, without the environment's override.
+QString dataDirFor(const QString &programDir);
 QString dataFile(const QString &relative);
 
 // The user's private folder for the program's work files: a 0700 folder inside the system's
