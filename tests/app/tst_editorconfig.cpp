@@ -341,6 +341,19 @@ private slots:
         QVERIFY(m_prompts->asked().isEmpty());
     }
 
+    void viewSettingsKeepTheSyntaxColours()
+    {
+        start();
+        EditorView *c = openView(QStringLiteral("k.c"), "int x;\n");
+        using SB = QsciScintillaBase;
+        const long keyword = c->SendScintilla(SB::SCI_STYLEGETFORE, QsciLexerCPP::Keyword);
+        QVERIFY(keyword != c->SendScintilla(SB::SCI_STYLEGETFORE, SB::STYLE_DEFAULT));
+        m_w->action(QStringLiteral("actViewLineNumbers"))->trigger();
+        SettingsStore::instance().setRightMarginPos(60);
+        QCOMPARE(c->SendScintilla(SB::SCI_STYLEGETFORE, QsciLexerCPP::Keyword), keyword);
+        QVERIFY(c->marginWidth(0) > 0);
+    }
+
     void brokenSchemeGivesPlainText()
     {
         start();

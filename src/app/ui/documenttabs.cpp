@@ -210,7 +210,10 @@ void DocumentTabs::updateCaptions(DocumentTab *tab)
 
 void DocumentTabs::applyFonts()
 {
-    forEachView([this](EditorView *v) { configureView(v); });
+    forEachView([this](EditorView *v) {
+        configureView(v);
+        v->setProperty("schemeName", QVariant()); // the lexer takes the new font too
+    });
     for (DocumentTab *t : tabs()) {
         if (t->kind() == DocumentTab::Regular)
             SelectSyntaxScheme(t);

@@ -107,7 +107,12 @@ ViewSetup currentViewSetup(const AppFonts &fonts, bool columnBlockMode,
 
 void ConfigureView(EditorView *view, const ViewSetup &s)
 {
-    view->configureBasics(s.font);
+    // Setting the font clears every style, the lexer's colours too: only when it changed.
+    if (view->property("configuredFont").value<QFont>() != s.font ||
+        !view->property("configuredFont").isValid()) {
+        view->configureBasics(s.font);
+        view->setProperty("configuredFont", s.font);
+    }
     view->setColor(s.fontColor);
     view->setFrameShape(QFrame::NoFrame);
     view->setWordDelimiters(WordDelimiters);
