@@ -72,6 +72,29 @@ private slots:
         QCOMPARE(sortLines(lines, {descending, caseSensitive, start}, english), out);
     }
 
+    // In the C locale collation keys would ignore the case setting: there lines compare by
+    // their code, case folded when case does not count.
+    void sortInTheCLocale_data()
+    {
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<QStringList>("out");
+        QTest::newRow("ignoring case") << false << QStringList{"a", "b", "B", "c"};
+        QTest::newRow("case-sensitive") << true << QStringList{"B", "a", "b", "c"};
+    }
+    void sortInTheCLocale()
+    {
+        QFETCH(bool, caseSensitive);
+        QFETCH(QStringList, out);
+        QCOMPARE(sortLines({"c", "b", "B", "a"}, {false, caseSensitive, 1}, QLocale::c()), out);
+    }
+
+    void listInTheCLocale()
+    {
+        QCOMPARE(
+            LineOps::listLines({"b", "B", "a", "b"}, 1, ListKind::Distinct, false, QLocale::c()),
+            (QStringList{"a", "B", "b"}));
+    }
+
     void removeLeadingSpaces_data()
     {
         QTest::addColumn<QString>("line");

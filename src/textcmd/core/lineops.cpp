@@ -30,12 +30,46 @@ template <typename Fn> QStringList mapLines(const QStringList &lines, JobControl
     return out;
 }
 
-QCollator collator(const QLocale &locale, bool caseSensitive)
+// Collation keys of lines, compared with one another instead of collating each pair. In the C
+// locale QCollator's keys ignore the case setting, so there the key is the text itself, case
+// folded when case does not count, compared by code.
+class Keys
 {
-    QCollator c(locale);
-    c.setCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
-    return c;
-}
+public:
+    Keys(const QLocale &locale, bool caseSensitive)
+        : m_plain(locale.language() == QLocale::C), m_caseSensitive(caseSensitive),
+          m_collator(locale)
+    {
+        m_collator.setCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    }
+    void reserve(qsizetype n)
+    {
+        if (m_plain)
+            m_texts.reserve(size_t(n));
+        else
+            m_keys.reserve(size_t(n));
+    }
+    void add(const QString &text)
+    {
+        if (!m_plain)
+            m_keys.push_back(m_collator.sortKey(text));
+        else
+            m_texts.push_back(m_caseSensitive ? text : text.toCaseFolded());
+    }
+    int compare(qsizetype a, qsizetype b) const
+    {
+        if (!m_plain)
+            return m_keys[size_t(a)].compare(m_keys[size_t(b)]);
+        return QString::compare(m_texts[size_t(a)], m_texts[size_t(b)], Qt::CaseSensitive);
+    }
+
+private:
+    bool m_plain;
+    bool m_caseSensitive;
+    QCollator m_collator;
+    std::vector<QCollatorSortKey> m_keys;
+    std::vector<QString> m_texts;
+};
 
 // Digits of a number that is not negative.
 int digits(qint64 n)
@@ -69,40 +103,36 @@ qsizetype findOccurrence(const QString &line, const DeleteByOccurrenceOptions &o
 QStringList sortLines(const QStringList &lines, const SortOptions &options, const QLocale &locale,
                       JobControl *job)
 {
-    // One collation key per line and a comparison of keys, instead of a collation per pair.
-    struct Entry
-    {
-        QCollatorSortKey key;
-        qsizetype index;
-    };
-    const QCollator c = collator(locale, options.caseSensitive);
     const qsizetype skip = qMax(0, options.startColumn - 1);
     const qsizetype n = lines.size();
     if (job)
         job->setSpan(0, 700);
-    std::vector<Entry> entries;
-    entries.reserve(size_t(n));
+    Keys keys(locale, options.caseSensitive);
+    keys.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         if (stopAt(job, i, n))
             return {};
         const QString &l = lines[i];
-        entries.push_back({c.sortKey(l.size() > skip ? l.sliced(skip) : QString()), i});
+        keys.add(l.size() > skip ? l.sliced(skip) : QString());
     }
     if (job)
         job->setSpan(700, 950);
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        order[size_t(i)] = i;
     const bool descending = options.descending;
-    std::sort(entries.begin(), entries.end(), [descending](const Entry &a, const Entry &b) {
-        const int r = a.key.compare(b.key);
+    std::sort(order.begin(), order.end(), [&keys, descending](qsizetype a, qsizetype b) {
+        const int r = keys.compare(a, b);
         if (r != 0)
             return descending ? r > 0 : r < 0;
-        return a.index < b.index;
+        return a < b;
     });
     if (job)
         job->setSpan(950, 1000);
     QStringList out;
     out.reserve(n);
-    for (const Entry &e : entries)
-        out.append(lines[e.index]);
+    for (qsizetype i : order)
+        out.append(lines[i]);
     return out;
 }
 
@@ -224,51 +254,49 @@ QStringList deleteBlankLines(const QStringList &lines)
 QStringList listLines(const QStringList &lines, int firstNumber, ListKind kind, bool withNumbers,
                       const QLocale &locale, JobControl *job)
 {
-    struct Entry
-    {
-        QCollatorSortKey key;
-        qsizetype index;
-    };
-    const QCollator c = collator(locale, false);
     const qsizetype n = lines.size();
     if (job)
         job->setSpan(0, 700);
-    std::vector<Entry> entries;
-    entries.reserve(size_t(n));
+    Keys keys(locale, false);
+    std::vector<qsizetype> entries; // indexes of the non-blank lines, then their order
     for (qsizetype i = 0; i < n; ++i) {
         if (stopAt(job, i, n))
             return {};
-        if (!LineText::isBlank(lines[i]))
-            entries.push_back({c.sortKey(lines[i]), i});
+        if (LineText::isBlank(lines[i]))
+            continue;
+        keys.add(lines[i]);
+        entries.push_back(i);
     }
     if (job)
         job->setSpan(700, 950);
-    // Lines that collate equal but differ (in case, say) are ordered by their exact text, so
-    // identical lines always end up next to each other.
-    std::sort(entries.begin(), entries.end(), [&lines](const Entry &a, const Entry &b) {
-        if (const int r = a.key.compare(b.key))
+    // Key k belongs to entries[k]. Lines that collate equal but differ (in case, say) are
+    // ordered by their exact text, so identical lines always end up next to each other.
+    std::vector<qsizetype> order(entries.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = qsizetype(k);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        if (const int r = keys.compare(a, b))
             return r < 0;
-        if (const int r = QString::compare(lines[a.index], lines[b.index], Qt::CaseSensitive))
+        const QString &ta = lines[entries[size_t(a)]];
+        const QString &tb = lines[entries[size_t(b)]];
+        if (const int r = QString::compare(ta, tb, Qt::CaseSensitive))
             return r < 0;
-        return a.index < b.index;
+        return a < b;
     });
     if (job)
         job->setSpan(950, 1000);
-    auto same = [&](size_t a, size_t b) {
-        return lines[entries[a].index] == lines[entries[b].index];
-    };
+    auto line = [&](size_t k) -> const QString & { return lines[entries[size_t(order[k])]]; };
     QStringList out;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const bool asBefore = i > 0 && same(i - 1, i);
-        const bool asAfter = i + 1 < entries.size() && same(i, i + 1);
+    for (size_t k = 0; k < order.size(); ++k) {
+        const bool asBefore = k > 0 && line(k - 1) == line(k);
+        const bool asAfter = k + 1 < order.size() && line(k) == line(k + 1);
         if (kind == ListKind::Distinct ? asBefore : !(asBefore || asAfter))
             continue;
-        const QString &text = lines[entries[i].index];
         if (withNumbers)
-            out.append(QString::number(firstNumber + entries[i].index).rightJustified(8) +
-                       QLatin1String("  ") + text);
+            out.append(QString::number(firstNumber + entries[size_t(order[k])]).rightJustified(8) +
+                       QLatin1String("  ") + line(k));
         else
-            out.append(text);
+            out.append(line(k));
     }
     return out;
 }

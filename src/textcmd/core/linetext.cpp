@@ -52,6 +52,23 @@ QString joinLines(const QStringList &lines, QStringView eol)
     return out;
 }
 
+LineChange changeBetween(const QStringList &before, const QStringList &after)
+{
+    const qsizetype common = qMin(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < common && before[head] == after[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < common - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    LineChange c;
+    c.first = head;
+    c.removed = before.size() - head - tail;
+    c.inserted = after.mid(head, after.size() - head - tail);
+    return c;
+}
+
 qint64 alignedLength(qsizetype length, QChar alignment, qint64 width)
 {
     if (length >= width || (alignment != u'C' && alignment != u'R'))

@@ -25,6 +25,17 @@ QStringList splitLines(QStringView text);
 // The lines joined with eol, with no break after the last.
 QString joinLines(const QStringList &lines, QStringView eol);
 
+// What turns one list of lines into another: `removed` lines from `first` replaced by
+// `inserted`, leaving out the lines both have in common at their start and end.
+struct LineChange
+{
+    qsizetype first = 0;
+    qsizetype removed = 0;
+    QStringList inserted;
+    bool isEmpty() const { return removed == 0 && inserted.isEmpty(); }
+};
+LineChange changeBetween(const QStringList &before, const QStringList &after);
+
 // A line with spaces added in front or behind, for the alignment letters L, C and R: C puts
 // (width - length) / 2 spaces in front and fills up to width behind, R fills in front; a
 // line at least width long and every L line stay as they are.
