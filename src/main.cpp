@@ -6,6 +6,7 @@
 #include "search/ui/navigation.h"
 #include "spell/ui/spellcommands.h"
 #include "textcmd/ui/editcommands.h"
+#include "textcmd/ui/textcommands.h"
 
 #include <cstdio>
 
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     TfrmMain::addSubsystem(&installSpellCommands);
     TfrmMain::addSubsystem(&installNavigationCommands);
     TfrmMain::addSubsystem(&installOutputAndFind);
+    TfrmMain::addSubsystem(&installTextTools);
     TfrmMain window(arguments);
     QObject::connect(&instance, &SingleInstance::handedOver, &window, &TfrmMain::acceptHandover);
     window.show();
