@@ -1,6 +1,7 @@
 #include "testenv.h"
 #include "textcmd/core/jobcontrol.h"
 #include "textcmd/core/lineops.h"
+#include "textcmd/core/linetext.h"
 
 #include <QTest>
 
@@ -345,6 +346,49 @@ private slots:
                  QStringLiteral("Duplicate lines in /tmp/a b.txt\n\nx\nx\n"));
         QCOMPARE(LineOps::listReport(ListKind::Distinct, QStringLiteral("Untitled3"), {}, u"\r\n"),
                  QStringLiteral("Distinct lines in Untitled3\r\n\r\n"));
+    }
+
+    void changeBetween_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QStringList>("inserted");
+        QTest::newRow("no change")
+            << QStringList{"a", "b"} << QStringList{"a", "b"} << 2 << 0 << QStringList();
+        QTest::newRow("a line in the middle")
+            << QStringList{"a", "b", "c"} << QStringList{"a", "B", "c"} << 1 << 1
+            << QStringList{"B"};
+        QTest::newRow("lines at the end go")
+            << QStringList{"a", "b", "c"} << QStringList{"a"} << 1 << 2 << QStringList();
+        QTest::newRow("a line comes in")
+            << QStringList{"a", "c"} << QStringList{"a", "b", "c"} << 1 << 0 << QStringList{"b"};
+        QTest::newRow("everything")
+            << QStringList{"a", "b"} << QStringList{"c"} << 0 << 2 << QStringList{"c"};
+        QTest::newRow("repeated lines")
+            << QStringList{"a", "a"} << QStringList{"a"} << 1 << 1 << QStringList();
+    }
+    void changeBetween()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(int, first);
+        QFETCH(int, removed);
+        QFETCH(QStringList, inserted);
+        const LineText::LineChange c = LineText::changeBetween(before, after);
+        if (removed == 0 && inserted.isEmpty()) {
+            QVERIFY(c.isEmpty());
+            return;
+        }
+        QCOMPARE(c.first, qsizetype(first));
+        QCOMPARE(c.removed, qsizetype(removed));
+        QCOMPARE(c.inserted, inserted);
+        QStringList rebuilt = before;
+        rebuilt.remove(c.first, c.removed);
+        for (qsizetype i = 0; i < c.inserted.size(); ++i)
+            rebuilt.insert(c.first + i, c.inserted[i]);
+        QCOMPARE(rebuilt, after);
     }
 
     void aStoppedSortGivesNothing()

@@ -436,6 +436,27 @@ private slots:
         QCOMPARE(v->selectionRect(), (SelectionRect{1, 0, 4, 0}));
     }
 
+    void deleteBlankLinesKeepsTheFileEnding_data()
+    {
+        QTest::addColumn<QByteArray>("doc");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("blank lines before the last break")
+            << QByteArray("a\nb\n\n\n") << QByteArray("a\nb\n");
+        QTest::newRow("only blank lines") << QByteArray("\n\n") << QByteArray("");
+        QTest::newRow("no final break") << QByteArray("\na\n\nb") << QByteArray("a\nb");
+    }
+    void deleteBlankLinesKeepsTheFileEnding()
+    {
+        QFETCH(QByteArray, doc);
+        QFETCH(QByteArray, out);
+        EditorView *v = open(doc);
+        m_prompts->answer(QMessageBox::Yes);
+        trigger(QStringLiteral("actDeleteBlankLines"));
+        QCOMPARE(v->bytes(), out);
+        v->undoEdit();
+        QCOMPARE(v->bytes(), doc);
+    }
+
     void invertSelectedLines()
     {
         EditorView *v = open("1\n2\n3\n4\n5\n");

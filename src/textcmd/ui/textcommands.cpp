@@ -11,20 +11,18 @@
 #include "columndialogs.h"
 #include "linedialogs.h"
 #include "reformatdialog.h"
-#include "textaccess.h"
 #include "textcmd/core/columns.h"
 #include "textcmd/core/jobcontrol.h"
 #include "textcmd/core/linetext.h"
 #include "textcmd/core/reformat.h"
 #include "textjobs.h"
+#include "textrewrites.h"
 #include "viewlines.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
-
-#include <climits>
 
 using LineOps::ListKind;
 
@@ -132,91 +130,34 @@ QStringList TextToolCommands::rangeLines(const EditorView *v) const
     return LineText::splitLines(decodeText(ViewLines::lineBytes(v, r.first, r.last)));
 }
 
-// After the change the lines of a selection stay selected; without one the caret keeps its
-// place. In column block mode the view gets its block selection back.
-static void placeAfter(EditorView *v, const TextConventions::LineRange &range, int newCount,
-                       int caretLine, int caretColumn)
-{
-    if (range.selection && newCount > 0 && !v->columnBlockMode())
-        ViewLines::selectLines(v, range.first, range.first + newCount - 1);
-    else if (range.selection)
-        v->setCaret(range.first, 0);
-    else
-        v->setCaret(qMin(caretLine, v->lineCount() - 1), caretColumn);
-    if (v->columnBlockMode())
-        v->setColumnBlockMode(true);
-}
-
 void TextToolCommands::rewriteLines(EditorView *v, const QString &label, LineFn fn)
 {
-    const TextConventions::LineRange range = ViewLines::lineRange(v);
-    if (range.last < range.first)
-        return;
-    struct Shared
-    {
-        QByteArray bytes;
-        LineText::LineChange change;
-        int newCount = 0;
-    };
-    auto shared = std::make_shared<Shared>();
-    shared->bytes = ViewLines::lineBytes(v, range.first, range.last);
+    auto rewrite = std::make_shared<LineRewrite>(v, std::move(fn));
     TextJobs::Job job;
     job.label = label;
-    job.size = shared->bytes.size();
+    job.size = rewrite->size();
     job.source = v;
-    job.work = [shared, fn](JobControl &control) {
-        const QStringList before = LineText::splitLines(decodeText(shared->bytes));
-        shared->bytes.clear();
-        const QStringList after = fn(before, control);
-        if (control.stopRequested())
-            return;
-        shared->newCount = int(after.size());
-        shared->change = LineText::changeBetween(before, after);
-    };
-    job.apply = [view = QPointer<EditorView>(v), shared, range, caretLine = v->caretLine(),
-                 caretColumn = v->caretColumn()] {
-        if (!view)
-            return;
-        ViewLines::apply(view, range.first, shared->change);
-        if (shared->change.isEmpty())
-            view->setModified(true);
-        placeAfter(view, range, shared->newCount, caretLine, caretColumn);
+    job.work = [rewrite](JobControl &control) { rewrite->run(control); };
+    job.apply = [view = QPointer<EditorView>(v), rewrite] {
+        if (view)
+            rewrite->apply(view);
     };
     m_jobs->start(std::move(job));
 }
 
 void TextToolCommands::report(EditorView *v, const QString &label, ReportFn fn)
 {
-    const TextConventions::LineRange range = ViewLines::lineRange(v);
-    auto bytes = std::make_shared<QByteArray>(ViewLines::lineBytes(v, range.first, range.last));
-    auto text = std::make_shared<QString>();
+    auto report = std::make_shared<LinesReport>(v, std::move(fn));
     TextJobs::Job job;
     job.label = label;
-    job.size = bytes->size();
+    job.size = report->size();
     job.blocksAutosave = false;
-    job.work = [bytes, text, fn](JobControl &control) {
-        const QStringList lines = LineText::splitLines(decodeText(*bytes));
-        bytes->clear();
-        *text = fn(lines, control);
+    job.work = [report](JobControl &control) { report->run(control); };
+    job.apply = [this, report] {
+        if (EditorView *out = m_ws.newDocument())
+            report->insertInto(out);
     };
-    job.apply = [this, text] { openReport(*text); };
     m_jobs->start(std::move(job));
-}
-
-// A report's text, made with LF line ends, in a new untitled document.
-void TextToolCommands::openReport(const QString &text)
-{
-    EditorView *out = m_ws.newDocument();
-    if (!out)
-        return;
-    const QString eol = QString::fromLatin1(out->lineEnd());
-    if (eol == QLatin1String("\n")) {
-        out->replaceSelection(text);
-    } else {
-        QString t = text;
-        out->replaceSelection(t.replace(QLatin1Char('\n'), eol));
-    }
-    out->caretToStart();
 }
 
 // ---- Reformat, Unformat, Align ----
@@ -226,67 +167,19 @@ void TextToolCommands::reformat(qint64 width, QChar alignment, const QString &la
     EditorView *v = editableView();
     if (!v)
         return;
-    const QString eol = QString::fromLatin1(v->lineEnd());
-    auto result = std::make_shared<QString>();
-    QPointer<EditorView> view(v);
-    TextJobs::Job job;
-    job.label = label;
-    job.source = v;
-    if (v->isBlockSelection() && v->hasSelection()) {
-        // Block pieces are small; the text API gives them with their breaks.
-        auto text = std::make_shared<QString>(TextAccess(v).selectedText());
-        job.size = text->size();
-        job.work = [text, result, width, alignment](JobControl &c) {
-            *result = TextReformat::ReformatText(*text, width, alignment, true, u"\r\n", &c);
-        };
-        job.apply = [view, result] {
-            if (view)
-                TextAccess(view).replaceSelection(*result);
-        };
-        m_jobs->start(std::move(job));
+    auto rewrite = std::make_shared<ReformatRewrite>(v, width, alignment);
+    if (!rewrite->hasText()) {
+        v->setModified(true); // as after a reformat, though the caret is on a blank line
         return;
     }
-    int line1 = 0, column1 = 0, line2 = 0, column2 = 0;
-    bool separate = true;
-    if (v->hasSelection()) {
-        const SelectionRect r = v->selectionRect();
-        line1 = r.firstLine;
-        column1 = r.firstColumn;
-        line2 = r.lastLine;
-        column2 = r.lastColumn;
-    } else {
-        const auto p = TextReformat::ParagraphAtCaret(v->caretLine(), v->lineCount(),
-                                                      [v](int i) { return v->line(i); });
-        if (!p) {
-            v->setModified(true);
-            return;
-        }
-        line1 = p->first;
-        line2 = p->last;
-        column2 = INT_MAX;
-        separate = false;
-        v->selectRange(column1, line1, column2, line2, false);
-    }
-    auto bytes =
-        std::make_shared<QByteArray>(ViewLines::rangeBytes(v, line1, column1, line2, column2));
-    job.size = bytes->size();
-    job.work = [bytes, result, width, alignment, separate, eol](JobControl &c) {
-        // The selected text: each piece followed by a line break, the last one too.
-        const QString text = decodeText(*bytes) + QLatin1String("\r\n");
-        bytes->clear();
-        *result = TextReformat::ReformatText(text, width, alignment, separate, eol, &c);
-        // The paragraph's lines are replaced by the new lines, with no break added after
-        // them: the break that followed the paragraph is still there.
-        if (!separate && result->endsWith(eol))
-            result->chop(eol.size());
-    };
-    job.apply = [view, result, line1, column1, line2, column2] {
-        if (!view)
-            return;
-        view->selectRange(column1, line1, column2, line2, false);
-        view->replaceSelection(*result);
-        if (view->columnBlockMode())
-            view->setColumnBlockMode(true);
+    TextJobs::Job job;
+    job.label = label;
+    job.size = rewrite->size();
+    job.source = v;
+    job.work = [rewrite](JobControl &control) { rewrite->run(control); };
+    job.apply = [view = QPointer<EditorView>(v), rewrite] {
+        if (view)
+            rewrite->apply(view);
     };
     m_jobs->start(std::move(job));
 }

@@ -43,7 +43,6 @@ private:
     bool confirmWholeFile(const EditorView *v, const QString &question) const;
     void rewriteLines(EditorView *v, const QString &label, LineFn fn);
     void report(EditorView *v, const QString &label, ReportFn fn);
-    void openReport(const QString &text);
     QStringList rangeLines(const EditorView *v) const;
 
     void reformat(qint64 width, QChar alignment, const QString &label);
