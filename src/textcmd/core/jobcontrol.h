@@ -26,10 +26,11 @@ public:
         m_to = to;
         m_permille.store(from, std::memory_order_relaxed);
     }
-    // done of total steps of the current span; true when the work should stop.
+    // done of total steps of the current span; true when the work should stop. Called from
+    // the one thread doing the work, as often as once a line.
     bool tick(qint64 done, qint64 total)
     {
-        if ((done & 1023) == 0 && total > 0)
+        if ((++m_ticks & 1023) == 0 && total > 0)
             m_permille.store(int(m_from + (m_to - m_from) * qMin(done, total) / total),
                              std::memory_order_relaxed);
         return stopRequested();
@@ -51,6 +52,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_tooLarge{false};
     std::atomic<int> m_permille{0};
+    unsigned m_ticks = 0;
     int m_from = 0;
     int m_to = 1000;
     qsizetype m_limit;

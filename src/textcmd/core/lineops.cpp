@@ -7,6 +7,8 @@
 #include <QCollatorSortKey>
 
 #include <algorithm>
+#include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace LineOps {
@@ -30,46 +32,77 @@ template <typename Fn> QStringList mapLines(const QStringList &lines, JobControl
     return out;
 }
 
-// Collation keys of lines, compared with one another instead of collating each pair. In the C
-// locale QCollator's keys ignore the case setting, so there the key is the text itself, case
-// folded when case does not count, compared by code.
-class Keys
+// QCollatorSortKey has no move constructor: sorting would copy every key it moves, counting
+// its references up and down each time.
+class MovableKey : public QCollatorSortKey
 {
 public:
-    Keys(const QLocale &locale, bool caseSensitive)
-        : m_plain(locale.language() == QLocale::C), m_caseSensitive(caseSensitive),
-          m_collator(locale)
+    explicit MovableKey(QCollatorSortKey &&key) : QCollatorSortKey(nullptr) { swap(key); }
+    MovableKey(MovableKey &&other) noexcept : QCollatorSortKey(nullptr) { swap(other); }
+    MovableKey &operator=(MovableKey &&other) noexcept
     {
-        m_collator.setCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        swap(other);
+        return *this;
     }
-    void reserve(qsizetype n)
-    {
-        if (m_plain)
-            m_texts.reserve(size_t(n));
-        else
-            m_keys.reserve(size_t(n));
-    }
-    void add(const QString &text)
-    {
-        if (!m_plain)
-            m_keys.push_back(m_collator.sortKey(text));
-        else
-            m_texts.push_back(m_caseSensitive ? text : text.toCaseFolded());
-    }
-    int compare(qsizetype a, qsizetype b) const
-    {
-        if (!m_plain)
-            return m_keys[size_t(a)].compare(m_keys[size_t(b)]);
-        return QString::compare(m_texts[size_t(a)], m_texts[size_t(b)], Qt::CaseSensitive);
-    }
-
-private:
-    bool m_plain;
-    bool m_caseSensitive;
-    QCollator m_collator;
-    std::vector<QCollatorSortKey> m_keys;
-    std::vector<QString> m_texts;
 };
+
+// Runs fn with the two halves of a collation: a function making the key of a text and one
+// comparing two keys. A key per line compared with others is much cheaper than collating
+// each pair. In the C locale QCollator's keys ignore the case setting, so there the key is
+// the text itself, case folded when case does not count, compared by code.
+template <typename Fn> auto withCollation(const QLocale &locale, bool caseSensitive, Fn fn)
+{
+    if (locale.language() == QLocale::C)
+        return fn(
+            [caseSensitive](const QString &s) { return caseSensitive ? s : s.toCaseFolded(); },
+            [](const QString &a, const QString &b) {
+                return QString::compare(a, b, Qt::CaseSensitive);
+            });
+    QCollator collator(locale);
+    collator.setCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    return fn([&collator](const QString &s) { return MovableKey(collator.sortKey(s)); },
+              [](const MovableKey &a, const MovableKey &b) { return a.compare(b); });
+}
+
+// The indexes, ordered by the keys of their texts and, between equal keys, by tieLess. The
+// keys sit beside their indexes, so the sort compares neighbours in memory.
+template <typename MakeKey, typename CompareKeys, typename TieLess>
+std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
+                                   const std::function<const QString &(qsizetype)> &textOf,
+                                   MakeKey makeKey, CompareKeys compareKeys, bool descending,
+                                   TieLess tieLess, JobControl *job)
+{
+    using Key = std::invoke_result_t<MakeKey, const QString &>;
+    struct Entry
+    {
+        Key key;
+        qsizetype index;
+    };
+    const qsizetype n = qsizetype(indexes.size());
+    if (job)
+        job->setSpan(0, 700);
+    std::vector<Entry> entries;
+    entries.reserve(indexes.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (stopAt(job, i, n))
+            return {};
+        entries.push_back({makeKey(textOf(indexes[size_t(i)])), indexes[size_t(i)]});
+    }
+    if (job)
+        job->setSpan(700, 950);
+    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        if (const int r = compareKeys(a.key, b.key))
+            return descending ? r > 0 : r < 0;
+        return tieLess(a.index, b.index);
+    });
+    if (job)
+        job->setSpan(950, 1000);
+    std::vector<qsizetype> order;
+    order.reserve(entries.size());
+    for (const Entry &e : entries)
+        order.push_back(e.index);
+    return order;
+}
 
 // Digits of a number that is not negative.
 int digits(qint64 n)
@@ -104,33 +137,28 @@ QStringList sortLines(const QStringList &lines, const SortOptions &options, cons
                       JobControl *job)
 {
     const qsizetype skip = qMax(0, options.startColumn - 1);
-    const qsizetype n = lines.size();
-    if (job)
-        job->setSpan(0, 700);
-    Keys keys(locale, options.caseSensitive);
-    keys.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        if (stopAt(job, i, n))
-            return {};
+    std::vector<qsizetype> all(static_cast<size_t>(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        all[size_t(i)] = i;
+    // The key text: the line from the starting column on.
+    QString part;
+    const std::function<const QString &(qsizetype)> keyText =
+        [&lines, &part, skip](qsizetype i) -> const QString & {
         const QString &l = lines[i];
-        keys.add(l.size() > skip ? l.sliced(skip) : QString());
-    }
-    if (job)
-        job->setSpan(700, 950);
-    std::vector<qsizetype> order(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i)
-        order[size_t(i)] = i;
-    const bool descending = options.descending;
-    std::sort(order.begin(), order.end(), [&keys, descending](qsizetype a, qsizetype b) {
-        const int r = keys.compare(a, b);
-        if (r != 0)
-            return descending ? r > 0 : r < 0;
-        return a < b;
-    });
-    if (job)
-        job->setSpan(950, 1000);
+        if (skip == 0)
+            return l;
+        part = l.size() > skip ? l.sliced(skip) : QString();
+        return part;
+    };
+    const std::vector<qsizetype> order =
+        withCollation(locale, options.caseSensitive, [&](auto makeKey, auto compareKeys) {
+            return orderByKeys(all, keyText, makeKey, compareKeys, options.descending,
+                               std::less<qsizetype>(), job);
+        });
+    if (job && job->stopRequested())
+        return {};
     QStringList out;
-    out.reserve(n);
+    out.reserve(lines.size());
     for (qsizetype i : order)
         out.append(lines[i]);
     return out;
@@ -254,38 +282,26 @@ QStringList deleteBlankLines(const QStringList &lines)
 QStringList listLines(const QStringList &lines, int firstNumber, ListKind kind, bool withNumbers,
                       const QLocale &locale, JobControl *job)
 {
-    const qsizetype n = lines.size();
-    if (job)
-        job->setSpan(0, 700);
-    Keys keys(locale, false);
-    std::vector<qsizetype> entries; // indexes of the non-blank lines, then their order
-    for (qsizetype i = 0; i < n; ++i) {
-        if (stopAt(job, i, n))
-            return {};
-        if (LineText::isBlank(lines[i]))
-            continue;
-        keys.add(lines[i]);
-        entries.push_back(i);
-    }
-    if (job)
-        job->setSpan(700, 950);
-    // Key k belongs to entries[k]. Lines that collate equal but differ (in case, say) are
-    // ordered by their exact text, so identical lines always end up next to each other.
-    std::vector<qsizetype> order(entries.size());
-    for (size_t k = 0; k < order.size(); ++k)
-        order[k] = qsizetype(k);
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        if (const int r = keys.compare(a, b))
-            return r < 0;
-        const QString &ta = lines[entries[size_t(a)]];
-        const QString &tb = lines[entries[size_t(b)]];
-        if (const int r = QString::compare(ta, tb, Qt::CaseSensitive))
+    std::vector<qsizetype> nonBlank;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!LineText::isBlank(lines[i]))
+            nonBlank.push_back(i);
+    const std::function<const QString &(qsizetype)> textOf =
+        [&lines](qsizetype i) -> const QString & { return lines[i]; };
+    // Lines that collate equal but differ (in case, say) are ordered by their exact text, so
+    // identical lines always end up next to each other.
+    auto tieLess = [&lines](qsizetype a, qsizetype b) {
+        if (const int r = QString::compare(lines[a], lines[b], Qt::CaseSensitive))
             return r < 0;
         return a < b;
-    });
-    if (job)
-        job->setSpan(950, 1000);
-    auto line = [&](size_t k) -> const QString & { return lines[entries[size_t(order[k])]]; };
+    };
+    const std::vector<qsizetype> order =
+        withCollation(locale, false, [&](auto makeKey, auto compareKeys) {
+            return orderByKeys(nonBlank, textOf, makeKey, compareKeys, false, tieLess, job);
+        });
+    if (job && job->stopRequested())
+        return {};
+    auto line = [&](size_t k) -> const QString & { return lines[order[k]]; };
     QStringList out;
     for (size_t k = 0; k < order.size(); ++k) {
         const bool asBefore = k > 0 && line(k - 1) == line(k);
@@ -293,7 +309,7 @@ QStringList listLines(const QStringList &lines, int firstNumber, ListKind kind, 
         if (kind == ListKind::Distinct ? asBefore : !(asBefore || asAfter))
             continue;
         if (withNumbers)
-            out.append(QString::number(firstNumber + entries[size_t(order[k])]).rightJustified(8) +
+            out.append(QString::number(firstNumber + order[k]).rightJustified(8) +
                        QLatin1String("  ") + line(k));
         else
             out.append(line(k));

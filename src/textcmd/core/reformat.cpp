@@ -7,22 +7,41 @@ namespace TextReformat {
 
 namespace {
 
-// Fills the words of one paragraph after another into lines.
+bool isBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// Fills the words of one paragraph after another into lines, written straight to the result.
+// A word is a run of the text and the space after it (a space of the text, or a line break
+// that joins two lines). Consecutive pieces of the text are copied in one go, so a line costs
+// one copy unless line breaks became spaces inside it.
 class Filler
 {
 public:
-    Filler(qint64 width, QChar alignment, bool separate, QStringView eol, JobControl *job)
-        : m_width(width), m_alignment(alignment), m_separate(separate), m_eol(eol), m_job(job)
+    Filler(QStringView text, qint64 width, QChar alignment, bool separate, QStringView eol,
+           JobControl *job)
+        : m_text(text), m_width(width), m_alignment(alignment), m_separate(separate), m_eol(eol),
+          m_job(job)
     {
+        const qsizetype n = text.size();
+        m_out.reserve(n + n / 16 + 16);
     }
 
-    // Adds a character of the current paragraph; spaces end words.
-    void add(QChar c)
+    // The word characters at [start, end) of the text.
+    void wordText(qsizetype start, qsizetype end)
     {
         m_content = true;
-        m_word.append(c);
-        if (c == u' ')
-            endWord();
+        m_wordStart = start;
+        m_wordLength = end - start;
+    }
+    // A space at pos of the text (fromText), or one made of a line break.
+    void space(qsizetype pos, bool fromText)
+    {
+        m_content = true;
+        if (m_wordLength == 0)
+            m_wordStart = pos;
+        addWord(true, fromText);
     }
     void endParagraph()
     {
@@ -30,7 +49,7 @@ public:
             m_out.append(m_eol);
             return;
         }
-        endWord();
+        addWord(false, false);
         emitLine();
         if (m_separate)
             m_out.append(m_eol);
@@ -44,45 +63,78 @@ public:
             endParagraph();
         return std::move(m_out);
     }
-    void reserve(qsizetype n) { m_out.reserve(n); }
     bool failed() const { return m_failed; }
 
 private:
-    void endWord()
+    void addWord(bool withSpace, bool spaceFromText)
     {
+        const qint64 length = m_wordLength + (withSpace ? 1 : 0);
         // An empty word (the end of a paragraph right after a space) adds nothing, so it
-        // cannot push an overlong line out and leave an empty one behind.
-        if (m_word.isEmpty())
+        // cannot push an overlong line out and leave an empty one behind. A paragraph's
+        // first word goes on the first line however long it is.
+        if (length == 0)
             return;
-        if (!m_line.isEmpty() && m_line.size() + m_word.size() > m_width)
+        if (m_lineLength > 0 && m_lineLength + length > m_width)
             emitLine();
-        m_line.append(m_word);
-        m_word.clear();
+        copy(m_wordStart, m_wordLength + (withSpace && spaceFromText ? 1 : 0));
+        if (withSpace && !spaceFromText) {
+            flush();
+            m_out.append(u' ');
+        }
+        m_lineLength += length;
+        m_wordLength = 0;
+    }
+    // Text to copy: joined to the pending piece when it follows on from it.
+    void copy(qsizetype start, qsizetype length)
+    {
+        if (length == 0)
+            return;
+        if (m_runLength > 0 && m_runStart + m_runLength == start) {
+            m_runLength += length;
+            return;
+        }
+        flush();
+        m_runStart = start;
+        m_runLength = length;
+    }
+    void flush()
+    {
+        if (m_runLength > 0)
+            m_out.append(m_text.sliced(m_runStart, m_runLength));
+        m_runLength = 0;
     }
     void emitLine()
     {
-        const qint64 len = LineText::alignedLength(m_line.size(), m_alignment, m_width);
-        if (tooLarge(m_job, m_out.size() + len)) {
+        flush();
+        const qint64 aligned = LineText::alignedLength(m_lineLength, m_alignment, m_width);
+        if (tooLarge(m_job, m_out.size() + aligned - m_lineLength)) {
             m_failed = true;
-            m_line.clear();
             return;
         }
-        if (len == m_line.size())
-            m_out.append(m_line);
-        else
-            m_out.append(LineText::align(m_line, m_alignment, m_width));
+        if (aligned > m_lineLength) {
+            const qint64 front =
+                m_alignment == u'C' ? (m_width - m_lineLength) / 2 : m_width - m_lineLength;
+            m_out.insert(m_lineStart, QString(front, u' '));
+            m_out.append(QString(aligned - m_lineLength - front, u' '));
+        }
         m_out.append(m_eol);
-        m_line.clear();
+        m_lineStart = m_out.size();
+        m_lineLength = 0;
     }
 
+    QStringView m_text;
     qint64 m_width;
     QChar m_alignment;
     bool m_separate;
     QStringView m_eol;
     JobControl *m_job;
     QString m_out;
-    QString m_line;
-    QString m_word;
+    qsizetype m_wordStart = 0;
+    qsizetype m_wordLength = 0;
+    qsizetype m_runStart = 0;
+    qsizetype m_runLength = 0;
+    qsizetype m_lineStart = 0;
+    qint64 m_lineLength = 0;
     bool m_content = false;
     bool m_failed = false;
 };
@@ -92,24 +144,37 @@ private:
 QString ReformatText(QStringView text, qint64 width, QChar alignment, bool separate,
                      QStringView eol, JobControl *job)
 {
-    Filler f(width, alignment, separate, eol, job);
-    f.reserve(text.size() + text.size() / 8);
+    Filler f(text, width, alignment, separate, eol, job);
     const qsizetype n = text.size();
     const QChar *p = text.data();
     qsizetype i = 0;
     while (i < n) {
         if (stopAt(job, i, n) || f.failed())
             return {};
-        const char16_t c = p[i].unicode();
-        if (c != u'\r' && c != u'\n') {
-            f.add(p[i]);
+        const QChar c = p[i];
+        if (c == u' ') {
+            f.space(i, true);
             ++i;
+            continue;
+        }
+        if (!isBreak(c)) {
+            qsizetype j = i + 1;
+            while (j < n && p[j] != u' ' && !isBreak(p[j]))
+                ++j;
+            f.wordText(i, j);
+            i = j;
+            // Most words end with a space of the text: taken in the same step.
+            if (i < n && p[i] == u' ') {
+                f.space(i, true);
+                ++i;
+            }
             continue;
         }
         // A run of k line breaks: each three make two paragraph breaks, two left over one
         // more, and one left over a space.
+        const qsizetype at = i;
         qint64 k = 0;
-        while (i < n && (p[i] == u'\r' || p[i] == u'\n')) {
+        while (i < n && isBreak(p[i])) {
             if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
                 ++i;
             ++i;
@@ -119,7 +184,7 @@ QString ReformatText(QStringView text, qint64 width, QChar alignment, bool separ
         for (qint64 b = 0; b < breaks; ++b)
             f.endParagraph();
         if (k % 3 == 1)
-            f.add(u' ');
+            f.space(at, false);
     }
     QString out = f.finish();
     if (f.failed())

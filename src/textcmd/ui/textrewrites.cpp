@@ -83,7 +83,9 @@ ReformatRewrite::ReformatRewrite(EditorView *view, qint64 width, QChar alignment
         m_separate = false;
         view->selectRange(m_column1, m_line1, m_column2, m_line2, false);
     }
-    m_bytes = ViewLines::rangeBytes(view, m_line1, m_column1, m_line2, m_column2);
+    // The selected text: each piece followed by a line break, the last one too.
+    m_bytes = ViewLines::rangeBytes(view, m_line1, m_column1, m_line2, m_column2, 2);
+    m_bytes.append("\r\n");
 }
 
 void ReformatRewrite::run(JobControl &control)
@@ -95,8 +97,7 @@ void ReformatRewrite::run(JobControl &control)
             TextReformat::ReformatText(m_blockText, m_width, m_alignment, true, u"\r\n", &control);
         return;
     }
-    // The selected text: each piece followed by a line break, the last one too.
-    const QString text = decodeText(m_bytes) + QLatin1String("\r\n");
+    const QString text = decodeText(m_bytes);
     m_bytes.clear();
     m_result = TextReformat::ReformatText(text, m_width, m_alignment, m_separate, m_eol, &control);
     // A paragraph's lines are replaced by the new lines with no break added after them: the

@@ -28,12 +28,17 @@ QByteArray lineBytes(const EditorView *view, int first, int last)
     return QByteArray(doc.data() + s.begin, s.end - s.begin);
 }
 
-QByteArray rangeBytes(const EditorView *view, int line1, int column1, int line2, int column2)
+QByteArray rangeBytes(const EditorView *view, int line1, int column1, int line2, int column2,
+                      qsizetype extra)
 {
     const std::string_view doc = view->characters();
     const qsizetype a = LineBytes::positionOf(doc, line1, column1);
     const qsizetype b = LineBytes::positionOf(doc, line2, column2);
-    return b > a ? QByteArray(doc.data() + a, b - a) : QByteArray();
+    QByteArray out;
+    out.reserve(qMax<qsizetype>(0, b - a) + extra);
+    if (b > a)
+        out.append(doc.data() + a, b - a);
+    return out;
 }
 
 void selectLines(EditorView *view, int first, int last)

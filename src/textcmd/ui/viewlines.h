@@ -19,8 +19,9 @@ TextConventions::LineRange lineRange(const EditorView *view);
 
 // A copy of the bytes of lines first..last, without the break after the last.
 QByteArray lineBytes(const EditorView *view, int first, int last);
-// A copy of the bytes from one line and column to another.
-QByteArray rangeBytes(const EditorView *view, int line1, int column1, int line2, int column2);
+// A copy of the bytes from one line and column to another, with room for extra more.
+QByteArray rangeBytes(const EditorView *view, int line1, int column1, int line2, int column2,
+                      qsizetype extra = 0);
 
 // Replaces the lines of change (counted from the range's first line) in one undoable step.
 void apply(EditorView *view, int firstLine, const LineText::LineChange &change);
