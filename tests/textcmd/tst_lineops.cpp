@@ -3,6 +3,8 @@
 #include "textcmd/core/lineops.h"
 #include "textcmd/core/linetext.h"
 
+#include <QCollator>
+#include <QSet>
 #include <QTest>
 
 using namespace LineOps;
@@ -389,6 +391,42 @@ private slots:
         for (qsizetype i = 0; i < c.inserted.size(); ++i)
             rebuilt.insert(c.first + i, c.inserted[i]);
         QCOMPARE(rebuilt, after);
+    }
+
+    // Long inputs have their keys made on several threads; the order must be the one a
+    // comparison of each pair gives, equal keys keeping their order.
+    void longInputsSortAsPairsCompare()
+    {
+        QStringList lines;
+        quint32 seed = 12345;
+        const QStringList syllables = {"ka", "Lo", "mi", "NE", "tu", "\u00e9r", "Se", "vo"};
+        for (int i = 0; i < 300000; ++i) {
+            QString l;
+            for (int w = 0; w < 3; ++w) {
+                seed = seed * 1103515245 + 12345;
+                l += syllables[(seed >> 16) % syllables.size()];
+            }
+            lines << l;
+        }
+        const QStringList sorted = sortLines(lines, {}, english);
+        QCOMPARE(sorted.size(), lines.size());
+        QCollator c(english);
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        for (qsizetype i = 1; i < sorted.size(); ++i)
+            QVERIFY2(c.compare(sorted[i - 1], sorted[i]) <= 0, qPrintable(sorted[i]));
+        QStringList a = sorted, b = lines;
+        a.sort();
+        b.sort();
+        QCOMPARE(a, b);
+        // Equal keys keep their order: lines differing only in case come out as they came.
+        const QStringList twins = {"Ka", "kA", "KA", "ka"};
+        QStringList many;
+        for (int i = 0; i < 200000; ++i)
+            many << twins[i % 4];
+        QCOMPARE(sortLines(many, {}, english), many);
+        const QStringList distinct =
+            LineOps::listLines(lines, 1, ListKind::Distinct, false, english);
+        QCOMPARE(distinct.size(), QSet<QString>(lines.begin(), lines.end()).size());
     }
 
     void aStoppedSortGivesNothing()

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -46,32 +48,52 @@ public:
     }
 };
 
-// Runs fn with the two halves of a collation: a function making the key of a text and one
-// comparing two keys. A key per line compared with others is much cheaper than collating
-// each pair. In the C locale QCollator's keys ignore the case setting, so there the key is
-// the text itself, case folded when case does not count, compared by code.
+// Runs fn with the two halves of a collation: a factory of functions that make the key of a
+// text (one per thread: a QCollator is not to be shared between threads), and a function
+// comparing two keys. A key per line compared with others is much cheaper than collating each
+// pair. In the C locale QCollator's keys ignore the case setting, so there the key is the text
+// itself, case folded when case does not count, compared by code.
 template <typename Fn> auto withCollation(const QLocale &locale, bool caseSensitive, Fn fn)
 {
     if (locale.language() == QLocale::C)
         return fn(
-            [caseSensitive](const QString &s) { return caseSensitive ? s : s.toCaseFolded(); },
+            [caseSensitive] {
+                return [caseSensitive](const QString &s) {
+                    return caseSensitive ? s : s.toCaseFolded();
+                };
+            },
             [](const QString &a, const QString &b) {
                 return QString::compare(a, b, Qt::CaseSensitive);
             });
-    QCollator collator(locale);
-    collator.setCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
-    return fn([&collator](const QString &s) { return MovableKey(collator.sortKey(s)); },
-              [](const MovableKey &a, const MovableKey &b) { return a.compare(b); });
+    return fn(
+        [&locale, caseSensitive] {
+            QCollator collator(locale);
+            collator.setCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+            return [collator](const QString &s) { return MovableKey(collator.sortKey(s)); };
+        },
+        [](const MovableKey &a, const MovableKey &b) { return a.compare(b); });
+}
+
+// Making the keys is most of the work of a long sort, and each key stands alone: a long list
+// has them made on a few threads.
+constexpr qsizetype KeysPerThread = 1 << 16;
+constexpr unsigned MaxKeyThreads = 4;
+
+unsigned keyThreads(qsizetype n)
+{
+    const unsigned cores = qMax(1u, std::thread::hardware_concurrency());
+    return unsigned(qBound<qsizetype>(1, n / KeysPerThread, qMin(cores, MaxKeyThreads)));
 }
 
 // The indexes, ordered by the keys of their texts and, between equal keys, by tieLess. The
 // keys sit beside their indexes, so the sort compares neighbours in memory.
-template <typename MakeKey, typename CompareKeys, typename TieLess>
+template <typename KeyMakers, typename CompareKeys, typename TieLess>
 std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
-                                   const std::function<const QString &(qsizetype)> &textOf,
-                                   MakeKey makeKey, CompareKeys compareKeys, bool descending,
+                                   const std::function<QString(qsizetype)> &textOf,
+                                   KeyMakers keyMakers, CompareKeys compareKeys, bool descending,
                                    TieLess tieLess, JobControl *job)
 {
+    using MakeKey = std::invoke_result_t<KeyMakers>;
     using Key = std::invoke_result_t<MakeKey, const QString &>;
     struct Entry
     {
@@ -81,13 +103,35 @@ std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
     const qsizetype n = qsizetype(indexes.size());
     if (job)
         job->setSpan(0, 700);
-    std::vector<Entry> entries;
-    entries.reserve(indexes.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (stopAt(job, i, n))
-            return {};
-        entries.push_back({makeKey(textOf(indexes[size_t(i)])), indexes[size_t(i)]});
-    }
+    // Each thread makes the keys of one stretch of the indexes; the first reports progress.
+    const unsigned threads = keyThreads(n);
+    std::vector<std::vector<Entry>> parts(threads);
+    auto makePart = [&](unsigned t) {
+        const qsizetype from = n * t / threads;
+        const qsizetype to = n * (t + 1) / threads;
+        MakeKey makeKey = keyMakers();
+        std::vector<Entry> &part = parts[t];
+        part.reserve(size_t(to - from));
+        for (qsizetype i = from; i < to; ++i) {
+            if (t == 0 ? stopAt(job, i - from, to - from)
+                       : (job && (i & 1023) == 0 && job->stopRequested()))
+                return;
+            part.push_back({makeKey(textOf(indexes[size_t(i)])), indexes[size_t(i)]});
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < threads; ++t)
+        workers.emplace_back(makePart, t);
+    makePart(0);
+    for (std::thread &w : workers)
+        w.join();
+    if (job && job->stopRequested())
+        return {};
+    std::vector<Entry> entries = std::move(parts[0]);
+    entries.reserve(size_t(n));
+    for (unsigned t = 1; t < threads; ++t)
+        std::move(parts[t].begin(), parts[t].end(), std::back_inserter(entries));
+    parts.clear();
     if (job)
         job->setSpan(700, 950);
     std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
@@ -101,6 +145,10 @@ std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
     order.reserve(entries.size());
     for (const Entry &e : entries)
         order.push_back(e.index);
+    // Keys freed in the order they were made go back to the allocator more than twice as fast
+    // as in the order of the text, which scatters a million small frees.
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry &a, const Entry &b) { return a.index < b.index; });
     return order;
 }
 
@@ -141,18 +189,15 @@ QStringList sortLines(const QStringList &lines, const SortOptions &options, cons
     for (qsizetype i = 0; i < lines.size(); ++i)
         all[size_t(i)] = i;
     // The key text: the line from the starting column on.
-    QString part;
-    const std::function<const QString &(qsizetype)> keyText =
-        [&lines, &part, skip](qsizetype i) -> const QString & {
+    const std::function<QString(qsizetype)> keyText = [&lines, skip](qsizetype i) {
         const QString &l = lines[i];
         if (skip == 0)
             return l;
-        part = l.size() > skip ? l.sliced(skip) : QString();
-        return part;
+        return l.size() > skip ? l.sliced(skip) : QString();
     };
     const std::vector<qsizetype> order =
-        withCollation(locale, options.caseSensitive, [&](auto makeKey, auto compareKeys) {
-            return orderByKeys(all, keyText, makeKey, compareKeys, options.descending,
+        withCollation(locale, options.caseSensitive, [&](auto keyMakers, auto compareKeys) {
+            return orderByKeys(all, keyText, keyMakers, compareKeys, options.descending,
                                std::less<qsizetype>(), job);
         });
     if (job && job->stopRequested())
@@ -286,8 +331,7 @@ QStringList listLines(const QStringList &lines, int firstNumber, ListKind kind, 
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (!LineText::isBlank(lines[i]))
             nonBlank.push_back(i);
-    const std::function<const QString &(qsizetype)> textOf =
-        [&lines](qsizetype i) -> const QString & { return lines[i]; };
+    const std::function<QString(qsizetype)> textOf = [&lines](qsizetype i) { return lines[i]; };
     // Lines that collate equal but differ (in case, say) are ordered by their exact text, so
     // identical lines always end up next to each other.
     auto tieLess = [&lines](qsizetype a, qsizetype b) {
@@ -296,8 +340,8 @@ QStringList listLines(const QStringList &lines, int firstNumber, ListKind kind, 
         return a < b;
     };
     const std::vector<qsizetype> order =
-        withCollation(locale, false, [&](auto makeKey, auto compareKeys) {
-            return orderByKeys(nonBlank, textOf, makeKey, compareKeys, false, tieLess, job);
+        withCollation(locale, false, [&](auto keyMakers, auto compareKeys) {
+            return orderByKeys(nonBlank, textOf, keyMakers, compareKeys, false, tieLess, job);
         });
     if (job && job->stopRequested())
         return {};
