@@ -91,6 +91,10 @@ QLabel *labelFor(QWidget *control, const QString &text)
 void centreOnParent(QDialog *dialog)
 {
     dialog->adjustSize();
+    // Wide enough for the caption and the window's buttons in its title bar.
+    const int title = dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) + 200;
+    if (dialog->width() < title)
+        dialog->resize(title, dialog->height());
     if (QWidget *p = dialog->parentWidget()) {
         const QRect g = p->window()->geometry();
         dialog->move(g.center() - QPoint(dialog->width() / 2, dialog->height() / 2));

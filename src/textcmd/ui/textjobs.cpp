@@ -81,6 +81,7 @@ bool TextJobs::start(Job job)
     m_panel->setAutoClose(false);
     m_panel->setAutoReset(false);
     m_panel->setMinimumDuration(400);
+    m_panel->setMinimumWidth(m_panel->fontMetrics().horizontalAdvance(m_job.label) + 240);
     connect(m_panel, &QProgressDialog::canceled, this, &TextJobs::stop);
     m_thread->start();
     m_timer->start();
