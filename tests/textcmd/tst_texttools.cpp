@@ -2,6 +2,7 @@
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
+#include "app/ui/helpwindow.h"
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
@@ -827,6 +828,32 @@ private slots:
         QCOMPARE(tabs().documentCount(), 1);
     }
 
+    void helpButtonsOpenTheirTopics_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("anchor");
+        for (const char *c : {"actReformatAndWordWrapSettings", "actSort", "actAutoNumberLines",
+                              "actInsertTextInEachLine", "actDeleteTextFromEachLine",
+                              "actFixedToDelimited", "actDelimitedToFixed"})
+            QTest::newRow(c) << c << c;
+    }
+    void helpButtonsOpenTheirTopics()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, anchor);
+        open("a\n");
+        m_prompts->answerDialog([](QDialog *d) {
+            auto *help = d->findChild<QPushButton *>(QStringLiteral("cmdHelp"));
+            if (!help || help->text() != QLatin1String("&Help"))
+                return int(QDialog::Accepted);
+            help->click();
+            d->reject();
+            return d->result();
+        });
+        trigger(command);
+        QCOMPARE(HelpWindow::instance(m_w.get())->currentSource().fragment(), anchor);
+    }
+
     // ---- Long work ----
 
     void largeWorkRunsOnAWorkerAsOneStep()
@@ -903,6 +930,17 @@ private slots:
         QVERIFY(done.wait());
         QCOMPARE(done.first().first().toBool(), false);
         QCOMPARE(tabs().documentCount(), 0);
+    }
+
+    void closingTheWindowWhileWorkRuns()
+    {
+        TextJobs::setInlineLimit(0);
+        EditorView *v = open("c\nb\na\n");
+        v->selectRange(0, 0, 0, 3, false);
+        trigger(QStringLiteral("actInvertLines"));
+        QVERIFY(jobs().busy());
+        v->setModified(false);
+        m_w.reset(); // waits for the worker; nothing is applied to the closed document
     }
 
     void reportsRunOnAWorkerToo()

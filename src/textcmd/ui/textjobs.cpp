@@ -65,8 +65,11 @@ bool TextJobs::start(Job job)
     }
     m_job = std::move(job);
     m_control = std::make_shared<JobControl>();
-    if (m_job.blocksAutosave)
-        m_autosave = std::make_unique<AutosaveBlock>(m_ws);
+    if (m_job.blocksAutosave) {
+        m_heldAutosave = &m_ws.state();
+        m_autosaveWas = m_heldAutosave->AutosaveAllowed();
+        m_heldAutosave->setAutosaveAllowed(false);
+    }
     m_source = m_job.source;
     m_sourceChanged = false;
     if (m_source)
@@ -161,7 +164,9 @@ void TextJobs::workerDone()
 
 void TextJobs::finish(bool applied, const QString &status)
 {
-    m_autosave.reset();
+    if (m_heldAutosave)
+        m_heldAutosave->setAutosaveAllowed(m_autosaveWas);
+    m_heldAutosave = nullptr;
     m_job = Job();
     m_source.clear();
     m_ws.showStatus(status);

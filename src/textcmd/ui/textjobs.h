@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
-class AutosaveBlock;
 class EditorView;
 class JobControl;
+class ProgramState;
 class QProgressDialog;
 class QThread;
 class QTimer;
@@ -67,7 +67,10 @@ private:
     QTimer *m_timer = nullptr;
     QProgressDialog *m_panel = nullptr;
     std::shared_ptr<JobControl> m_control;
-    std::unique_ptr<AutosaveBlock> m_autosave;
+    // While a job runs on its worker autosave is held off; the value it had comes back when
+    // the job ends (not when the window goes away with the job: the state goes with it).
+    ProgramState *m_heldAutosave = nullptr;
+    bool m_autosaveWas = true;
     Job m_job;
     QPointer<EditorView> m_source;
     QMetaObject::Connection m_sourceWatch;
