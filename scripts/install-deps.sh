@@ -17,7 +17,7 @@ packages=(
     clang-format desktop-file-utils dpkg-dev librsvg2-bin
 )
 if [ "${1:-}" = "--bench" ]; then
-    packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev python3)
+    packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev python3 locales)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

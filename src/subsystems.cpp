@@ -11,12 +11,14 @@
 #include "textcmd/ui/clippanel.h"
 #include "textcmd/ui/editcommands.h"
 #include "textcmd/ui/htmlcommands.h"
+#include "textcmd/ui/textcommands.h"
 #include "textcmd/ui/wordlistdialog.h"
 #include "tools/ui/smalltools.h"
 
 void registerSubsystems()
 {
     TfrmMain::addSubsystem(&installEditCommands);
+    TfrmMain::addSubsystem(&installTextTools);
     TfrmMain::addSubsystem(&installSpellCommands);
     TfrmMain::addSubsystem(&installNavigationCommands);
     TfrmMain::addSubsystem(&installOutputAndFind);

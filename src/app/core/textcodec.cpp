@@ -40,10 +40,21 @@ QByteArray encodeText(QStringView text)
     QByteArray out;
     out.reserve(text.size());
     const qsizetype n = text.size();
+    const char16_t *p = text.utf16();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text[i].unicode();
+        const char16_t u = p[i];
         if (u < 0x80) {
-            out.append(char(u));
+            // Runs of ASCII are written in one go: appending them one by one made saving and
+            // replacing a large document slow.
+            qsizetype j = i + 1;
+            while (j < n && p[j] < 0x80)
+                ++j;
+            const qsizetype at = out.size();
+            out.resize(at + (j - i));
+            char *dst = out.data() + at;
+            for (qsizetype k = i; k < j; ++k)
+                *dst++ = char(p[k]);
+            i = j - 1;
         } else if (u >= 0xDC80 && u <= 0xDCFF) {
             out.append(char(u - 0xDC00)); // a byte kept from the file
         } else if (QChar::isHighSurrogate(u) && i + 1 < n &&

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "textcmd/core/columns.h"
+#include "textdialogparts.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class Workspace;
+
+// The two dialogs of the column conversions. OK (Convert) reads the delimiter and the widths
+// and closes only when both are valid; an error is shown and the dialog stays.
+
+// "Convert Fixed Width to Delimited" (frmToDelimited).
+class TfrmToDelimited : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmToDelimited(Workspace &ws);
+    Columns::ToDelimitedOptions options() const { return m_options; }
+
+    QLineEdit *txtDelimiter, *txtWidths;
+    QCheckBox *chkQuotes;
+    QPushButton *cmdOK, *cmdCancel, *cmdHelp;
+
+protected:
+    void done(int result) override;
+
+private:
+    void cmdOKClick();
+    Columns::ToDelimitedOptions m_options;
+    TextTools::ToolDialog m_tool;
+};
+
+// "Convert Delimited to Fixed Width" (frmToFixed). Scan asks scanner for the widths that
+// fit the lines, given the delimiter and whether quotes are removed.
+class TfrmToFixed : public QDialog
+{
+    Q_OBJECT
+public:
+    using Scanner = std::function<QString(const QString &delimiter, bool removeQuotes)>;
+    TfrmToFixed(Workspace &ws, Scanner scanner);
+    Columns::ToFixedOptions options() const { return m_options; }
+
+    QLineEdit *txtDelimiter, *txtWidths;
+    QCheckBox *chkQuotes, *chkRightJust, *chkExcludeNonDelimLines;
+    QPushButton *cmdScan, *cmdOK, *cmdCancel, *cmdHelp;
+
+protected:
+    void done(int result) override;
+
+private:
+    void cmdScanClick();
+    void cmdOKClick();
+    Columns::ToFixedOptions m_options;
+    Scanner m_scanner;
+    TextTools::ToolDialog m_tool;
+};
