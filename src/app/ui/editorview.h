@@ -156,6 +156,21 @@ public:
     // replace the lexer's own.
     void setSyntaxLexer(QsciLexer *lexer, const QMap<int, QString> &keywords);
     QsciLexer *syntaxLexer() const { return lexer(); }
+    // The bytes from start to end (byte offsets; end -1: the end of the document) with the
+    // style number of each byte and the look of each style among them, for exporters. The
+    // range is styled first: a document never shown may not be styled yet.
+    struct StyleLook
+    {
+        QColor fore, back;
+        bool bold = false, italic = false, underline = false;
+    };
+    struct StyledRange
+    {
+        QByteArray text;
+        QByteArray styles; // one style number per byte of text
+        QMap<int, StyleLook> looks;
+    };
+    StyledRange styledRange(qint64 start, qint64 end) const;
     // Clears the editor's own key bindings for the keys the window's commands use.
     void releaseKeys(const QList<QKeySequence> &keys);
     void configureBasics(const QFont &font);
