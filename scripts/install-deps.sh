@@ -13,6 +13,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick hyperfine openbox
     grep diffutils
+    poppler-utils python3-aiosmtpd
     # checks
     clang-format
 )

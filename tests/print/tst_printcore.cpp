@@ -519,6 +519,29 @@ private slots:
         QVERIFY(!wire.contains("hidden"));
     }
 
+    void quotedPrintableLines_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::newRow("final break adds no line")
+            << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("no final break") << QByteArray("a\nb") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("empty line kept") << QByteArray("a\r\n\r\n") << QByteArray("a\r\n\r\n");
+        QTest::newRow("lone CR") << QByteArray("a\rb") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("empty") << QByteArray() << QByteArray("\r\n");
+        QTest::newRow("dot lines")
+            << QByteArray(".\n..\n.a") << QByteArray("=2E\r\n=2E.\r\n=2Ea\r\n");
+        QTest::newRow("blank at the end")
+            << QByteArray("a \nb\t") << QByteArray("a=20\r\nb=09\r\n");
+        QTest::newRow("UTF-8") << QByteArray("\xC3\xA9=") << QByteArray("=C3=A9=3D\r\n");
+    }
+    void quotedPrintableLines()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, encoded);
+        QCOMPARE(Mail::quotedPrintable(text), encoded);
+    }
+
     void mailAttachment()
     {
         Mail::Message m = plainMessage();

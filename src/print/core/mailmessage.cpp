@@ -141,6 +141,8 @@ QByteArray quotedPrintable(const QByteArray &utf8)
     for (qsizetype i = 0; i <= n; ++i) {
         if (i < n && utf8[i] != '\r' && utf8[i] != '\n')
             continue;
+        if (i == n && start == n && n > 0)
+            break; // a final line break ends the last line; it starts no empty one
         encodeLine(utf8.constData() + start, i - start);
         if (i < n && utf8[i] == '\r' && i + 1 < n && utf8[i + 1] == '\n')
             ++i;
@@ -212,8 +214,10 @@ QByteArray format(const Message &m, const QDateTime &date, const QByteArray &mes
         return h + text;
     h += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
     h += "This is a message in MIME format.\r\n";
+    // The line break before a boundary belongs to the boundary: the text's own last break
+    // needs one more.
     h += "--" + boundary + "\r\n" + text;
-    h += "--" + boundary + "\r\n";
+    h += "\r\n--" + boundary + "\r\n";
     h += "Content-Type: application/octet-stream\r\n";
     h += "Content-Transfer-Encoding: base64\r\n";
     h +=
