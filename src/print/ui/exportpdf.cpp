@@ -170,7 +170,10 @@ TfrmExportPDF::TfrmExportPDF(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     auto *sizeLabel = new QLabel(QStringLiteral("Font Size"), this);
     sizeLabel->setBuddy(spnFontSize);
     sizeBox->addWidget(sizeLabel);
-    sizeBox->addWidget(spnFontSize);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(spnFontSize);
+    sizeRow->addStretch();
+    sizeBox->addLayout(sizeRow);
     sizeBox->addStretch();
     top->addLayout(sizeBox);
     layout->addLayout(top);

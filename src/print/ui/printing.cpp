@@ -19,6 +19,10 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QScreen>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -153,68 +157,79 @@ static QSizeF paperPixels(QPrinter &printer)
     return printer.paperRect(QPrinter::DevicePixel).size();
 }
 
-bool Printing::render(PrintPages &pages, QPrinter &printer, int from, int to, const QString &name)
+bool Printing::render(const QList<Job> &jobs, QPrinter &printer, const QString &names)
 {
     // Copies the printing system cannot make itself are drawn again.
     const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
-    QList<int> sequence;
-    for (int c = 0; c < (printer.collateCopies() ? copies : 1); ++c)
-        for (int pg = from; pg <= to; ++pg)
-            for (int k = 0; k < (printer.collateCopies() ? 1 : copies); ++k)
-                sequence.append(pg - 1);
+    const bool collate = printer.collateCopies();
+    struct Sheet
+    {
+        const PrintPages *pages;
+        int index;
+    };
+    QList<Sheet> sheets;
+    for (int c = 0; c < (collate ? copies : 1); ++c)
+        for (const Job &job : jobs)
+            for (int pg = job.from; pg <= job.to; ++pg)
+                for (int k = 0; k < (collate ? 1 : copies); ++k)
+                    sheets.append({job.pages, pg - 1});
+    qsizetype size = 0;
+    for (const Job &job : jobs)
+        size += job.pages->totalCharacters();
     bool started = true;
-    m_ws.showStatus(QStringLiteral("Printing: ") + name);
-    const bool done =
-        LongTask::run(m_ws, QStringLiteral("Printing"), size_t(pages.totalCharacters()) * 2,
-                      size_t(sequence.size()), [&](TaskControl &control) {
-                          QPainter painter;
-                          if (!painter.begin(&printer)) {
-                              started = false;
-                              return;
-                          }
-                          for (int k = 0; k < sequence.size(); ++k) {
-                              if (control.cancelled()) {
-                                  printer.abort();
-                                  return;
-                              }
-                              if (k > 0)
-                                  printer.newPage();
-                              pages.drawPage(painter, sequence[k]);
-                              control.setDone(size_t(k) + 1);
-                          }
-                          painter.end();
-                      });
+    m_ws.showStatus(QStringLiteral("Printing: ") + names);
+    const bool done = LongTask::run(m_ws, QStringLiteral("Printing"), size_t(size) * 2,
+                                    size_t(sheets.size()), [&](TaskControl &control) {
+                                        QPainter painter;
+                                        if (!painter.begin(&printer)) {
+                                            started = false;
+                                            return;
+                                        }
+                                        for (int k = 0; k < sheets.size(); ++k) {
+                                            if (control.cancelled()) {
+                                                printer.abort();
+                                                return;
+                                            }
+                                            if (k > 0)
+                                                printer.newPage();
+                                            sheets[k].pages->drawPage(painter, sheets[k].index);
+                                            control.setDone(size_t(k) + 1);
+                                        }
+                                        painter.end();
+                                    });
     m_ws.showStatus({});
     if (!started)
-        ShowError(QStringLiteral("Unable to print ") + name);
+        ShowError(QStringLiteral("Unable to print ") + names);
     return done && started;
 }
 
-void Printing::PrintDocument(EditorView *view, bool preview, int ordinal, QPrinter *target)
+bool Printing::layOut(PrintPages &pages, QPrinter &printer)
+{
+    const QSizeF paper = paperPixels(printer);
+    return LongTask::run(m_ws, QStringLiteral("Formatting"), size_t(pages.totalCharacters()) * 2,
+                         size_t(pages.lineCount()),
+                         [&](TaskControl &control) { pages.layout(&printer, paper, &control); });
+}
+
+void Printing::PrintDocument(EditorView *view, bool preview)
 {
     if (!view)
         return;
     const QString name = baseName(documentName(m_ws, view));
-    PrintPages pages = makePages(view, preview, ordinal);
+    PrintPages pages = makePages(view, preview, -1);
     // Repainting of the view is held while its text is read and laid out.
     view->setUpdatesEnabled(false);
     auto resume = qScopeGuard([view] { view->setUpdatesEnabled(true); });
-    auto layOut = [&](QPrinter &printer) {
-        const QSizeF paper = paperPixels(printer);
-        return LongTask::run(
-            m_ws, QStringLiteral("Formatting"), size_t(pages.totalCharacters()) * 2,
-            size_t(pages.lineCount()),
-            [&](TaskControl &control) { pages.layout(&printer, paper, &control); });
-    };
 
+    QPrinter printer(QPrinter::HighResolution);
+    configure(printer, pages.spec());
     if (preview) {
-        QPrinter printer(QPrinter::HighResolution);
-        configure(printer, pages.spec());
         QPrintPreviewDialog dlg(&printer, m_ws.window());
         dlg.setObjectName(QStringLiteral("dlgPrintPreview"));
         dlg.setWindowTitle(pages.spec().title);
-        if (QWidget *w = m_ws.window())
-            dlg.resize(w->size() * 9 / 10);
+        // Most of the screen, so a page can be read without zooming first.
+        if (const QScreen *screen = m_ws.window() ? m_ws.window()->screen() : nullptr)
+            dlg.resize(screen->availableGeometry().size() * 8 / 10);
         if (auto *widget = dlg.findChild<QPrintPreviewWidget *>())
             widget->setZoomMode(QPrintPreviewWidget::FitInView);
         // The preview may change the paper or the orientation: lay out again for each request.
@@ -238,16 +253,7 @@ void Printing::PrintDocument(EditorView *view, bool preview, int ordinal, QPrint
         return;
     }
 
-    if (target) {
-        target->setDocName(pages.spec().title);
-        if (layOut(*target))
-            render(pages, *target, 1, pages.pageCount(), name);
-        return;
-    }
-
-    QPrinter printer(QPrinter::HighResolution);
-    configure(printer, pages.spec());
-    if (!layOut(printer))
+    if (!layOut(pages, printer))
         return;
     printer.setPrintRange(QPrinter::AllPages);
     printer.setFromTo(1, pages.pageCount());
@@ -255,14 +261,14 @@ void Printing::PrintDocument(EditorView *view, bool preview, int ordinal, QPrint
     if (!prompts().printDialog(&printer, false, true))
         return;
     // The dialog may have changed the printer, the paper or the orientation.
-    if (paperPixels(printer) != before && !layOut(printer))
+    if (paperPixels(printer) != before && !layOut(pages, printer))
         return;
     int from = 1, to = pages.pageCount();
     if (printer.printRange() == QPrinter::PageRange) {
         from = qBound(1, printer.fromPage(), pages.pageCount());
         to = qBound(from, printer.toPage(), pages.pageCount());
     }
-    render(pages, printer, from, to, name);
+    render({{&pages, from, to}}, printer, name);
 }
 
 void Printing::printAllFiles()
@@ -271,14 +277,23 @@ void Printing::printAllFiles()
     if (documents.isEmpty())
         return;
     QPrinter printer(QPrinter::HighResolution);
-    const PrintJobSpec spec = makePrintJob(m_pageSetup->pageSetup(), {}, false);
-    configure(printer, spec);
+    configure(printer, makePrintJob(m_pageSetup->pageSetup(), {}, false));
+    printer.setDocName(QStringLiteral("Vellumo"));
     if (!prompts().printDialog(&printer, false, false))
         return;
-    // In the order the documents were made, each on its own pages, with no further dialog.
+    // In the order the documents were made, whole, each from a page of its own.
+    std::vector<std::unique_ptr<PrintPages>> all;
+    QList<Job> jobs;
+    QStringList names;
     int ordinal = 0;
-    for (DocumentTab *t : documents)
-        PrintDocument(t->view1(), false, ++ordinal, &printer);
+    for (DocumentTab *t : documents) {
+        all.push_back(std::make_unique<PrintPages>(makePages(t->view1(), false, ++ordinal)));
+        if (!layOut(*all.back(), printer))
+            return;
+        jobs.append({all.back().get(), 1, all.back()->pageCount()});
+        names.append(baseName(t->fileName()));
+    }
+    render(jobs, printer, names.join(QStringLiteral(", ")));
 }
 
 void installPrinting(Workspace &ws)
@@ -287,9 +302,9 @@ void installPrinting(Workspace &ws)
     CommandSet &c = ws.commands();
     c.bind(Cmd::actFilePageSetup, [printing] { printing->pageSetup()->run(); });
     c.bind(Cmd::actFilePrint,
-           [printing, &ws] { printing->PrintDocument(ws.currentView(), false, -1); });
+           [printing, &ws] { printing->PrintDocument(ws.currentView(), false); });
     c.bind(Cmd::actFilePrintPreview,
-           [printing, &ws] { printing->PrintDocument(ws.currentView(), true, -1); });
+           [printing, &ws] { printing->PrintDocument(ws.currentView(), true); });
     c.bind(Cmd::actFilePrintAllFiles, [printing] { printing->printAllFiles(); });
     c.bind(Cmd::actFileExportToRTF, [&ws] { ExportToRtf(ws); });
     c.bind(Cmd::actFileExportToPDF, [&ws] {

@@ -25,17 +25,26 @@ public:
 
     TfrmPageSetup *pageSetup() const { return m_pageSetup; }
 
-    // Prints or previews one view. ordinal -1: Print (with the print dialog) or Preview; 1,
-    // 2, ...: the documents of Print All Files, printed whole on printer without a dialog.
-    void PrintDocument(EditorView *view, bool preview, int ordinal, QPrinter *printer = nullptr);
+    // Prints (with the print dialog for page range and copies) or previews one view.
+    void PrintDocument(EditorView *view, bool preview);
+    // Every open document in the order they were made, whole, after one print dialog: one
+    // print job in which each document starts on a page of its own.
     void printAllFiles();
 
-    // The page layout of a print of view, as PrintDocument makes it.
+    // The page layout of a print of view: ordinal -1 for Print and Preview, 1, 2, ... for the
+    // documents of Print All Files.
     PrintPages makePages(EditorView *view, bool preview, int ordinal) const;
 
 private:
-    // Renders pages [from, to] (1-based) copies times; false when stopped or not printed.
-    bool render(PrintPages &pages, QPrinter &printer, int from, int to, const QString &name);
+    struct Job
+    {
+        PrintPages *pages;
+        int from, to; // 1-based pages
+    };
+    // Draws the jobs' pages on printer as one print job, copies times when the printing
+    // system does not make the copies; false when stopped or not printed.
+    bool render(const QList<Job> &jobs, QPrinter &printer, const QString &names);
+    bool layOut(PrintPages &pages, QPrinter &printer);
     void configure(QPrinter &printer, const PrintJobSpec &spec) const;
 
     Workspace &m_ws;
