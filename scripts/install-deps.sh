@@ -18,7 +18,7 @@ packages=(
     clang-format
 )
 if [ "${1:-}" = "--bench" ]; then
-    packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev python3)
+    packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev python3 enscript)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

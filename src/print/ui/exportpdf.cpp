@@ -2,6 +2,7 @@
 
 #include "exportrtf.h"
 #include "radiogroup.h"
+#include "textmeasure.h"
 
 #include "app/core/settingsstore.h"
 #include "app/core/taskcontrol.h"
@@ -80,6 +81,8 @@ bool writePdf(const QStringList &lines, const PdfLayout &layout, const QString &
     QFont bold = body;
     bold.setBold(true);
     const QFontMetricsF fm(body, &pdf);
+    CharAdvances advances(body, &pdf);
+    std::vector<double> sums;
     const QFontMetricsF hm(bold, &pdf);
     const QRectF area(QPointF(0, 0), pdf.pageLayout().paintRectPixels(int(dpi)).size());
     const double rowHeight = layout.lineFieldHeight() * dpi;
@@ -125,7 +128,10 @@ bool writePdf(const QStringList &lines, const PdfLayout &layout, const QString &
         }
         const QString text = PrintPlan::expandTabs(lines[i], tabWidth);
         QList<int> breaks;
+        const bool summed = advances.prefixSums(text, sums);
         auto measure = [&](int from, int to) {
+            if (summed)
+                return sums[size_t(to)] - sums[size_t(from)];
             return fm.horizontalAdvance(QStringView(text).mid(from, to - from).toString());
         };
         if (!text.isEmpty() && measure(0, int(text.size())) > area.width())

@@ -2,6 +2,7 @@
 
 #include "app/core/taskcontrol.h"
 #include "print/core/printplan.h"
+#include "textmeasure.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -63,8 +64,8 @@ bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, Ta
     m_pageStarts.clear();
     m_prefixWidth.clear();
     const QFontMetricsF fm(m_body, device);
-    std::array<std::optional<QFontMetricsF>, 4> styled;
-    auto metricsOf = [&](int style) -> const QFontMetricsF & {
+    std::array<std::optional<CharAdvances>, 4> styled;
+    auto advancesOf = [&](int style) -> CharAdvances & {
         const PrintStyle s = m_content.styles.value(style);
         auto &slot = styled[size_t(variant(m_body.bold() || s.bold, m_body.italic() || s.italic))];
         if (!slot)
@@ -80,6 +81,7 @@ bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, Ta
     const int rowsPerPage = qMax(1, int(std::floor((bottom - top) / m_rowHeight + 1e-6)));
 
     m_prefixWidth.reserve(size_t(m_content.lines.size()));
+    std::vector<double> sums;
     int rowOnPage = 0;
     auto addRow = [&](int line, int from, int to) {
         if (rowOnPage == 0)
@@ -101,7 +103,21 @@ bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, Ta
         const double room = qMax(bodyWidth / 4, bodyWidth - prefix);
         const int n = int(line.text.size());
         QList<int> breaks;
+        // Simple text: sums of character widths, so a row costs no text layout.
+        bool summed = CharAdvances::simple(line.text);
+        if (summed) {
+            sums.resize(size_t(n) + 1);
+            sums[0] = 0;
+            for (int k = 0; k < n; ++k)
+                sums[size_t(k) + 1] =
+                    sums[size_t(k)] + advancesOf(line.styles.isEmpty()
+                                                     ? -1
+                                                     : static_cast<unsigned char>(line.styles[k]))
+                                          .advance(line.text[k]);
+        }
         auto measure = [&](int from, int to) -> double {
+            if (summed)
+                return sums[size_t(to)] - sums[size_t(from)];
             if (line.styles.isEmpty())
                 return fm.horizontalAdvance(QStringView(line.text).mid(from, to - from).toString());
             double w = 0;
@@ -109,7 +125,8 @@ bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, Ta
             for (int k = from + 1; k <= to; ++k) {
                 if (k < to && line.styles[k] == line.styles[runStart])
                     continue;
-                w += metricsOf(static_cast<unsigned char>(line.styles[runStart]))
+                w += advancesOf(static_cast<unsigned char>(line.styles[runStart]))
+                         .metrics()
                          .horizontalAdvance(line.text.mid(runStart, k - runStart));
                 runStart = k;
             }
