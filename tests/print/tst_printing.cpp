@@ -336,12 +336,22 @@ private slots:
         QCOMPARE(ruleRow(img, 0, 1099, 51, 799), -1);
     }
 
+    void longLinesWrapAtWordsWithinTheMargins_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::newRow("Latin: summed character widths") << QStringLiteral("word");
+        QTest::newRow("accents") << QStringLiteral("w\u00f6rd");
+        QTest::newRow("Cyrillic: measured whole")
+            << QStringLiteral("\u0441\u043b\u043e\u0432\u043e");
+        QTest::newRow("combining marks") << QStringLiteral("wo\u0308rd");
+    }
     void longLinesWrapAtWordsWithinTheMargins()
     {
+        QFETCH(QString, word);
         PrintContent c;
         QString text;
         for (int i = 0; i < 60; ++i)
-            text += QStringLiteral("word%1 ").arg(i, 2, 10, QLatin1Char('0'));
+            text += word + QStringLiteral("%1 ").arg(i, 2, 10, QLatin1Char('0'));
         c.lines.append({QStringLiteral("1  "), text.trimmed(), {}});
         PageSetup s;
         s.left = s.right = 1.0;
