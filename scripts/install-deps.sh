@@ -13,11 +13,12 @@ packages=(
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick hyperfine openbox
     grep diffutils
+    poppler-utils python3-aiosmtpd
     # checks: formatting, the installed desktop file, the Debian package, the icon's sizes
     clang-format desktop-file-utils dpkg-dev librsvg2-bin
 )
 if [ "${1:-}" = "--bench" ]; then
-    packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev python3 locales)
+    packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev python3 locales enscript)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)

@@ -2,6 +2,7 @@
 
 #include "app/ui/mainwindow.h"
 #include "options/ui/optionscommands.h"
+#include "print/ui/printing.h"
 #include "search/ui/finddialog.h"
 #include "search/ui/findfilesdialog.h"
 #include "search/ui/navigation.h"
@@ -30,4 +31,5 @@ void registerSubsystems()
     TfrmMain::addSubsystem(&installClipLists);
     TfrmMain::addSubsystem(&installSmallTools);
     TfrmMain::addSubsystem(&installOptionsCommands);
+    TfrmMain::addSubsystem(&installPrinting);
 }

@@ -100,9 +100,17 @@ std::optional<QColor> ScriptedPrompts::color(const QColor &, const QString &capt
     return c;
 }
 
-bool ScriptedPrompts::printDialog(QPrinter *, bool, bool)
+bool ScriptedPrompts::printDialog(QPrinter *printer, bool offerSelection, bool offerPageRange)
 {
-    m_asked << Question{Question::Kind::Print, {}, {}, QMessageBox::NoIcon, {}, QMessageBox::NoButton, {}};
+    Question q{Question::Kind::Print, {}, {}, QMessageBox::NoIcon, {}, QMessageBox::NoButton, {}};
+    q.offerSelection = offerSelection;
+    q.offerPageRange = offerPageRange;
+    m_asked << q;
+    if (!m_answers.empty() && std::holds_alternative<PrintScript>(m_answers.front())) {
+        PrintScript script;
+        take(script, QStringLiteral("print dialog"));
+        return script(printer);
+    }
     bool print = false;
     take(print, QStringLiteral("print dialog"));
     return print;

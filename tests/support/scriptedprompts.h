@@ -33,12 +33,16 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-        FileDialogRequest file; // for file dialogs
+        FileDialogRequest file;                              // for file dialogs
+        bool offerSelection = false, offerPageRange = false; // for print dialogs
     };
 
     using DialogScript = std::function<int(QDialog *)>;
+    // Sets up the printer as the user would in the print dialog (output file, page range,
+    // copies) and returns whether to print.
+    using PrintScript = std::function<bool(QPrinter *)>;
     using Answer = std::variant<QMessageBox::StandardButton, FileDialogResult, QFont, QColor, bool,
-                                DialogScript>;
+                                DialogScript, PrintScript>;
 
     // Queue answers, in the order the questions will come.
     void answer(QMessageBox::StandardButton b) { m_answers.emplace_back(b); }
@@ -46,6 +50,7 @@ public:
     void answerFont(const QFont &f) { m_answers.emplace_back(f); }
     void answerColor(const QColor &c) { m_answers.emplace_back(c); }
     void answerPrint(bool print) { m_answers.emplace_back(print); }
+    void answerPrint(PrintScript script) { m_answers.emplace_back(std::move(script)); }
     // The script fills in or inspects the dialog and returns its result code.
     void answerDialog(DialogScript script) { m_answers.emplace_back(std::move(script)); }
 

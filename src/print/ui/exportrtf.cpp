@@ -1,0 +1,114 @@
+#include "exportrtf.h"
+
+#include "app/core/taskcontrol.h"
+#include "app/ui/documenttab.h"
+#include "app/ui/editorconfig.h"
+#include "app/ui/editorview.h"
+#include "app/ui/longtask.h"
+#include "app/ui/prompts.h"
+#include "app/ui/workspace.h"
+#include "print/core/exportrules.h"
+#include "print/core/rtfwriter.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+bool writeRtf(const EditorView::StyledRange &r, const QString &fontName, int pointSize,
+              QIODevice &device, TaskControl *control)
+{
+    QMap<int, Rtf::Look> looks;
+    for (auto it = r.looks.cbegin(); it != r.looks.cend(); ++it)
+        looks.insert(it.key(), {it->fore.rgb() & 0xFFFFFFu, it->bold, it->italic, it->underline});
+    Rtf::Writer writer(fontName, pointSize * 2, looks);
+    if (device.write(writer.begin()) < 0)
+        return false;
+    // In pieces, so the rich text of a large document is never held whole.
+    constexpr qsizetype Piece = 1 << 20;
+    QByteArray out;
+    for (qsizetype at = 0; at < r.text.size(); at += Piece) {
+        if (control) {
+            if (control->cancelled())
+                return false;
+            control->setDone(size_t(at));
+        }
+        const qsizetype n = qMin(Piece, r.text.size() - at);
+        out.clear();
+        writer.write(std::string_view(r.text.constData() + at, size_t(n)),
+                     std::string_view(r.styles.constData() + at, size_t(n)), out);
+        if (device.write(out) != out.size())
+            return false;
+    }
+    return device.write(writer.end()) >= 0;
+}
+
+void offerToOpen(const QString &fileName, const QString &question)
+{
+    const auto answer = ShowAppMessage(
+        QStringLiteral("The file ") + fileName + QStringLiteral(" has been created.") + '\n' +
+            question,
+        QStringLiteral("Message"),
+        {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+    if (answer != QMessageBox::Yes)
+        return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)))
+        ShowError(QStringLiteral("Unable to open file"));
+}
+
+void ExportToRtf(Workspace &ws)
+{
+    EditorView *view = ws.currentView();
+    DocumentTab *tab = ws.documentOf(view);
+    if (!view || !tab)
+        return;
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::SaveFile;
+    request.caption = QStringLiteral("Export to RTF File");
+    const QString folder = tab->kind() == DocumentTab::New
+                               ? ws.state().LastOpenDir()
+                               : QFileInfo(tab->fileName()).absolutePath();
+    const QString suggested = ExportRules::suggestedName(tab->fileName(), QStringLiteral(".rtf"));
+    request.directory = folder.isEmpty() ? suggested : folder + QLatin1Char('/') + suggested;
+    request.nameFilters = {QStringLiteral("Rich text files (*.rtf)"),
+                           QStringLiteral("All files (*)")};
+    const FileDialogResult chosen = prompts().fileDialog(request);
+    if (chosen.files.isEmpty())
+        return;
+    const QString name = chosen.files.first();
+    if (!ExportRules::hasExtension(name, QStringLiteral(".rtf"))) {
+        ShowError(QStringLiteral("The exported file must have an extension of RTF"));
+        return;
+    }
+    const AppFonts fonts = LoadFonts();
+    // Written beside the target and put in its place at the end: a failed or stopped export
+    // leaves any file of that name as it was.
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ShowError(QStringLiteral("Unable to write ") + name + QStringLiteral(": ") +
+                  file.errorString());
+        return;
+    }
+    const EditorView::StyledRange text = view->styledRange(0, -1);
+    bool written = false;
+    const bool finished = LongTask::run(ws, QStringLiteral("Exporting"), size_t(text.text.size()),
+                                        size_t(text.text.size()), [&](TaskControl &control) {
+                                            written =
+                                                writeRtf(text, fonts.printer.family(),
+                                                         fonts.printer.pointSize(), file, &control);
+                                        });
+    if (!finished) {
+        file.cancelWriting(); // stopped: nothing is written
+        return;
+    }
+    if (!written)
+        file.cancelWriting();
+    if (!written || !file.commit()) {
+        ShowError(QStringLiteral("Unable to write ") + name + QStringLiteral(": ") +
+                  file.errorString());
+        return;
+    }
+    offerToOpen(name, QStringLiteral("Do you want to open it?") + '\n' +
+                          QStringLiteral("(It will be opened in the default application for RTF "
+                                         "files.)"));
+}

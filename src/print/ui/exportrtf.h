@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/ui/editorview.h"
+
+#include <QString>
+
+class QIODevice;
+class TaskControl;
+class Workspace;
+
+// Export to RTF: the current document with its syntax colours, in the printer font.
+void ExportToRtf(Workspace &ws);
+
+// Writes a styled text (a view's styledRange) as rich text to device in the given font; false
+// on a write error or when control asked to stop. Needs no view, so a worker can run it.
+bool writeRtf(const EditorView::StyledRange &text, const QString &fontName, int pointSize,
+              QIODevice &device, TaskControl *control = nullptr);
+
+// "The file <name> has been created." and the question; Yes opens the file with the
+// desktop's program for it.
+void offerToOpen(const QString &fileName, const QString &question);
