@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Line difference engine against GNU diff: bench/diff.sh BUILD_DIR
-# Generates two pairs of files under $VELLUMO_BENCH_WORK (kept for later runs), times
-# vellumo-diff, `diff` and `diff --minimal` on each, reports peak memory, and checks that
-# vellumo-diff finds as many changed lines as `diff --minimal` (both are shortest scripts).
+# Generates pairs of files under $VELLUMO_BENCH_WORK (kept for later runs), times
+# vellumo-diff, `diff` and `diff --minimal` on each, reports peak memory and the ratio to
+# `diff`, and checks that vellumo-diff finds as many changed lines as `diff --minimal` (both
+# are shortest scripts).
 set -euo pipefail
 build=$(cd "${1:-build-release}" && pwd)
 tool="$build/bin/vellumo-diff"
@@ -45,6 +46,17 @@ gen_pair() {
     mv "$b.tmp" "$b"
 }
 
+# gen_unrelated LINES NAME: two files with no line in common, "alpha line N" and "beta line N".
+gen_unrelated() {
+    local lines=$1 name=$2
+    local a="$work/$name.a" b="$work/$name.b"
+    [ -s "$a" ] && [ -s "$b" ] && return 0
+    awk -v n="$lines" 'BEGIN { for (i = 1; i <= n; i++) print "alpha line " i }' > "$a.tmp"
+    awk -v n="$lines" 'BEGIN { for (i = 1; i <= n; i++) print "beta line " i }' > "$b.tmp"
+    mv "$a.tmp" "$a"
+    mv "$b.tmp" "$b"
+}
+
 # measure CMD...: best wall time of $runs runs in seconds, and the peak RSS in MB of the last.
 measure() {
     local best="" t0 t1 secs rss
@@ -63,24 +75,40 @@ measure() {
 
 gen_pair 1000000 1 lines1m-1pct
 gen_pair 100000 30 lines100k-30pct
+for n in 20000 40000 80000; do
+    gen_unrelated $n unrelated$((n / 1000))k
+done
 
 status=0
 printf '%-16s %-22s %9s %9s %14s\n' pair program seconds "peak MB" "changed lines"
-for name in lines1m-1pct lines100k-30pct; do
+for name in lines1m-1pct lines100k-30pct unrelated20k unrelated40k unrelated80k; do
     a="$work/$name.a"
     b="$work/$name.b"
     size=$(awk -v a="$(stat -c %s "$a")" -v b="$(stat -c %s "$b")" 'BEGIN { printf "%.1f", (a + b) / 1048576 }')
-    minimal=$({ diff --minimal "$a" "$b" || true; } | awk '/^[<>]/ { n++ } END { print n + 0 }')
     ours=$({ "$tool" --brief "$a" "$b" || true; } | awk '{ print $1 + $7 }')
     read -r t m < <(measure diff "$a" "$b")
+    diff_seconds=$t
     printf '%-16s %-22s %9s %9s %14s\n' "$name" "diff" "$t" "$m" "-"
-    read -r t m < <(measure diff --minimal "$a" "$b")
-    printf '%-16s %-22s %9s %9s %14s\n' "$name" "diff --minimal" "$t" "$m" "$minimal"
+    case $name in
+    unrelated*)
+        # No line in common: every line changes. `diff --minimal` takes quadratic time here
+        # (13 s at 80,000 lines), so it is not timed.
+        minimal=$(($(wc -l < "$a") + $(wc -l < "$b")))
+        ;;
+    *)
+        minimal=$({ diff --minimal "$a" "$b" || true; } | awk '/^[<>]/ { n++ } END { print n + 0 }')
+        read -r t m < <(measure diff --minimal "$a" "$b")
+        printf '%-16s %-22s %9s %9s %14s\n' "$name" "diff --minimal" "$t" "$m" "$minimal"
+        ;;
+    esac
     read -r t m < <(measure "$tool" "$a" "$b")
     printf '%-16s %-22s %9s %9s %14s\n' "$name" "vellumo-diff" "$t" "$m" "$ours"
-    echo "  (the two files hold ${size} MB; memory goal: peak under $(awk -v s="$size" 'BEGIN { printf "%.1f", 3 * s }') MB)"
+    case $name in
+    lines*) echo "  (the two files hold ${size} MB; memory goal: peak under $(awk -v s="$size" 'BEGIN { printf "%.1f", 3 * s }') MB)" ;;
+    esac
+    echo "  vellumo-diff / diff: $(awk -v a="$t" -v b="$diff_seconds" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')"
     if [ "$ours" != "$minimal" ]; then
-        echo "  MISMATCH: vellumo-diff changed $ours lines, diff --minimal $minimal" >&2
+        echo "  MISMATCH: vellumo-diff changed $ours lines, the shortest script $minimal" >&2
         status=1
     fi
 done
