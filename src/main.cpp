@@ -2,6 +2,7 @@
 #include "app/ui/application.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/singleinstance.h"
+#include "compare/ui/compareselect.h"
 #include "search/ui/finddialog.h"
 #include "search/ui/navigation.h"
 #include "search/ui/replacedialog.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     TfrmMain::addSubsystem(&installNavigationCommands);
     TfrmMain::addSubsystem(&installOutputAndFind);
     TfrmMain::addSubsystem(&installReplace);
+    TfrmMain::addSubsystem(&installCompare);
     TfrmMain window(arguments);
     QObject::connect(&instance, &SingleInstance::handedOver, &window, &TfrmMain::acceptHandover);
     window.show();

@@ -69,8 +69,7 @@ private slots:
     void fillPanes_data();
     void fillPanes();
     void recordOutsideTheListsIsRefused();
-    void mergeRows_data();
-    void mergeRows();
+    void matchingRowsOnly();
     void colourRun_data();
     void colourRun();
     void mergeBlockTakesTextAndNumber();
@@ -141,30 +140,14 @@ void TestComparePanes::recordOutsideTheListsIsRefused()
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, FillPanes(changes, 5, 2, true));
 }
 
-void TestComparePanes::mergeRows_data()
+// Matching Lines Only: the unchanged lines of file 1, an empty row for every other row, the
+// numbers and colours kept.
+void TestComparePanes::matchingRowsOnly()
 {
-    QTest::addColumn<int>("source");
-    QTest::addColumn<QString>("rows");
-    QTest::addColumn<QByteArray>("text");
-
-    // "abcd" against "axcey": b became x, d became e, y was added.
-    QTest::newRow("from left") << int(MergeSource::Left) << "a1U b2M c3U d4M _A"
-                               << QByteArray("a\nb\nc\nd\n\n");
-    QTest::newRow("from right") << int(MergeSource::Right) << "a1U x2M c3U e4M y5A"
-                                << QByteArray("a\nx\nc\ne\ny\n");
-    QTest::newRow("matching lines only")
-        << int(MergeSource::MatchingOnly) << "a1U _2M c3U _4M _A" << QByteArray("a\n\nc\n\n\n");
-}
-
-void TestComparePanes::mergeRows()
-{
-    QFETCH(int, source);
-    QFETCH(QString, rows);
-    QFETCH(QByteArray, text);
     const Compared c(QStringLiteral("abcd"), QStringLiteral("axcey"));
-    const std::vector<DiffRow> merged = MergeRows(c.fill(false), MergeSource(source));
-    QCOMPARE(describe(merged, c), rows);
-    QCOMPARE(QByteArray::fromStdString(JoinRows(merged, c.a.views, c.b.views)), text);
+    const PaneRows panes = c.fill(false);
+    QCOMPARE(describe(panes.left, c), QStringLiteral("a1U b2M c3U d4M _A"));
+    QCOMPARE(describe(MatchingRowsOnly(panes.left), c), QStringLiteral("a1U _2M c3U _4M _A"));
 }
 
 void TestComparePanes::colourRun_data()
@@ -197,7 +180,7 @@ void TestComparePanes::mergeBlockTakesTextAndNumber()
 {
     const Compared c(QStringLiteral("abcd"), QStringLiteral("axcey"));
     const PaneRows panes = c.fill(false);
-    std::vector<DiffRow> merged = MergeRows(panes, MergeSource::MatchingOnly);
+    std::vector<DiffRow> merged = MatchingRowsOnly(panes.left);
     const RowRun block = ColourRunAt(panes.right, 4);
     QCOMPARE(block, (RowRun{4, 1}));
     MergeBlock(merged, panes.right, block);

@@ -96,14 +96,13 @@ PaneRows FillPanes(std::span<const DiffChange> changes, int count1, int count2,
     return rows;
 }
 
-std::vector<DiffRow> MergeRows(const PaneRows &panes, MergeSource source)
+std::vector<DiffRow> MatchingRowsOnly(std::span<const DiffRow> rows)
 {
-    std::vector<DiffRow> rows = source == MergeSource::Right ? panes.right : panes.left;
-    if (source == MergeSource::MatchingOnly)
-        for (DiffRow &r : rows)
-            if (r.colour != RowUnchanged)
-                r.file = 0;
-    return rows;
+    std::vector<DiffRow> out(rows.begin(), rows.end());
+    for (DiffRow &r : out)
+        if (r.colour != RowUnchanged)
+            r.file = 0;
+    return out;
 }
 
 RowRun ColourRunAt(std::span<const DiffRow> rows, int row)
@@ -144,21 +143,6 @@ std::string_view RowText(const DiffRow &row, std::span<const std::string_view> l
     if (row.line < 0 || static_cast<std::size_t>(row.line) >= lines.size())
         return {};
     return lines[static_cast<std::size_t>(row.line)];
-}
-
-std::string JoinRows(std::span<const DiffRow> rows, std::span<const std::string_view> lines1,
-                     std::span<const std::string_view> lines2)
-{
-    std::size_t size = 0;
-    for (const DiffRow &r : rows)
-        size += RowText(r, lines1, lines2).size() + 1;
-    std::string text;
-    text.reserve(size);
-    for (const DiffRow &r : rows) {
-        text.append(RowText(r, lines1, lines2));
-        text.push_back('\n');
-    }
-    return text;
 }
 
 int WidestLine(std::span<const std::string_view> lines, int tabWidth)

@@ -50,16 +50,10 @@ struct PaneRows
 PaneRows FillPanes(std::span<const DiffChange> changes, int count1, int count2,
                    bool differencesOnly);
 
-enum class MergeSource
-{
-    Left,        // file 1, with an empty row for every added line
-    Right,       // file 2, with an empty row for every deleted line
-    MatchingOnly // the unchanged lines of file 1, an empty row for every other row
-};
-
-// The rows of the merged pane: a copy of one side, for MatchingOnly with the text of every
-// coloured row taken away (its number and colour stay).
-std::vector<DiffRow> MergeRows(const PaneRows &panes, MergeSource source);
+// The rows of the merged pane for "Matching Lines Only": a copy of the left pane's rows with
+// the text of every coloured row taken away (its number and colour stay), so that only the
+// unchanged lines of file 1 keep their text.
+std::vector<DiffRow> MatchingRowsOnly(std::span<const DiffRow> rows);
 
 struct RowRun
 {
@@ -80,10 +74,6 @@ void MergeBlock(std::span<DiffRow> merged, std::span<const DiffRow> side, RowRun
 // The text of a row: its line of file 1 or 2, or nothing.
 std::string_view RowText(const DiffRow &row, std::span<const std::string_view> lines1,
                          std::span<const std::string_view> lines2);
-
-// The rows' texts, each followed by a line feed.
-std::string JoinRows(std::span<const DiffRow> rows, std::span<const std::string_view> lines1,
-                     std::span<const std::string_view> lines2);
 
 // The widest of the lines in display columns, a tab reaching the next multiple of tabWidth
 // and every other byte one column (so at least the columns the text takes).
