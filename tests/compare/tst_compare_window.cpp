@@ -238,6 +238,11 @@ private slots:
         QCOMPARE(newDocumentLines(QStringLiteral("Untitled1")),
                  (QStringList{"Difference Report", "File 1: " + a, "File 2: " + b, "",
                               "File   Line", ""}));
+        // The new document is the current one, its caret after the text and nothing selected.
+        EditorView *v = m_w->workspace().currentView();
+        QCOMPARE(m_w->workspace().documentOf(v), document(QStringLiteral("Untitled1")));
+        QVERIFY(!v->hasSelection());
+        QCOMPARE(v->caretLine(), 5);
     }
 
     // One line changed in the middle: one modified pair, and the listing shows both lines.

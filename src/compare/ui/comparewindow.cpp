@@ -560,7 +560,9 @@ void TfrmCompare::insertAsNewDocument(const std::function<QByteArray(const QByte
     // The lines are joined with the new document's own line end.
     const QByteArray bytes = text(v->lineEnd());
     v->replaceBytes(0, 0, std::string_view(bytes.constData(), size_t(bytes.size())));
-    v->caretToEnd();
+    // The caret after the text, as typing it would leave it; the insertion selects nothing.
+    const int last = v->lineCount() - 1;
+    v->setCaret(last, int(v->line(last).size()));
     const DocumentTab *d = m_ws.documentOf(v);
     ShowInfo(message + (d ? d->fileName() : QString()));
 }
