@@ -14,48 +14,7 @@ mkdir -p "$work"
 [ -x "$tool" ] || { echo "missing $tool" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "missing /usr/bin/time (Debian package time)" >&2; exit 1; }
 
-# gen_pair LINES PERCENT NAME: a code-like file and a copy in which about PERCENT % of the
-# lines are replaced, deleted or preceded by a new line, spread over the whole file.
-# A Lehmer generator in integer arithmetic keeps the files the same under any awk.
-gen_pair() {
-    local lines=$1 percent=$2 name=$3
-    local a="$work/$name.a" b="$work/$name.b"
-    [ -s "$a" ] && [ -s "$b" ] && return 0
-    awk -v lines="$lines" -v percent="$percent" -v fa="$a.tmp" -v fb="$b.tmp" '
-        function rnd(n) { seed = (seed * 48271) % 2147483647; return seed % n }
-        function codeLine(i,   r) {
-            r = rnd(100)
-            if (r < 10) return ""
-            if (r < 15) return "}"
-            if (r < 19) return "    return result;"
-            if (r < 22) return "    {"
-            return sprintf("    value_%d = compute(%d, item[%d], \"w%d\");", rnd(100000), i, rnd(1000), rnd(5000))
-        }
-        BEGIN {
-            seed = 20261222
-            for (i = 0; i < lines; i++) {
-                line = codeLine(i)
-                print line > fa
-                if (rnd(10000) >= percent * 100) { print line > fb; continue }
-                op = rnd(10)
-                if (op < 4) print sprintf("    changed_%d = other(%d);", rnd(1000000), i) > fb
-                else if (op < 7) { print sprintf("    added_%d();", rnd(1000000)) > fb; print line > fb }
-            }
-        }'
-    mv "$a.tmp" "$a"
-    mv "$b.tmp" "$b"
-}
-
-# gen_unrelated LINES NAME: two files with no line in common, "alpha line N" and "beta line N".
-gen_unrelated() {
-    local lines=$1 name=$2
-    local a="$work/$name.a" b="$work/$name.b"
-    [ -s "$a" ] && [ -s "$b" ] && return 0
-    awk -v n="$lines" 'BEGIN { for (i = 1; i <= n; i++) print "alpha line " i }' > "$a.tmp"
-    awk -v n="$lines" 'BEGIN { for (i = 1; i <= n; i++) print "beta line " i }' > "$b.tmp"
-    mv "$a.tmp" "$a"
-    mv "$b.tmp" "$b"
-}
+. "$(dirname "$0")/pairs.inc"
 
 # measure CMD...: best wall time of $runs runs in seconds, and the peak RSS in MB of the last.
 measure() {
