@@ -344,8 +344,10 @@ void TfrmCompare::startRun(bool splitTexts)
                 texts->split();
             m_runOk = Compare::BuildComparison(texts->lines1, texts->lines2, ignoreCase,
                                                ignoreBlanks, m_diff);
-        } catch (const std::exception &) {
+        } catch (const std::bad_alloc &) {
             m_runFailed = true;
+        } catch (const std::exception &) {
+            // Past what the numbering takes (2^31 different lines): the same as too large.
         }
         QMetaObject::invokeMethod(this, &TfrmCompare::runFinished, Qt::QueuedConnection);
     });

@@ -123,6 +123,6 @@ private:
     std::atomic<int> m_percent{0};
     bool m_running = false;
     bool m_runOk = false;
-    bool m_runFailed = false; // ended by an error (out of memory), not by a refusal or a stop
+    bool m_runFailed = false; // ran out of memory (not refused, not stopped)
     class QTimer *m_progressTimer = nullptr;
 };
