@@ -2,6 +2,7 @@
 
 #include "app/ui/mainwindow.h"
 #include "options/ui/optionscommands.h"
+#include "compare/ui/compareselect.h"
 #include "print/ui/printing.h"
 #include "search/ui/finddialog.h"
 #include "search/ui/findfilesdialog.h"
@@ -32,4 +33,5 @@ void registerSubsystems()
     TfrmMain::addSubsystem(&installSmallTools);
     TfrmMain::addSubsystem(&installOptionsCommands);
     TfrmMain::addSubsystem(&installPrinting);
+    TfrmMain::addSubsystem(&installCompare);
 }

@@ -128,6 +128,9 @@ private slots:
     void changes();
     void absentArrayFails();
     void randomAgainstEditDistance();
+    void randomWithLinesOnOneSideOnly();
+    void unrelatedSequencesAreOneModify();
+    void stopFlagEndsTheRun();
     void moreThanAMillionLines();
     void secondRunRefusedWhileRunning();
     void progressRises();
@@ -184,6 +187,14 @@ void TestCompareEngine::changes_data()
     QTest::newRow("changes in two places") << "abcdefg"
                                            << "abXdeYg"
                                            << "M2,2,1 M5,5,1";
+    // Lines of one side only (u, v, w, X) never reach the search; between two matches they
+    // are added first and deleted after, so they pair up as modified lines.
+    QTest::newRow("one-sided lines between matches") << "aubvc"
+                                                     << "aXbc"
+                                                     << "M1,1,1 D3,0,1";
+    QTest::newRow("one-sided lines beside a moved line") << "abuc"
+                                                         << "bavwc"
+                                                         << "A0,0,1 M1,2,2";
 }
 
 void TestCompareEngine::changes()
@@ -255,6 +266,101 @@ void TestCompareEngine::randomAgainstEditDistance()
         QVERIFY2(rebuilt == b, context.constData());
         QVERIFY2(editSize(changes) == editDistance(a, b), context.constData());
     }
+}
+
+// As above with keys that only one side has mixed in: the search runs without them and the
+// script must stay a shortest one.
+void TestCompareEngine::randomWithLinesOnOneSideOnly()
+{
+    std::mt19937 rng(20261222);
+    std::int32_t unique = 1000;
+    for (int round = 0; round < 3000; ++round) {
+        const int alphabet = 1 + static_cast<int>(rng() % 5);
+        const int lonely = static_cast<int>(rng() % 60); // per cent of one-sided lines
+        const auto randomKeys = [&](std::size_t maxLength) {
+            Keys keys(rng() % (maxLength + 1));
+            for (auto &k : keys)
+                k = static_cast<int>(rng() % 100) < lonely
+                        ? ++unique
+                        : static_cast<std::int32_t>(rng() % alphabet);
+            return keys;
+        };
+        const std::size_t maxLength = round < 2900 ? 30 : 400;
+        const Keys a = randomKeys(maxLength);
+        Keys b;
+        if (round % 2 == 0) {
+            b = randomKeys(maxLength);
+        } else {
+            for (const auto k : a) {
+                const unsigned r = rng() % 8;
+                if (r == 0)
+                    continue;
+                if (r == 1)
+                    b.push_back(++unique);
+                b.push_back(r == 2 ? static_cast<std::int32_t>(rng() % alphabet) : k);
+            }
+        }
+        const std::vector<DiffChange> changes = run(a, b);
+        bool ok = false;
+        const Keys rebuilt = apply(a, b, changes, ok);
+        const QByteArray context = QStringLiteral("round %1, %2 -> %3 lines: %4")
+                                       .arg(round)
+                                       .arg(a.size())
+                                       .arg(b.size())
+                                       .arg(describe(changes))
+                                       .toUtf8();
+        QVERIFY2(ok, context.constData());
+        QVERIFY2(rebuilt == b, context.constData());
+        QVERIFY2(editSize(changes) == editDistance(a, b), context.constData());
+    }
+}
+
+// Two files with no line in common ("alpha line N" against "beta line N"): every line is
+// replaced, one Modify over the whole length; keys far apart take the sorted path.
+void TestCompareEngine::unrelatedSequencesAreOneModify()
+{
+    for (const std::int32_t step : {1, 100000}) {
+        Keys a(80'000), b(80'000);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            a[i] = static_cast<std::int32_t>(i) * step;
+            b[i] = -1 - static_cast<std::int32_t>(i) * step;
+        }
+        b.push_back(-2'000'000'000);
+        QCOMPARE(describe(run(a, b)), QStringLiteral("M0,0,80000 A80000,80000,1"));
+    }
+}
+
+void TestCompareEngine::stopFlagEndsTheRun()
+{
+    std::mt19937 rng(3);
+    Keys a(4000), b(4000);
+    for (auto &k : a)
+        k = static_cast<std::int32_t>(rng() % 7);
+    for (auto &k : b)
+        k = static_cast<std::int32_t>(rng() % 7);
+    TDiff diff;
+    std::atomic<bool> stop{false};
+    diff.setStopFlag(&stop);
+    QVERIFY(diff.Execute(a, b));
+    QVERIFY(!diff.stopped());
+    QVERIFY(diff.ChangeCount() > 0);
+    int steps = 0;
+    diff.setEventHook([&] {
+        if (++steps == 20)
+            stop = true;
+    });
+    QVERIFY(!diff.Execute(a, b));
+    QVERIFY(diff.stopped());
+    QCOMPARE(diff.ChangeCount(), 0);
+    QCOMPARE(steps, 20);
+    // Set before the run: nothing is searched at all, even when there is nothing to search.
+    QVERIFY(!diff.Execute(a, a));
+    QVERIFY(diff.stopped());
+    QCOMPARE(steps, 20);
+    stop = false;
+    QVERIFY(diff.Execute(a, a));
+    QVERIFY(!diff.stopped());
+    QCOMPARE(diff.ChangeCount(), 0);
 }
 
 // Files past 0xFFFFF lines compare like any others.

@@ -186,11 +186,19 @@ int compareText(const Options &options, Compare::InputFile &input1, Compare::Inp
         written = writeAll(count(n.file1) + " changed in file 1, " + count(n.file2) +
                            " changed in file 2\n");
     } else {
+        // Lines are gathered into blocks: one write per line costs more than the listing.
+        std::string block;
+        block.reserve(1 << 16);
         Compare::ForEachListingLine(options.files[0], options.files[1], lines1, lines2,
-                                    diff.changes(), [&written](std::string_view line) {
-                                        written = written && writeAll(line) &&
-                                                  std::fputc('\n', stdout) != EOF;
+                                    diff.changes(), [&](std::string_view line) {
+                                        block.append(line);
+                                        block.push_back('\n');
+                                        if (block.size() >= (1 << 16)) {
+                                            written = written && writeAll(block);
+                                            block.clear();
+                                        }
                                     });
+        written = written && writeAll(block);
     }
     if (!written || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "vellumo-diff: write error: %s\n", std::strerror(errno));

@@ -95,10 +95,123 @@ bool TDiff::Execute(const std::int32_t *keys1, const std::int32_t *keys2, int co
     if (m_running)
         return false;
     std::vector<DiffChange>().swap(m_changes);
+    m_stopped = false;
     if (!keys1 || !keys2 || count1 < 0 || count2 < 0 || count1 > MaxLines || count2 > MaxLines)
         return false;
     RunningFlag running(m_running);
 
+    m_pendingAdd = m_pendingRemove = m_pendingModify = DiffChange{};
+    m_start = m_lastTick = Clock::now();
+    m_met = false;
+    bool ok = false;
+    try {
+        ok = run(keys1, keys2, count1, count2);
+        flush(m_pendingModify);
+        flush(m_pendingAdd);
+        flush(m_pendingModify);
+        flush(m_pendingRemove);
+    } catch (...) {
+        std::vector<DiffChange>().swap(m_changes);
+        m_forward = m_backward = nullptr;
+        m_at1 = m_at2 = nullptr;
+        throw;
+    }
+    if (!ok)
+        std::vector<DiffChange>().swap(m_changes);
+    m_at1 = m_at2 = nullptr;
+    return ok;
+}
+
+bool TDiff::run(const std::int32_t *keys1, const std::int32_t *keys2, int count1, int count2)
+{
+    // A window gets its events at least once a run, however little there is to search.
+    if (!step())
+        return false;
+    const int m = std::min(count1, count2);
+    const int head = equalRun(keys1, keys2, 0, 0, m);
+    const int tail = equalRunBack(keys1, keys2, count1, count2, m - head);
+    Reduced reduced;
+    if (!reduce(keys1 + head, count1 - head - tail, keys2 + head, count2 - head - tail, head,
+                reduced))
+        return search(keys1, keys2, count1, count2);
+
+    m_at1 = reduced.at1.data();
+    m_at2 = reduced.at2.data();
+    m_rx = m_ry = 0;
+    m_wx = m_wy = head;
+    const int n1 = static_cast<int>(reduced.keys1.size());
+    const int n2 = static_cast<int>(reduced.keys2.size());
+    if (!search(reduced.keys1.data(), reduced.keys2.data(), n1, n2))
+        return false;
+    matchesUpTo(n1);
+    gapUpTo(count1 - tail, count2 - tail);
+    return true;
+}
+
+// Keeps the lines of a[0, n1) and b[0, n2) whose key the other side has too; offset is where
+// a[0] and b[0] stand in their whole sequences. False, with nothing kept, when every line
+// would stay (or one side is empty): the search then runs on the sequences as they are.
+bool TDiff::reduce(const std::int32_t *a, int n1, const std::int32_t *b, int n2, int offset,
+                   Reduced &out)
+{
+    if (n1 == 0 || n2 == 0)
+        return false;
+    const auto [lo1, hi1] = std::minmax_element(a, a + n1);
+    const auto [lo2, hi2] = std::minmax_element(b, b + n2);
+    const long long lo = std::min(*lo1, *lo2);
+    const long long range = static_cast<long long>(std::max(*hi1, *hi2)) - lo + 1;
+    std::vector<std::uint8_t> keep1(static_cast<std::size_t>(n1)),
+        keep2(static_cast<std::size_t>(n2));
+    if (range <= 2LL * (n1 + n2) + 4096) {
+        // Dense keys, as MakeLineIds gives them: one byte per key value.
+        constexpr std::uint8_t In1 = 1, In2 = 2;
+        std::vector<std::uint8_t> seen(static_cast<std::size_t>(range));
+        for (int i = 0; i < n2; ++i)
+            seen[static_cast<std::size_t>(b[i] - lo)] = In2;
+        for (int i = 0; i < n1; ++i) {
+            std::uint8_t &s = seen[static_cast<std::size_t>(a[i] - lo)];
+            keep1[static_cast<std::size_t>(i)] = (s & In2) != 0;
+            s |= In1;
+        }
+        for (int i = 0; i < n2; ++i)
+            keep2[static_cast<std::size_t>(i)] =
+                (seen[static_cast<std::size_t>(b[i] - lo)] & In1) != 0;
+    } else {
+        std::vector<std::int32_t> sorted1(a, a + n1), sorted2(b, b + n2);
+        std::sort(sorted1.begin(), sorted1.end());
+        std::sort(sorted2.begin(), sorted2.end());
+        for (int i = 0; i < n1; ++i)
+            keep1[static_cast<std::size_t>(i)] =
+                std::binary_search(sorted2.begin(), sorted2.end(), a[i]);
+        for (int i = 0; i < n2; ++i)
+            keep2[static_cast<std::size_t>(i)] =
+                std::binary_search(sorted1.begin(), sorted1.end(), b[i]);
+    }
+    const auto kept1 = std::count(keep1.begin(), keep1.end(), 1);
+    const auto kept2 = std::count(keep2.begin(), keep2.end(), 1);
+    if (kept1 == n1 && kept2 == n2)
+        return false;
+    const auto gather = [offset](const std::int32_t *keys, int n,
+                                 const std::vector<std::uint8_t> &keep, long long kept,
+                                 std::vector<std::int32_t> &outKeys,
+                                 std::vector<std::int32_t> &outAt) {
+        outKeys.reserve(static_cast<std::size_t>(kept));
+        outAt.reserve(static_cast<std::size_t>(kept));
+        for (int i = 0; i < n; ++i) {
+            if (!keep[static_cast<std::size_t>(i)])
+                continue;
+            outKeys.push_back(keys[i]);
+            outAt.push_back(offset + i);
+        }
+    };
+    gather(a, n1, keep1, kept1, out.keys1, out.at1);
+    gather(b, n2, keep2, kept2, out.keys2, out.at2);
+    return true;
+}
+
+bool TDiff::search(const std::int32_t *keys1, const std::int32_t *keys2, int count1, int count2)
+{
+    static const std::int32_t none = 0;
     // Diagonals run from -max to +max; every diagonal of the comparison box lies in that range
     // and the search meets by step ceil((count1 + count2) / 2) <= max.
     m_max = std::max(count1, count2);
@@ -107,32 +220,15 @@ bool TDiff::Execute(const std::int32_t *keys1, const std::int32_t *keys2, int co
     // pages of a large array then cost no memory.
     auto forward = std::make_unique_for_overwrite<std::int32_t[]>(size);
     auto backward = std::make_unique_for_overwrite<std::int32_t[]>(size);
-    m_a = keys1;
-    m_b = keys2;
+    m_a = count1 > 0 ? keys1 : &none;
+    m_b = count2 > 0 ? keys2 : &none;
     m_forward = forward.get() + m_max;
     m_backward = backward.get() + m_max;
     m_count1 = count1;
     m_depth = 0;
-    m_pendingAdd = m_pendingRemove = m_pendingModify = DiffChange{};
-    m_start = m_lastTick = Clock::now();
-    m_met = false;
     m_forwardFurthest = 0;
     m_backwardNearest = count1;
-
-    bool ok = false;
-    try {
-        ok = CompareRange(0, 0, count1, count2);
-        flush(m_pendingModify);
-        flush(m_pendingAdd);
-        flush(m_pendingModify);
-        flush(m_pendingRemove);
-    } catch (...) {
-        std::vector<DiffChange>().swap(m_changes);
-        m_forward = m_backward = nullptr;
-        throw;
-    }
-    if (!ok)
-        std::vector<DiffChange>().swap(m_changes);
+    const bool ok = CompareRange(0, 0, count1, count2);
     m_forward = m_backward = nullptr;
     m_a = m_b = nullptr;
     return ok;
@@ -158,12 +254,12 @@ bool TDiff::CompareRange(int s1, int s2, int e1, int e2)
 
     if (a1 == b1) {
         for (int y = a2; y < b2; ++y)
-            EmitInsert(a1, y);
+            searchInsert(a1, y);
         return true;
     }
     if (a2 == b2) {
         for (int x = a1; x < b1; ++x)
-            EmitRemove(x);
+            searchRemove(x);
         return true;
     }
 
@@ -176,8 +272,8 @@ bool TDiff::CompareRange(int s1, int s2, int e1, int e2)
     if (m_depth == 0) // the searches of the outermost box have met
         m_forwardFurthest = m_backwardNearest;
     if (split.oneByOne) {
-        EmitInsert(a1, a2);
-        EmitRemove(b1 - 1);
+        searchInsert(a1, a2);
+        searchRemove(b1 - 1);
         return true;
     }
     ++m_depth;
@@ -220,7 +316,8 @@ bool TDiff::middleSnake(int s1, int s2, int e1, int e2, int a1, int a2, int b1, 
     forward[0] = a1;
     backward[delta] = b1;
     for (int D = 1; D <= max; ++D) {
-        step();
+        if (!step())
+            return false;
 
         // Forward: the furthest point on diagonal k after D edits comes from diagonal k + 1
         // (a line of sequence 2 inserted) or from k - 1 (a line of sequence 1 removed).
@@ -299,17 +396,23 @@ bool TDiff::middleSnake(int s1, int s2, int e1, int e2, int a1, int a2, int b1, 
     return false;
 }
 
-void TDiff::step()
+// False when the run is to stop.
+bool TDiff::step()
 {
+    if (m_stop && m_stop->load(std::memory_order_relaxed)) {
+        m_stopped = true;
+        return false;
+    }
     if (m_eventHook)
         m_eventHook();
     if (!m_progress)
-        return;
+        return true;
     const Clock::time_point now = Clock::now();
     if (now - m_lastTick < m_progressInterval)
-        return;
+        return true;
     m_lastTick = now;
     m_progress(estimate(now));
+    return true;
 }
 
 // While the searches of the outermost box have not met, the share of sequence 1 they have
@@ -328,6 +431,49 @@ int TDiff::estimate(Clock::time_point now)
     if (toMeet <= 0)
         return 46;
     return static_cast<int>(46 * static_cast<long double>((now - m_start).count()) / toMeet);
+}
+
+void TDiff::searchInsert(int x, int y)
+{
+    if (!m_at1) {
+        EmitInsert(x, y);
+        return;
+    }
+    matchesUpTo(x);
+    m_ry = y + 1;
+}
+
+void TDiff::searchRemove(int x)
+{
+    if (!m_at1) {
+        EmitRemove(x);
+        return;
+    }
+    matchesUpTo(x);
+    m_rx = x + 1;
+}
+
+// The reduced path runs diagonally from (rx, ry) to x: each step a match of two kept lines.
+// The lines the search never saw between two matches go out as one gap.
+void TDiff::matchesUpTo(int x)
+{
+    for (; m_rx < x; ++m_rx, ++m_ry) {
+        const int wx = m_at1[m_rx];
+        const int wy = m_at2[m_ry];
+        gapUpTo(wx, wy);
+        m_wx = wx + 1;
+        m_wy = wy + 1;
+    }
+}
+
+// Every line from (wx, wy) up to (x, y) is unmatched: insertions first, so that the deletions
+// that follow pair with them into Modify records.
+void TDiff::gapUpTo(int x, int y)
+{
+    for (int j = m_wy; j < y; ++j)
+        EmitInsert(m_wx, j);
+    for (int i = m_wx; i < x; ++i)
+        EmitRemove(i);
 }
 
 void TDiff::flush(DiffChange &pending)

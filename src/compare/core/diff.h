@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -33,7 +34,9 @@ struct DiffChange
 // Shortest edit script between two sequences of line keys (Myers' O(ND) difference in
 // linear space), handed out as Add, Delete and Modify records in the order of the edit path.
 // Two lines are equal exactly when their keys are equal, so callers pass ids from
-// MakeLineIds rather than hashes.
+// MakeLineIds rather than hashes. Lines whose key the other sequence lacks cannot be matched,
+// so the search runs without them; the run of such lines between two matches becomes its
+// insertions followed by its deletions.
 class TDiff
 {
 public:
@@ -69,6 +72,11 @@ public:
     void setProgressInterval(std::chrono::milliseconds interval) { m_progressInterval = interval; }
     // Called once for every step of the search, so that a window can process its events.
     void setEventHook(EventHook hook) { m_eventHook = std::move(hook); }
+    // A flag another thread sets to stop a run at its next step; the run then fails, with an
+    // empty list. Null: runs are not stopped.
+    void setStopFlag(const std::atomic<bool> *stop) { m_stop = stop; }
+    // Whether the last run ended because the stop flag was set.
+    bool stopped() const { return m_stopped; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -80,19 +88,39 @@ private:
         bool oneByOne;
     };
 
+    // The keys of the lines a run keeps, and where each stands in its whole sequence.
+    struct Reduced
+    {
+        std::vector<std::int32_t> keys1, keys2;
+        std::vector<std::int32_t> at1, at2;
+    };
+
+    bool run(const std::int32_t *keys1, const std::int32_t *keys2, int count1, int count2);
+    static bool reduce(const std::int32_t *a, int n1, const std::int32_t *b, int n2, int offset,
+                       Reduced &out);
+    bool search(const std::int32_t *keys1, const std::int32_t *keys2, int count1, int count2);
     bool CompareRange(int s1, int s2, int e1, int e2);
     template <bool Odd>
     bool middleSnake(int s1, int s2, int e1, int e2, int a1, int a2, int b1, int b2, Split &split);
+    // The unit edits of the search, in the coordinates it searched in.
+    void searchInsert(int x, int y);
+    void searchRemove(int x);
+    // With a reduced run: the matches of the reduced path up to line x of its sequence 1,
+    // each as the match of the two whole-sequence lines, after the gap before it.
+    void matchesUpTo(int x);
+    void gapUpTo(int x, int y);
     void EmitInsert(int x, int y);
     void EmitRemove(int x);
     void flush(DiffChange &pending);
-    void step();
+    bool step();
     int estimate(Clock::time_point now);
 
     std::vector<DiffChange> m_changes;
     ProgressHandler m_progress;
     EventHook m_eventHook;
     bool m_running = false;
+    bool m_stopped = false;
+    const std::atomic<bool> *m_stop = nullptr;
     std::chrono::milliseconds m_progressInterval{1000};
 
     // State of one run.
@@ -103,6 +131,12 @@ private:
     int m_max = 0;
     int m_count1 = 0;
     int m_depth = 0;
+    // A reduced run: where its lines stand in the whole sequences, its position on the path
+    // (rx, ry), and the position reached in the whole sequences (wx, wy).
+    const std::int32_t *m_at1 = nullptr;
+    const std::int32_t *m_at2 = nullptr;
+    int m_rx = 0, m_ry = 0;
+    int m_wx = 0, m_wy = 0;
     DiffChange m_pendingAdd{};    // absent while Count is 0
     DiffChange m_pendingRemove{}; // the pending delete
     DiffChange m_pendingModify{};

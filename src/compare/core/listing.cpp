@@ -1,6 +1,5 @@
 #include "compare/core/listing.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace Compare {
@@ -14,12 +13,23 @@ std::string_view lineAt(std::span<const std::string_view> lines, long long index
     return lines[static_cast<std::size_t>(index)];
 }
 
-// "   1 " or "   2 ", the 1-based line number in six columns, two spaces, the text.
-std::string entry(int file, long long index, std::string_view text)
+// "   1 " or "   2 ", the 1-based line number in six columns ("%6d"), two spaces, the text;
+// written into line, whose buffer serves every entry of a listing.
+std::string_view entry(std::string &line, int file, long long index, std::string_view text)
 {
-    char head[40];
-    std::snprintf(head, sizeof head, "   %d %6lld  ", file, index + 1);
-    std::string line(head);
+    char digits[24];
+    int n = 0;
+    for (unsigned long long v = static_cast<unsigned long long>(index + 1); v > 0 || n == 0;
+         v /= 10)
+        digits[n++] = static_cast<char>('0' + v % 10);
+    line.assign("   ");
+    line.push_back(static_cast<char>('0' + file));
+    line.push_back(' ');
+    if (n < 6)
+        line.append(static_cast<std::size_t>(6 - n), ' ');
+    while (n > 0)
+        line.push_back(digits[--n]);
+    line.append("  ");
     line.append(text);
     return line;
 }
@@ -38,6 +48,7 @@ void ForEachListingLine(std::string_view name1, std::string_view name2,
     sink("");
     sink("File   Line");
 
+    std::string line;
     long long p2 = 0;
     long long e1 = 0;
     for (const DiffChange &c : changes) {
@@ -45,7 +56,7 @@ void ForEachListingLine(std::string_view name1, std::string_view name2,
         switch (c.Kind) {
         case DiffKind::Add:
             for (long long q = p2; q < p2 + c.Count; ++q) {
-                sink(entry(2, q, lineAt(lines2, q)));
+                sink(entry(line, 2, q, lineAt(lines2, q)));
                 sink("");
             }
             e1 = c.Line1;
@@ -53,15 +64,15 @@ void ForEachListingLine(std::string_view name1, std::string_view name2,
             break;
         case DiffKind::Delete:
             for (long long q = c.Line1; q < static_cast<long long>(c.Line1) + c.Count; ++q) {
-                sink(entry(1, q, lineAt(lines1, q)));
+                sink(entry(line, 1, q, lineAt(lines1, q)));
                 sink("");
             }
             e1 = static_cast<long long>(c.Line1) + c.Count;
             break;
         case DiffKind::Modify:
             for (long long k = 0; k < c.Count; ++k) {
-                sink(entry(1, c.Line1 + k, lineAt(lines1, c.Line1 + k)));
-                sink(entry(2, p2 + k, lineAt(lines2, p2 + k)));
+                sink(entry(line, 1, c.Line1 + k, lineAt(lines1, c.Line1 + k)));
+                sink(entry(line, 2, p2 + k, lineAt(lines2, p2 + k)));
                 sink("");
             }
             e1 = static_cast<long long>(c.Line1) + c.Count;
