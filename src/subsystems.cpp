@@ -1,8 +1,8 @@
 #include "subsystems.h"
 
 #include "app/ui/mainwindow.h"
-#include "options/ui/optionscommands.h"
 #include "compare/ui/compareselect.h"
+#include "options/ui/optionscommands.h"
 #include "print/ui/printing.h"
 #include "search/ui/finddialog.h"
 #include "search/ui/findfilesdialog.h"

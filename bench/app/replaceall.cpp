@@ -2,9 +2,9 @@
 // entire file as the Replace dialog runs it (compile, one pass over the document's bytes, the
 // one edit applied to the view); prints the number replaced and the seconds, the mean of three
 // runs on a fresh copy of the document each.
+#include "search/core/replaceall.h"
 #include "app/core/textcodec.h"
 #include "app/ui/editorview.h"
-#include "search/core/replaceall.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,23 +10,20 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
-#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 // The tab set driven through the main window: names, markers, activation, splitting,
 // closing with the save question, shutdown.
 class TestDocumentTabs : public VellumoTest::WindowTest
 {
     Q_OBJECT
-
 
     QString file(const QString &name, const QByteArray &bytes = "text\n")
     {

@@ -12,8 +12,8 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTest>
 
@@ -24,7 +24,6 @@
 class TestFileChanges : public VellumoTest::WindowTest
 {
     Q_OBJECT
-
 
     // Another program writes the file, some milliseconds after the time it had.
     static void changeOnDisk(const QString &name, const QByteArray &bytes, int msLater = 5000)
@@ -89,8 +88,8 @@ private slots:
         m_prompts->answer(QMessageBox::Ok);  // it cannot be read
         activate();
         QCOMPARE(questions(), 1);
-        QVERIFY(m_prompts->messages().last().startsWith(QStringLiteral("Unable to open file ") +
-                                                        name));
+        QVERIFY(
+            m_prompts->messages().last().startsWith(QStringLiteral("Unable to open file ") + name));
         // The document is as it was, still modified, and the question is not asked again.
         QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("edit mine"));
         QVERIFY(tabs().CurrentView()->isModified());
@@ -218,7 +217,7 @@ private slots:
         QCOMPARE(VellumoTest::Workspace::read(a + ".bak"), QByteArray("older backup\n"));
         QCOMPARE(VellumoTest::Workspace::read(c + ".bak"), QByteArray("c\n"));
         QVERIFY(tabs().tabs()[3]->view1()->isModified()); // the untitled one
-        QVERIFY(m_prompts->asked().isEmpty()); // no save dialog
+        QVERIFY(m_prompts->asked().isEmpty());            // no save dialog
     }
 
     void stampsSeeEveryChange()

@@ -27,8 +27,8 @@
 #include <QUrl>
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 // Files through the real window: opened and saved byte for byte, backups, the refusals of
 // the save commands, reload, delete to the trash, failures that keep the document.
@@ -167,15 +167,16 @@ private slots:
         const QString link = path(QStringLiteral("link-to-a.txt"));
         QVERIFY(QFile::link(name, link));
         QDir::setCurrent(m_dir->path(QString()));
-        for (const QString &n : {name, QStringLiteral("./a.txt"), m_dir->path("sub/../a.txt"), link})
+        for (const QString &n :
+             {name, QStringLiteral("./a.txt"), m_dir->path("sub/../a.txt"), link})
             QVERIFY(tabs().OpenDocument(QFileInfo(n).absoluteFilePath(), false, false));
         QCOMPARE(tabs().documentCount(), 1);
         QCOMPARE(m_w->documentFiles()->fileTimes().size(), 1);
         // A session list naming the file twice opens it once too.
         tabs().CloseDocument(true, false);
         const QString zero = QStringLiteral("0");
-        tabs().restoreSession(
-            formatSessionList({SessionEntry{name, zero, zero, {}}, SessionEntry{link, zero, zero, {}}}));
+        tabs().restoreSession(formatSessionList(
+            {SessionEntry{name, zero, zero, {}}, SessionEntry{link, zero, zero, {}}}));
         QCOMPARE(tabs().documentCount(), 1);
     }
 

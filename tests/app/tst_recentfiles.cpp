@@ -13,15 +13,14 @@
 
 #include <QAction>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 // The recent-file menu across runs, and the project commands.
 class TestRecentFiles : public VellumoTest::WindowTest
 {
     Q_OBJECT
-
 
     void start()
     {
@@ -71,7 +70,8 @@ private slots:
         QVERIFY(tabs().CloseDocument(false, false));
         QFile::remove(gone);
         m_w->recentFiles()->MRU1Click(gone);
-        QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("The file ") + gone + " was not found."});
+        QCOMPARE(m_prompts->messages(),
+                 QStringList{QStringLiteral("The file ") + gone + " was not found."});
         QVERIFY(menuItems().isEmpty());
     }
 
@@ -89,7 +89,8 @@ private slots:
         QCOMPARE(tabs().tabs()[0]->fileName(), a);
         QCOMPARE(tabs().tabs()[1]->fileName(), b);
         // The name with a leading blank is used as written, and so is not found.
-        QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("The file  ") + a + " was not found."});
+        QCOMPARE(m_prompts->messages(),
+                 QStringList{QStringLiteral("The file  ") + a + " was not found."});
     }
 
     void newProjectListsTheOpenFiles()
@@ -104,9 +105,10 @@ private slots:
         QCOMPARE(m_prompts->asked().first().caption, QStringLiteral("New Project"));
         QCOMPARE(m_w->state().CurrentFileName(), QStringLiteral("Untitled1.pf"));
         QCOMPARE(tabs().CurrentView()->wholeText(),
-                 QStringLiteral("* Vellumo project file\r\n\r\n") + names.join(QStringLiteral("\r\n")) +
-                     QStringLiteral("\r\n"));
-        QCOMPARE(projectFileNames(QStringList{"* c", "", "ab", names[0], " x "}), QStringList{names[0]});
+                 QStringLiteral("* Vellumo project file\r\n\r\n") +
+                     names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        QCOMPARE(projectFileNames(QStringList{"* c", "", "ab", names[0], " x "}),
+                 QStringList{names[0]});
     }
 
     void favoritesAddOpenAndRemove()
@@ -125,10 +127,13 @@ private slots:
             return int(QDialog::Rejected);
         });
         m_w->action(QStringLiteral("actFileFavorites"))->trigger();
-        QCOMPARE(parseFavorites(SettingsStore::instance().stringValue(QStringLiteral("FavoriteFiles"))),
-                 QStringList{a});
-        SettingsStore::instance().setString(QStringLiteral("FavoriteFiles"), formatFavorites({a, b}));
-        QCOMPARE(parseFavorites(formatFavorites({QStringLiteral("x|y\"z")})), QStringList{"x|y\"z"});
+        QCOMPARE(
+            parseFavorites(SettingsStore::instance().stringValue(QStringLiteral("FavoriteFiles"))),
+            QStringList{a});
+        SettingsStore::instance().setString(QStringLiteral("FavoriteFiles"),
+                                            formatFavorites({a, b}));
+        QCOMPARE(parseFavorites(formatFavorites({QStringLiteral("x|y\"z")})),
+                 QStringList{"x|y\"z"});
         // Open the selected file not yet open.
         m_prompts->answerDialog([](QDialog *d) {
             auto *f = static_cast<TfrmFavorites *>(d);
@@ -145,13 +150,17 @@ private slots:
             f->folderList()->addItem(QStringLiteral("/somewhere"));
             QTest::mouseClick(f->folderList()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
             f->folderList()->clearSelection();
-            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdRemove")), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdRemove")),
+                              Qt::LeftButton);
             folders = f->filesClickedLast() ? -1 : int(f->folderList()->count());
             return int(QDialog::Rejected);
         });
         m_w->action(QStringLiteral("actFileFavorites"))->trigger();
         QCOMPARE(folders, 1);
-        QCOMPARE(parseFavorites(SettingsStore::instance().stringValue(QStringLiteral("FavoriteFiles"))).size(), 2);
+        QCOMPARE(
+            parseFavorites(SettingsStore::instance().stringValue(QStringLiteral("FavoriteFiles")))
+                .size(),
+            2);
     }
 };
 

@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QSignalSpy>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -106,7 +106,8 @@ private slots:
         const QList<SessionEntry> q = parseSessionList(QStringLiteral("/what?.txt?4?5?R|"));
         QCOMPARE(q[0].fileName, QStringLiteral("/what?.txt"));
         // Characters other than the three flags are dropped from the flags field.
-        QCOMPARE(parseSessionList(QStringLiteral("/f?1?2?A\"Z|")).first().flags, QStringLiteral("A"));
+        QCOMPARE(parseSessionList(QStringLiteral("/f?1?2?A\"Z|")).first().flags,
+                 QStringLiteral("A"));
         QCOMPARE(q[0].line, QStringLiteral("4"));
         QVERIFY(q[0].readOnly());
     }

@@ -87,14 +87,14 @@ private slots:
                 continue;
             const bool notYet = own.contains(QLatin1String("Not available yet"));
             if (notYet != pending.contains(name))
-                wrong << name + (notYet ? QStringLiteral(" is built but its help says it is not")
-                                        : QStringLiteral(" is not built but its help describes it"));
+                wrong << name + (notYet
+                                     ? QStringLiteral(" is built but its help says it is not")
+                                     : QStringLiteral(" is not built but its help describes it"));
         }
         for (auto it = anyBuilt.cbegin(); it != anyBuilt.cend(); ++it) {
             const QString page = it.key().section(QLatin1Char('#'), 0, 0);
             const QString anchor = it.key().section(QLatin1Char('#'), 1);
-            if (anchor.isEmpty() || !anchor.startsWith(QLatin1String("act")) ||
-                findCommand(anchor))
+            if (anchor.isEmpty() || !anchor.startsWith(QLatin1String("act")) || findCommand(anchor))
                 continue; // a command's own section is checked above
             const QString text = section(readHelp(page), anchor);
             if (it.value() && text.contains(QLatin1String("Not available yet")))

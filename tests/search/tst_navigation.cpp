@@ -20,7 +20,6 @@ class TestNavigation : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
-
     EditorView *open(const QByteArray &text)
     {
         m_w->tabs()->OpenDocument(m_dir->write(QStringLiteral("nav.txt"), text), false, false);

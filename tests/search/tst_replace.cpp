@@ -14,8 +14,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -42,7 +42,10 @@ class TestReplace : public VellumoTest::WindowTest
         return d;
     }
     static void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
-    QString lastMessage() const { return m_prompts->messages().value(m_prompts->messages().size() - 1); }
+    QString lastMessage() const
+    {
+        return m_prompts->messages().value(m_prompts->messages().size() - 1);
+    }
 
 private slots:
     void initTestCase()
@@ -95,15 +98,18 @@ private slots:
         QTest::addColumn<bool>("wholeWord");
         QTest::addColumn<QByteArray>("result");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no match") << QByteArray("one\n") << "x" << "y" << false << false
-                                  << QByteArray("one\n") << "Replaced 0 occurrences";
-        QTest::newRow("a by aa") << QByteArray("aaa\n") << "a" << "aa" << false << false
-                                 << QByteArray("aaaaaa\n") << "Replaced 3 occurrences";
-        QTest::newRow("match case") << QByteArray("Foo foo\n") << "Foo" << "Bar" << true << false
-                                    << QByteArray("Bar foo\n") << "Replaced 1 occurrences";
-        QTest::newRow("whole word") << QByteArray("cat concat\n") << "cat" << "dog" << false
-                                    << true << QByteArray("dog concat\n")
-                                    << "Replaced 1 occurrences";
+        QTest::newRow("no match") << QByteArray("one\n") << "x"
+                                  << "y" << false << false << QByteArray("one\n")
+                                  << "Replaced 0 occurrences";
+        QTest::newRow("a by aa") << QByteArray("aaa\n") << "a"
+                                 << "aa" << false << false << QByteArray("aaaaaa\n")
+                                 << "Replaced 3 occurrences";
+        QTest::newRow("match case")
+            << QByteArray("Foo foo\n") << "Foo"
+            << "Bar" << true << false << QByteArray("Bar foo\n") << "Replaced 1 occurrences";
+        QTest::newRow("whole word")
+            << QByteArray("cat concat\n") << "cat"
+            << "dog" << false << true << QByteArray("dog concat\n") << "Replaced 1 occurrences";
     }
     void replaceAll()
     {
@@ -137,8 +143,8 @@ private slots:
     {
         EditorView *v = open(QStringLiteral("sel.txt"), "aa aa aa aa\n");
         v->selectRange(1, 0, 7, 0, false); // "a aa a": the pairs at both ends are cut
-        TfrmReplace *d = dialog(QStringLiteral("aa"), QStringLiteral("X"),
-                                TfrmReplace::SelectionOnly);
+        TfrmReplace *d =
+            dialog(QStringLiteral("aa"), QStringLiteral("X"), TfrmReplace::SelectionOnly);
         m_prompts->answer(QMessageBox::Ok);
         click(d->cmdReplaceAll);
         QCOMPARE(v->line(0), QStringLiteral("aa X aa aa"));
@@ -175,8 +181,8 @@ private slots:
         EditorView *a = open(QStringLiteral("a.txt"), "old\n");
         EditorView *b = open(QStringLiteral("b.txt"), "nothing\n");
         EditorView *c = open(QStringLiteral("c.txt"), "old old\n");
-        TfrmReplace *d = dialog(QStringLiteral("old"), QStringLiteral("new"),
-                                TfrmReplace::AllOpenFiles);
+        TfrmReplace *d =
+            dialog(QStringLiteral("old"), QStringLiteral("new"), TfrmReplace::AllOpenFiles);
         m_prompts->answer(QMessageBox::Ok);
         click(d->cmdReplaceAll);
         QCOMPARE(lastMessage(), QStringLiteral("Replaced 3 occurrences in 2 files"));
@@ -199,8 +205,8 @@ private slots:
         LongTask::setThreshold(0); // every run goes to the worker thread
         TfrmReplace *d = dialog(QStringLiteral("word"), QStringLiteral("w"));
         // Esc comes before the worker can finish: the run stops, nothing changes.
-        QCoreApplication::postEvent(m_w.get(),
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            m_w.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         click(d->cmdReplaceAll);
         QCOMPARE(v->bytes(), text);
         QVERIFY(!v->isModified());

@@ -50,19 +50,18 @@ private slots:
                                         << false << false << 0 << -1 << QByteArray("aaaaaa\n") << 3;
         QTest::newRow("no match") << QByteArray("one\ntwo\n") << "x" << QByteArray("y") << false
                                   << false << false << 0 << -1 << QByteArray("one\ntwo\n") << 0;
-        QTest::newRow("match case") << QByteArray("Foo foo\n") << "Foo" << QByteArray("Bar")
-                                    << false << true << false << 0 << -1
-                                    << QByteArray("Bar foo\n") << 1;
-        QTest::newRow("ignore case") << QByteArray("Foo foo\n") << "foo" << QByteArray("x")
-                                     << false << false << false << 0 << -1
-                                     << QByteArray("x x\n") << 2;
-        QTest::newRow("whole word") << QByteArray("cat concat cat.\n") << "cat" << QByteArray("dog")
-                                    << false << false << true << 0 << -1
-                                    << QByteArray("dog concat dog.\n") << 2;
+        QTest::newRow("match case")
+            << QByteArray("Foo foo\n") << "Foo" << QByteArray("Bar") << false << true << false << 0
+            << -1 << QByteArray("Bar foo\n") << 1;
+        QTest::newRow("ignore case") << QByteArray("Foo foo\n") << "foo" << QByteArray("x") << false
+                                     << false << false << 0 << -1 << QByteArray("x x\n") << 2;
+        QTest::newRow("whole word")
+            << QByteArray("cat concat cat.\n") << "cat" << QByteArray("dog") << false << false
+            << true << 0 << -1 << QByteArray("dog concat dog.\n") << 2;
         // Every match the engine reports, not the first match's text.
-        QTest::newRow("regex each match") << QByteArray("abc axc abc\n") << "a.c" << QByteArray("-")
-                                          << true << false << false << 0 << -1
-                                          << QByteArray("- - -\n") << 3;
+        QTest::newRow("regex each match")
+            << QByteArray("abc axc abc\n") << "a.c" << QByteArray("-") << true << false << false
+            << 0 << -1 << QByteArray("- - -\n") << 3;
         QTest::newRow("replacement is literal")
             << QByteArray("a.b\n") << "." << QByteArray("\\1$&") << false << false << false << 0
             << -1 << QByteArray("a\\1$&b\n") << 1;
@@ -76,11 +75,10 @@ private slots:
                                        << false << false << 0 << -1 << QByteArray("bXb\n") << 1;
         // From the caret: the text before it is context, never changed.
         QTest::newRow("from mid-line") << QByteArray("aXa aXa\n") << "a" << QByteArray("b") << false
-                                       << false << false << 4 << -1 << QByteArray("aXa bXb\n")
-                                       << 2;
-        QTest::newRow("line start is context") << QByteArray("ab ab\n") << "^ab" << QByteArray("x")
-                                               << true << false << false << 2 << -1
-                                               << QByteArray("ab ab\n") << 0;
+                                       << false << false << 4 << -1 << QByteArray("aXa bXb\n") << 2;
+        QTest::newRow("line start is context")
+            << QByteArray("ab ab\n") << "^ab" << QByteArray("x") << true << false << false << 2
+            << -1 << QByteArray("ab ab\n") << 0;
         // The selection only: a match that reaches past it, or begins one character before
         // it, stays.
         QTest::newRow("selection inside a line")
@@ -124,10 +122,10 @@ private slots:
         QTest::newRow("lines 2 and 3 of five")
             << QByteArray("one\nx two\nx three\nfour\nfive\n") << "x" << 0 << 99
             << QByteArray("one\nfour\nfive\n") << 2;
-        QTest::newRow("only in the range") << QByteArray("x\nx\nx\n") << "x" << 1 << 1
-                                           << QByteArray("x\nx\n") << 1;
-        QTest::newRow("CR LF lines") << QByteArray("a\r\nx\r\nb") << "x" << 0 << 99
-                                     << QByteArray("a\r\nb") << 1;
+        QTest::newRow("only in the range")
+            << QByteArray("x\nx\nx\n") << "x" << 1 << 1 << QByteArray("x\nx\n") << 1;
+        QTest::newRow("CR LF lines")
+            << QByteArray("a\r\nx\r\nb") << "x" << 0 << 99 << QByteArray("a\r\nb") << 1;
         QTest::newRow("the empty last line is no line to delete")
             << QByteArray("a\n") << "^$" << 0 << 99 << QByteArray("a\n") << 0;
     }

@@ -84,7 +84,8 @@ FileDialogResult ScriptedPrompts::fileDialog(const FileDialogRequest &r)
 
 std::optional<QFont> ScriptedPrompts::font(const QFont &, const QString &caption)
 {
-    m_asked << Question{Question::Kind::Font, caption, caption, QMessageBox::NoIcon, {}, QMessageBox::NoButton, {}};
+    m_asked << Question{Question::Kind::Font,  caption, caption, QMessageBox::NoIcon, {},
+                        QMessageBox::NoButton, {}};
     QFont f;
     if (!take(f, QStringLiteral("font dialog")))
         return std::nullopt;
@@ -93,7 +94,8 @@ std::optional<QFont> ScriptedPrompts::font(const QFont &, const QString &caption
 
 std::optional<QColor> ScriptedPrompts::color(const QColor &, const QString &caption)
 {
-    m_asked << Question{Question::Kind::Color, caption, caption, QMessageBox::NoIcon, {}, QMessageBox::NoButton, {}};
+    m_asked << Question{Question::Kind::Color, caption, caption, QMessageBox::NoIcon, {},
+                        QMessageBox::NoButton, {}};
     QColor c;
     if (!take(c, QStringLiteral("colour dialog")))
         return std::nullopt;

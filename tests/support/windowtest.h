@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/documenttab.h"
 #include "app/ui/documentfiles.h"
+#include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
 #include "app/ui/mainwindow.h"

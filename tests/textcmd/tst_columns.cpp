@@ -1,7 +1,7 @@
 #include "testenv.h"
 #include "textcmd/core/columns.h"
-#include "textcmd/core/linejobcontrol.h"
 #include "textcmd/core/linebytes.h"
+#include "textcmd/core/linejobcontrol.h"
 
 #include <QTest>
 

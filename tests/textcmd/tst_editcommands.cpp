@@ -4,9 +4,9 @@
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
-#include "windowtest.h"
 #include "textcmd/ui/editcommands.h"
 #include "textcmd/ui/textaccess.h"
+#include "windowtest.h"
 #include "workspace.h"
 
 #include <QAction>
@@ -18,7 +18,6 @@
 class TestEditCommands : public VellumoTest::WindowTest
 {
     Q_OBJECT
-
 
     EditorView *open(const QByteArray &text)
     {

@@ -10,7 +10,10 @@ void RecentList::add(const QString &name)
         m_names.removeLast();
 }
 
-void RecentList::remove(const QString &name) { m_names.removeAll(name); }
+void RecentList::remove(const QString &name)
+{
+    m_names.removeAll(name);
+}
 
 void RecentList::setNames(const QStringList &names)
 {
@@ -73,7 +76,8 @@ QString formatFavorites(const QStringList &entries)
     QString out;
     for (QString e : entries) {
         if (e.contains(QLatin1Char('|')) || e.contains(QLatin1Char('"')))
-            e = QLatin1Char('"') + e.replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+            e = QLatin1Char('"') + e.replace(QLatin1String("\""), QLatin1String("\"\"")) +
+                QLatin1Char('"');
         out += e + QLatin1Char('|');
     }
     return out;

@@ -38,9 +38,15 @@ const SettingRow *findMainSetting(const QString &name);
 #define VELLUMO_SETTING_CPP_Bool bool
 #define VELLUMO_SETTING_CPP_Int int
 #define VELLUMO_SETTING_CPP_String QString
-#define VELLUMO_SETTING_ACCESSORS(name, type, def)                                             \
-    VELLUMO_SETTING_CPP_##type name() const { return type##Read(QStringLiteral(#name)); }     \
-    void set##name(const VELLUMO_SETTING_CPP_##type &v) { type##Write(QStringLiteral(#name), v); }
+#define VELLUMO_SETTING_ACCESSORS(name, type, def)                                                 \
+    VELLUMO_SETTING_CPP_##type name() const                                                        \
+    {                                                                                              \
+        return type##Read(QStringLiteral(#name));                                                  \
+    }                                                                                              \
+    void set##name(const VELLUMO_SETTING_CPP_##type &v)                                            \
+    {                                                                                              \
+        type##Write(QStringLiteral(#name), v);                                                     \
+    }
 
 class SettingsStore : public QObject
 {

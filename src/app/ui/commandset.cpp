@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
-#include <QProxyStyle>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QToolBar>
 #include <QWidget>
 

@@ -75,10 +75,10 @@ void DocumentFiles::showNotFound(const QString &name)
 
 void DocumentFiles::showUnableToOpen(const QString &name, const QString &reason)
 {
-    ShowAppMessage(QStringLiteral("Unable to open file ") + name + QStringLiteral(" -\n") +
-                       (reason.isEmpty() ? QStringLiteral("It may be in use by another application")
-                                         : reason),
-                   {}, {QMessageBox::Warning, QMessageBox::Ok});
+    ShowAppMessage(
+        QStringLiteral("Unable to open file ") + name + QStringLiteral(" -\n") +
+            (reason.isEmpty() ? QStringLiteral("It may be in use by another application") : reason),
+        {}, {QMessageBox::Warning, QMessageBox::Ok});
 }
 
 static QString notEnoughMemory(const QString &name, qint64 size)
@@ -193,12 +193,11 @@ bool DocumentFiles::mayOverwrite(const QString &name, bool autosave)
     // Autosave never decides for the user: the question comes when the window is active.
     if (autosave)
         return false;
-    const auto answer =
-        ShowAppMessage(QStringLiteral("The file ") + name +
-                           QStringLiteral(" has been changed by another program since it was "
-                                          "opened. Do you want to overwrite it?"),
-                       {}, {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                            QMessageBox::No});
+    const auto answer = ShowAppMessage(
+        QStringLiteral("The file ") + name +
+            QStringLiteral(" has been changed by another program since it was "
+                           "opened. Do you want to overwrite it?"),
+        {}, {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No});
     return answer == QMessageBox::Yes;
 }
 
@@ -283,8 +282,8 @@ bool DocumentFiles::reloadFromDisk(DocumentTab *tab)
     const QString name = tab->fileName();
     QFile f;
     if (!FsPath::isRegularFile(name) || !openByName(f, name)) {
-        showUnableToOpen(name, FsPath::isDir(name) ? QStringLiteral("It is a folder")
-                                                    : systemReason());
+        showUnableToOpen(name,
+                         FsPath::isDir(name) ? QStringLiteral("It is a folder") : systemReason());
         return false;
     }
     const std::optional<FileIdentity> identity = FsPath::identityOf(int(f.handle()));

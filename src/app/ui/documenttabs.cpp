@@ -36,13 +36,13 @@ DocumentTabs::DocumentTabs(TfrmMain *main) : QObject(main), m_main(main)
     // Views reconfigure themselves when a setting they show changes.
     connect(&settings(), &SettingsStore::changed, this, [this](const QString &name) {
         static const QStringList viewSettings = {
-            QStringLiteral("ShowLineNumbers"), QStringLiteral("ShowBookmarkNumbers"),
-            QStringLiteral("ShowSpaces"),      QStringLiteral("ShowRightMargin"),
-            QStringLiteral("RightMarginPos"),  QStringLiteral("WordWrapBreak"),
-            QStringLiteral("IndentSpaces"),    QStringLiteral("SpacesInTab"),
-            QStringLiteral("ReplaceTabs"),     QStringLiteral("AutoIndent"),
-            QStringLiteral("OverwriteBlocks"), QStringLiteral("HighlightURL"),
-            QStringLiteral("BackgroundColor"), QStringLiteral("LineHighlightType"),
+            QStringLiteral("ShowLineNumbers"),   QStringLiteral("ShowBookmarkNumbers"),
+            QStringLiteral("ShowSpaces"),        QStringLiteral("ShowRightMargin"),
+            QStringLiteral("RightMarginPos"),    QStringLiteral("WordWrapBreak"),
+            QStringLiteral("IndentSpaces"),      QStringLiteral("SpacesInTab"),
+            QStringLiteral("ReplaceTabs"),       QStringLiteral("AutoIndent"),
+            QStringLiteral("OverwriteBlocks"),   QStringLiteral("HighlightURL"),
+            QStringLiteral("BackgroundColor"),   QStringLiteral("LineHighlightType"),
             QStringLiteral("LineHighlightColor")};
         if (viewSettings.contains(name))
             forEachView([this](EditorView *v) { configureView(v); });
@@ -62,9 +62,8 @@ DocumentTabs::DocumentTabs(TfrmMain *main) : QObject(main), m_main(main)
 void DocumentTabs::registerCommands()
 {
     CommandSet &c = m_main->commands();
-    c.bind(Cmd::actFileNew, [this] {
-        OpenDocument(m_main->state().takeUntitledName(), true, false);
-    });
+    c.bind(Cmd::actFileNew,
+           [this] { OpenDocument(m_main->state().takeUntitledName(), true, false); });
     c.bind(Cmd::actFileClose, [this] { CloseDocument(false, true); });
     c.bind(Cmd::actFileCloseAll, [this] { CloseAllDocuments(true); });
     c.bind(Cmd::actNextWindow, [this] { nextWindow(1); });
@@ -262,7 +261,8 @@ void DocumentTabs::SelectSyntaxScheme(DocumentTab *tab)
     // Setting a lexer restyles the whole document at once, which takes seconds for a large
     // one: a view keeps the lexer it has while its scheme stays the same.
     auto apply = [&](EditorView *v) {
-        if (v->property("schemeName").toString() == name && (v->syntaxLexer() != nullptr) == !!scheme)
+        if (v->property("schemeName").toString() == name &&
+            (v->syntaxLexer() != nullptr) == !!scheme)
             return;
         v->setProperty("schemeName", name);
         if (!scheme) {

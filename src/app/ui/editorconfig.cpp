@@ -78,8 +78,7 @@ AppFonts LoadFonts()
     return fonts;
 }
 
-ViewSetup currentViewSetup(const AppFonts &fonts, bool columnBlockMode,
-                           bool overwrite)
+ViewSetup currentViewSetup(const AppFonts &fonts, bool columnBlockMode, bool overwrite)
 {
     SettingsStore &s = settings();
     ViewSetup v;

@@ -48,8 +48,7 @@ struct ViewSetup
 };
 
 // The view flags (line numbers, bookmark numbers, spaces, right margin) are settings.
-ViewSetup currentViewSetup(const AppFonts &fonts, bool columnBlockMode,
-                           bool overwrite);
+ViewSetup currentViewSetup(const AppFonts &fonts, bool columnBlockMode, bool overwrite);
 void ConfigureView(EditorView *view, const ViewSetup &setup);
 
 // The word delimiters of every view, besides the codes 0 to 32.

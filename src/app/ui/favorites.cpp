@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-static SettingsStore &settings() { return SettingsStore::instance(); }
+static SettingsStore &settings()
+{
+    return SettingsStore::instance();
+}
 
 TfrmFavorites::TfrmFavorites(TfrmMain *main, DocumentTabs *tabs, FileCommands *files)
     : QDialog(main), m_main(main), m_tabs(tabs), m_fileCommands(files)
@@ -77,7 +80,8 @@ TfrmFavorites::TfrmFavorites(TfrmMain *main, DocumentTabs *tabs, FileCommands *f
         req.directory = m_main->state().LastOpenDir();
         addFiles(prompts().fileDialog(req).files);
     });
-    connect(m_addActive, &QPushButton::clicked, this, [this] { addFiles({m_main->state().CurrentFileName()}); });
+    connect(m_addActive, &QPushButton::clicked, this,
+            [this] { addFiles({m_main->state().CurrentFileName()}); });
     connect(m_addAllOpen, &QPushButton::clicked, this, [this] {
         QStringList names;
         for (DocumentTab *t : m_tabs->tabsInCreationOrder())
@@ -120,7 +124,8 @@ void TfrmFavorites::fill()
     QStringList files, folders;
     for (const QString &f : parseFavorites(settings().stringValue(QStringLiteral("FavoriteFiles"))))
         addFavorite(files, f);
-    for (const QString &f : parseFavorites(settings().stringValue(QStringLiteral("FavoriteFolders"))))
+    for (const QString &f :
+         parseFavorites(settings().stringValue(QStringLiteral("FavoriteFolders"))))
         addFavorite(folders, f);
     setLists(m_files, files);
     setLists(m_folders, folders);
@@ -163,7 +168,8 @@ void TfrmFavorites::writeBack()
     if (m_filesChanged)
         settings().setString(QStringLiteral("FavoriteFiles"), formatFavorites(entries(m_files)));
     if (m_foldersChanged)
-        settings().setString(QStringLiteral("FavoriteFolders"), formatFavorites(entries(m_folders)));
+        settings().setString(QStringLiteral("FavoriteFolders"),
+                             formatFavorites(entries(m_folders)));
 }
 
 void TfrmFavorites::run()

@@ -124,8 +124,9 @@ void FileCommands::saveCopyAs()
         return;
     const QString name = askOtherName(
         QStringLiteral("Save Copy As"),
-        tab->kind() == DocumentTab::New ? m_main->state().LastOpenDir() + QLatin1Char('/') + tab->fileName()
-                                        : m_main->state().CurrentFileName(),
+        tab->kind() == DocumentTab::New
+            ? m_main->state().LastOpenDir() + QLatin1Char('/') + tab->fileName()
+            : m_main->state().CurrentFileName(),
         tab->kind() != DocumentTab::New,
         QStringLiteral("Copy must be saved under a different name"),
         QStringLiteral("The copy cannot be saved under the name of a file that is already open"));
@@ -140,8 +141,9 @@ void FileCommands::saveSelectionAs()
     if (!v || !v->hasSelection())
         return;
     const QString name = askOtherName(
-        QStringLiteral("Save Selection to File"), QFileInfo(m_main->state().CurrentFileName()).absolutePath(),
-        true, QStringLiteral("Selection must be saved under a different name"),
+        QStringLiteral("Save Selection to File"),
+        QFileInfo(m_main->state().CurrentFileName()).absolutePath(), true,
+        QStringLiteral("Selection must be saved under a different name"),
         QStringLiteral(
             "The selection cannot be saved under the name of a file that is already open"));
     if (name.isEmpty())

@@ -23,8 +23,7 @@ public:
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
             m_control.cancel();
             return true;
         }
@@ -68,7 +67,8 @@ bool LongTask::run(Workspace &ws, const QString &what, size_t inputSize, size_t 
         QEventLoop loop;
         QTimer progress;
         auto show = [&] {
-            const int percent = total > 0 ? int(qMin<size_t>(100, control.done() * 100 / total)) : 0;
+            const int percent =
+                total > 0 ? int(qMin<size_t>(100, control.done() * 100 / total)) : 0;
             ws.showStatus(QStringLiteral(" %1... %2% (Esc stops)").arg(what).arg(percent));
         };
         QObject::connect(&progress, &QTimer::timeout, &loop, show);
@@ -76,7 +76,8 @@ bool LongTask::run(Workspace &ws, const QString &what, size_t inputSize, size_t 
         show();
         std::thread worker([&] {
             work(control);
-            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
         });
         loop.exec();
         worker.join();

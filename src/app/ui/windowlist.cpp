@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 DocumentTab *chooseFromWindowList(QWidget *parent, const QList<DocumentTab *> &documents)

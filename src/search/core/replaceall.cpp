@@ -78,8 +78,8 @@ TextEdit replaceAllIn(CompiledSearch &c, std::string_view text, size_t from, siz
     return b.finish();
 }
 
-TextEdit deleteMatchingLines(CompiledSearch &c, std::string_view text, int firstLine,
-                             int lastLine, TaskControl *control)
+TextEdit deleteMatchingLines(CompiledSearch &c, std::string_view text, int firstLine, int lastLine,
+                             TaskControl *control)
 {
     EditBuilder b{text, {}};
     if (lastLine < firstLine)

@@ -31,5 +31,5 @@ TextEdit replaceAllIn(CompiledSearch &c, std::string_view text, size_t from, siz
 
 // Deletes each line from firstLine to lastLine (0-based, inclusive) that holds a match, with
 // its line break. The empty line after a final line break holds nothing to delete.
-TextEdit deleteMatchingLines(CompiledSearch &c, std::string_view text, int firstLine,
-                             int lastLine, TaskControl *control = nullptr);
+TextEdit deleteMatchingLines(CompiledSearch &c, std::string_view text, int firstLine, int lastLine,
+                             TaskControl *control = nullptr);

@@ -274,7 +274,7 @@ QWidget *TfrmFind::buildControls()
 TfrmFind *TfrmFind::of(Workspace &ws)
 {
     if (auto *d = ws.window()->findChild<TfrmFind *>(QStringLiteral("frmFind"),
-                                                      Qt::FindDirectChildrenOnly))
+                                                     Qt::FindDirectChildrenOnly))
         return d;
     return new TfrmFind(ws);
 }

@@ -2,8 +2,8 @@
 
 #include "app/ui/commandset.h"
 #include "app/ui/editorview.h"
-#include "app/ui/workspace.h"
 #include "app/ui/prompts.h"
+#include "app/ui/workspace.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -30,7 +30,8 @@ TfrmGoToLine::TfrmGoToLine(Mode mode, int current, QWidget *parent) : QDialog(pa
     box->setObjectName(QStringLiteral("grpAction"));
     m_group = new QButtonGroup(this);
     const QStringList items =
-        line ? QStringList{QStringLiteral("&Go to given line number"), QStringLiteral("Move &up given number of lines"),
+        line ? QStringList{QStringLiteral("&Go to given line number"),
+                           QStringLiteral("Move &up given number of lines"),
                            QStringLiteral("Move &down given number of lines")}
              : QStringList{QStringLiteral("&Go to given column number"),
                            QStringLiteral("Move &left given number of columns"),
@@ -61,8 +62,14 @@ TfrmGoToLine::TfrmGoToLine(Mode mode, int current, QWidget *parent) : QDialog(pa
     m_spin->setFocus();
 }
 
-int TfrmGoToLine::number() const { return m_spin->value(); }
-TfrmGoToLine::Action TfrmGoToLine::action() const { return Action(qMax(0, m_group->checkedId())); }
+int TfrmGoToLine::number() const
+{
+    return m_spin->value();
+}
+TfrmGoToLine::Action TfrmGoToLine::action() const
+{
+    return Action(qMax(0, m_group->checkedId()));
+}
 
 int goToTarget(int current, int number, TfrmGoToLine::Action action)
 {

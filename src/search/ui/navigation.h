@@ -14,8 +14,17 @@ class TfrmGoToLine : public QDialog
 {
     Q_OBJECT
 public:
-    enum class Mode { Line, Column };
-    enum Action { GoTo = 0, Back = 1, Forward = 2 }; // up/left, down/right
+    enum class Mode
+    {
+        Line,
+        Column
+    };
+    enum Action
+    {
+        GoTo = 0,
+        Back = 1,
+        Forward = 2
+    }; // up/left, down/right
 
     TfrmGoToLine(Mode mode, int current, QWidget *parent = nullptr);
 

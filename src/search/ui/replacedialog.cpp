@@ -162,13 +162,12 @@ QWidget *TfrmReplace::buildControls()
     typeLayout->addWidget(optRegexp);
     typeLayout->addWidget(lblNote);
     middle->addWidget(type, 1);
-    grpScope = named(new RadioGroup(QStringLiteral(" Replace scope "),
-                                    {QStringLiteral("From &cursor down"),
-                                     QStringLiteral("&Entire file"),
-                                     QStringLiteral("Selected text &only"),
-                                     QStringLiteral("A&ll open files")},
-                                    panel),
-                     "grpScope");
+    grpScope = named(
+        new RadioGroup(QStringLiteral(" Replace scope "),
+                       {QStringLiteral("From &cursor down"), QStringLiteral("&Entire file"),
+                        QStringLiteral("Selected text &only"), QStringLiteral("A&ll open files")},
+                       panel),
+        "grpScope");
     grpScope->setItemIndex(FromCursor);
     middle->addWidget(grpScope);
     grid->addLayout(middle);
@@ -183,7 +182,7 @@ QWidget *TfrmReplace::buildControls()
 TfrmReplace *TfrmReplace::open(Workspace &ws)
 {
     auto *d = ws.window()->findChild<TfrmReplace *>(QStringLiteral("frmReplace"),
-                                                     Qt::FindDirectChildrenOnly);
+                                                    Qt::FindDirectChildrenOnly);
     if (!d)
         d = new TfrmReplace(ws);
     d->show();

@@ -117,7 +117,8 @@ bool isNumber(QStringView field, QStringView decimalSeparator)
     return true;
 }
 
-QStringList fixedToDelimited(const QStringList &lines, const ToDelimitedOptions &o, LineJobControl *job)
+QStringList fixedToDelimited(const QStringList &lines, const ToDelimitedOptions &o,
+                             LineJobControl *job)
 {
     QStringList out;
     out.reserve(lines.size());

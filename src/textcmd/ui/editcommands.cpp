@@ -52,8 +52,10 @@ EditCommands::EditCommands(Workspace &ws) : QObject(&ws), m_ws(ws)
     c.bind(Cmd::actCutAppend, [append] { append(true); });
     c.bind(Cmd::actCopyAppend, [append] { append(false); });
     const QLocale locale;
-    caseCommand(Cmd::actUpperCase, [locale](const QString &t) { return TextCase::upper(t, locale); });
-    caseCommand(Cmd::actLowerCase, [locale](const QString &t) { return TextCase::lower(t, locale); });
+    caseCommand(Cmd::actUpperCase,
+                [locale](const QString &t) { return TextCase::upper(t, locale); });
+    caseCommand(Cmd::actLowerCase,
+                [locale](const QString &t) { return TextCase::lower(t, locale); });
     caseCommand(Cmd::actInvertCase, &TextCase::invert);
     caseCommand(Cmd::actProperCase,
                 [locale](const QString &t) { return TextCase::properCase(t, locale); });

@@ -80,8 +80,9 @@ TextToolCommands::TextToolCommands(Workspace &ws)
         if (!v || !confirmWholeFile(v, QStringLiteral("This will invert the entire file.\n"
                                                       "Do you want to proceed?")))
             return;
-        rewriteLines(v, QStringLiteral("Inverting lines"),
-                     [](const QStringList &l, LineJobControl &) { return LineOps::invertLines(l); });
+        rewriteLines(
+            v, QStringLiteral("Inverting lines"),
+            [](const QStringList &l, LineJobControl &) { return LineOps::invertLines(l); });
     });
     c.bind(Cmd::actDeleteBlankLines, [this] {
         EditorView *v = editableView();

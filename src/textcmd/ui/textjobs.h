@@ -31,9 +31,9 @@ public:
         qsizetype size = 0; // the input's size in characters or bytes
         // A change to this view's document stops the job, and closing it drops the result.
         EditorView *source = nullptr;
-        bool blocksAutosave = true;             // the job will rewrite its source
+        bool blocksAutosave = true;                 // the job will rewrite its source
         std::function<void(LineJobControl &)> work; // on the worker: no widgets, no views
-        std::function<void()> apply;            // on the window's thread
+        std::function<void()> apply;                // on the window's thread
     };
 
     explicit TextJobs(Workspace &ws);
