@@ -457,13 +457,7 @@ void TfrmFindFiles::showEvent(QShowEvent *e)
 
 void TfrmFindFiles::FormShow()
 {
-    const SearchHistory &h = SearchHistory::shared();
-    // The find box is seeded from the editor only while a document is open.
-    const QString find = m_ws.currentDocument() ? seededFindText(m_ws, cboFind->currentText())
-                                                : cboFind->currentText();
-    setHistoryBox(cboFind, h.findTexts, find);
-    setHistoryBox(cboFiles, h.fileMasks, SeedFromHistory(h.fileMasks));
-    setHistoryBox(cboDir, h.directories, SeedFromHistory(h.directories));
+    seedSearchBoxes(m_ws, cboFind, nullptr, cboFiles, cboDir);
     updateButtons();
     cboFind->setFocus();
     cboFind->lineEdit()->selectAll();

@@ -210,9 +210,7 @@ void TfrmReplace::showEvent(QShowEvent *e)
 
 void TfrmReplace::FormShow()
 {
-    SearchHistory &h = SearchHistory::shared();
-    setHistoryBox(cboFind, h.findTexts, seededFindText(m_ws, cboFind->currentText()));
-    setHistoryBox(cboReplace, h.replaceTexts, SeedFromHistory(h.replaceTexts));
+    seedSearchBoxes(m_ws, cboFind, cboReplace, nullptr, nullptr);
     // When shown, the scope does not disable Find Next; from the next change it does.
     m_found = false;
     cmdReplace->setEnabled(false);

@@ -265,14 +265,7 @@ void TfrmReplaceFiles::showEvent(QShowEvent *e)
 
 void TfrmReplaceFiles::FormShow()
 {
-    const SearchHistory &h = SearchHistory::shared();
-    // The find box is seeded from the editor only while a document is open.
-    const QString find = m_ws.currentDocument() ? seededFindText(m_ws, cboFind->currentText())
-                                                : cboFind->currentText();
-    setHistoryBox(cboFind, h.findTexts, find);
-    setHistoryBox(cboReplace, h.replaceTexts, SeedFromHistory(h.replaceTexts));
-    setHistoryBox(cboFiles, h.fileMasks, SeedFromHistory(h.fileMasks));
-    setHistoryBox(cboDir, h.directories, SeedFromHistory(h.directories));
+    seedSearchBoxes(m_ws, cboFind, cboReplace, cboFiles, cboDir);
     updateButtons();
     cboFind->setFocus();
     cboFind->lineEdit()->selectAll();

@@ -78,6 +78,20 @@ void setHistoryBox(QComboBox *box, const QStringList &history, const QString &te
     box->setEditText(text);
 }
 
+void seedSearchBoxes(Workspace &ws, QComboBox *find, QComboBox *replace, QComboBox *files,
+                     QComboBox *dir)
+{
+    const SearchHistory &h = SearchHistory::shared();
+    const QString text =
+        ws.currentDocument() ? seededFindText(ws, find->currentText()) : find->currentText();
+    setHistoryBox(find, h.findTexts, text);
+    const std::pair<QComboBox *, const QStringList *> others[] = {
+        {replace, &h.replaceTexts}, {files, &h.fileMasks}, {dir, &h.directories}};
+    for (const auto &[box, history] : others)
+        if (box)
+            setHistoryBox(box, *history, SeedFromHistory(*history));
+}
+
 void placeAtTopRight(QDialog *dialog, const QWidget *main)
 {
     const QRect m = main->geometry();

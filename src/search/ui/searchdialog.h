@@ -40,6 +40,11 @@ QString seededFindText(Workspace &ws, const QString &current);
 // Shows a history in a box's drop-down with text in the box, without announcing a change.
 void setHistoryBox(QComboBox *box, const QStringList &history, const QString &text);
 
+// Fills a search dialog's boxes as it opens: the find text seeded from the editor (while a
+// document is open), the others (any of them may be null) from their own histories.
+void seedSearchBoxes(Workspace &ws, QComboBox *find, QComboBox *replace, QComboBox *files,
+                     QComboBox *dir);
+
 // Find and Replace open at the main window's top right, 30 pixels in from its edges.
 void placeAtTopRight(QDialog *dialog, const QWidget *main);
 
