@@ -1,6 +1,7 @@
 #include "subsystems.h"
 
 #include "app/ui/mainwindow.h"
+#include "app/ui/recovery.h"
 #include "compare/ui/compareselect.h"
 #include "options/ui/optionscommands.h"
 #include "print/ui/printing.h"
@@ -34,4 +35,5 @@ void registerSubsystems()
     TfrmMain::addSubsystem(&installOptionsCommands);
     TfrmMain::addSubsystem(&installPrinting);
     TfrmMain::addSubsystem(&installCompare);
+    TfrmMain::addSubsystem(&installRecovery);
 }

@@ -472,6 +472,7 @@ void TfrmMain::showEvent(QShowEvent *e)
         return;
     m_shown = true;
     FormShow();
+    emit workspace().windowShown();
 }
 
 void TfrmMain::FormShow()

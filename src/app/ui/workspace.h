@@ -120,4 +120,6 @@ signals:
     void documentModifiedChanged(DocumentTab *document);
     // The application became active again (the external-change check runs on it).
     void applicationActivated();
+    // The window was shown the first time and opened its start-up documents.
+    void windowShown();
 };

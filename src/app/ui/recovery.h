@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/core/recoveryfiles.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QLockFile>
+#include <QObject>
+#include <QThreadPool>
+
+#include <memory>
+
+class DocumentTab;
+class QTimer;
+class Workspace;
+
+// Keeps a copy of every modified document in this run's recovery folder, a few seconds after
+// its last change, and removes it when the document is saved, reverted or closed. A run that
+// ends normally leaves nothing behind; the folder of one that did not is offered at the next
+// start. It never writes the user's own files.
+class RecoveryWriter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RecoveryWriter(Workspace &ws, const QString &root = RecoveryFiles::rootFolder());
+    ~RecoveryWriter() override;
+
+    // How long after the last change a copy is taken.
+    void setDelay(int ms) { m_delayMs = ms; }
+    QString runFolder() const { return m_runFolder; }
+    // Takes every pending copy now and waits until the writes are on disk.
+    void flush();
+
+    // Offers the recovery files that runs which did not end normally left behind.
+    void offerLeftFiles();
+
+signals:
+    // A copy reached the disk (path of the recovery file).
+    void written(const QString &path);
+
+private:
+    struct Entry
+    {
+        int id = 0;
+        QTimer *timer = nullptr;
+        bool dirty = false;
+        bool onDisk = false;
+        qint64 diskModifiedMs = -1;
+        qint64 diskSize = -1;
+    };
+
+    void track(DocumentTab *doc);
+    void forget(DocumentTab *doc);
+    void changed(DocumentTab *doc);
+    void modifiedChanged(DocumentTab *doc);
+    void write(DocumentTab *doc);
+    void remove(Entry &e);
+    void stampDisk(DocumentTab *doc, Entry &e);
+    QString pathOf(const Entry &e) const;
+    void recover(const RecoveryFiles::Record &r);
+
+    Workspace &m_ws;
+    QString m_root;
+    QString m_runFolder;
+    std::unique_ptr<QLockFile> m_lock;
+    QHash<DocumentTab *, Entry> m_entries;
+    int m_nextId = 1;
+    int m_delayMs = 3000;
+    // One thread, so the writes and removals of a file reach the disk in the order made.
+    QThreadPool m_pool;
+};
+
+// The list of left recovery files at start: Recover, Discard or Later.
+class RecoveryDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Result
+    {
+        Later = QDialog::Rejected,
+        Recover = 1,
+        Discard = 2
+    };
+    struct Item
+    {
+        QString name;
+        QDateTime time;
+        qint64 size = 0;
+        bool changedOnDisk = false;
+    };
+    RecoveryDialog(const QList<Item> &items, QWidget *parent = nullptr);
+};
+
+void installRecovery(Workspace &ws);

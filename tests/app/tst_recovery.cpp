@@ -1,0 +1,251 @@
+#include "app/core/recoveryfiles.h"
+#include "app/ui/recovery.h"
+#include "scriptedprompts.h"
+#include "testenv.h"
+#include "windowtest.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QTest>
+#include <QTreeWidget>
+
+using RecoveryFiles::Record;
+
+// The recovery copies through the window: written while a document is modified, gone when
+// it is saved or closed, and offered at the next start after a run that died.
+class TestRecovery : public VellumoTest::WindowTest
+{
+    Q_OBJECT
+
+    // Like startWindow, with the answers queued before the window shows (it asks then).
+    void start(const std::function<void()> &queue = {})
+    {
+        m_prompts = VellumoTest::installScriptedPrompts();
+        if (queue)
+            queue();
+        m_dir = std::make_unique<VellumoTest::Workspace>();
+        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
+        m_w->show();
+    }
+    RecoveryWriter *writer() { return m_w->workspace().findChild<RecoveryWriter *>(); }
+    static void setText(EditorView *view, const QByteArray &bytes)
+    {
+        view->replaceBytes(0, view->characters().size(),
+                           std::string_view(bytes.constData(), size_t(bytes.size())));
+    }
+    // A folder as a run that died leaves it: no live lock, one file per record.
+    static QString leftRun(const QString &name, const QList<Record> &records)
+    {
+        const QString folder = RecoveryFiles::rootFolder() + QLatin1Char('/') + name;
+        if (!RecoveryFiles::makePrivateFolder(folder))
+            return {};
+        int n = 0;
+        for (const Record &r : records)
+            if (!RecoveryFiles::writeAtomically(folder + QStringLiteral("/doc-%1.recover").arg(++n),
+                                                RecoveryFiles::encode(r)))
+                return {};
+        return folder;
+    }
+    static Record recordOf(const QString &file, const QByteArray &bytes)
+    {
+        Record r;
+        r.fileName = file;
+        r.time = QDateTime::currentDateTimeUtc();
+        const QFileInfo fi(file);
+        r.untitled = !fi.exists();
+        if (!r.untitled) {
+            r.diskModifiedMs = fi.lastModified().toMSecsSinceEpoch();
+            r.diskSize = fi.size();
+        }
+        r.bytes = bytes;
+        return r;
+    }
+    static QStringList column(QDialog *dlg, int c)
+    {
+        QStringList out;
+        auto *list = dlg->findChild<QTreeWidget *>(QStringLiteral("lvRecovery"));
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(c);
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        VellumoTest::TestCase::initTestCase();
+        TfrmMain::addSubsystem(&installRecovery);
+    }
+    void init() { QDir(RecoveryFiles::rootFolder()).removeRecursively(); }
+    void cleanup() { stopWindow(); }
+
+    void killedRunIsOfferedAndRecovered()
+    {
+        VellumoTest::Workspace files;
+        const QByteArray original("first line\r\nsecond\r\n");
+        const QString file = files.write(QStringLiteral("notes.txt"), original);
+        // CRLF, a lone CR, a NUL and a byte that is not UTF-8: all must come back as they were.
+        const QByteArray edited("first line\r\nchanged\rx\0y\xff\r\n", 25);
+        const QByteArray untitled("never saved\nat all");
+
+        QProcess helper;
+        helper.start(
+            QCoreApplication::applicationDirPath() + QLatin1String("/recoveryhelper"),
+            {file, QString::fromLatin1(edited.toHex()), QString::fromLatin1(untitled.toHex())});
+        QVERIFY(helper.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += helper.readAllStandardOutput()).contains('\n'), 20000);
+        QVERIFY2(out.startsWith("ready "), out.constData());
+        const QString helperRun = QString::fromLocal8Bit(out.mid(6).trimmed());
+        helper.kill(); // SIGKILL: nothing of the helper's own clean-up runs
+        QVERIFY(helper.waitForFinished());
+        QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(RecoveryFiles::filesOf(helperRun).size(), 2);
+
+        QStringList names, changed;
+        start([&] {
+            m_prompts->answerDialog([&](QDialog *dlg) {
+                names = column(dlg, 0);
+                changed = column(dlg, 3);
+                return int(RecoveryDialog::Recover);
+            });
+        });
+        QCOMPARE(m_prompts->pendingAnswers(), 0);
+        QCOMPARE(names.size(), 2);
+        QVERIFY(names.contains(file));
+        QCOMPARE(changed, QStringList({QString(), QString()}));
+
+        ::Workspace &ws = m_w->workspace();
+        DocumentTab *doc = ws.findDocument(file);
+        QVERIFY(doc);
+        QCOMPARE(doc->view1()->bytes(), edited);
+        QVERIFY(doc->view1()->isModified());
+        QVERIFY(doc->marked());
+        QCOMPARE(VellumoTest::Workspace::read(file), original); // untouched until saved
+        DocumentTab *other = nullptr;
+        for (DocumentTab *d : ws.documents())
+            if (d != doc)
+                other = d;
+        QVERIFY(other);
+        QCOMPARE(other->kind(), DocumentTab::New);
+        QCOMPARE(other->view1()->bytes(), untitled);
+        QVERIFY(other->view1()->isModified());
+        // The dead run's files are taken: the recovered documents have copies of this run.
+        QVERIFY(!QFileInfo::exists(helperRun));
+    }
+
+    void fileChangedOnDiskIsFlagged()
+    {
+        VellumoTest::Workspace files;
+        const QString kept = files.write(QStringLiteral("kept.txt"), "same\n");
+        const QString moved = files.write(QStringLiteral("moved.txt"), "old\n");
+        const QString gone = files.write(QStringLiteral("gone.txt"), "soon gone\n");
+        const QString run = leftRun(QStringLiteral("run-1-1"),
+                                    {recordOf(kept, "kept edit"), recordOf(moved, "moved edit"),
+                                     recordOf(gone, "gone edit")});
+        QVERIFY(!run.isEmpty());
+        files.write(QStringLiteral("moved.txt"), "rewritten by another program\n");
+        QVERIFY(QFile::remove(gone));
+
+        QStringList names, changed;
+        start([&] {
+            m_prompts->answerDialog([&](QDialog *dlg) {
+                names = column(dlg, 0);
+                changed = column(dlg, 3);
+                return int(RecoveryDialog::Later);
+            });
+        });
+        QCOMPARE(names, QStringList({kept, moved, gone}));
+        QCOMPARE(changed, QStringList({QString(), QStringLiteral("Changed since"),
+                                       QStringLiteral("Changed since")}));
+        // Later opens nothing and keeps the files for the next start.
+        QVERIFY(m_w->workspace().documents().isEmpty());
+        QCOMPARE(RecoveryFiles::filesOf(run).size(), 3);
+        QLockFile lock(run + QLatin1String("/run.lock"));
+        QVERIFY(lock.tryLock(0));
+    }
+
+    void discardRemovesTheLeftFiles()
+    {
+        const QString run =
+            leftRun(QStringLiteral("run-2-2"), {recordOf(QStringLiteral("Untitled4"), "text")});
+        QVERIFY(!run.isEmpty());
+        start([&] {
+            m_prompts->answerDialog([](QDialog *) { return int(RecoveryDialog::Discard); });
+        });
+        QCOMPARE(m_prompts->pendingAnswers(), 0);
+        QVERIFY(m_w->workspace().documents().isEmpty());
+        QVERIFY(!QFileInfo::exists(run));
+    }
+
+    void filesOfALiveRunAreLeftAlone()
+    {
+        const QString run =
+            leftRun(QStringLiteral("run-3-3"), {recordOf(QStringLiteral("Untitled1"), "mine")});
+        QVERIFY(!run.isEmpty());
+        QLockFile live(run + QLatin1String("/run.lock")); // held by a running process
+        QVERIFY(live.tryLock(0));
+        start(); // no answer queued: a dialog would fail the test
+        QCOMPARE(RecoveryFiles::filesOf(run).size(), 1);
+    }
+
+    void savedOrClosedDocumentLeavesNoRecoveryFile()
+    {
+        start();
+        RecoveryWriter *w = writer();
+        QVERIFY(w);
+        const QString run = w->runFolder();
+        QVERIFY(QFileInfo(run).isDir());
+        QCOMPARE(QFileInfo(run).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                 QFileDevice::Permissions());
+        ::Workspace &ws = m_w->workspace();
+        const QString file = m_dir->write(QStringLiteral("saved.txt"), "before\n");
+        QVERIFY(ws.openDocument(file));
+        setText(ws.currentView(), "after\n");
+        w->flush();
+        QStringList copies = RecoveryFiles::filesOf(run);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(QFileInfo(copies[0]).permissions() &
+                     ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFileDevice::Permissions());
+        QFile f(copies[0]);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const std::optional<Record> r = RecoveryFiles::decode(f.readAll());
+        QVERIFY(r);
+        QCOMPARE(r->bytes, QByteArray("after\n"));
+        QCOMPARE(r->fileName, file);
+        QCOMPARE(r->encoding, QStringLiteral("bytes"));
+
+        m_w->action(QStringLiteral("actFileSave"))->trigger();
+        QCOMPARE(VellumoTest::Workspace::read(file), QByteArray("after\n"));
+        w->flush();
+        QVERIFY(RecoveryFiles::filesOf(run).isEmpty());
+
+        // Closed without saving: the copy goes with the document.
+        EditorView *v = ws.newDocument();
+        setText(v, "scratch");
+        w->flush();
+        QCOMPARE(RecoveryFiles::filesOf(run).size(), 1);
+        m_prompts->answer(QMessageBox::No);
+        QVERIFY(ws.closeCurrentDocument());
+        w->flush();
+        QVERIFY(RecoveryFiles::filesOf(run).isEmpty());
+
+        // An edit waits for the delay, then is written without being asked.
+        setText(ws.currentView(), "typed later\n");
+        w->setDelay(10);
+        setText(ws.currentView(), "typed later again\n");
+        QTRY_COMPARE(RecoveryFiles::filesOf(run).size(), 1);
+
+        // A normal end leaves nothing behind.
+        stopWindow();
+        QVERIFY(!QFileInfo::exists(run));
+    }
+};
+
+VELLUMO_TEST_MAIN_IMPL(TestRecovery, QApplication)
+#include "tst_recovery.moc"
