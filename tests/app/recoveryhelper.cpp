@@ -42,6 +42,7 @@ int main(int argc, char *argv[])
         }
     });
     setText(ws.currentView(), fileText);
+    ws.currentView()->setCaret(1, 3);
     EditorView *untitled = ws.newDocument();
     if (!untitled)
         return 4;

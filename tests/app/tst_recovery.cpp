@@ -123,6 +123,8 @@ private slots:
         DocumentTab *doc = ws.findDocument(file);
         QVERIFY(doc);
         QCOMPARE(doc->view1()->bytes(), edited);
+        QCOMPARE(doc->view1()->caretLine(), 1);
+        QCOMPARE(doc->view1()->caretColumn(), 3);
         QVERIFY(doc->view1()->isModified());
         QVERIFY(doc->marked());
         QCOMPARE(VellumoTest::Workspace::read(file), original); // untouched until saved

@@ -188,7 +188,7 @@ void RecoveryWriter::recover(const Record &r)
     EditorView *view = doc->view1();
     view->replaceBytes(0, view->characters().size(),
                        std::string_view(r.bytes.constData(), size_t(r.bytes.size())));
-    view->caretToStart();
+    view->setCaret(r.caretLine, r.caretColumn);
     m_ws.markModified(doc);
 }
 
