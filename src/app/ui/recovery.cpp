@@ -278,7 +278,11 @@ RecoveryDialog::RecoveryDialog(const QList<Item> &items, QWidget *parent) : QDia
         row->setText(2, locale.formattedDataSize(item.size));
         row->setText(3, item.changedOnDisk ? QStringLiteral("Changed since") : QString());
     }
+    // The name is what the user looks for; the other columns are short.
+    list->header()->setStretchLastSection(false);
     list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < 4; ++c)
+        list->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     layout->addWidget(list);
     auto *buttons = new QDialogButtonBox(this);
     auto *recover = buttons->addButton(QStringLiteral("Recover"), QDialogButtonBox::AcceptRole);
@@ -293,7 +297,7 @@ RecoveryDialog::RecoveryDialog(const QList<Item> &items, QWidget *parent) : QDia
     connect(discard, &QPushButton::clicked, this, [this] { done(Discard); });
     connect(later, &QPushButton::clicked, this, [this] { done(Later); });
     layout->addWidget(buttons);
-    resize(560, 260);
+    resize(720, 280);
 }
 
 void installRecovery(Workspace &ws)
