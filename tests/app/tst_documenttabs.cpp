@@ -140,6 +140,40 @@ private slots:
         QVERIFY(!m_w->action(QStringLiteral("actViewLineNumbers"))->isChecked());
     }
 
+    void foldingIsAViewFlagAndEachPaneFoldsOnItsOwn()
+    {
+        SettingsStore &s = SettingsStore::instance();
+        QVERIFY(s.ShowFolding()); // on unless turned off
+        QVERIFY(m_w->action(QStringLiteral("actViewFolding"))->isChecked());
+        QVERIFY(
+            tabs().OpenDocument(file(QStringLiteral("f.c"), "int f() {\n  a;\n}\n"), false, false));
+        trigger("actSplitVertical");
+        EditorView *first = tabs().CurrentTab()->view1(), *second = tabs().SecondView();
+        QVERIFY(first->syntaxLexer());
+        for (EditorView *v : {first, second})
+            QVERIFY(v->marginWidth(2) > 0);
+        first->setFocus();
+        QTRY_COMPARE(tabs().CurrentView(), first);
+        trigger("actFoldAll");
+        QVERIFY(!first->isLineShown(1));
+        QVERIFY(second->isLineShown(1));
+        trigger("actUnfoldAll");
+        QVERIFY(first->isLineShown(1));
+        first->setCaret(1, 0);
+        trigger("actToggleFold");
+        QVERIFY(!first->isLineShown(1));
+        // Turning the flag off hides the margin of every pane and unfolds what was folded.
+        trigger("actViewFolding");
+        QVERIFY(!s.ShowFolding());
+        QVERIFY(!m_w->action(QStringLiteral("actViewFolding"))->isChecked());
+        for (EditorView *v : {first, second}) {
+            QCOMPARE(v->marginWidth(2), 0);
+            QVERIFY(v->isLineShown(1));
+        }
+        trigger("actFoldAll"); // without the margin nothing folds out of sight
+        QVERIFY(first->isLineShown(1));
+    }
+
     void statusBarShowsWhatTheDocumentHolds()
     {
         QByteArray thirty;

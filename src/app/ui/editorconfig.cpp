@@ -99,6 +99,7 @@ ViewSetup currentViewSetup(const AppFonts &fonts, bool columnBlockMode, bool ove
     v.bookmarkNumbers = s.ShowBookmarkNumbers();
     v.spaces = s.ShowSpaces();
     v.rightMargin = s.ShowRightMargin();
+    v.folding = s.ShowFolding();
     v.columnBlockMode = columnBlockMode;
     v.overwrite = overwrite;
     return v;
@@ -121,6 +122,7 @@ void ConfigureView(EditorView *view, const ViewSetup &s)
     view->setWrapColumn(s.wordWrapBreak == 0 ? s.rightMarginPos : 0);
     view->setLineNumbersShown(s.lineNumbers);
     view->setGutterShown(s.bookmarkNumbers);
+    view->setFoldingShown(s.folding);
     view->setSpecialSymbolsShown(s.spaces);
     view->setIndentationsUseTabs(!s.replaceTabs);
     view->setKeepTabs(!s.replaceTabs);

@@ -43,6 +43,7 @@ struct ViewSetup
     int lineHighlightType = 0;
     int lineHighlightColor = 0;
     bool lineNumbers = false, bookmarkNumbers = false, spaces = false, rightMargin = false;
+    bool folding = true;
     bool columnBlockMode = false;
     bool overwrite = false;
 };
