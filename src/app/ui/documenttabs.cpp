@@ -243,6 +243,11 @@ void DocumentTabs::configureView(EditorView *view)
     const ProgramState &st = m_main->state();
     ConfigureView(view,
                   currentViewSetup(m_main->fonts(), st.ColumnBlockMode(), st.OverwriteMode()));
+    if (const DocumentTab *t = tabOf(view)) {
+        const QVariant style = t->property("fileStyle");
+        if (style.isValid())
+            ApplyFileStyle(view, style.value<FileStyle>());
+    }
     view->setContextMenuPolicy(Qt::NoContextMenu);
     // The window's shortcuts, and Ctrl, Ctrl+Shift and Ctrl+Alt with the codes 48 to 93 and F3,
     // reach the window's commands rather than the view.
