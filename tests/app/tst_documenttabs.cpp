@@ -140,6 +140,87 @@ private slots:
         QVERIFY(!m_w->action(QStringLiteral("actViewLineNumbers"))->isChecked());
     }
 
+    void foldingIsAViewFlagAndEachPaneFoldsOnItsOwn()
+    {
+        SettingsStore &s = SettingsStore::instance();
+        QVERIFY(s.ShowFolding()); // on unless turned off
+        QVERIFY(m_w->action(QStringLiteral("actViewFolding"))->isChecked());
+        QVERIFY(
+            tabs().OpenDocument(file(QStringLiteral("f.c"), "int f() {\n  a;\n}\n"), false, false));
+        trigger("actSplitVertical");
+        EditorView *first = tabs().CurrentTab()->view1(), *second = tabs().SecondView();
+        QVERIFY(first->syntaxLexer());
+        for (EditorView *v : {first, second})
+            QVERIFY(v->marginWidth(2) > 0);
+        first->setFocus();
+        QTRY_COMPARE(tabs().CurrentView(), first);
+        trigger("actFoldAll");
+        QVERIFY(!first->isLineShown(1));
+        QVERIFY(second->isLineShown(1));
+        trigger("actUnfoldAll");
+        QVERIFY(first->isLineShown(1));
+        first->setCaret(1, 0);
+        trigger("actToggleFold");
+        QVERIFY(!first->isLineShown(1));
+        // Turning the flag off hides the margin of every pane and unfolds what was folded.
+        trigger("actViewFolding");
+        QVERIFY(!s.ShowFolding());
+        QVERIFY(!m_w->action(QStringLiteral("actViewFolding"))->isChecked());
+        for (EditorView *v : {first, second}) {
+            QCOMPARE(v->marginWidth(2), 0);
+            QVERIFY(v->isLineShown(1));
+        }
+        trigger("actFoldAll"); // without the margin nothing folds out of sight
+        QVERIFY(first->isLineShown(1));
+    }
+
+    void editorConfigSetsTheViewAndTheSavedBytes()
+    {
+        file(QStringLiteral("ec/.editorconfig"),
+             "root = true\n[*.c]\nindent_style = tab\ntab_width = 3\nindent_size = tab\n"
+             "end_of_line = crlf\ntrim_trailing_whitespace = true\n"
+             "insert_final_newline = true\nmax_line_length = 72\n");
+        const QString name = file(QStringLiteral("ec/src/x.c"), "a  \nb\t");
+        QVERIFY(tabs().OpenDocument(name, false, false));
+        EditorView *v = tabs().CurrentView();
+        auto check = [](EditorView *v) {
+            QVERIFY(v->indentationsUseTabs());
+            QCOMPARE(v->tabWidth(), 3);
+            QCOMPARE(v->indentationWidth(), 3);
+            QCOMPARE(v->edgeColumn(), 72);
+            QCOMPARE(v->lineEnd(), QByteArray("\r\n"));
+        };
+        check(v);
+        // A setting changed later does not undo the file's own style, nor does a split.
+        SettingsStore::instance().setSpacesInTab(8);
+        trigger("actSplitVertical");
+        check(v);
+        check(tabs().SecondView());
+        // The rules run at save as one step; the lines the file had keep their LF.
+        trigger("actFileSave");
+        QCOMPARE(VellumoTest::Workspace::read(name), QByteArray("a\nb\r\n"));
+        QVERIFY(!v->isModified());
+        v->undoEdit();
+        QCOMPARE(v->bytes(), QByteArray("a  \nb\t"));
+
+        // Turned off, the settings hold again.
+        SettingsStore::instance().setUseEditorConfig(false);
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("ec/y.c"), "c  \n"), false, false));
+        EditorView *plain = tabs().CurrentView();
+        QCOMPARE(plain->tabWidth(), 8);
+        QCOMPARE(plain->lineEnd(), QByteArray("\n"));
+        trigger("actFileSave"); // unchanged: the file is written as it is
+        SettingsStore::instance().setUseEditorConfig(true);
+    }
+
+    void aMalformedEditorConfigOpensTheFileWithANote()
+    {
+        file(QStringLiteral("bad/.editorconfig"), "root = true\n[*\nindent_size = 2\n");
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("bad/x.c"), "x\n"), false, false));
+        QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("x"));
+        QVERIFY(m_w->statusPanel(0)->text().contains(QLatin1String("EditorConfig")));
+    }
+
     void statusBarShowsWhatTheDocumentHolds()
     {
         QByteArray thirty;

@@ -309,6 +309,73 @@ private slots:
         QCOMPARE(first.line(0), QStringLiteral("yone"));
     }
 
+    void foldsBelongToEachViewAndNeverHideTextFromCommands()
+    {
+        // 0 f() {      block 0-6
+        // 1   if (a) { block 1-3
+        // 2     b;
+        // 3   }
+        // 4   c;
+        // 5 }
+        // 6
+        // 7 g() {      block 7-9
+        // 8   d;
+        // 9 }
+        const QString text =
+            QStringLiteral("f() {\n  if (a) {\n    b;\n  }\n  c;\n}\n\ng() {\n  d;\n}\n");
+        EditorView first;
+        first.setSyntaxLexer(new QsciLexerCPP, {});
+        first.setFoldingShown(true);
+        first.setWholeText(text);
+        EditorView second;
+        second.attachDocumentOf(&first);
+        second.setSyntaxLexer(new QsciLexerCPP, {});
+        second.setFoldingShown(true);
+        QVERIFY(first.marginWidth(2) > 0);
+
+        first.foldAllBlocks();
+        QVERIFY(first.isLineShown(0));
+        QVERIFY(!first.isLineShown(4));
+        QVERIFY(first.isLineShown(7));
+        QVERIFY(!first.isLineShown(8));
+        // The other pane of the document keeps its own folds.
+        for (int l = 0; l < 10; ++l)
+            QVERIFY(second.isLineShown(l));
+        // Folded text is still the document's text.
+        QCOMPARE(first.line(2), QStringLiteral("    b;"));
+        QCOMPARE(first.lineCount(), 11);
+
+        // Placing the caret in a folded block unfolds it, nested blocks included.
+        first.setCaret(2, 4);
+        QVERIFY(first.isLineShown(2));
+        QCOMPARE(first.caretLine(), 2);
+        QVERIFY(!first.isLineShown(8)); // a block elsewhere stays folded
+
+        first.unfoldAllBlocks();
+        for (int l = 0; l < 10; ++l)
+            QVERIFY(first.isLineShown(l));
+
+        // Toggle at a line inside a block folds the innermost block around it; the caret
+        // moves to its header, out of the hidden lines.
+        second.setCaret(2, 2);
+        QVERIFY(second.toggleFoldAtCaret());
+        QVERIFY(!second.isLineShown(2));
+        QVERIFY(second.isLineShown(4));
+        QCOMPARE(second.caretLine(), 1);
+        QVERIFY(second.toggleFoldAtCaret()); // on the header: unfolds
+        QVERIFY(second.isLineShown(2));
+        second.setCaret(6, 0); // the blank line between the blocks
+        QVERIFY(!second.toggleFoldAtCaret());
+
+        // Hiding the margin unfolds every block: nothing stays hidden without it.
+        second.foldAllBlocks();
+        QVERIFY(!second.isLineShown(8));
+        second.setFoldingShown(false);
+        QCOMPARE(second.marginWidth(2), 0);
+        for (int l = 0; l < 10; ++l)
+            QVERIFY(second.isLineShown(l));
+    }
+
     void reloadReachesBothViewsAndKeepsTheDocumentsSettings()
     {
         EditorView first;

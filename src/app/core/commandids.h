@@ -92,6 +92,10 @@
     X(actViewBookmarkNumbers) \
     X(actViewSpaces) \
     X(actViewRightMargin) \
+    X(actViewFolding) \
+    X(actFoldAll) \
+    X(actUnfoldAll) \
+    X(actToggleFold) \
     X(actToggleWordWrap) \
     X(actReformatAndWordWrapSettings) \
     X(actReformatParagraph) \

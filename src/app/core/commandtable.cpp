@@ -93,6 +93,10 @@ constexpr CommandRow Commands[] = {
     {"actViewBookmarkNumbers", "Boo&kmark Numbers", "", 4001, "Toggle display of bookmark number icons in the margin", Menu::View, Submenu::None, Checkable},
     {"actViewSpaces", "&Spaces && Line Ends", "", 4001, "Toggle display of spaces and line ends", Menu::View, Submenu::None, Checkable},
     {"actViewRightMargin", "&Right Margin", "", 4001, "Toggle display of the right margin line", Menu::View, Submenu::None, Checkable},
+    {"actViewFolding", "Code &Folding", "", 4002, "Toggle display of the fold margin", Menu::View, Submenu::None, Checkable},
+    {"actFoldAll", "&Fold All", "Ctrl+Alt+-", 4002, "Fold every foldable block", Menu::View, Submenu::Folding, 0},
+    {"actUnfoldAll", "&Unfold All", "Ctrl+Alt+=", 4002, "Unfold every folded block", Menu::View, Submenu::Folding, 0},
+    {"actToggleFold", "&Toggle Fold", "Ctrl+Alt+F", 4002, "Fold or unfold the block at the cursor", Menu::View, Submenu::Folding, 0},
     {"actToggleWordWrap", "&Word Wrap", "Ctrl+W", 5001, "Toggle word wrap", Menu::Text, Submenu::None, SeparatorAfter | Checkable},
     {"actReformatAndWordWrapSettings", "Reformat and Word Wrap &Settings", "", 5002, "Change settings for reformatting and justification", Menu::Text, Submenu::None, 0},
     {"actReformatParagraph", "Re&format Paragraph", "Ctrl+T", 5003, "Reformat paragraph or selected text according to current settings", Menu::Text, Submenu::None, 0},
@@ -156,6 +160,7 @@ const SubmenuRow Submenus[] = {
     {Submenu::ChangeCase, "mnuChangeCase", "C&hange Case", 2014},
     {Submenu::ToggleBookmark, "mnuToggleBookmark", "Toggle &Bookmark", 3008},
     {Submenu::GoToBookmark, "mnuGoToBookmark", "Go To Boo&kmark", 3008},
+    {Submenu::Folding, "mnuFolding", "Fol&ding", 4002},
 };
 
 const char *const Toolbar[] = {
@@ -197,7 +202,8 @@ const char *const DocumentCommands[] = {
     "actMatchBrace", "actSpellCheck", "actThesaurus", "actSort", "actDocumentStatistics",
     "actWordList", "actExtractEmail", "actExtractURL", "actInsertFileNames", "actNextWindow",
     "actPreviousWindow", "actSplitVertical", "actSplitHorizontal", "actUnsplit", "actWindowList",
-    "mnuToggleBookmark", "mnuGoToBookmark",
+    "mnuToggleBookmark", "mnuGoToBookmark", "actFoldAll", "actUnfoldAll", "actToggleFold",
+    "mnuFolding",
 };
 
 const char *const EditingCommands[] = {

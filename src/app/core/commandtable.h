@@ -27,7 +27,8 @@ enum class Submenu
     None,
     ChangeCase,
     ToggleBookmark,
-    GoToBookmark
+    GoToBookmark,
+    Folding
 };
 
 enum CommandFlag : unsigned

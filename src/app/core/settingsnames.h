@@ -27,6 +27,8 @@
     X(ShowRightMargin, Bool, "") \
     X(ShowBookmarkNumbers, Bool, "") \
     X(ShowRuler, Bool, "") \
+    X(ShowFolding, Bool, "true") \
+    X(UseEditorConfig, Bool, "true") \
     X(RightMarginPos, Int, "80") \
     X(WordWrapBreak, Int, "") \
     X(Justification, Int, "") \

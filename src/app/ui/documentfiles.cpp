@@ -6,12 +6,14 @@
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
 #include "documenttabs.h"
+#include "editorconfig.h"
 #include "editorview.h"
 #include "mainwindow.h"
 #include "prompts.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 
 #include <cerrno>
@@ -122,6 +124,7 @@ bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOn
                 first << v->line(i);
             v->setScrollRangeColumns(FileText::scrollRangeFor(first));
             v->setReadOnly(forceReadOnly || !FsPath::isWritable(name));
+            applyEditorConfig(tab, name);
         } else {
             const QByteArray bytes = f.readAll();
             if (f.error() != QFileDevice::NoError) {
@@ -201,6 +204,34 @@ bool DocumentFiles::mayOverwrite(const QString &name, bool autosave)
     return answer == QMessageBox::Yes;
 }
 
+void DocumentFiles::applyEditorConfig(DocumentTab *tab, const QString &name)
+{
+    tab->setProperty("fileStyle", QVariant());
+    if (!settings().UseEditorConfig())
+        return;
+    const FileStyle style = readFileStyle(name);
+    // A broken .editorconfig never stops the file from opening: it only goes unused.
+    if (!style.error.isEmpty()) {
+        m_main->statusPanel(0)->setText(QStringLiteral("EditorConfig ignored: ") + style.error);
+        return;
+    }
+    if (style.isEmpty())
+        return;
+    tab->setProperty("fileStyle", QVariant::fromValue(style));
+    for (EditorView *v : {tab->view1(), tab->view2()})
+        if (v)
+            ApplyFileStyle(v, style);
+}
+
+// The style's save rules change the text before it is written, as one step the user can
+// undo; the bytes written are what the view then holds.
+static void applySaveRules(DocumentTab *tab)
+{
+    const QVariant style = tab->property("fileStyle");
+    if (style.isValid() && !tab->view1()->isReadOnly())
+        ApplySaveRules(tab->view1(), style.value<FileStyle>());
+}
+
 bool DocumentFiles::SaveDocumentAs(EditorView *view, bool quiet)
 {
     DocumentTab *tab = m_tabs->tabOf(view);
@@ -222,6 +253,9 @@ bool DocumentFiles::SaveDocumentAs(EditorView *view, bool quiet)
                 "The file cannot be saved under the name of a file that is already open"));
             return false;
         }
+    // The new name may fall under other .editorconfig sections.
+    applyEditorConfig(tab, name);
+    applySaveRules(tab);
     const SafeSave::SaveResult saved = saveView(name, tab->view1(), false);
     if (!saved.ok) {
         showSaveError(name, saved.reason);
@@ -254,6 +288,9 @@ bool DocumentFiles::SaveDocument(EditorView *view, bool autosave, bool quiet)
     // Autosave keeps the first backup: the state before the first autosave.
     const bool backup = settings().BackupFiles() && FsPath::exists(name) &&
                         !(autosave && FsPath::exists(FileText::backupName(name)));
+    // Autosave writes the text as it stands: cutting blanks would cut them while typing.
+    if (!autosave)
+        applySaveRules(tab);
     const SafeSave::SaveResult r = saveView(name, tab->view1(), backup);
     if (!r.ok) {
         // Without its backup the save does not go on: the user asked for one.

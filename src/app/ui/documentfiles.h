@@ -23,6 +23,8 @@ public:
     // Reads name into a new tab's view (text or binary view); false after the failure was
     // shown to the user.
     bool load(DocumentTab *tab, const QString &name, bool forceReadOnly);
+    // The .editorconfig style for the file name, kept on the tab and given to its views.
+    void applyEditorConfig(DocumentTab *tab, const QString &name);
     // Saves a document to its file or under a new name; false when not saved.
     bool SaveDocument(EditorView *view, bool autosave, bool quiet);
     bool SaveDocumentAs(EditorView *view, bool quiet);

@@ -36,14 +36,14 @@ DocumentTabs::DocumentTabs(TfrmMain *main) : QObject(main), m_main(main)
     // Views reconfigure themselves when a setting they show changes.
     connect(&settings(), &SettingsStore::changed, this, [this](const QString &name) {
         static const QStringList viewSettings = {
-            QStringLiteral("ShowLineNumbers"),   QStringLiteral("ShowBookmarkNumbers"),
-            QStringLiteral("ShowSpaces"),        QStringLiteral("ShowRightMargin"),
-            QStringLiteral("RightMarginPos"),    QStringLiteral("WordWrapBreak"),
-            QStringLiteral("IndentSpaces"),      QStringLiteral("SpacesInTab"),
-            QStringLiteral("ReplaceTabs"),       QStringLiteral("AutoIndent"),
-            QStringLiteral("OverwriteBlocks"),   QStringLiteral("HighlightURL"),
-            QStringLiteral("BackgroundColor"),   QStringLiteral("LineHighlightType"),
-            QStringLiteral("LineHighlightColor")};
+            QStringLiteral("ShowLineNumbers"),    QStringLiteral("ShowBookmarkNumbers"),
+            QStringLiteral("ShowSpaces"),         QStringLiteral("ShowRightMargin"),
+            QStringLiteral("RightMarginPos"),     QStringLiteral("WordWrapBreak"),
+            QStringLiteral("IndentSpaces"),       QStringLiteral("SpacesInTab"),
+            QStringLiteral("ReplaceTabs"),        QStringLiteral("AutoIndent"),
+            QStringLiteral("OverwriteBlocks"),    QStringLiteral("HighlightURL"),
+            QStringLiteral("BackgroundColor"),    QStringLiteral("LineHighlightType"),
+            QStringLiteral("LineHighlightColor"), QStringLiteral("ShowFolding")};
         if (viewSettings.contains(name))
             forEachView([this](EditorView *v) { configureView(v); });
         else if (name == QLatin1String("ShowRuler"))
@@ -92,6 +92,24 @@ void DocumentTabs::registerCommands()
     toggle(Cmd::actViewRightMargin, &SettingsStore::ShowRightMargin,
            &SettingsStore::setShowRightMargin);
     toggle(Cmd::actViewRuler, &SettingsStore::ShowRuler, &SettingsStore::setShowRuler);
+    toggle(Cmd::actViewFolding, &SettingsStore::ShowFolding, &SettingsStore::setShowFolding);
+    // Folding is a view's own: the other pane of a split document keeps its folds.
+    auto foldable = [this] {
+        EditorView *v = CurrentView();
+        return v && v->foldingShown() ? v : nullptr;
+    };
+    c.bind(Cmd::actFoldAll, [foldable] {
+        if (EditorView *v = foldable())
+            v->foldAllBlocks();
+    });
+    c.bind(Cmd::actUnfoldAll, [foldable] {
+        if (EditorView *v = foldable())
+            v->unfoldAllBlocks();
+    });
+    c.bind(Cmd::actToggleFold, [foldable] {
+        if (EditorView *v = foldable())
+            v->toggleFoldAtCaret();
+    });
     c.bind(Cmd::actToggleWordWrap, [this] {
         // Word wrap works on the tab's first view, whichever pane has the focus.
         if (!m_current)
@@ -225,6 +243,11 @@ void DocumentTabs::configureView(EditorView *view)
     const ProgramState &st = m_main->state();
     ConfigureView(view,
                   currentViewSetup(m_main->fonts(), st.ColumnBlockMode(), st.OverwriteMode()));
+    if (const DocumentTab *t = tabOf(view)) {
+        const QVariant style = t->property("fileStyle");
+        if (style.isValid())
+            ApplyFileStyle(view, style.value<FileStyle>());
+    }
     view->setContextMenuPolicy(Qt::NoContextMenu);
     // The window's shortcuts, and Ctrl, Ctrl+Shift and Ctrl+Alt with the codes 48 to 93 and F3,
     // reach the window's commands rather than the view.

@@ -99,6 +99,7 @@ ViewSetup currentViewSetup(const AppFonts &fonts, bool columnBlockMode, bool ove
     v.bookmarkNumbers = s.ShowBookmarkNumbers();
     v.spaces = s.ShowSpaces();
     v.rightMargin = s.ShowRightMargin();
+    v.folding = s.ShowFolding();
     v.columnBlockMode = columnBlockMode;
     v.overwrite = overwrite;
     return v;
@@ -121,6 +122,7 @@ void ConfigureView(EditorView *view, const ViewSetup &s)
     view->setWrapColumn(s.wordWrapBreak == 0 ? s.rightMarginPos : 0);
     view->setLineNumbersShown(s.lineNumbers);
     view->setGutterShown(s.bookmarkNumbers);
+    view->setFoldingShown(s.folding);
     view->setSpecialSymbolsShown(s.spaces);
     view->setIndentationsUseTabs(!s.replaceTabs);
     view->setKeepTabs(!s.replaceTabs);
@@ -134,6 +136,41 @@ void ConfigureView(EditorView *view, const ViewSetup &s)
     view->setBackground(plain ? QColor() : colorFromSetting(s.backgroundColor));
     view->setCurrentLineHighlight(s.lineHighlightType, colorFromSetting(s.lineHighlightColor));
     view->setOverwrite(s.overwrite);
+}
+
+void ApplyFileStyle(EditorView *view, const FileStyle &style)
+{
+    if (style.useTabs) {
+        view->setIndentationsUseTabs(*style.useTabs);
+        view->setKeepTabs(*style.useTabs);
+    }
+    if (style.indentSize > 0)
+        view->setIndentWidth(style.indentSize);
+    if (style.tabWidth > 0)
+        view->setTabStopWidth(style.tabWidth);
+    // New lines only: the lines the file has keep their ends.
+    if (!style.lineEnd.isEmpty())
+        view->setLineEnd(style.lineEnd);
+    if (style.maxLineLength > 0)
+        view->setRightMargin(style.maxLineLength, view->edgeMode() != QsciScintilla::EdgeNone);
+}
+
+bool ApplySaveRules(EditorView *view, const FileStyle &style)
+{
+    const bool trim = style.trimTrailingBlanks.value_or(false);
+    const bool final = style.finalLineEnd.value_or(false);
+    if (!trim && !final)
+        return false;
+    const std::string_view chars = view->characters();
+    const QByteArray before(chars.data(), qsizetype(chars.size()));
+    const QByteArray after = applySaveRules(before, trim, final, view->lineEnd());
+    if (after == before)
+        return false;
+    // The whole text in one step: a span replaced inside a view set up for a window could
+    // land at the document's start.
+    view->replaceBytes(0, size_t(before.size()),
+                       std::string_view(after.constData(), size_t(after.size())));
+    return true;
 }
 
 static QsciLexer *lexerFor(const QString &id)

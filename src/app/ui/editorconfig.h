@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/filestyle.h"
 #include "app/core/schemes.h"
 
 #include <QColor>
@@ -43,6 +44,7 @@ struct ViewSetup
     int lineHighlightType = 0;
     int lineHighlightColor = 0;
     bool lineNumbers = false, bookmarkNumbers = false, spaces = false, rightMargin = false;
+    bool folding = true;
     bool columnBlockMode = false;
     bool overwrite = false;
 };
@@ -50,6 +52,12 @@ struct ViewSetup
 // The view flags (line numbers, bookmark numbers, spaces, right margin) are settings.
 ViewSetup currentViewSetup(const AppFonts &fonts, bool columnBlockMode, bool overwrite);
 void ConfigureView(EditorView *view, const ViewSetup &setup);
+// A file's own style over the settings: indentation, tab width, the line end of new lines
+// and the right margin's column.
+void ApplyFileStyle(EditorView *view, const FileStyle &style);
+// The save rules of the style (trailing blanks, the final line end) applied to the view's
+// text as one undoable change; false when nothing changed.
+bool ApplySaveRules(EditorView *view, const FileStyle &style);
 
 // The word delimiters of every view, besides the codes 0 to 32.
 inline constexpr const char *WordDelimiters = "{}+-/*():=,;><$.#[]!^@&~|%";

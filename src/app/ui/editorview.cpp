@@ -449,6 +449,8 @@ void EditorView::setCaretColumn(int column)
 
 void EditorView::setCaret(int line, int column)
 {
+    // A caret placed into a folded block unfolds it: no command works on hidden text.
+    send(SB::SCI_ENSUREVISIBLE, qBound(0, line, qMax(0, lineCount() - 1)));
     send(SB::SCI_GOTOPOS, positionOf(line, column));
     emit stateChanged(); // the control reports caret moves only at its next repaint
 }

@@ -143,6 +143,16 @@ public:
     void setLineNumbersShown(bool on);
     void setGutterShown(bool on); // the 16-pixel bookmark gutter with the numbered images
     void setSpecialSymbolsShown(bool on);
+    // The fold margin, driven by the lexer's own fold levels. Hiding it unfolds everything:
+    // no text may stay hidden without the margin that shows it.
+    void setFoldingShown(bool on);
+    bool foldingShown() const { return folding() != NoFoldStyle; }
+    void foldAllBlocks();   // the outermost blocks
+    void unfoldAllBlocks(); // every block, nested ones too
+    // The block whose header is the caret line, else the block the caret is in; false when
+    // the caret is in no block.
+    bool toggleFoldAtCaret();
+    bool isLineShown(int line) const;
     void setRightMargin(int column, bool shown);
     void showRightMarginLine(bool shown);
     // Word wrap breaks at this column (kept while the view resizes); 0: at the window edge.

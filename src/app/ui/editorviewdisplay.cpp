@@ -30,6 +30,50 @@ void EditorView::setGutterShown(bool on)
     emit columnsMoved();
 }
 
+void EditorView::setFoldingShown(bool on)
+{
+    if (on == foldingShown())
+        return;
+    if (!on)
+        unfoldAllBlocks();
+    setFolding(on ? BoxedTreeFoldStyle : NoFoldStyle, 2);
+    if (on)
+        setFoldMarginColors(QColor(0xc0, 0xc0, 0xc0), QColor(0xc0, 0xc0, 0xc0));
+    emit columnsMoved();
+}
+
+void EditorView::foldAllBlocks()
+{
+    send(SB::SCI_FOLDALL, SB::SC_FOLDACTION_CONTRACT);
+}
+
+void EditorView::unfoldAllBlocks()
+{
+    send(SB::SCI_FOLDALL, SB::SC_FOLDACTION_EXPAND);
+}
+
+bool EditorView::toggleFoldAtCaret()
+{
+    const int line = caretLine();
+    // Fold levels come from styling, which the control does lazily up to what it shows.
+    send(SB::SCI_COLOURISE, 0, send(SB::SCI_POSITIONFROMLINE, line + 1));
+    int header = line;
+    if (!(send(SB::SCI_GETFOLDLEVEL, line) & SB::SC_FOLDLEVELHEADERFLAG))
+        header = int(send(SB::SCI_GETFOLDPARENT, line));
+    if (header < 0)
+        return false;
+    send(SB::SCI_TOGGLEFOLD, header);
+    // Folding the block the caret is in would leave the caret on a hidden line.
+    if (!isLineShown(line))
+        setCaret(header, 0);
+    return true;
+}
+
+bool EditorView::isLineShown(int line) const
+{
+    return send(SB::SCI_GETLINEVISIBLE, line) != 0;
+}
+
 void EditorView::setSpecialSymbolsShown(bool on)
 {
     send(SB::SCI_SETVIEWWS, on ? SB::SCWS_VISIBLEALWAYS : SB::SCWS_INVISIBLE);

@@ -484,6 +484,7 @@ void TfrmMain::FormShow()
 
     action(Cmd::actViewRuler)->setChecked(s.ShowRuler());
     action(Cmd::actViewLineNumbers)->setChecked(s.ShowLineNumbers());
+    action(Cmd::actViewFolding)->setChecked(s.ShowFolding());
     action(Cmd::actViewBookmarkNumbers)->setChecked(s.ShowBookmarkNumbers());
     action(Cmd::actViewSpaces)->setChecked(s.ShowSpaces());
     action(Cmd::actViewRightMargin)->setChecked(s.ShowRightMargin());
