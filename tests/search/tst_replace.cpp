@@ -139,6 +139,18 @@ private slots:
         }
     }
 
+    void wholeDocumentEditLandsWhereItSays()
+    {
+        // The first edit of a saved document makes the window read the document's lines
+        // while the control is in the middle of the edit.
+        EditorView *v = open(QStringLiteral("edit.txt"), "abcdef");
+        v->replaceBytes(1, 5, "XY");
+        QCOMPARE(v->bytes(), QByteArray("aXYf"));
+        EditorView *w = open(QStringLiteral("edit2.txt"), "a  \nb\t");
+        w->setLine(1, QStringLiteral("c")); // the same through the line API
+        QCOMPARE(w->bytes(), QByteArray("a  \nc"));
+    }
+
     void selectionOnlyStaysInside()
     {
         EditorView *v = open(QStringLiteral("sel.txt"), "aa aa aa aa\n");

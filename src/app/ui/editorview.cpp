@@ -141,11 +141,12 @@ QByteArray EditorView::range(long start, long end) const
 {
     if (end <= start)
         return {};
-    QByteArray buf(end - start + 1, '\0');
-    send(SB::SCI_SETTARGETRANGE, start, end);
-    const long n = SendScintilla(SB::SCI_GETTARGETTEXT, 0UL, buf.data());
-    buf.truncate(n);
-    return buf;
+    // Read in place, not through the target: a read made while an edit is notified (the
+    // status bar asks for lines when the document leaves its saved state) would otherwise
+    // move the target of the edit in progress.
+    const auto *p = reinterpret_cast<const char *>(
+        send(SB::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+    return p ? QByteArray(p, end - start) : QByteArray();
 }
 
 long EditorView::positionOf(int line, int column) const

@@ -12,7 +12,8 @@ void EditorView::replaceBytes(size_t start, size_t end, std::string_view with)
     const long mask = send(SB::SCI_GETMODEVENTMASK);
     send(SB::SCI_SETMODEVENTMASK, 0);
     send(SB::SCI_BEGINUNDOACTION);
-    send(SB::SCI_SETTARGETRANGE, s, e);
+    send(SB::SCI_SETTARGETSTART, s);
+    send(SB::SCI_SETTARGETEND, e);
     // With its length: the new text may hold zero bytes.
     SendScintilla(SB::SCI_REPLACETARGET, static_cast<unsigned long>(with.size()), with.data());
     send(SB::SCI_ENDUNDOACTION);
