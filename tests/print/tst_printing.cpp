@@ -280,8 +280,8 @@ private slots:
 
     void headerLayout()
     {
-        PrintJobSpec spec = makePrintJob(PageSetup(), QStringLiteral("/d/notes.txt"), false);
-        PrintPages pages(spec, bodyFont(), Qt::black, plainLines(5));
+        PrintJobSpec request = makePrintJob(PageSetup(), QStringLiteral("/d/notes.txt"), false);
+        PrintPages pages(request, bodyFont(), Qt::black, plainLines(5));
         const QImage img = render(pages, 0);
         // The header line starts at the Top value (0.5 in), its rule below it and above the
         // body, which starts at Top + 0.4 in.

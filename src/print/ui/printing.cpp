@@ -137,19 +137,19 @@ PrintPages Printing::makePages(EditorView *view, bool preview, int ordinal) cons
     const PageSetup setup = m_pageSetup->pageSetup();
     // Colours come from the view's syntax scheme; a view without one prints plain.
     const bool colored = setup.printColor && view->syntaxLexer();
-    const PrintJobSpec spec = makePrintJob(setup, documentName(m_ws, view), preview);
+    const PrintJobSpec request = makePrintJob(setup, documentName(m_ws, view), preview);
     const PrintPlan::Plan plan = PrintPlan::makePlan(printSource(view, ordinal, colored));
     const AppFonts fonts = LoadFonts();
-    return PrintPages(spec, fonts.printer, fonts.printerColor,
+    return PrintPages(request, fonts.printer, fonts.printerColor,
                       buildPrintContent(view, plan, colored));
 }
 
-void Printing::configure(QPrinter &printer, const PrintJobSpec &spec) const
+void Printing::configure(QPrinter &printer, const PrintJobSpec &request) const
 {
-    printer.setPageOrientation(spec.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    printer.setPageOrientation(request.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     // Our own layout places everything from the paper's edges.
     printer.setFullPage(true);
-    printer.setDocName(spec.title);
+    printer.setDocName(request.title);
 }
 
 static QSizeF paperPixels(QPrinter &printer)
@@ -222,11 +222,11 @@ void Printing::PrintDocument(EditorView *view, bool preview)
     auto resume = qScopeGuard([view] { view->setUpdatesEnabled(true); });
 
     QPrinter printer(QPrinter::HighResolution);
-    configure(printer, pages.spec());
+    configure(printer, pages.request());
     if (preview) {
         QPrintPreviewDialog dlg(&printer, m_ws.window());
         dlg.setObjectName(QStringLiteral("dlgPrintPreview"));
-        dlg.setWindowTitle(pages.spec().title);
+        dlg.setWindowTitle(pages.request().title);
         // Most of the screen, so a page can be read without zooming first.
         if (const QScreen *screen = m_ws.window() ? m_ws.window()->screen() : nullptr)
             dlg.resize(screen->availableGeometry().size() * 8 / 10);

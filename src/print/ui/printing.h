@@ -45,7 +45,7 @@ private:
     // system does not make the copies; false when stopped or not printed.
     bool render(const QList<Job> &jobs, QPrinter &printer, const QString &names);
     bool layOut(PrintPages &pages, QPrinter &printer);
-    void configure(QPrinter &printer, const PrintJobSpec &spec) const;
+    void configure(QPrinter &printer, const PrintJobSpec &request) const;
 
     Workspace &m_ws;
     QPointer<TfrmPageSetup> m_pageSetup;

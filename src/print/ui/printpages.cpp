@@ -24,9 +24,9 @@ int variant(bool bold, bool italic)
 
 } // namespace
 
-PrintPages::PrintPages(const PrintJobSpec &spec, const QFont &bodyFont, const QColor &bodyColor,
+PrintPages::PrintPages(const PrintJobSpec &request, const QFont &bodyFont, const QColor &bodyColor,
                        PrintContent content)
-    : m_spec(spec), m_body(bodyFont), m_bold(bodyFont), m_color(bodyColor),
+    : m_request(request), m_body(bodyFont), m_bold(bodyFont), m_color(bodyColor),
       m_content(std::move(content))
 {
     // The header, footer and page number print in the body font made bold.
@@ -74,10 +74,10 @@ bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, Ta
     };
     m_rowHeight = fm.lineSpacing();
     m_ascent = fm.ascent();
-    const double left = m_spec.left * m_dpiX;
-    const double bodyWidth = qMax(1.0, pagePixels.width() - left - m_spec.right * m_dpiX);
-    const double top = m_spec.top * m_dpiY;
-    const double bottom = pagePixels.height() - m_spec.bottom * m_dpiY;
+    const double left = m_request.left * m_dpiX;
+    const double bodyWidth = qMax(1.0, pagePixels.width() - left - m_request.right * m_dpiX);
+    const double top = m_request.top * m_dpiY;
+    const double bottom = pagePixels.height() - m_request.bottom * m_dpiY;
     const int rowsPerPage = qMax(1, int(std::floor((bottom - top) / m_rowHeight + 1e-6)));
 
     m_prefixWidth.reserve(size_t(m_content.lines.size()));
@@ -181,22 +181,23 @@ void PrintPages::drawRow(QPainter &p, const Row &row, double x, double baseline)
 
 void PrintPages::drawBands(QPainter &p, int index) const
 {
-    if (!m_spec.header && !m_spec.footer)
+    if (!m_request.header && !m_request.footer)
         return;
     const QFontMetricsF hm(m_bold, p.device());
-    const double left = m_spec.left * m_dpiX;
-    const double right = m_page.width() - m_spec.right * m_dpiX;
-    const QString number = PageRules::pageNumberLabel(m_spec.pageNumText, index + 1);
-    const bool numberHere = (m_spec.header && m_spec.numberAt == PrintJobSpec::NumberAt::Top) ||
-                            (m_spec.footer && m_spec.numberAt == PrintJobSpec::NumberAt::Bottom);
+    const double left = m_request.left * m_dpiX;
+    const double right = m_page.width() - m_request.right * m_dpiX;
+    const QString number = PageRules::pageNumberLabel(m_request.pageNumText, index + 1);
+    const bool numberHere =
+        (m_request.header && m_request.numberAt == PrintJobSpec::NumberAt::Top) ||
+        (m_request.footer && m_request.numberAt == PrintJobSpec::NumberAt::Bottom);
     const double numberWidth = numberHere ? hm.horizontalAdvance(number) : 0;
     // The line's top: the header margin from the top edge, or its bottom the footer margin
     // from the bottom edge.
-    const double lineTop = m_spec.header
-                               ? m_spec.headerMargin * m_dpiY
-                               : m_page.height() - m_spec.footerMargin * m_dpiY - hm.height();
+    const double lineTop = m_request.header
+                               ? m_request.headerMargin * m_dpiY
+                               : m_page.height() - m_request.footerMargin * m_dpiY - hm.height();
     const double baseline = lineTop + hm.ascent();
-    const QString text = m_spec.header ? m_spec.headerText : m_spec.footerText;
+    const QString text = m_request.header ? m_request.headerText : m_request.footerText;
     p.setFont(m_bold);
     p.setPen(m_color);
     if (!text.isEmpty()) {
@@ -207,7 +208,7 @@ void PrintPages::drawBands(QPainter &p, int index) const
     if (numberHere)
         p.drawText(QPointF(right - numberWidth, baseline), number);
     const double ruleY =
-        m_spec.header ? lineTop + hm.height() + RuleGap * m_dpiY : lineTop - RuleGap * m_dpiY;
+        m_request.header ? lineTop + hm.height() + RuleGap * m_dpiY : lineTop - RuleGap * m_dpiY;
     QPen pen(m_color);
     pen.setWidthF(RuleWidth * m_dpiY);
     p.setPen(pen);
@@ -223,8 +224,8 @@ void PrintPages::drawPage(QPainter &p, int index) const
     const size_t last = size_t(index) + 1 < m_pageStarts.size()
                             ? size_t(m_pageStarts[size_t(index) + 1])
                             : m_rows.size();
-    const double left = m_spec.left * m_dpiX;
-    double y = m_spec.top * m_dpiY;
+    const double left = m_request.left * m_dpiX;
+    double y = m_request.top * m_dpiY;
     for (size_t r = first; r < last; ++r) {
         drawRow(p, m_rows[r], left, y + m_ascent);
         y += m_rowHeight;

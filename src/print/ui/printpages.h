@@ -47,7 +47,7 @@ struct PrintContent
 class PrintPages
 {
 public:
-    PrintPages(const PrintJobSpec &spec, const QFont &bodyFont, const QColor &bodyColor,
+    PrintPages(const PrintJobSpec &request, const QFont &bodyFont, const QColor &bodyColor,
                PrintContent content);
 
     // Lays the body out for a page of pagePixels device pixels of device; false when control
@@ -59,7 +59,7 @@ public:
     // Draws page index (0-based) with the painter's origin at the paper's top left corner.
     void drawPage(QPainter &p, int index) const;
 
-    const PrintJobSpec &spec() const { return m_spec; }
+    const PrintJobSpec &request() const { return m_request; }
     qsizetype totalCharacters() const;
 
 private:
@@ -73,7 +73,7 @@ private:
     void drawRow(QPainter &p, const Row &row, double x, double baseline) const;
     void drawBands(QPainter &p, int index) const;
 
-    PrintJobSpec m_spec;
+    PrintJobSpec m_request;
     QFont m_body;
     QFont m_bold;
     QColor m_color;
