@@ -45,3 +45,10 @@ QRect ontoAScreen(QRect r);
 QString keyOf(const Binding &b);
 
 } // namespace FormSettings
+
+// A control named as the form's settings and the tests find it ("cboFind").
+template <typename T> T *named(T *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}

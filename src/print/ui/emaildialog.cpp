@@ -34,12 +34,6 @@
 
 namespace {
 
-template <typename T> T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 const QList<FormSettings::Binding> &savedControls()
 {
     static const QList<FormSettings::Binding> bindings = {

@@ -147,12 +147,6 @@ static const QList<FormSettings::Binding> &savedControls()
     return bindings;
 }
 
-template <typename T> static T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 TfrmFind::TfrmFind(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
 {
     setObjectName(QStringLiteral("frmFind"));
@@ -209,11 +203,7 @@ QWidget *TfrmFind::buildControls()
 
     auto *findRow = new QHBoxLayout;
     auto *findLabel = new QLabel(QStringLiteral("Fi&nd what:"), panel);
-    cboFind = named(new QComboBox(panel), "cboFind");
-    cboFind->setEditable(true);
-    cboFind->setInsertPolicy(QComboBox::NoInsert);
-    cboFind->lineEdit()->setMaxLength(100);
-    cboFind->setMinimumWidth(240);
+    cboFind = historyBox(panel, "cboFind", 240, 100);
     findLabel->setBuddy(cboFind);
     findRow->addWidget(findLabel);
     findRow->addWidget(cboFind, 1);

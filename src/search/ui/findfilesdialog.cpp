@@ -35,12 +35,6 @@ namespace {
 
 int g_running = 0;
 
-template <typename T> T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QString pathText(const std::string &bytes)
 {
     return decodePath(QByteArray::fromStdString(bytes));
@@ -286,15 +280,6 @@ static const QList<FormSettings::Binding> &savedControls()
     return bindings;
 }
 
-static QComboBox *historyBox(QWidget *parent, const char *name)
-{
-    auto *box = named(new QComboBox(parent), name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMinimumWidth(300);
-    return box;
-}
-
 TfrmFindFiles::TfrmFindFiles(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
 {
     setObjectName(QStringLiteral("frmFindFiles"));
@@ -345,9 +330,9 @@ QWidget *TfrmFindFiles::buildControls()
     column->setContentsMargins(0, 0, 0, 0);
 
     auto *boxes = new QGridLayout;
-    cboFind = historyBox(panel, "cboFind");
-    cboFiles = historyBox(panel, "cboFiles");
-    cboDir = historyBox(panel, "cboDir");
+    cboFind = historyBox(panel, "cboFind", 300);
+    cboFiles = historyBox(panel, "cboFiles", 300);
+    cboDir = historyBox(panel, "cboDir", 300);
     const QList<QPair<QString, QComboBox *>> rows = {{QStringLiteral("Find text:"), cboFind},
                                                      {QStringLiteral("In files:"), cboFiles},
                                                      {QStringLiteral("Directory:"), cboDir}};
@@ -465,13 +450,7 @@ void TfrmFindFiles::FormShow()
 
 void TfrmFindFiles::cmdBrowseClick()
 {
-    FileDialogRequest req;
-    req.mode = FileDialogRequest::Mode::Folder;
-    req.caption = QStringLiteral("Find in Files");
-    req.directory = cboDir->currentText();
-    const FileDialogResult r = prompts().fileDialog(req);
-    if (!r.files.isEmpty())
-        cboDir->setEditText(r.files.first());
+    browseForFolder(cboDir);
     updateButtons();
 }
 

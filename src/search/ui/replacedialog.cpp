@@ -47,22 +47,6 @@ const QList<FormSettings::Binding> &savedControls()
     return bindings;
 }
 
-template <typename T> T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QComboBox *historyBox(QWidget *parent, const char *name)
-{
-    auto *box = named(new QComboBox(parent), name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->setMaxLength(100);
-    box->setMinimumWidth(260);
-    return box;
-}
-
 // The byte offset of a line and character column in a document's text.
 size_t offsetOf(std::string_view text, int line, int column)
 {
@@ -142,8 +126,8 @@ QWidget *TfrmReplace::buildControls()
         row->addWidget(box, 1);
         grid->addLayout(row);
     };
-    cboFind = historyBox(panel, "cboFind");
-    cboReplace = historyBox(panel, "cboReplace");
+    cboFind = historyBox(panel, "cboFind", 260, 100);
+    cboReplace = historyBox(panel, "cboReplace", 260, 100);
     addRow(QStringLiteral("Fi&nd what:"), cboFind);
     addRow(QStringLiteral("Re&place with:"), cboReplace);
 

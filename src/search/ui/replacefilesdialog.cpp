@@ -1,4 +1,5 @@
 #include "replacefilesdialog.h"
+#include "app/ui/formsettings.h"
 
 #include "findfilesdialog.h"
 #include "searchdialog.h"
@@ -25,21 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename T> T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QComboBox *historyBox(QWidget *parent, const char *name)
-{
-    auto *box = named(new QComboBox(parent), name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMinimumWidth(300);
-    return box;
-}
 
 // The files open in the editor, each by its device and inode: a file reached under another
 // name (a link, another hard link) is the same file.
@@ -173,10 +159,10 @@ QWidget *TfrmReplaceFiles::buildControls()
     column->setContentsMargins(0, 0, 0, 0);
 
     auto *boxes = new QGridLayout;
-    cboFind = historyBox(panel, "cboFind");
-    cboReplace = historyBox(panel, "cboReplace");
-    cboFiles = historyBox(panel, "cboFiles");
-    cboDir = historyBox(panel, "cboDir");
+    cboFind = historyBox(panel, "cboFind", 300);
+    cboReplace = historyBox(panel, "cboReplace", 300);
+    cboFiles = historyBox(panel, "cboFiles", 300);
+    cboDir = historyBox(panel, "cboDir", 300);
     const QList<QPair<QString, QComboBox *>> rows = {{QStringLiteral("Find text:"), cboFind},
                                                      {QStringLiteral("Replace with:"), cboReplace},
                                                      {QStringLiteral("In files:"), cboFiles},
@@ -279,13 +265,7 @@ void TfrmReplaceFiles::updateButtons()
 
 void TfrmReplaceFiles::cmdBrowseClick()
 {
-    FileDialogRequest req;
-    req.mode = FileDialogRequest::Mode::Folder;
-    req.caption = QStringLiteral("Find in Files");
-    req.directory = cboDir->currentText();
-    const FileDialogResult r = prompts().fileDialog(req);
-    if (!r.files.isEmpty())
-        cboDir->setEditText(r.files.first());
+    browseForFolder(cboDir);
     updateButtons();
 }
 

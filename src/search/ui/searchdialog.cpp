@@ -3,6 +3,8 @@
 #include "app/core/settingsstore.h"
 #include "app/ui/commandset.h"
 #include "app/ui/editorview.h"
+#include "app/ui/formsettings.h"
+#include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "search/core/findseed.h"
 #include "search/core/searchhistory.h"
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -68,6 +71,28 @@ QString seededFindText(Workspace &ws, const QString &current)
         }
     }
     return SeedFindText(in);
+}
+
+QComboBox *historyBox(QWidget *parent, const char *name, int minimumWidth, int maxLength)
+{
+    auto *box = named(new QComboBox(parent), name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    if (maxLength > 0)
+        box->lineEdit()->setMaxLength(maxLength);
+    box->setMinimumWidth(minimumWidth);
+    return box;
+}
+
+void browseForFolder(QComboBox *dir)
+{
+    FileDialogRequest req;
+    req.mode = FileDialogRequest::Mode::Folder;
+    req.caption = QStringLiteral("Find in Files");
+    req.directory = dir->currentText();
+    const FileDialogResult r = prompts().fileDialog(req);
+    if (!r.files.isEmpty())
+        dir->setEditText(r.files.first());
 }
 
 void setHistoryBox(QComboBox *box, const QStringList &history, const QString &text)

@@ -37,6 +37,13 @@ private:
 // the seeding rules; current is what the box holds now.
 QString seededFindText(Workspace &ws, const QString &current);
 
+// An editable box over a history (the history is shown by setHistoryBox); maxLength 0: no limit.
+QComboBox *historyBox(QWidget *parent, const char *name, int minimumWidth, int maxLength = 0);
+
+// The in-files dialogs' Browse: the folder dialog "Find in Files" starting at the box's folder;
+// the chosen folder goes into the box.
+void browseForFolder(QComboBox *dir);
+
 // Shows a history in a box's drop-down with text in the box, without announcing a change.
 void setHistoryBox(QComboBox *box, const QStringList &history, const QString &text);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/formsettings.h"
+
 #include <QDialog>
 
 class EditorView;
@@ -38,10 +40,3 @@ private:
     bool m_placed = false;
     bool m_keepSize = false;
 };
-
-// Named controls: the names are what tests and settings find them by.
-template <typename T> T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
