@@ -210,26 +210,13 @@ QWidget *TfrmFind::buildControls()
     grid->addLayout(findRow);
 
     auto *middle = new QHBoxLayout;
-    auto *type = named(new QGroupBox(QStringLiteral(" Search type "), panel), "grpSearchType");
-    auto *typeLayout = new QVBoxLayout(type);
-    optLiteral = named(new QRadioButton(QStringLiteral("&Literal"), type), "optLiteral");
-    optRegexp = named(new QRadioButton(QStringLiteral("Regular e&xpression"), type), "optRegexp");
-    optSoundex = named(new QRadioButton(QStringLiteral("&Soundex"), type), "optSoundex");
-    optApproximate =
-        named(new QRadioButton(QStringLiteral("&Approximate"), type), "optApproximate");
-    for (QRadioButton *b : {optLiteral, optRegexp, optSoundex, optApproximate})
-        typeLayout->addWidget(b);
-    optLiteral->setChecked(true);
-    auto *errorsRow = new QHBoxLayout;
-    auto *errorsLabel = new QLabel(QStringLiteral("Maximum errors:"), type);
-    spnMaxErrors = named(new QSpinBox(type), "spnMaxErrors");
-    spnMaxErrors->setRange(SearchOptions::MinMaxErrors, SearchOptions::MaxMaxErrors);
-    spnMaxErrors->setValue(SearchOptions::MinMaxErrors);
-    errorsLabel->setBuddy(spnMaxErrors);
-    errorsRow->addWidget(errorsLabel);
-    errorsRow->addWidget(spnMaxErrors);
-    typeLayout->addLayout(errorsRow);
-    middle->addWidget(type);
+    const SearchTypeGroup type = makeSearchTypeGroup(panel, QStringLiteral("Regular e&xpression"));
+    optLiteral = type.literal;
+    optRegexp = type.regexp;
+    optSoundex = type.soundex;
+    optApproximate = type.approximate;
+    spnMaxErrors = type.maxErrors;
+    middle->addWidget(type.group);
 
     grpScope =
         named(new RadioGroup(QStringLiteral(" Find scope "),

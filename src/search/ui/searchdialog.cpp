@@ -8,6 +8,7 @@
 #include "app/ui/workspace.h"
 #include "search/core/findseed.h"
 #include "search/core/searchhistory.h"
+#include "search/core/searchoptions.h"
 #include "textcmd/core/conventions.h"
 
 #include <QAction>
@@ -15,9 +16,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 RadioGroup::RadioGroup(const QString &title, const QStringList &items, QWidget *parent)
@@ -71,6 +75,31 @@ QString seededFindText(Workspace &ws, const QString &current)
         }
     }
     return SeedFindText(in);
+}
+
+SearchTypeGroup makeSearchTypeGroup(QWidget *parent, const QString &regexpCaption)
+{
+    SearchTypeGroup g;
+    g.group = named(new QGroupBox(QStringLiteral(" Search type "), parent), "grpSearchType");
+    auto *layout = new QVBoxLayout(g.group);
+    g.literal = named(new QRadioButton(QStringLiteral("&Literal"), g.group), "optLiteral");
+    g.regexp = named(new QRadioButton(regexpCaption, g.group), "optRegexp");
+    g.soundex = named(new QRadioButton(QStringLiteral("&Soundex"), g.group), "optSoundex");
+    g.approximate =
+        named(new QRadioButton(QStringLiteral("&Approximate"), g.group), "optApproximate");
+    for (QRadioButton *b : {g.literal, g.regexp, g.soundex, g.approximate})
+        layout->addWidget(b);
+    g.literal->setChecked(true);
+    auto *errorsRow = new QHBoxLayout;
+    auto *errorsLabel = new QLabel(QStringLiteral("Maximum errors:"), g.group);
+    g.maxErrors = named(new QSpinBox(g.group), "spnMaxErrors");
+    g.maxErrors->setRange(SearchOptions::MinMaxErrors, SearchOptions::MaxMaxErrors);
+    g.maxErrors->setValue(SearchOptions::MinMaxErrors);
+    errorsLabel->setBuddy(g.maxErrors);
+    errorsRow->addWidget(errorsLabel);
+    errorsRow->addWidget(g.maxErrors);
+    layout->addLayout(errorsRow);
+    return g;
 }
 
 QComboBox *historyBox(QWidget *parent, const char *name, int minimumWidth, int maxLength)

@@ -12,6 +12,8 @@
 class QAction;
 class QButtonGroup;
 class QComboBox;
+class QRadioButton;
+class QSpinBox;
 class QDialog;
 class Workspace;
 
@@ -36,6 +38,16 @@ private:
 // The text a find box starts with: the selection, the word at the caret or the history, by
 // the seeding rules; current is what the box holds now.
 QString seededFindText(Workspace &ws, const QString &current);
+
+// The " Search type " group of Find and Find In Files: the four types (Literal checked) and
+// "Maximum errors:"; the dialogs caption the regular-expression item differently.
+struct SearchTypeGroup
+{
+    QGroupBox *group;
+    QRadioButton *literal, *regexp, *soundex, *approximate;
+    QSpinBox *maxErrors;
+};
+SearchTypeGroup makeSearchTypeGroup(QWidget *parent, const QString &regexpCaption);
 
 // An editable box over a history (the history is shown by setHistoryBox); maxLength 0: no limit.
 QComboBox *historyBox(QWidget *parent, const char *name, int minimumWidth, int maxLength = 0);
