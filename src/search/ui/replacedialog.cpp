@@ -132,20 +132,11 @@ QWidget *TfrmReplace::buildControls()
     addRow(QStringLiteral("Re&place with:"), cboReplace);
 
     auto *middle = new QHBoxLayout;
-    auto *type = named(new QGroupBox(QStringLiteral(" Type of search "), panel), "grpSearchType");
-    auto *typeLayout = new QVBoxLayout(type);
-    optLiteral = named(new QRadioButton(QStringLiteral("&Literal"), type), "optLiteral");
-    optRegexp = named(new QRadioButton(QStringLiteral("Regular e&xpression"), type), "optRegexp");
-    optLiteral->setChecked(true);
-    lblNote = named(new QLabel(QStringLiteral("This option applies to the find text only. The "
-                                              "replace text is always used literally."),
-                               type),
-                    "lblNote");
-    lblNote->setWordWrap(true);
-    typeLayout->addWidget(optLiteral);
-    typeLayout->addWidget(optRegexp);
-    typeLayout->addWidget(lblNote);
-    middle->addWidget(type, 1);
+    const ReplaceTypeGroup type = makeReplaceTypeGroup(panel);
+    optLiteral = type.literal;
+    optRegexp = type.regexp;
+    lblNote = type.note;
+    middle->addWidget(type.group, 1);
     grpScope = named(
         new RadioGroup(QStringLiteral(" Replace scope "),
                        {QStringLiteral("From &cursor down"), QStringLiteral("&Entire file"),

@@ -102,6 +102,24 @@ SearchTypeGroup makeSearchTypeGroup(QWidget *parent, const QString &regexpCaptio
     return g;
 }
 
+ReplaceTypeGroup makeReplaceTypeGroup(QWidget *parent)
+{
+    ReplaceTypeGroup g;
+    g.group = named(new QGroupBox(QStringLiteral(" Type of search "), parent), "grpSearchType");
+    auto *layout = new QVBoxLayout(g.group);
+    g.literal = named(new QRadioButton(QStringLiteral("&Literal"), g.group), "optLiteral");
+    g.regexp = named(new QRadioButton(QStringLiteral("Regular e&xpression"), g.group), "optRegexp");
+    g.literal->setChecked(true);
+    g.note = named(new QLabel(QStringLiteral("This option applies to the find text only. The "
+                                             "replace text is always used literally."),
+                              g.group),
+                   "lblNote");
+    g.note->setWordWrap(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{g.literal, g.regexp, g.note})
+        layout->addWidget(w);
+    return g;
+}
+
 QComboBox *historyBox(QWidget *parent, const char *name, int minimumWidth, int maxLength)
 {
     auto *box = named(new QComboBox(parent), name);

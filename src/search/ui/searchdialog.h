@@ -12,6 +12,7 @@
 class QAction;
 class QButtonGroup;
 class QComboBox;
+class QLabel;
 class QRadioButton;
 class QSpinBox;
 class QDialog;
@@ -48,6 +49,16 @@ struct SearchTypeGroup
     QSpinBox *maxErrors;
 };
 SearchTypeGroup makeSearchTypeGroup(QWidget *parent, const QString &regexpCaption);
+
+// The " Type of search " group of the two Replace dialogs: Literal (checked), Regular
+// expression, and the note that the replacement is always literal.
+struct ReplaceTypeGroup
+{
+    QGroupBox *group;
+    QRadioButton *literal, *regexp;
+    QLabel *note;
+};
+ReplaceTypeGroup makeReplaceTypeGroup(QWidget *parent);
 
 // An editable box over a history (the history is shown by setHistoryBox); maxLength 0: no limit.
 QComboBox *historyBox(QWidget *parent, const char *name, int minimumWidth, int maxLength = 0);
