@@ -267,19 +267,11 @@ void TfrmExportPDF::cmdExportClick()
     DocumentTab *tab = m_ws.documentOf(view);
     if (!view || !tab)
         return;
-    FileDialogRequest request;
-    request.mode = FileDialogRequest::Mode::SaveFile;
-    request.caption = QStringLiteral("Export to PDF");
-    const QString folder = tab->kind() == DocumentTab::New
-                               ? m_ws.state().LastOpenDir()
-                               : QFileInfo(tab->fileName()).absolutePath();
-    const QString suggested = ExportRules::suggestedName(tab->fileName(), QStringLiteral(".pdf"));
-    request.directory = folder.isEmpty() ? suggested : folder + QLatin1Char('/') + suggested;
-    request.nameFilters = {QStringLiteral("PDF files (*.pdf)"), QStringLiteral("All files (*)")};
-    const FileDialogResult chosen = prompts().fileDialog(request);
-    if (chosen.files.isEmpty())
+    const QString name =
+        askExportName(m_ws, tab, QStringLiteral("Export to PDF"), QStringLiteral(".pdf"),
+                      {QStringLiteral("PDF files (*.pdf)"), QStringLiteral("All files (*)")});
+    if (name.isEmpty())
         return; // the dialog stays open
-    const QString name = chosen.files.first();
     if (!ExportRules::hasExtension(name, QStringLiteral(".pdf"))) {
         ShowError(QStringLiteral("The exported file must have an extension of PDF"));
         return;

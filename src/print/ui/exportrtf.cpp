@@ -43,6 +43,22 @@ bool writeRtf(const EditorView::StyledRange &r, const QString &fontName, int poi
     return device.write(writer.end()) >= 0;
 }
 
+QString askExportName(Workspace &ws, const DocumentTab *tab, const QString &caption,
+                      const QString &extension, const QStringList &filters)
+{
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::SaveFile;
+    request.caption = caption;
+    const QString folder = tab->kind() == DocumentTab::New
+                               ? ws.state().LastOpenDir()
+                               : QFileInfo(tab->fileName()).absolutePath();
+    const QString suggested = ExportRules::suggestedName(tab->fileName(), extension);
+    request.directory = folder.isEmpty() ? suggested : folder + QLatin1Char('/') + suggested;
+    request.nameFilters = filters;
+    const FileDialogResult chosen = prompts().fileDialog(request);
+    return chosen.files.isEmpty() ? QString() : chosen.files.first();
+}
+
 void offerToOpen(const QString &fileName, const QString &question)
 {
     const auto answer = ShowAppMessage(
@@ -62,20 +78,11 @@ void ExportToRtf(Workspace &ws)
     DocumentTab *tab = ws.documentOf(view);
     if (!view || !tab)
         return;
-    FileDialogRequest request;
-    request.mode = FileDialogRequest::Mode::SaveFile;
-    request.caption = QStringLiteral("Export to RTF File");
-    const QString folder = tab->kind() == DocumentTab::New
-                               ? ws.state().LastOpenDir()
-                               : QFileInfo(tab->fileName()).absolutePath();
-    const QString suggested = ExportRules::suggestedName(tab->fileName(), QStringLiteral(".rtf"));
-    request.directory = folder.isEmpty() ? suggested : folder + QLatin1Char('/') + suggested;
-    request.nameFilters = {QStringLiteral("Rich text files (*.rtf)"),
-                           QStringLiteral("All files (*)")};
-    const FileDialogResult chosen = prompts().fileDialog(request);
-    if (chosen.files.isEmpty())
+    const QString name =
+        askExportName(ws, tab, QStringLiteral("Export to RTF File"), QStringLiteral(".rtf"),
+                      {QStringLiteral("Rich text files (*.rtf)"), QStringLiteral("All files (*)")});
+    if (name.isEmpty())
         return;
-    const QString name = chosen.files.first();
     if (!ExportRules::hasExtension(name, QStringLiteral(".rtf"))) {
         ShowError(QStringLiteral("The exported file must have an extension of RTF"));
         return;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class DocumentTab;
 class QIODevice;
 class TaskControl;
 class Workspace;
@@ -15,6 +16,11 @@ void ExportToRtf(Workspace &ws);
 // on a write error or when control asked to stop. Needs no view, so a worker can run it.
 bool writeRtf(const EditorView::StyledRange &text, const QString &fontName, int pointSize,
               QIODevice &device, TaskControl *control = nullptr);
+
+// The save dialog of an export: the document's folder (the last open folder for an untitled
+// one) and its name with extension (".pdf"), the filters given; empty when cancelled.
+QString askExportName(Workspace &ws, const DocumentTab *tab, const QString &caption,
+                      const QString &extension, const QStringList &filters);
 
 // "The file <name> has been created." and the question; Yes opens the file with the
 // desktop's program for it.
