@@ -1,5 +1,7 @@
 #include "consolecommand.h"
 
+#include "dialogbuttons.h"
+
 #include "app/core/textcodec.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
@@ -13,13 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-static QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 TfrmDOS::TfrmDOS(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
 {
@@ -44,18 +39,10 @@ TfrmDOS::TfrmDOS(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
                                   "goes into a new document."),
                    this));
 
-    auto *buttons = new QDialogButtonBox(this);
-    btnOK = button(this, "btnOK", QStringLiteral("OK"));
-    btnCancel = button(this, "btnCancel", QStringLiteral("&Cancel"));
-    btnHelp = button(this, "btnHelp", QStringLiteral("&Help"));
-    btnOK->setDefault(true);
-    buttons->addButton(btnOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
-    buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
-    layout->addWidget(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmDOS::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmDOS::reject);
-    connect(btnHelp, &QPushButton::clicked, this, [this] { m_ws.showHelpContext(HelpContext); });
+    const DialogButtons okCancelHelp = addDialogButtons(this, layout, m_ws, HelpContext);
+    btnOK = okCancelHelp.ok;
+    btnCancel = okCancelHelp.cancel;
+    btnHelp = okCancelHelp.help;
     // Closing the output document stops the command that writes into it.
     connect(&m_ws, &Workspace::documentClosed, this, [this](DocumentTab *doc) {
         if (doc == m_outputDocument) {

@@ -1,5 +1,7 @@
 #include "optionsdialog.h"
 
+#include "dialogbuttons.h"
+
 #include "app/core/settingsstore.h"
 #include "app/ui/editorconfig.h"
 #include "app/ui/formsettings.h"
@@ -54,13 +56,6 @@ static QSpinBox *spin(QWidget *parent, const char *name, int min, int max)
     return s;
 }
 
-static QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 // A group of radio buttons; the button group gives the index of the checked one.
 static QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title,
                              const QStringList &items, QButtonGroup *&group)
@@ -98,18 +93,10 @@ TfrmOptions::TfrmOptions(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     PageControl1->addTab(buildFileTypes(), QStringLiteral("File Types"));
     layout->addWidget(PageControl1);
 
-    auto *buttons = new QDialogButtonBox(this);
-    btnOK = button(this, "btnOK", QStringLiteral("OK"));
-    btnCancel = button(this, "btnCancel", QStringLiteral("&Cancel"));
-    btnHelp = button(this, "btnHelp", QStringLiteral("&Help"));
-    btnOK->setDefault(true);
-    buttons->addButton(btnOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
-    buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
-    layout->addWidget(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmOptions::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmOptions::reject);
-    connect(btnHelp, &QPushButton::clicked, this, [this] { m_ws.showHelpContext(HelpContext); });
+    const DialogButtons okCancelHelp = addDialogButtons(this, layout, m_ws, HelpContext);
+    btnOK = okCancelHelp.ok;
+    btnCancel = okCancelHelp.cancel;
+    btnHelp = okCancelHelp.help;
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmOptions::pageChanged);
 
     load();

@@ -1,5 +1,7 @@
 #include "usertools.h"
 
+#include "dialogbuttons.h"
+
 #include "app/core/settingsstore.h"
 #include "app/ui/commandset.h"
 #include "app/ui/prompts.h"
@@ -27,13 +29,6 @@ static SettingsStore &settings()
 static QString toolKey(int n)
 {
     return QStringLiteral("UserTool%1").arg(n);
-}
-
-static QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
 }
 
 TfrmUserTools::TfrmUserTools(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
@@ -65,19 +60,10 @@ TfrmUserTools::TfrmUserTools(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
                                   "  %p - the path of the current file, without the name"),
                    this));
 
-    auto *buttons = new QDialogButtonBox(this);
-    btnOK = button(this, "btnOK", QStringLiteral("OK"));
-    btnCancel = button(this, "btnCancel", QStringLiteral("&Cancel"));
-    btnHelp = button(this, "btnHelp", QStringLiteral("&Help"));
-    btnOK->setDefault(true);
-    buttons->addButton(btnOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
-    buttons->addButton(btnHelp, QDialogButtonBox::HelpRole);
-    layout->addWidget(buttons);
-
-    connect(btnOK, &QPushButton::clicked, this, &TfrmUserTools::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmUserTools::reject);
-    connect(btnHelp, &QPushButton::clicked, this, [this] { m_ws.showHelpContext(HelpContext); });
+    const DialogButtons okCancelHelp = addDialogButtons(this, layout, m_ws, HelpContext);
+    btnOK = okCancelHelp.ok;
+    btnCancel = okCancelHelp.cancel;
+    btnHelp = okCancelHelp.help;
     connect(btnBrowse, &QPushButton::clicked, this, &TfrmUserTools::browse);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmUserTools::deleteRow);
     connect(btnMoveUp, &QPushButton::clicked, this, [this] { moveRow(-1); });

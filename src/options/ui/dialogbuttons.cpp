@@ -1,0 +1,25 @@
+#include "dialogbuttons.h"
+
+#include "app/ui/workspace.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QDialogButtonBox>
+
+DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout, Workspace &ws, int helpContext)
+{
+    auto *box = new QDialogButtonBox(dialog);
+    const DialogButtons b{button(dialog, "btnOK", QStringLiteral("OK")),
+                          button(dialog, "btnCancel", QStringLiteral("&Cancel")),
+                          button(dialog, "btnHelp", QStringLiteral("&Help"))};
+    b.ok->setDefault(true);
+    box->addButton(b.ok, QDialogButtonBox::AcceptRole);
+    box->addButton(b.cancel, QDialogButtonBox::RejectRole);
+    box->addButton(b.help, QDialogButtonBox::HelpRole);
+    layout->addWidget(box);
+    QObject::connect(b.ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(b.help, &QPushButton::clicked, dialog,
+                     [&ws, helpContext] { ws.showHelpContext(helpContext); });
+    return b;
+}
