@@ -10,7 +10,6 @@
 #include "options/core/optionsdata.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -9,7 +9,6 @@
 #include "options/core/optionsdata.h"
 
 #include <QAction>
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
