@@ -4,8 +4,12 @@
 #include "testenv.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTreeWidget>
 #include <QWindow>
 
 // Records whether a window is blocked by a modal dialog, as Qt tells the window itself.
@@ -34,10 +38,46 @@ static QDialog *modalDialog(QWidget *parent)
     return d;
 }
 
-// The help window over modal dialogs, and the captions of the program's windows.
+// Keys as the window system delivers them: to the focused widget of the window, and not at
+// all to a window a modal dialog blocks.
+static void type(QWidget *w, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(w->window()->windowHandle(), c.toLatin1());
+}
+static void press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(w->window()->windowHandle(), key, modifiers);
+}
+
+// The help window over modal dialogs, its find and search boxes, and the captions of the
+// program's windows.
 class TestAppWindows : public VellumoTest::TestCase
 {
     Q_OBJECT
+
+    struct Help
+    {
+        HelpWindow *window;
+        QTextBrowser *page;
+        QLineEdit *find;
+        QLabel *notFound;
+        QLineEdit *search;
+        QTreeWidget *results;
+    };
+    static Help helpOf(QWidget *main)
+    {
+        HelpWindow *h = HelpWindow::instance(main);
+        return {h,
+                h->findChild<QTextBrowser *>(QStringLiteral("txtHelp")),
+                h->findChild<QLineEdit *>(QStringLiteral("txtFind")),
+                h->findChild<QLabel *>(QStringLiteral("lblNotFound")),
+                h->findChild<QLineEdit *>(QStringLiteral("txtSearch")),
+                h->findChild<QTreeWidget *>(QStringLiteral("lstResults"))};
+    }
+    static int selectionAt(const Help &h) { return h.page->textCursor().selectionStart(); }
+    static QString selected(const Help &h) { return h.page->textCursor().selectedText(); }
+
 private slots:
     void helpAskedFromAModalDialogIsInFront()
     {
@@ -121,6 +161,96 @@ private slots:
                                 .arg(help->frameGeometry().height())));
         delete dialog;
         help->close();
+    }
+
+    void findInPageAsYouType()
+    {
+        QWidget main;
+        main.show();
+        const Help h = helpOf(&main);
+        h.window->showContext(1005); // file.html, the Save section
+        QVERIFY(QTest::qWaitForWindowActive(h.window));
+        h.page->setFocus();
+        press(h.page, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(h.find->hasFocus());
+        type(h.find, QStringLiteral("sav"));
+        QCOMPARE(selected(h).toLower(), QStringLiteral("sav"));
+        const int first = selectionAt(h);
+        type(h.find, QStringLiteral("e")); // the same match grows
+        QCOMPARE(selectionAt(h), first);
+        QCOMPARE(selected(h).toLower(), QStringLiteral("save"));
+        QVERIFY(h.notFound->text().isEmpty());
+
+        press(h.find, Qt::Key_Return);
+        const int second = selectionAt(h);
+        QVERIFY(second > first);
+        press(h.find, Qt::Key_F3);
+        QVERIFY(selectionAt(h) > second);
+        press(h.find, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(selectionAt(h), second);
+        press(h.find, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(selectionAt(h), first);
+        // Before the first match the search goes round to the last one.
+        press(h.find, Qt::Key_F3, Qt::ShiftModifier);
+        const int last = selectionAt(h);
+        QVERIFY(last > second);
+        press(h.find, Qt::Key_F3);
+        QCOMPARE(selectionAt(h), first);
+
+        type(h.find, QStringLiteral("qzx"));
+        QCOMPARE(h.notFound->text(), QStringLiteral("Not found"));
+        QVERIFY(selected(h).isEmpty());
+        for (int i = 0; i < 3; ++i)
+            press(h.find, Qt::Key_Backspace);
+        QVERIFY(h.notFound->text().isEmpty());
+        QCOMPARE(selected(h).toLower(), QStringLiteral("save"));
+        press(h.find, Qt::Key_Escape);
+        QVERIFY(h.page->hasFocus());
+        press(h.page, Qt::Key_F3); // F3 from the page goes on with the find box's text
+        QVERIFY(selectionAt(h) > first);
+        h.window->close();
+    }
+
+    void searchAllPagesOpensTheFirstHit()
+    {
+        QWidget main;
+        main.show();
+        const Help h = helpOf(&main);
+        h.window->showContents();
+        QVERIFY(QTest::qWaitForWindowActive(h.window));
+        h.search->setFocus();
+        type(h.search, QStringLiteral("MYTHES"));
+        QCOMPARE(h.results->topLevelItemCount(), 1);
+        QTreeWidgetItem *page = h.results->topLevelItem(0);
+        QCOMPARE(page->text(0), QStringLiteral("Tools menu"));
+        QVERIFY(page->childCount() >= 1); // the sections that mention it
+        press(h.search, Qt::Key_Return);
+        QCOMPARE(h.window->currentSource().fileName(), QStringLiteral("tools.html"));
+        QCOMPARE(selected(h).toLower(), QStringLiteral("mythes"));
+
+        // Words on different pages: no page holds them all.
+        h.search->clear();
+        type(h.search, QStringLiteral("mythes untitled1"));
+        QCOMPARE(h.results->topLevelItemCount(), 0);
+        h.window->close();
+    }
+
+    void helpOverAModalDialogTakesKeys()
+    {
+        QWidget main;
+        main.show();
+        const Help h = helpOf(&main);
+        QDialog *dialog = modalDialog(&main);
+        dialog->show();
+        h.window->showContents(); // the dialog's Help button or F1
+        QVERIFY(QTest::qWaitForWindowActive(h.window));
+        press(h.page, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(h.find->hasFocus());
+        type(h.find, QStringLiteral("menu"));
+        QCOMPARE(h.find->text(), QStringLiteral("menu"));
+        QCOMPARE(selected(h).toLower(), QStringLiteral("menu"));
+        delete dialog;
+        h.window->close();
     }
 
     void titlesAreTheProgramsOwn()

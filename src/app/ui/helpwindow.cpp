@@ -6,12 +6,43 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+
+enum ResultRole
+{
+    PageRole = Qt::UserRole, // "file.html#anchor"
+    WordsRole                // the words searched for
+};
+
+// Where the anchor of that name starts in the page, or -1.
+int anchorPosition(const QTextDocument *doc, const QString &anchor)
+{
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b.charFormat().anchorNames().contains(anchor))
+            return b.position();
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(anchor))
+                return it.fragment().position();
+    }
+    return -1;
+}
+
+} // namespace
 
 HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_home(parent)
 {
@@ -35,15 +66,76 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_home(pa
     connect(contents, &QPushButton::clicked, this, &HelpWindow::showContents);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
+    m_find = new QLineEdit(this);
+    m_find->setObjectName(QStringLiteral("txtFind"));
+    m_find->setPlaceholderText(QStringLiteral("Find in this page"));
+    m_find->setClearButtonEnabled(true);
+    m_find->installEventFilter(this);
+    auto *findLabel = new QLabel(QStringLiteral("&Find:"), this);
+    findLabel->setBuddy(m_find);
+    m_notFound = new QLabel(this);
+    m_notFound->setObjectName(QStringLiteral("lblNotFound"));
+    // Room for the message from the start, so the row does not move when it shows.
+    m_notFound->setMinimumWidth(
+        m_notFound->fontMetrics().horizontalAdvance(QStringLiteral("Not found")) + 8);
+    m_notFound->setStyleSheet(QStringLiteral("color: #b00000"));
+    connect(m_find, &QLineEdit::textChanged, this, [this] { findInPage(false, true); });
+
+    auto *ctrlF = new QShortcut(QKeySequence::Find, this);
+    connect(ctrlF, &QShortcut::activated, this, [this] {
+        m_find->setFocus(Qt::ShortcutFocusReason);
+        m_find->selectAll();
+    });
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(f3, &QShortcut::activated, this, &HelpWindow::findNext);
+    auto *shiftF3 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
+    connect(shiftF3, &QShortcut::activated, this, &HelpWindow::findPrevious);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("txtSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Words to look for"));
+    m_search->setClearButtonEnabled(true);
+    m_search->installEventFilter(this);
+    auto *searchLabel = new QLabel(QStringLiteral("&Search all pages:"), this);
+    searchLabel->setBuddy(m_search);
+    m_results = new QTreeWidget(this);
+    m_results->setObjectName(QStringLiteral("lstResults"));
+    m_results->setHeaderLabels({QStringLiteral("Topic"), QStringLiteral("Hits")});
+    m_results->setRootIsDecorated(false);
+    m_results->setIndentation(12);
+    m_results->header()->setStretchLastSection(false);
+    m_results->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_results->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    connect(m_search, &QLineEdit::textChanged, this, &HelpWindow::searchPages);
+    connect(m_results, &QTreeWidget::itemActivated, this, &HelpWindow::openResult);
+    connect(m_results, &QTreeWidget::itemClicked, this, &HelpWindow::openResult);
+
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(back);
     buttons->addWidget(contents);
+    buttons->addSpacing(12);
+    buttons->addWidget(findLabel);
+    buttons->addWidget(m_find, 1);
+    buttons->addWidget(m_notFound);
     buttons->addStretch();
     buttons->addWidget(close);
+
+    auto *side = new QWidget(this);
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->addWidget(searchLabel);
+    sideLayout->addWidget(m_search);
+    sideLayout->addWidget(m_results);
+    auto *split = new QSplitter(this);
+    split->addWidget(side);
+    split->addWidget(m_browser);
+    split->setStretchFactor(1, 1);
+    split->setSizes({240, 620});
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(m_browser);
-    resize(720, 560);
+    layout->addWidget(split);
+    resize(880, 580);
 }
 
 HelpWindow *HelpWindow::instance(QWidget *owner)
@@ -54,10 +146,14 @@ HelpWindow *HelpWindow::instance(QWidget *owner)
     return window;
 }
 
+void HelpWindow::setSource(const QString &page)
+{
+    m_browser->setSource(QUrl::fromLocalFile(m_folder + QLatin1Char('/')).resolved(QUrl(page)));
+}
+
 void HelpWindow::open(const QString &page)
 {
-    const QUrl url = QUrl::fromLocalFile(m_folder + QLatin1Char('/')).resolved(QUrl(page));
-    m_browser->setSource(url);
+    setSource(page);
     // A modal dialog blocks every window but its own children, and stays in front of them
     // only: help asked for from the dialog becomes one of its windows.
     QWidget *modal = QApplication::activeModalWidget();
@@ -122,6 +218,9 @@ void HelpWindow::placeOnScreenOf(const QWidget *host)
 // the window manager minimizes is hidden spontaneously and stays modal.
 bool HelpWindow::eventFilter(QObject *o, QEvent *e)
 {
+    if ((o == m_find || o == m_search) && e->type() == QEvent::KeyPress &&
+        findKey(static_cast<QKeyEvent *>(e)))
+        return true;
     if (o == m_host && e->type() == QEvent::Hide && !e->spontaneous()) {
         QWidget *modal = QApplication::activeModalWidget();
         moveTo(modal && modal != o && modal != this ? modal : m_home.data());
@@ -146,4 +245,133 @@ void HelpWindow::showContext(int context)
 QUrl HelpWindow::currentSource() const
 {
     return m_browser->source();
+}
+
+// The pages are small and few: their text is indexed once, when the window first shows.
+void HelpWindow::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (m_indexed)
+        return;
+    m_index = HelpIndex::load(m_folder);
+    m_indexed = true;
+    if (!m_search->text().isEmpty())
+        searchPages(m_search->text());
+}
+
+// Enter and Shift+Enter go through the matches in the page; Esc goes back to the page.
+bool HelpWindow::findKey(QKeyEvent *e)
+{
+    const int key = e->key();
+    if (key == Qt::Key_Escape) {
+        m_browser->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (m_find->hasFocus()) {
+        findInPage(e->modifiers() & Qt::ShiftModifier, false);
+        return true;
+    }
+    QTreeWidgetItem *first = m_results->topLevelItem(0);
+    if (first)
+        openResult(first);
+    return true;
+}
+
+void HelpWindow::findNext()
+{
+    findInPage(false, false);
+}
+
+void HelpWindow::findPrevious()
+{
+    findInPage(true, false);
+}
+
+// Typing finds from where the last match started, so each letter grows the same match;
+// next and previous move on from it. At either end of the page the search goes round.
+void HelpWindow::findInPage(bool backward, bool fromSelectionStart)
+{
+    const QString text = m_find->text();
+    QTextCursor cursor = m_browser->textCursor();
+    if (text.isEmpty()) {
+        cursor.clearSelection();
+        m_browser->setTextCursor(cursor);
+        m_notFound->clear();
+        return;
+    }
+    if (fromSelectionStart)
+        cursor.setPosition(cursor.selectionStart());
+    const QTextDocument::FindFlags flags =
+        backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    const QTextDocument *doc = m_browser->document();
+    QTextCursor found = doc->find(text, cursor, flags);
+    if (found.isNull()) {
+        QTextCursor edge(m_browser->document());
+        edge.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+        found = doc->find(text, edge, flags);
+    }
+    if (found.isNull()) {
+        cursor.clearSelection();
+        m_browser->setTextCursor(cursor);
+        m_notFound->setText(QStringLiteral("Not found"));
+        return;
+    }
+    m_notFound->clear();
+    m_browser->setTextCursor(found);
+    m_browser->ensureCursorVisible();
+}
+
+void HelpWindow::searchPages(const QString &query)
+{
+    m_results->clear();
+    if (!m_indexed)
+        return;
+    const QStringList words = HelpIndex::words(query);
+    for (const HelpIndex::PageHit &page : m_index.search(query)) {
+        auto *top = new QTreeWidgetItem(m_results, {page.title, QString::number(page.hits)});
+        const QString first = page.sections.isEmpty() ? QString() : page.sections.front().anchor;
+        top->setData(0, PageRole, first.isEmpty() ? page.file : page.file + '#' + first);
+        top->setData(0, WordsRole, words);
+        QFont bold = top->font(0);
+        bold.setBold(true);
+        top->setFont(0, bold);
+        for (const HelpIndex::SectionHit &section : page.sections) {
+            if (section.heading.isEmpty() || section.heading == page.title)
+                continue;
+            auto *child =
+                new QTreeWidgetItem(top, {section.heading, QString::number(section.hits)});
+            child->setData(0, PageRole,
+                           section.anchor.isEmpty() ? page.file : page.file + '#' + section.anchor);
+            child->setData(0, WordsRole, words);
+        }
+    }
+    m_results->expandAll();
+}
+
+// Opens the page of a result at its first hit, which is selected: from the anchor of the
+// section, the nearest match of any of the words.
+void HelpWindow::openResult(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    const QString target = item->data(0, PageRole).toString();
+    const QStringList words = item->data(0, WordsRole).toStringList();
+    setSource(target);
+    const QTextDocument *doc = m_browser->document();
+    const QString anchor = target.section(QLatin1Char('#'), 1);
+    const int from = anchor.isEmpty() ? 0 : std::max(0, anchorPosition(doc, anchor));
+    QTextCursor start(m_browser->document());
+    start.setPosition(from);
+    QTextCursor best;
+    for (const QString &word : words) {
+        const QTextCursor c = doc->find(word, start);
+        if (!c.isNull() && (best.isNull() || c.selectionStart() < best.selectionStart()))
+            best = c;
+    }
+    if (best.isNull())
+        return;
+    m_browser->setTextCursor(best);
+    m_browser->ensureCursorVisible();
 }
