@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
@@ -590,6 +591,39 @@ private slots:
         auto *help = m_w->findChild<QWidget *>(QStringLiteral("frmHelp"));
         QVERIFY(help);
         QVERIFY(help->isVisible());
+        help->close();
+    }
+
+    // The window runs modal (exec): help asked for from it must take keys while it is up, as
+    // the window system delivers them (a blocked window gets none).
+    void helpFromTheModalWindowTakesKeys()
+    {
+        const QString a = open(QStringLiteral("a.txt"), "a\n");
+        const QString b = open(QStringLiteral("b.txt"), "b\n");
+        activate(a);
+        QString typed;
+        compareWith(b, [&](TfrmCompare &w) {
+            w.hide();
+            VellumoTest::allowModal(&w);
+            w.setWindowModality(Qt::ApplicationModal);
+            w.show();
+            QCOMPARE(QApplication::activeModalWidget(), &w);
+            w.mnuHelp->trigger();
+            auto *help = m_w->findChild<QWidget *>(QStringLiteral("frmHelp"));
+            QVERIFY(help);
+            QVERIFY(help->isVisible());
+            auto *find = help->findChild<QLineEdit *>(QStringLiteral("txtFind"));
+            QVERIFY(find);
+            find->setFocus();
+            QTest::keyClick(help->windowHandle(), 'x');
+            QTest::keyClick(help->windowHandle(), 'y');
+            typed = find->text();
+            w.hide();
+            w.setWindowModality(Qt::NonModal);
+        });
+        QCOMPARE(typed, QStringLiteral("xy"));
+        auto *help = m_w->findChild<QWidget *>(QStringLiteral("frmHelp"));
+        QVERIFY(help && help->isVisible());
         help->close();
     }
 };

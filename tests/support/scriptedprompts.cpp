@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -144,6 +145,12 @@ ScriptedPrompts *installScriptedPrompts()
 }
 
 static QStringList s_modals;
+static QList<QPointer<QWidget>> s_allowedModals;
+
+void allowModal(QWidget *w)
+{
+    s_allowedModals << w;
+}
 
 void startModalWatchdog()
 {
@@ -151,7 +158,7 @@ void startModalWatchdog()
     timer->setInterval(50);
     QObject::connect(timer, &QTimer::timeout, [] {
         QWidget *w = QApplication::activeModalWidget();
-        if (!w)
+        if (!w || s_allowedModals.contains(w))
             return;
         const QString what =
             QStringLiteral("%1 \"%2\"")

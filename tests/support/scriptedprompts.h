@@ -86,6 +86,8 @@ ScriptedPrompts *installScriptedPrompts();
 // exec): it is closed at once and reported, so the test fails instead of hanging.
 void startModalWatchdog();
 QStringList modalWindowsSeen();
+// A window the test itself makes modal, to see what the program does while one is up.
+void allowModal(QWidget *w);
 
 } // namespace VellumoTest
 
