@@ -1,4 +1,5 @@
 #include "app/core/recoveryfiles.h"
+#include "app/ui/helpwindow.h"
 #include "app/ui/recovery.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -182,6 +184,33 @@ private slots:
         QCOMPARE(m_prompts->pendingAnswers(), 0);
         QVERIFY(m_w->workspace().documents().isEmpty());
         QVERIFY(!QFileInfo::exists(run));
+    }
+
+    // Help opens the dialog's own section and leaves the dialog up.
+    void helpShowsTheRecoverySection()
+    {
+        const QString run =
+            leftRun(QStringLiteral("run-5-5"), {recordOf(QStringLiteral("Untitled2"), "text")});
+        QVERIFY(!run.isEmpty());
+        QUrl shown;
+        bool stillOpen = false;
+        start([&] {
+            m_prompts->answerDialog([&](QDialog *dlg) {
+                dlg->show();
+                auto *help = dlg->findChild<QPushButton *>(QStringLiteral("btnHelp"));
+                if (!help)
+                    return int(RecoveryDialog::Discard);
+                help->click();
+                shown = HelpWindow::instance(dlg->parentWidget())->currentSource();
+                stillOpen = dlg->isVisible() && dlg->result() == 0;
+                return int(RecoveryDialog::Later);
+            });
+        });
+        QCOMPARE(m_prompts->pendingAnswers(), 0);
+        QCOMPARE(shown.fileName(), QStringLiteral("safety.html"));
+        QCOMPARE(shown.fragment(), QStringLiteral("recovery"));
+        QVERIFY(stillOpen);
+        QCOMPARE(RecoveryFiles::filesOf(run).size(), 1); // Later keeps the copy
     }
 
     void filesOfALiveRunAreLeftAlone()

@@ -241,6 +241,7 @@ void RecoveryWriter::offerLeftFiles()
     if (records.isEmpty())
         return;
     RecoveryDialog dlg(items, m_ws.window());
+    connect(&dlg, &RecoveryDialog::helpRequested, &m_ws, &Workspace::showHelpContext);
     const int result = prompts().execDialog(&dlg);
     if (result == RecoveryDialog::Recover)
         for (const Record &r : records)
@@ -292,10 +293,13 @@ RecoveryDialog::RecoveryDialog(const QList<Item> &items, QWidget *parent) : QDia
     discard->setObjectName(QStringLiteral("btnDiscard"));
     auto *later = buttons->addButton(QStringLiteral("Later"), QDialogButtonBox::RejectRole);
     later->setObjectName(QStringLiteral("btnLater"));
+    auto *help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    help->setObjectName(QStringLiteral("btnHelp"));
     recover->setDefault(true);
     connect(recover, &QPushButton::clicked, this, [this] { done(Recover); });
     connect(discard, &QPushButton::clicked, this, [this] { done(Discard); });
     connect(later, &QPushButton::clicked, this, [this] { done(Later); });
+    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(HelpContext); });
     layout->addWidget(buttons);
     resize(720, 280);
 }

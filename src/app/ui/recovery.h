@@ -76,6 +76,7 @@ class RecoveryDialog : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int HelpContext = 1050;
     enum Result
     {
         Later = QDialog::Rejected,
@@ -90,6 +91,9 @@ public:
         bool changedOnDisk = false;
     };
     RecoveryDialog(const QList<Item> &items, QWidget *parent = nullptr);
+
+signals:
+    void helpRequested(int context);
 };
 
 void installRecovery(Workspace &ws);
