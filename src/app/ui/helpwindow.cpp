@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTextBlock>
@@ -130,12 +131,12 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_home(pa
     split->addWidget(side);
     split->addWidget(m_browser);
     split->setStretchFactor(1, 1);
-    split->setSizes({240, 620});
+    split->setSizes({270, 630});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(split);
-    resize(880, 580);
+    resize(900, 580);
 }
 
 HelpWindow *HelpWindow::instance(QWidget *owner)
@@ -319,8 +320,19 @@ void HelpWindow::findInPage(bool backward, bool fromSelectionStart)
         return;
     }
     m_notFound->clear();
-    m_browser->setTextCursor(found);
-    m_browser->ensureCursorVisible();
+    showSelection(found);
+}
+
+// A match scrolled into view is put a third down the page, with the lines before it in sight.
+void HelpWindow::showSelection(const QTextCursor &match)
+{
+    m_browser->setTextCursor(match);
+    const QRect r = m_browser->cursorRect(match);
+    const int height = m_browser->viewport()->height();
+    if (r.top() >= 0 && r.bottom() < height)
+        return;
+    QScrollBar *bar = m_browser->verticalScrollBar();
+    bar->setValue(bar->value() + r.top() - height / 3);
 }
 
 void HelpWindow::searchPages(const QString &query)
@@ -334,6 +346,7 @@ void HelpWindow::searchPages(const QString &query)
         const QString first = page.sections.isEmpty() ? QString() : page.sections.front().anchor;
         top->setData(0, PageRole, first.isEmpty() ? page.file : page.file + '#' + first);
         top->setData(0, WordsRole, words);
+        top->setToolTip(0, page.title); // long titles are cut short in the list
         QFont bold = top->font(0);
         bold.setBold(true);
         top->setFont(0, bold);
@@ -345,6 +358,7 @@ void HelpWindow::searchPages(const QString &query)
             child->setData(0, PageRole,
                            section.anchor.isEmpty() ? page.file : page.file + '#' + section.anchor);
             child->setData(0, WordsRole, words);
+            child->setToolTip(0, section.heading);
         }
     }
     m_results->expandAll();
@@ -372,6 +386,5 @@ void HelpWindow::openResult(QTreeWidgetItem *item)
     }
     if (best.isNull())
         return;
-    m_browser->setTextCursor(best);
-    m_browser->ensureCursorVisible();
+    showSelection(best);
 }

@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QTextBrowser;
+class QTextCursor;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -43,6 +44,7 @@ private:
     void open(const QString &page);
     void setSource(const QString &page);
     void findInPage(bool backward, bool fromSelectionStart);
+    void showSelection(const QTextCursor &match);
     void searchPages(const QString &query);
     void openResult(QTreeWidgetItem *item);
     bool findKey(QKeyEvent *e);
