@@ -17,7 +17,7 @@ public:
     };
     struct Page
     {
-        QString file; // "file.html"
+        QString file;  // "file.html"
         QString title; // the first heading, else the head's title
         QList<Section> sections;
     };
