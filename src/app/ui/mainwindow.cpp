@@ -7,6 +7,7 @@
 #include "app/core/paths.h"
 #include "app/core/product.h"
 #include "app/core/settingsstore.h"
+#include "darkcolours.h"
 #include "documentfiles.h"
 #include "documenthost.h"
 #include "documenttabs.h"
@@ -69,6 +70,8 @@ TfrmMain::TfrmMain(const QStringList &arguments, Start start, QWidget *parent)
     setObjectName(QStringLiteral("frmMain"));
     // The section is read before the window's own creation steps run.
     settings().readMain();
+    // The dark palette before any widget is made; a light desktop's palette stays as it is.
+    applyApplicationColours(DarkColoursOn());
     m_commands = new CommandSet(this);
     createLayout();
     createStatusBar();
@@ -485,6 +488,7 @@ void TfrmMain::FormShow()
     action(Cmd::actViewRuler)->setChecked(s.ShowRuler());
     action(Cmd::actViewLineNumbers)->setChecked(s.ShowLineNumbers());
     action(Cmd::actViewFolding)->setChecked(s.ShowFolding());
+    action(Cmd::actViewDarkColours)->setChecked(DarkColoursOn());
     action(Cmd::actViewBookmarkNumbers)->setChecked(s.ShowBookmarkNumbers());
     action(Cmd::actViewSpaces)->setChecked(s.ShowSpaces());
     action(Cmd::actViewRightMargin)->setChecked(s.ShowRightMargin());
