@@ -223,6 +223,37 @@ private slots:
                  rgbName(viewColours(true).rulerText));
     }
 
+    // Selected text is drawn in the selection's text colour, not its syntax colour: blue
+    // keywords on the dark blue selection would not read.
+    void selectedTextTakesTheSelectionColour()
+    {
+        toggle();
+        EditorView *c = open(QStringLiteral("k.c"), "return return return return;\n");
+        QVERIFY(c);
+        c->resize(600, 200);
+        c->selectAll();
+        c->setFocus();
+        const QColor keyword = style(c, SB::SCI_STYLEGETFORE, 5);
+        QCOMPARE(keyword.name(), QStringLiteral("#569cd6"));
+        const QImage shot = c->viewport()->grab().toImage();
+        const int lineHeight = int(c->SendScintilla(SB::SCI_TEXTHEIGHT, 0));
+        int keywordPixels = 0, selectionTextPixels = 0;
+        const QColor selectionText = QColor::fromRgb(QRgb(viewColours(true).selectionFore));
+        auto near = [](const QColor &a, const QColor &b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) +
+                       qAbs(a.blue() - b.blue()) <
+                   40;
+        };
+        for (int y = 0; y < lineHeight && y < shot.height(); ++y)
+            for (int x = c->textAreaLeft(); x < shot.width(); ++x) {
+                const QColor px = shot.pixelColor(x, y);
+                keywordPixels += near(px, keyword);
+                selectionTextPixels += near(px, selectionText);
+            }
+        QCOMPARE(keywordPixels, 0);
+        QVERIFY(selectionTextPixels > 0);
+    }
+
     // Print and export read the view's styles: they keep the light colours for white paper.
     void printedColoursStayLight()
     {
