@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QListView>
 #include <QPalette>
 
 using SB = QsciScintillaBase;
@@ -252,6 +253,23 @@ private slots:
             }
         QCOMPARE(keywordPixels, 0);
         QVERIFY(selectionTextPixels > 0);
+    }
+
+    // The output window's list follows the palette, and its text colour the display too.
+    void outputWindowFollows()
+    {
+        auto *list = m_w->findChild<QListView *>(QStringLiteral("lstOutput"));
+        QVERIFY(list);
+        const QColor lightText = list->palette().color(QPalette::Text);
+        toggle();
+        QTRY_VERIFY(isDarkPalette(list->palette()));
+        const QPalette &p = list->palette();
+        QVERIFY2(contrastRatio(rgb(p.color(QPalette::Text)), rgb(p.color(QPalette::Base))) >=
+                     MinimumContrast,
+                 qPrintable(p.color(QPalette::Text).name()));
+        toggle();
+        QTRY_VERIFY(!isDarkPalette(list->palette()));
+        QCOMPARE(list->palette().color(QPalette::Text), lightText);
     }
 
     // Print and export read the view's styles: they keep the light colours for white paper.

@@ -6,6 +6,7 @@
 #include "app/core/keymap.h"
 #include "app/core/paths.h"
 #include "app/core/product.h"
+#include "app/core/schemecolours.h"
 #include "app/core/settingsstore.h"
 #include "darkcolours.h"
 #include "documentfiles.h"
@@ -360,6 +361,8 @@ void TfrmMain::settingChanged(const QString &name)
         }
     } else if (name == QLatin1String("Autosave")) {
         applyAutosaveInterval();
+    } else if (name == QLatin1String("DarkColours")) {
+        applyOutputListFont();
     } else if (name == QLatin1String("StackedTabs") || name == QLatin1String("TabStyle")) {
         const SettingsStore &s = settings();
         applyTabStyle(s.StackedTabs(), s.TabStyle());
@@ -381,7 +384,10 @@ void TfrmMain::applyOutputListFont()
 {
     m_lstOutput->setFont(m_fonts.screen);
     QPalette listPalette = m_lstOutput->palette();
-    listPalette.setColor(QPalette::Text, m_fonts.screenColor);
+    // The screen font's colour is for the light display, like the editor's.
+    listPalette.setColor(QPalette::Text, DarkColoursOn()
+                                             ? QColor::fromRgb(QRgb(viewColours(true).text))
+                                             : m_fonts.screenColor);
     m_lstOutput->setPalette(listPalette);
 }
 
