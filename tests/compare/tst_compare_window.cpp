@@ -2,6 +2,7 @@
 // their colours, the options, the merged pane and its commands, the difference listing, the
 // settings the window keeps, and runs stopped or cut short.
 
+#include "app/core/schemecolours.h"
 #include "app/core/settingsstore.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
@@ -488,6 +489,35 @@ private slots:
             QTest::keyClick(w.Diff1, Qt::Key_End, Qt::ControlModifier);
             QCOMPARE(w.Diff2->topRow(), w.Diff1->topRow());
             QVERIFY(w.Diff1->topRow() > 200);
+        });
+    }
+
+    // In the dark display the panes and the legend draw each colour darkened, hue kept, so
+    // the light text reads on it; the chosen colours themselves stay as they are.
+    void coloursFollowTheDarkDisplay()
+    {
+        const QString a = open(QStringLiteral("a.txt"), "a\nb\nc\n");
+        const QString b = open(QStringLiteral("b.txt"), "a\nx\nc\nd\n");
+        activate(a);
+        compareWith(b, [&](TfrmCompare &w) {
+            auto rgb = [](const QColor &c) { return Rgb(c.rgb() & 0xffffff); };
+            SettingsStore::instance().setDarkColours(true);
+            QTRY_VERIFY(w.Diff1->palette().color(QPalette::Base).lightness() < 128);
+            for (TDiffControl *pane : {w.Diff1, w.Diff2, w.DiffMerge}) {
+                const QColor text = pane->palette().color(QPalette::Text);
+                for (int i : {1, 2, 3})
+                    QVERIFY2(contrastRatio(rgb(pane->shownColor(i)), rgb(text)) >= MinimumContrast,
+                             qPrintable(pane->shownColor(i).name()));
+            }
+            QCOMPARE(w.Diff2->color(1), QColor(0, 255, 255));
+            QCOMPARE(w.Diff2->shownColor(1).hue(), QColor(0, 255, 255).hue());
+            QTRY_COMPARE(w.pnlAdded->palette().color(QPalette::Window), w.Diff2->shownColor(1));
+            QCOMPARE(w.pnlAdded->palette().color(QPalette::WindowText),
+                     w.Diff1->palette().color(QPalette::Text));
+            SettingsStore::instance().setDarkColours(false);
+            QTRY_COMPARE(w.pnlAdded->palette().color(QPalette::Window), QColor(0, 255, 255));
+            QCOMPARE(w.pnlAdded->palette().color(QPalette::WindowText), QColor(Qt::black));
+            QCOMPARE(w.Diff2->shownColor(1), QColor(0, 255, 255));
         });
     }
 

@@ -96,6 +96,7 @@
     X(actFoldAll) \
     X(actUnfoldAll) \
     X(actToggleFold) \
+    X(actViewDarkColours) \
     X(actToggleWordWrap) \
     X(actReformatAndWordWrapSettings) \
     X(actReformatParagraph) \

@@ -97,6 +97,7 @@ constexpr CommandRow Commands[] = {
     {"actFoldAll", "&Fold All", "Ctrl+Alt+-", 4002, "Fold every foldable block", Menu::View, Submenu::Folding, 0},
     {"actUnfoldAll", "&Unfold All", "Ctrl+Alt+=", 4002, "Unfold every folded block", Menu::View, Submenu::Folding, 0},
     {"actToggleFold", "&Toggle Fold", "Ctrl+Alt+F", 4002, "Fold or unfold the block at the cursor", Menu::View, Submenu::Folding, 0},
+    {"actViewDarkColours", "&Dark Colours", "", 4003, "Toggle the dark colours of the editor and the window", Menu::View, Submenu::None, Checkable},
     {"actToggleWordWrap", "&Word Wrap", "Ctrl+W", 5001, "Toggle word wrap", Menu::Text, Submenu::None, SeparatorAfter | Checkable},
     {"actReformatAndWordWrapSettings", "Reformat and Word Wrap &Settings", "", 5002, "Change settings for reformatting and justification", Menu::Text, Submenu::None, 0},
     {"actReformatParagraph", "Re&format Paragraph", "Ctrl+T", 5003, "Reformat paragraph or selected text according to current settings", Menu::Text, Submenu::None, 0},

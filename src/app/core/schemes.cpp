@@ -149,6 +149,18 @@ std::optional<Scheme> parseScheme(const QString &text)
             if (!isNumber || n < 0 || n > 255 || !parseStyle(n, value, &s))
                 return std::nullopt;
             scheme.styles << s;
+        } else if (section == QLatin1String("darkstyles")) {
+            scheme.hasDarkStyles = true;
+            SchemeStyle s;
+            if (key.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0) {
+                if (!parseStyle(-1, value, &s))
+                    return std::nullopt;
+                scheme.darkDefault = s;
+            } else if (!isNumber || n < 0 || n > 255 || !parseStyle(n, value, &s)) {
+                return std::nullopt;
+            } else {
+                scheme.darkStyles << s;
+            }
         }
     }
     if (!knownLexers().contains(scheme.lexer))

@@ -39,6 +39,8 @@ private:
 //   [Scheme] Name=..., Lexer=cpp
 //   [Keywords] 1=words...
 //   [Styles] 5=#00007f bold italic underline back:#ffffe0
+//   [DarkStyles] Default=#d4d4d4 back:#1e1e1e, then the same keys as [Styles]: the colours of
+//   the dark display (optional; schemes without it get colours computed from [Styles])
 struct SchemeStyle
 {
     int style = 0;
@@ -53,6 +55,9 @@ struct Scheme
     QString lexer;
     QMap<int, QString> keywords;
     QList<SchemeStyle> styles;
+    bool hasDarkStyles = false;
+    SchemeStyle darkDefault; // the text and paper of every style the dark section leaves out
+    QList<SchemeStyle> darkStyles;
 };
 
 // Null when the file is missing or not a valid scheme (no [Scheme] with a Lexer).

@@ -6,6 +6,7 @@
 #include "app/core/schemes.h"
 #include "app/core/sessionlist.h"
 #include "app/core/settingsstore.h"
+#include "darkcolours.h"
 #include "documentfiles.h"
 #include "editorconfig.h"
 #include "editorview.h"
@@ -55,6 +56,8 @@ DocumentTabs::DocumentTabs(TfrmMain *main) : QObject(main), m_main(main)
         else if (name == QLatin1String("FullPathOnTabs"))
             for (DocumentTab *t : tabs())
                 updateCaptions(t);
+        else if (name == QLatin1String("DarkColours"))
+            applyDarkColours();
     });
     registerCommands();
 }
@@ -93,6 +96,12 @@ void DocumentTabs::registerCommands()
            &SettingsStore::setShowRightMargin);
     toggle(Cmd::actViewRuler, &SettingsStore::ShowRuler, &SettingsStore::setShowRuler);
     toggle(Cmd::actViewFolding, &SettingsStore::ShowFolding, &SettingsStore::setShowFolding);
+    // Until the user chooses, the dark display follows the desktop: the first toggle stores.
+    c.bind(Cmd::actViewDarkColours, [this] {
+        const bool on = !DarkColoursOn();
+        settings().setDarkColours(on);
+        m_main->action(Cmd::actViewDarkColours)->setChecked(on);
+    });
     // Folding is a view's own: the other pane of a split document keeps its folds.
     auto foldable = [this] {
         EditorView *v = CurrentView();
@@ -238,6 +247,20 @@ void DocumentTabs::applyFonts()
     }
 }
 
+// Every open view, its lexer and its ruler change colours at once; the palette goes first,
+// so what reads it (the light selection colours) sees the new one.
+void DocumentTabs::applyDarkColours()
+{
+    const bool dark = DarkColoursOn();
+    applyApplicationColours(dark);
+    forEachView([this](EditorView *v) { configureView(v); });
+    for (DocumentTab *t : tabs()) {
+        if (t->kind() == DocumentTab::Regular)
+            SelectSyntaxScheme(t);
+        t->ruler()->setDarkColours(dark);
+    }
+}
+
 void DocumentTabs::configureView(EditorView *view)
 {
     const ProgramState &st = m_main->state();
@@ -283,17 +306,21 @@ void DocumentTabs::SelectSyntaxScheme(DocumentTab *tab)
         name.clear();
     // Setting a lexer restyles the whole document at once, which takes seconds for a large
     // one: a view keeps the lexer it has while its scheme stays the same.
+    const bool dark = DarkColoursOn();
     auto apply = [&](EditorView *v) {
         if (v->property("schemeName").toString() == name &&
-            (v->syntaxLexer() != nullptr) == !!scheme)
+            (v->syntaxLexer() != nullptr) == !!scheme && v->property("schemeDark").toBool() == dark)
             return;
         v->setProperty("schemeName", name);
+        v->setProperty("schemeDark", dark);
         if (!scheme) {
             v->setSyntaxLexer(nullptr, {});
             return;
         }
         const AppFonts &f = m_main->fonts();
-        v->setSyntaxLexer(makeLexer(*scheme, f.screen, f.screenColor), scheme->keywords);
+        QsciLexer *paper = dark ? makeLexer(*scheme, f.screen, f.screenColor) : nullptr;
+        v->setSyntaxLexer(makeLexer(*scheme, f.screen, f.screenColor, dark), scheme->keywords,
+                          paper);
     };
     apply(tab->view1());
     if (tab->view2())
@@ -336,6 +363,7 @@ DocumentTab *DocumentTabs::createTab(const QString &name, DocumentTab::Kind kind
     tab->view1()->setWordWrap(settings().WordWrapOn());
     tab->rulerPanel()->setVisible(settings().ShowRuler());
     tab->ruler()->setScreenFont(tab->view1()->font());
+    tab->ruler()->setDarkColours(tab->view1()->darkColours());
     connect(tab, &DocumentTab::secondViewCreated, this, [this, tab](EditorView *v) {
         configureView(v);
         v->setWordWrap(tab->view1()->wordWrap());

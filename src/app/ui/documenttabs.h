@@ -88,6 +88,7 @@ private:
     DocumentTab *createTab(const QString &name, DocumentTab::Kind kind);
     void wireView(DocumentTab *tab, EditorView *view);
     void configureView(EditorView *view);
+    void applyDarkColours();
     void rebuildWindowMenu();
     void noDocumentLeft();
     void setCurrentView(EditorView *view);

@@ -1,6 +1,8 @@
 #include "editorconfig.h"
 
+#include "app/core/schemecolours.h"
 #include "app/core/settingsstore.h"
+#include "darkcolours.h"
 #include "editorview.h"
 
 #include <Qsci/qscilexerbash.h>
@@ -100,6 +102,7 @@ ViewSetup currentViewSetup(const AppFonts &fonts, bool columnBlockMode, bool ove
     v.spaces = s.ShowSpaces();
     v.rightMargin = s.ShowRightMargin();
     v.folding = s.ShowFolding();
+    v.dark = DarkColoursOn();
     v.columnBlockMode = columnBlockMode;
     v.overwrite = overwrite;
     return v;
@@ -113,7 +116,10 @@ void ConfigureView(EditorView *view, const ViewSetup &s)
         view->configureBasics(s.font);
         view->setProperty("configuredFont", s.font);
     }
-    view->setColor(s.fontColor);
+    const ViewColours &colours = viewColours(s.dark);
+    auto colour = [](Rgb rgb) { return QColor::fromRgb(QRgb(rgb)); };
+    view->setDarkColours(s.dark);
+    view->setColor(s.dark ? colour(colours.text) : s.fontColor);
     view->setFrameShape(QFrame::NoFrame);
     view->setWordDelimiters(WordDelimiters);
     view->setIndentWidth(s.indentSpaces);
@@ -129,12 +135,18 @@ void ConfigureView(EditorView *view, const ViewSetup &s)
     view->setAutoIndentOn(s.autoIndent);
     view->setOverwriteBlocks(s.overwriteBlocks);
     const QPalette pal = QApplication::palette();
-    view->setSelectionColors(pal.color(QPalette::Highlight), pal.color(QPalette::HighlightedText));
+    if (s.dark)
+        view->setSelectionColors(colour(colours.selectionBack), colour(colours.selectionFore));
+    else
+        view->setSelectionColors(pal.color(QPalette::Highlight),
+                                 pal.color(QPalette::HighlightedText));
     view->setColumnBlockMode(s.columnBlockMode);
     view->setUrlHighlight(s.highlightURL);
-    const bool plain = s.backgroundColor == 0 || s.backgroundColor == 0xFFFFFF;
+    const bool plain = s.dark || s.backgroundColor == 0 || s.backgroundColor == 0xFFFFFF;
     view->setBackground(plain ? QColor() : colorFromSetting(s.backgroundColor));
-    view->setCurrentLineHighlight(s.lineHighlightType, colorFromSetting(s.lineHighlightColor));
+    view->setCurrentLineHighlight(s.lineHighlightType,
+                                  s.dark ? colour(colours.currentLine)
+                                         : colorFromSetting(s.lineHighlightColor));
     view->setOverwrite(s.overwrite);
 }
 
@@ -222,7 +234,7 @@ static QsciLexer *lexerFor(const QString &id)
     return nullptr;
 }
 
-QsciLexer *makeLexer(const Scheme &scheme, const QFont &font, const QColor &color)
+QsciLexer *makeLexer(const Scheme &scheme, const QFont &font, const QColor &color, bool dark)
 {
     QsciLexer *lx = lexerFor(scheme.lexer);
     if (!lx)
@@ -231,7 +243,27 @@ QsciLexer *makeLexer(const Scheme &scheme, const QFont &font, const QColor &colo
     lx->setDefaultFont(font);
     lx->setFont(font, -1);
     lx->setDefaultColor(color);
-    for (const SchemeStyle &st : scheme.styles) {
+    const SchemeLook look = schemeLook(scheme, dark);
+    if (dark) {
+        const QColor fore(look.fore), paper(look.back);
+        lx->setDefaultColor(fore);
+        lx->setDefaultPaper(paper);
+        for (int style = 0; style <= 255; ++style) {
+            if (lx->description(style).isEmpty())
+                continue;
+            lx->setColor(fore, style);
+            lx->setPaper(paper, style);
+        }
+    } else {
+        // A new lexer takes its paper from the application palette, which may be dark: the
+        // light display is white (and its lexer is the one printing reads).
+        const QColor old = lx->defaultPaper();
+        for (int style = 0; style <= 255; ++style)
+            if (!lx->description(style).isEmpty() && lx->paper(style) == old)
+                lx->setPaper(Qt::white, style);
+        lx->setDefaultPaper(Qt::white);
+    }
+    for (const SchemeStyle &st : look.styles) {
         if (!st.color.isEmpty())
             lx->setColor(QColor(st.color), st.style);
         if (!st.background.isEmpty())

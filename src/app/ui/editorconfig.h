@@ -45,6 +45,9 @@ struct ViewSetup
     int lineHighlightColor = 0;
     bool lineNumbers = false, bookmarkNumbers = false, spaces = false, rightMargin = false;
     bool folding = true;
+    // The dark display: the view's and the scheme's dark colours; the light settings of the
+    // screen font colour, background and current line colours are left for the light one.
+    bool dark = false;
     bool columnBlockMode = false;
     bool overwrite = false;
 };
@@ -62,6 +65,8 @@ bool ApplySaveRules(EditorView *view, const FileStyle &style);
 // The word delimiters of every view, besides the codes 0 to 32.
 inline constexpr const char *WordDelimiters = "{}+-/*():=,;><$.#[]!^@&~|%";
 
-// A lexer for a scheme's lexer id, coloured by the scheme, every style in the screen font;
-// null for an unknown id.
-QsciLexer *makeLexer(const Scheme &scheme, const QFont &font, const QColor &color);
+// A lexer for a scheme's lexer id, coloured by the scheme in the light or the dark display,
+// every style in the screen font; null for an unknown id. In the dark display every style
+// the lexer has takes the dark default first, so none keeps a colour meant for white paper.
+QsciLexer *makeLexer(const Scheme &scheme, const QFont &font, const QColor &color,
+                     bool dark = false);

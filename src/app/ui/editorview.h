@@ -171,9 +171,15 @@ public:
     // 0 none, 1 the caret line filled with color, 2 outlined.
     void setCurrentLineHighlight(int type, const QColor &color);
     void setSelectionColors(const QColor &back, const QColor &fore);
+    // The colours around the text (margins, fold boxes, caret, right margin line, links) and
+    // the plain paper, of the light or the dark display.
+    void setDarkColours(bool dark);
+    bool darkColours() const { return m_dark; }
     // The syntax lexer (owned by the view; null for plain text) with keyword lists that
-    // replace the lexer's own.
-    void setSyntaxLexer(QsciLexer *lexer, const QMap<int, QString> &keywords);
+    // replace the lexer's own. A view in dark colours also gets the light lexer of the same
+    // scheme (owned too): printing and export read their colours from it, for white paper.
+    void setSyntaxLexer(QsciLexer *lexer, const QMap<int, QString> &keywords,
+                        QsciLexer *paperLexer = nullptr);
     QsciLexer *syntaxLexer() const { return lexer(); }
     // The bytes from start to end (byte offsets; end -1: the end of the document) with the
     // style number of each byte and the look of each style among them, for exporters. The
@@ -242,8 +248,11 @@ private:
     bool m_urls = false;
     int m_wrapColumn = 0;
     QColor m_background;
+    bool m_dark = false;
+    QPointer<QsciLexer> m_paperLexer;
     void applyWrapColumn();
     void applyBackground();
+    void applyViewColours();
     void markUrls();
     int m_scrollColumns = 1000;
 };

@@ -2,6 +2,8 @@
 // delimiters, column blocks, link highlighting, colours and the syntax lexer.
 #include "editorview.h"
 
+#include "app/core/schemecolours.h"
+
 #include <Qsci/qscilexer.h>
 
 #include <QKeyEvent>
@@ -11,20 +13,31 @@
 
 using SB = QsciScintillaBase;
 
+static QColor qcolor(Rgb rgb)
+{
+    return QColor::fromRgb(QRgb(rgb));
+}
+
+static long bgr(const QColor &c) // the control takes its colours as BGR
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
 void EditorView::setLineNumbersShown(bool on)
 {
+    const ViewColours &c = viewColours(m_dark);
     setMarginType(0, QsciScintilla::NumberMargin);
     setMarginLineNumbers(0, on);
     setMarginWidth(0, on ? QStringLiteral("00000") : QString());
-    setMarginsBackgroundColor(QColor(0xc0, 0xc0, 0xc0));
-    setMarginsForegroundColor(Qt::black);
+    setMarginsBackgroundColor(qcolor(c.margin));
+    setMarginsForegroundColor(qcolor(c.marginText));
     emit columnsMoved();
 }
 
 void EditorView::setGutterShown(bool on)
 {
     setMarginType(1, QsciScintilla::SymbolMarginColor);
-    setMarginBackgroundColor(1, QColor(0xc0, 0xc0, 0xc0));
+    setMarginBackgroundColor(1, qcolor(viewColours(m_dark).margin));
     setMarginWidth(1, on ? 16 : 0);
     setMarginMarkerMask(1, 0x3FE);
     emit columnsMoved();
@@ -37,8 +50,8 @@ void EditorView::setFoldingShown(bool on)
     if (!on)
         unfoldAllBlocks();
     setFolding(on ? BoxedTreeFoldStyle : NoFoldStyle, 2);
-    if (on)
-        setFoldMarginColors(QColor(0xc0, 0xc0, 0xc0), QColor(0xc0, 0xc0, 0xc0));
+    // Defining the fold markers gives them the control's own colours.
+    applyViewColours();
     emit columnsMoved();
 }
 
@@ -270,7 +283,7 @@ void EditorView::setUrlHighlight(bool on)
 {
     m_urls = on;
     send(SB::SCI_INDICSETSTYLE, UrlIndicator, SB::INDIC_PLAIN);
-    send(SB::SCI_INDICSETFORE, UrlIndicator, 0xcc0000); // blue (the control takes BGR)
+    send(SB::SCI_INDICSETFORE, UrlIndicator, bgr(qcolor(viewColours(m_dark).link)));
     send(SB::SCI_INDICSETUNDER, UrlIndicator, 1);
     if (on) {
         connect(this, &QsciScintilla::textChanged, this, &EditorView::markUrls,
@@ -307,11 +320,6 @@ void EditorView::markUrls()
     }
 }
 
-static long bgr(const QColor &c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
 // The control's own styles (line numbers, braces, control characters, ...) keep their colours.
 static bool isPredefinedStyle(int style)
 {
@@ -326,8 +334,12 @@ void EditorView::setBackground(const QColor &color)
 
 void EditorView::applyBackground()
 {
-    const QColor paper = m_background.isValid() ? m_background : QColor(Qt::white);
-    if (QsciLexer *lx = lexer()) {
+    QsciLexer *lx = lexer();
+    // A dark scheme brings its own paper; a light view without a colour of its own is white.
+    const QColor paper = m_background.isValid() ? m_background
+                         : m_dark && lx         ? lx->defaultPaper()
+                                                : qcolor(viewColours(m_dark).paper);
+    if (lx) {
         // Styles with a background of their own (a scheme's unclosed strings, diff headers)
         // keep it; the others take the view's.
         const QColor old = lx->defaultPaper();
@@ -341,6 +353,32 @@ void EditorView::applyBackground()
         if (!isPredefinedStyle(style))
             send(SB::SCI_STYLESETBACK, style, bgr(paper));
     send(SB::SCI_STYLESETBACK, SB::STYLE_DEFAULT, bgr(paper));
+}
+
+void EditorView::setDarkColours(bool dark)
+{
+    m_dark = dark;
+    applyViewColours();
+    applyBackground();
+}
+
+void EditorView::applyViewColours()
+{
+    const ViewColours &c = viewColours(m_dark);
+    setMarginsBackgroundColor(qcolor(c.margin));
+    setMarginsForegroundColor(qcolor(c.marginText));
+    setMarginBackgroundColor(1, qcolor(c.margin));
+    if (foldingShown()) {
+        setFoldMarginColors(qcolor(c.foldMargin), qcolor(c.foldMargin));
+        for (int marker = int(SB::SC_MARKNUM_FOLDEREND); marker <= int(SB::SC_MARKNUM_FOLDEROPEN);
+             ++marker) {
+            send(SB::SCI_MARKERSETFORE, marker, bgr(qcolor(c.foldMarkerFore)));
+            send(SB::SCI_MARKERSETBACK, marker, bgr(qcolor(c.foldMarkerBack)));
+        }
+    }
+    send(SB::SCI_SETCARETFORE, bgr(qcolor(c.caret)));
+    send(SB::SCI_SETEDGECOLOUR, bgr(qcolor(c.edge)));
+    send(SB::SCI_INDICSETFORE, UrlIndicator, bgr(qcolor(c.link)));
 }
 
 void EditorView::setCurrentLineHighlight(int type, const QColor &color)
@@ -359,11 +397,17 @@ void EditorView::setSelectionColors(const QColor &back, const QColor &fore)
     send(SB::SCI_SETSELFORE, 1, bgr(fore));
 }
 
-void EditorView::setSyntaxLexer(QsciLexer *lx, const QMap<int, QString> &keywords)
+void EditorView::setSyntaxLexer(QsciLexer *lx, const QMap<int, QString> &keywords,
+                                QsciLexer *paperLexer)
 {
     QsciLexer *old = lexer();
+    if (m_paperLexer && m_paperLexer != paperLexer)
+        m_paperLexer->deleteLater();
+    m_paperLexer = paperLexer;
     if (lx)
         lx->setParent(this);
+    if (paperLexer)
+        paperLexer->setParent(lx);
     setLexer(lx);
     if (old && old != lx)
         old->deleteLater();
@@ -371,9 +415,8 @@ void EditorView::setSyntaxLexer(QsciLexer *lx, const QMap<int, QString> &keyword
     for (auto it = keywords.cbegin(); it != keywords.cend(); ++it)
         SendScintilla(SB::SCI_SETKEYWORDS, it.key() - 1, it.value().toUtf8().constData());
     // No forced styling of the whole text: the control styles what it shows, when it shows it.
-    // A new lexer brings its own margin colours: line numbers stay black on silver.
-    setMarginsBackgroundColor(QColor(0xc0, 0xc0, 0xc0));
-    setMarginsForegroundColor(Qt::black);
+    // A new lexer brings its own margin and caret colours: the view's stay.
+    applyViewColours();
     applyBackground();
     applyLineAscent();
     emit columnsMoved();

@@ -1,7 +1,11 @@
 // The view's styling as data: what Convert To HTML and other exporters read.
 #include "editorview.h"
 
+#include <Qsci/qscilexer.h>
+
 #include <QSet>
+
+#include <cstdlib>
 
 using SB = QsciScintillaBase;
 
@@ -39,11 +43,25 @@ EditorView::StyledRange EditorView::styledRange(qint64 start, qint64 end) const
         r.styles[i] = cells[2 * i + 1];
         used.insert(static_cast<unsigned char>(cells[2 * i + 1]));
     }
+    // Dark colours are for the screen: paper and exported pages take the light scheme's.
+    if (const QsciLexer *paper = m_paperLexer.data()) {
+        for (int style : used) {
+            StyleLook &look = r.looks[style];
+            const QFont f = paper->font(style);
+            look.fore = paper->color(style);
+            look.back = paper->paper(style);
+            look.bold = f.bold();
+            look.italic = f.italic();
+            look.underline = f.underline();
+        }
+        return r;
+    }
     for (int style : used) {
         StyleLook &look = r.looks[style];
         look.fore = fromBgr(send(SB::SCI_STYLEGETFORE, style));
         look.back = fromBgr(send(SB::SCI_STYLEGETBACK, style));
-        look.bold = send(SB::SCI_STYLEGETBOLD, style) != 0;
+        // QScintilla stores Qt's font weights negated, which SCI_STYLEGETBOLD reads as normal.
+        look.bold = std::abs(send(SB::SCI_STYLEGETWEIGHT, style)) > SB::SC_WEIGHT_NORMAL;
         look.italic = send(SB::SCI_STYLEGETITALIC, style) != 0;
         look.underline = send(SB::SCI_STYLEGETUNDERLINE, style) != 0;
     }

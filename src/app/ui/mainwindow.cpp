@@ -6,7 +6,9 @@
 #include "app/core/keymap.h"
 #include "app/core/paths.h"
 #include "app/core/product.h"
+#include "app/core/schemecolours.h"
 #include "app/core/settingsstore.h"
+#include "darkcolours.h"
 #include "documentfiles.h"
 #include "documenthost.h"
 #include "documenttabs.h"
@@ -69,6 +71,8 @@ TfrmMain::TfrmMain(const QStringList &arguments, Start start, QWidget *parent)
     setObjectName(QStringLiteral("frmMain"));
     // The section is read before the window's own creation steps run.
     settings().readMain();
+    // The dark palette before any widget is made; a light desktop's palette stays as it is.
+    applyApplicationColours(DarkColoursOn());
     m_commands = new CommandSet(this);
     createLayout();
     createStatusBar();
@@ -357,6 +361,8 @@ void TfrmMain::settingChanged(const QString &name)
         }
     } else if (name == QLatin1String("Autosave")) {
         applyAutosaveInterval();
+    } else if (name == QLatin1String("DarkColours")) {
+        applyOutputListFont();
     } else if (name == QLatin1String("StackedTabs") || name == QLatin1String("TabStyle")) {
         const SettingsStore &s = settings();
         applyTabStyle(s.StackedTabs(), s.TabStyle());
@@ -378,7 +384,10 @@ void TfrmMain::applyOutputListFont()
 {
     m_lstOutput->setFont(m_fonts.screen);
     QPalette listPalette = m_lstOutput->palette();
-    listPalette.setColor(QPalette::Text, m_fonts.screenColor);
+    // The screen font's colour is for the light display, like the editor's.
+    listPalette.setColor(QPalette::Text, DarkColoursOn()
+                                             ? QColor::fromRgb(QRgb(viewColours(true).text))
+                                             : m_fonts.screenColor);
     m_lstOutput->setPalette(listPalette);
 }
 
@@ -485,6 +494,7 @@ void TfrmMain::FormShow()
     action(Cmd::actViewRuler)->setChecked(s.ShowRuler());
     action(Cmd::actViewLineNumbers)->setChecked(s.ShowLineNumbers());
     action(Cmd::actViewFolding)->setChecked(s.ShowFolding());
+    action(Cmd::actViewDarkColours)->setChecked(DarkColoursOn());
     action(Cmd::actViewBookmarkNumbers)->setChecked(s.ShowBookmarkNumbers());
     action(Cmd::actViewSpaces)->setChecked(s.ShowSpaces());
     action(Cmd::actViewRightMargin)->setChecked(s.ShowRightMargin());

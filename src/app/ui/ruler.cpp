@@ -1,5 +1,7 @@
 #include "ruler.h"
 
+#include "app/core/schemecolours.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -7,10 +9,18 @@
 Ruler::Ruler(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    setDarkColours(false);
     setFixedHeight(16);
+}
+
+void Ruler::setDarkColours(bool dark)
+{
+    const ViewColours &c = viewColours(dark);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor::fromRgb(QRgb(c.rulerBack)));
+    setPalette(p);
+    m_text = QColor::fromRgb(QRgb(c.rulerText));
+    update();
 }
 
 void Ruler::setScreenFont(const QFont &font)
@@ -33,8 +43,7 @@ void Ruler::setColumns(qreal columnZero, qreal columnWidth, int textLeft)
 void Ruler::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QColor navy(0, 0, 128);
-    p.setPen(navy);
+    p.setPen(m_text);
     QFont small = m_font;
     small.setPointSizeF(qMax(6.0, m_font.pointSizeF() * 0.75));
     p.setFont(small);

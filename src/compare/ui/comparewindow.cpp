@@ -75,11 +75,11 @@ QLabel *legendPanel(const char *name, const QString &caption, QWidget *parent)
     return l;
 }
 
-void fillPanel(QLabel *panel, const QColor &colour)
+void fillPanel(QLabel *panel, const QColor &colour, const QColor &text)
 {
     QPalette p = panel->palette();
     p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::WindowText, text);
     panel->setPalette(p);
 }
 
@@ -448,9 +448,22 @@ void TfrmCompare::ApplyColours()
     Diff2->setColor(2, Qt::white);
     for (int i : {1, 2, 3})
         DiffMerge->setColor(i, Diff1->color(i));
-    fillPanel(pnlModified, Diff1->color(3));
-    fillPanel(pnlAdded, Diff2->color(1));
-    fillPanel(pnlDeleted, Diff1->color(2));
+    // The legend shows the colours as the panes draw them, with the panes' text colour.
+    const QPalette &pal = Diff1->palette();
+    const QColor text =
+        pal.color(QPalette::Base).lightness() < 128 ? pal.color(QPalette::Text) : Qt::black;
+    fillPanel(pnlModified, Diff1->shownColor(3), text);
+    fillPanel(pnlAdded, Diff2->shownColor(1), text);
+    fillPanel(pnlDeleted, Diff1->shownColor(2), text);
+}
+
+void TfrmCompare::changeEvent(QEvent *e)
+{
+    QDialog::changeEvent(e);
+    // The dark display switched while the window is open. The panes take the new palette
+    // after their window does: the legend follows once they have it.
+    if (e->type() == QEvent::PaletteChange && pnlDeleted)
+        QMetaObject::invokeMethod(this, &TfrmCompare::ApplyColours, Qt::QueuedConnection);
 }
 
 void TfrmCompare::chooseColour(Colour which)

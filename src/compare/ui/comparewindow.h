@@ -53,9 +53,9 @@ public:
     // Stops a comparison in progress; the panes keep what they showed.
     void cancelComparison();
 
-    TDiffControl *Diff1, *Diff2, *DiffMerge;
+    TDiffControl *Diff1 = nullptr, *Diff2 = nullptr, *DiffMerge = nullptr;
     QLabel *pnlFile1, *pnlFile2;
-    QLabel *pnlModified, *pnlAdded, *pnlDeleted, *pnlStatus;
+    QLabel *pnlModified = nullptr, *pnlAdded = nullptr, *pnlDeleted = nullptr, *pnlStatus = nullptr;
     QProgressBar *prgCompare;
     QPushButton *cmdCancel;
     QMenu *mnuMerge;
@@ -71,6 +71,7 @@ signals:
 protected:
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     enum class Colour

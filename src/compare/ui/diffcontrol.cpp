@@ -1,5 +1,6 @@
 #include "diffcontrol.h"
 
+#include "app/core/schemecolours.h"
 #include "app/core/textcodec.h"
 #include "compare/core/lines.h"
 
@@ -213,6 +214,15 @@ QColor TDiffControl::color(int index) const
         return {};
     const QColor c = m_colors[size_t(index)];
     return c.isValid() ? c : palette().color(QPalette::Base);
+}
+
+QColor TDiffControl::shownColor(int index) const
+{
+    const QColor c = color(index);
+    const QColor text = palette().color(QPalette::Text);
+    if (!c.isValid() || palette().color(QPalette::Base).lightness() >= 128)
+        return c;
+    return QColor::fromRgb(QRgb(withContrast(Rgb(c.rgb() & 0xffffff), Rgb(text.rgb() & 0xffffff))));
 }
 
 void TDiffControl::setMaxLineNum(int n)
@@ -437,10 +447,13 @@ void TDiffControl::paintEvent(QPaintEvent *)
         const QRect textRect(numbers, y, width - numbers, h);
         const int colour = m_lines.colour(r);
         if (colour != 0)
-            p.fillRect(textRect, color(colour));
+            p.fillRect(textRect, shownColor(colour));
         const int number = m_lines.number(r);
         if (number == 0 && colour != 0) // a placeholder: the other file's line has no partner
-            p.fillRect(textRect, QBrush(color(colour).darker(125), Qt::BDiagPattern));
+            p.fillRect(textRect, QBrush(pal.color(QPalette::Base).lightness() < 128
+                                            ? shownColor(colour).lighter(150)
+                                            : shownColor(colour).darker(125),
+                                        Qt::BDiagPattern));
         p.setPen(pal.color(QPalette::Text));
         if (number > 0)
             p.drawText(QRect(0, y, numbers - Pad, h), Qt::AlignRight | Qt::AlignVCenter,

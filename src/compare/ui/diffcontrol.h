@@ -89,6 +89,9 @@ public:
     // The background of a colour index (0 to 15); index 0 invalid: the pane's base colour.
     void setColor(int index, const QColor &color);
     QColor color(int index) const;
+    // The colour as drawn: on a dark palette it is darkened, hue kept, until the palette's text
+    // reads on it at 4.5:1 (the chosen colours are meant for black text).
+    QColor shownColor(int index) const;
 
     // The largest line number shown: sets the width of the number column.
     void setMaxLineNum(int n);
