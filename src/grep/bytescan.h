@@ -16,6 +16,10 @@ const char *findByte2(const char *p, const char *end, unsigned char a, unsigned 
 const char *findByte3(const char *p, const char *end, unsigned char a, unsigned char b,
                       unsigned char c);
 
+// The scans use AVX2 where the processor has it and SSE2 otherwise; false keeps them to
+// SSE2 (so tests can check both). Not to be called while a scan runs.
+void allowAvx2(bool allowed);
+
 // Number of line breaks (LF, CR LF and lone CR count one each) in [p, end). A CR at
 // end - 1 counts as a break; a caller splitting CR LF across two ranges must not split.
 size_t countLineBreaks(const char *p, const char *end);

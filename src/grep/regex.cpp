@@ -63,11 +63,13 @@ public:
         return spanIn(text, std::max(rs, at), re, begin, span);
     }
 
-    // The first line of buf[from, end) holding a match of this part.
-    bool nextLine(const char *buf, size_t from, size_t end, LineHit &hit)
+    // The first line of buf[from, end) holding a match of this part; without spans wanted,
+    // a line the automaton found a match end in is taken as it is.
+    bool nextLine(const char *buf, size_t from, size_t end, LineHit &hit, bool spans)
     {
         while (from < end) {
             size_t p;
+            bool scanned = false;
             if (!m_literal.empty() && !m_literalHasBreak) {
                 const char *at = m_literal.find(buf + from, buf + end);
                 if (!at)
@@ -82,6 +84,7 @@ public:
                 p = lineScanner().earliestEnd(buf, from, end);
                 if (p == Dfa::npos)
                     return false;
+                scanned = true;
             }
             // An empty match after the final line break belongs to no line.
             if (p == end && (buf[end - 1] == '\n' || buf[end - 1] == '\r'))
@@ -92,8 +95,20 @@ public:
                 hit.match.end = p + m_literal.size();
                 return true;
             }
-            if (spanIn(buf, hit.lineStart, hit.lineEnd, hit.lineStart, hit.match))
+            if (!spans && !m_forward.matchesLineBreak) {
+                // Matches stay within lines, so a match the automaton found ending at p lies in
+                // p's line, and a line a literal led to is tested by the forward scan alone,
+                // which stops at the first match end: where nearly every line matches, the
+                // reverse and anchored scans for the span would be most of the work.
+                if (scanned ||
+                    lineScanner().earliestEnd(buf, hit.lineStart, hit.lineEnd,
+                                              byteBefore(buf, from, hit.lineStart)) != Dfa::npos) {
+                    hit.match.start = hit.match.end = hit.lineStart;
+                    return true;
+                }
+            } else if (spanIn(buf, hit.lineStart, hit.lineEnd, hit.lineStart, hit.match)) {
                 return true;
+            }
             if (hit.nextLine >= end)
                 return false;
             from = hit.nextLine;
@@ -202,7 +217,7 @@ public:
     bool findLine(const char *buf, size_t from, size_t end, LineHit &hit) override
     {
         for (;;) {
-            if (!m_parts[m_lead]->nextLine(buf, from, end, hit))
+            if (!m_parts[m_lead]->nextLine(buf, from, end, hit, m_spansWanted))
                 return false;
             if (m_parts.size() == 1)
                 return true;
