@@ -231,6 +231,8 @@ const char *LiteralFinder::find(const char *p, const char *end) const
 
 // Few enough needles for the filter to test each in every block.
 static constexpr size_t kFilterNeedles = 8;
+// Few enough needles for the hash filter's 65,536 bits to stay mostly clear.
+static constexpr size_t kGramNeedles = 4096;
 
 LiteralSetFinder::LiteralSetFinder(std::vector<std::string> needles, bool ignoreCase)
     : m_ignoreCase(ignoreCase)
@@ -259,8 +261,18 @@ LiteralSetFinder::LiteralSetFinder(std::vector<std::string> needles, bool ignore
         m_reach = std::max({m_reach, n.first, n.second});
         m_needles.push_back(std::move(n));
     }
-    if (m_needles.size() > kFilterNeedles)
+    if (m_needles.size() <= kFilterNeedles)
+        return;
+    size_t shortest = m_needles.front().text.size();
+    for (const Needle &n : m_needles)
+        shortest = std::min(shortest, n.text.size());
+    // Grams of two bytes are too common in text to filter well; the automaton does better.
+    if (shortest >= 3 && m_needles.size() <= kGramNeedles) {
+        m_gram = std::min<size_t>(shortest, 4);
+        buildGrams();
+    } else {
         buildAutomaton();
+    }
 }
 
 bool LiteralSetFinder::verify(const Needle &n, const char *at, const char *end) const
@@ -279,7 +291,104 @@ const char *LiteralSetFinder::find(const char *p, const char *end) const
 {
     if (m_needles.empty() || p >= end)
         return nullptr;
+    if (m_gram)
+        return findGrams(p, end);
     return m_table.empty() ? findFiltered(p, end) : findAutomaton(p, end);
+}
+
+// The gram at p of size bytes (1 to 4), bytes in memory order from the low end.
+static inline uint32_t gramAt(const unsigned char *p, size_t size)
+{
+    uint32_t g = 0;
+    for (size_t i = 0; i < size; ++i)
+        g |= static_cast<uint32_t>(p[i]) << (8 * i);
+    return g;
+}
+
+static inline uint32_t gramMask(size_t size)
+{
+    return size >= 4 ? 0xffffffffu : (uint32_t(1) << (8 * size)) - 1;
+}
+
+static inline uint32_t gramHash(uint32_t gram)
+{
+    return (gram * 0x9e3779b1u) >> 16;
+}
+
+void LiteralSetFinder::buildGrams()
+{
+    // With case ignored, 0x20 is OR-ed into every byte: it takes a letter's two cases to one,
+    // and folds some other bytes together, which only lets a few more candidates through.
+    m_gramFold = m_ignoreCase ? 0x20202020u & gramMask(m_gram) : 0;
+    m_gramBits.assign(65536 / 64, 0);
+    m_bucketStart.assign(65537, 0);
+    std::vector<uint32_t> hashes, grams;
+    for (const Needle &n : m_needles) {
+        const uint32_t g =
+            gramAt(reinterpret_cast<const unsigned char *>(n.text.data()), m_gram) | m_gramFold;
+        const uint32_t h = gramHash(g);
+        grams.push_back(g);
+        hashes.push_back(h);
+        m_gramBits[h / 64] |= uint64_t(1) << (h % 64);
+        ++m_bucketStart[h + 1];
+    }
+    for (size_t h = 0; h < 65536; ++h)
+        m_bucketStart[h + 1] += m_bucketStart[h];
+    m_bucketNeedles.resize(m_needles.size());
+    m_bucketGrams.resize(m_needles.size());
+    std::vector<uint32_t> fill(m_bucketStart.begin(), m_bucketStart.end() - 1);
+    for (size_t i = 0; i < m_needles.size(); ++i) {
+        const uint32_t slot = fill[hashes[i]]++;
+        m_bucketNeedles[slot] = static_cast<uint32_t>(i);
+        m_bucketGrams[slot] = grams[i];
+    }
+}
+
+bool LiteralSetFinder::verifyBucket(uint32_t hash, uint32_t gram, const char *at,
+                                    const char *end) const
+{
+    for (uint32_t i = m_bucketStart[hash]; i < m_bucketStart[hash + 1]; ++i)
+        if (m_bucketGrams[i] == gram && verify(m_needles[m_bucketNeedles[i]], at, end))
+            return true;
+    return false;
+}
+
+// Every start is a candidate when the hash of its first bytes has its bit set; the hashes of
+// neighbouring starts do not wait on each other, unlike an automaton's steps. The first
+// candidate where a needle of its hash occurs is the earliest start of any occurrence.
+const char *LiteralSetFinder::findGrams(const char *p, const char *end) const
+{
+    const auto *q = reinterpret_cast<const unsigned char *>(p);
+    const auto *e = reinterpret_cast<const unsigned char *>(end);
+    const uint64_t *bits = m_gramBits.data();
+    const uint32_t mask = gramMask(m_gram);
+    const auto bitOf = [bits](uint32_t h) { return (bits[h / 64] >> (h % 64)) & 1; };
+    const auto hit = [&](uint32_t h, uint32_t gram, const unsigned char *at) {
+        return bitOf(h) && verifyBucket(h, gram, reinterpret_cast<const char *>(at), end);
+    };
+    while (e - q >= 8) {
+        // Five starts from one eight-byte load, tested together: one branch for all five.
+        uint64_t w;
+        std::memcpy(&w, q, 8);
+        uint32_t g[5], h[5];
+        uint64_t any = 0;
+        for (int i = 0; i < 5; ++i) {
+            g[i] = (static_cast<uint32_t>(w >> (8 * i)) & mask) | m_gramFold;
+            h[i] = gramHash(g[i]);
+            any |= bitOf(h[i]);
+        }
+        if (any)
+            for (int i = 0; i < 5; ++i)
+                if (hit(h[i], g[i], q + i))
+                    return reinterpret_cast<const char *>(q + i);
+        q += 5;
+    }
+    for (; static_cast<size_t>(e - q) >= m_gram; ++q) {
+        const uint32_t g = gramAt(q, m_gram) | m_gramFold;
+        if (hit(gramHash(g), g, q))
+            return reinterpret_cast<const char *>(q);
+    }
+    return nullptr;
 }
 
 namespace {

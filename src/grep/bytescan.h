@@ -49,8 +49,9 @@ private:
 };
 
 // A search for any of several fixed needles, such as the words an alternation needs. A few
-// needles go through an SSE2 filter on two rare bytes of each, many through an Aho-Corasick
-// automaton. With ignoreCase, ASCII letters match either case.
+// needles go through a vector filter on two rare bytes of each; many of at least three bytes
+// through a filter on a hash of the first bytes at every position; other sets through an
+// Aho-Corasick automaton. With ignoreCase, ASCII letters match either case.
 class LiteralSetFinder
 {
 public:
@@ -70,6 +71,9 @@ private:
     };
     const char *findFiltered(const char *p, const char *end) const;
     const char *findAutomaton(const char *p, const char *end) const;
+    const char *findGrams(const char *p, const char *end) const;
+    bool verifyBucket(uint32_t hash, uint32_t gram, const char *at, const char *end) const;
+    void buildGrams();
     bool verify(const Needle &n, const char *at, const char *end) const;
     void buildAutomaton();
 
@@ -82,6 +86,16 @@ private:
     int m_stride = 0;
     std::vector<int32_t> m_table;
     std::vector<uint32_t> m_endLength;
+    // The hash filter: the first m_gram bytes (at most 4) read as a number, OR-ed with
+    // m_gramFold, hashed to 16 bits; a bit set for each needle's hash, and the needles of
+    // each hash (m_bucketNeedles[m_bucketStart[h] .. m_bucketStart[h + 1]]) with their grams
+    // in m_bucketGrams, which rule out most candidates before the needle is compared.
+    size_t m_gram = 0;
+    uint32_t m_gramFold = 0;
+    std::vector<uint64_t> m_gramBits;
+    std::vector<uint32_t> m_bucketStart;
+    std::vector<uint32_t> m_bucketNeedles;
+    std::vector<uint32_t> m_bucketGrams;
 };
 
 } // namespace Grep
