@@ -238,6 +238,7 @@ private slots:
     void facadeFileMode();
     void toolWalkOrderAndFormat();
     void toolModesAndExitCodes();
+    void toolLongOutput();
     void toolDeepTree_data();
     void toolDeepTree();
     void toolOutOfDescriptors();
@@ -502,6 +503,31 @@ void TestGrepFiles::toolWalkOrderAndFormat()
                                   "top/c.dat  (1): hit\n"
                                   "  Found 1 time in file top/c.dat\n\n"
                                   "Found 3 times in 3 files\n"));
+}
+
+// One thread writes a file's lines as they are found, the buffer going out as it fills: a
+// file of many matching lines, a binary one and a small one keep their order and format.
+void TestGrepFiles::toolLongOutput()
+{
+    QTemporaryDir dir;
+    QByteArray big, want;
+    for (int i = 1; i <= 20000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        big += (i % 3 ? "a" + n + "b\tx\n" : "none\r\n");
+        if (i % 3)
+            want += "d/big.txt  (" + n + "): a" + n + "bx \n";
+    }
+    want += "  Found 13334 times in file d/big.txt\n\n";
+    QDir(dir.path()).mkpath("d");
+    writeFile(dir, "d/big.txt", big);
+    writeFile(dir, "d/bin.txt", QByteArray("a1b\0\n", 5));
+    writeFile(dir, "d/small.txt", "a2b\n");
+    want += "d/small.txt  (1): a2b\n  Found 1 time in file d/small.txt\n\n";
+    want += "Found 13335 times in 2 files\n";
+    const Run r = grepTool({"-E", "--report", "a[0-9]+b", "-r", "d"}, dir.path());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, want);
+    QCOMPARE(grepTool({"-E", "--report", "-j", "3", "a[0-9]+b", "-r", "d"}, dir.path()).out, want);
 }
 
 void TestGrepFiles::toolModesAndExitCodes()
