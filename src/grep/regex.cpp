@@ -97,12 +97,8 @@ public:
             }
             if (!spans && !m_forward.matchesLineBreak) {
                 // Matches stay within lines, so a match the automaton found ending at p lies in
-                // p's line, and a line a literal led to is tested by the forward scan alone,
-                // which stops at the first match end: where nearly every line matches, the
-                // reverse and anchored scans for the span would be most of the work.
-                if (scanned ||
-                    lineScanner().earliestEnd(buf, hit.lineStart, hit.lineEnd,
-                                              byteBefore(buf, from, hit.lineStart)) != Dfa::npos) {
+                // p's line, and a line a literal led to needs one scan, not the two for a span.
+                if (scanned || lineMatches(buf, from, hit)) {
                     hit.match.start = hit.match.end = hit.lineStart;
                     return true;
                 }
@@ -135,6 +131,22 @@ private:
         std::sort(words.begin(), words.end());
         words.erase(std::unique(words.begin(), words.end()), words.end());
         return LiteralSetFinder(std::move(words), ignoreCase);
+    }
+
+    // Whether the line of hit holds a match. The forward scan stops at the first match end,
+    // so it wins where most lines match; on lines that do not it reads the whole line as the
+    // reverse scan does, but enters and leaves its skip loop all the way: the lines tested so
+    // far choose.
+    bool lineMatches(const char *buf, size_t from, const LineHit &hit)
+    {
+        const int prev = byteBefore(buf, from, hit.lineStart);
+        const bool forward = m_linesTested < 32 || 2 * m_linesMatched >= m_linesTested;
+        const bool match =
+            forward ? lineScanner().earliestEnd(buf, hit.lineStart, hit.lineEnd, prev) != Dfa::npos
+                    : reverse().leftmostStart(buf, hit.lineStart, hit.lineEnd, prev) != Dfa::npos;
+        ++m_linesTested;
+        m_linesMatched += match;
+        return match;
     }
 
     // The byte before p as the automata take it: -1 at the text's start.
@@ -190,6 +202,7 @@ private:
     bool m_literalHasBreak = false;
     LiteralSetFinder m_branchLiterals;
     std::unique_ptr<Dfa> m_scan, m_lineScan, m_reverse, m_anchored;
+    uint64_t m_linesTested = 0, m_linesMatched = 0; // by lineMatches
 };
 
 class RegexMatcher : public Matcher

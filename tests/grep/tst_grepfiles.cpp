@@ -318,14 +318,16 @@ void TestGrepFiles::longLineBeyondBlock()
 }
 
 // A caller that shows whole lines gets the same lines when the span is not looked for: lines
-// the automaton finds, lines a required literal or an alternation's words lead to, and
-// patterns with assertions at the lines' ends, over blocks small enough to cut lines.
+// the automaton finds, lines a required literal or an alternation's words lead to (mostly
+// matching, or mostly not, which turns the test to the reverse scan), and patterns with
+// assertions at the lines' ends, over blocks small enough to cut lines.
 void TestGrepFiles::linesWithoutSpans()
 {
     QRandomGenerator rng(20270105);
     QTemporaryDir dir;
-    const char *patterns[] = {"a[ab][ab]b", "b&c",   "^$",     "a*",     "^b",      "a$",
-                              "\\<ba*\\>",  "ab|cc", "[^a]c$", "ca|b c", "a.b|b.a", "^a|c$"};
+    const char *patterns[] = {"a[ab][ab]b", "b&c",       "^$",    "a*",        "^b",
+                              "a$",         "\\<ba*\\>", "ab|cc", "[^a]c$",    "ca|b c",
+                              "a.b|b.a",    "^a|c$",     "ab+c",  "a[bc]a|c a"};
     for (int round = 0; round < 12; ++round) {
         QByteArray data;
         const int n = 2000 + rng.bounded(9000);
