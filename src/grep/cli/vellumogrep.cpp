@@ -372,12 +372,15 @@ public:
         job->dirFd = fd;
         job->name = name;
         job->path = path;
+        bool wake;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_todo.push_back(job.get());
             m_pending.push_back(std::move(job));
+            wake = m_idle > 0 && m_todo.size() >= kWakeBatch;
         }
-        m_work.notify_one();
+        if (wake)
+            m_work.notify_one();
         while (m_threads.size() < static_cast<size_t>(m_o.threads))
             m_threads.emplace_back([this] { work(); });
     }
@@ -403,6 +406,10 @@ public:
     }
 
 private:
+    // Each wake-up is a switch of tasks: a sleeping thread is woken for a few files at once,
+    // or when the printer is about to wait.
+    static constexpr size_t kWakeBatch = 32;
+
     struct Job
     {
         int dirFd = AT_FDCWD; // a copy of the folder's descriptor, closed once searched
@@ -438,7 +445,13 @@ private:
         std::unique_ptr<Job> job;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_done.wait(lock, [this] { return m_pending.front()->done; });
+            if (!m_pending.front()->done) {
+                if (m_idle > 0 && !m_todo.empty())
+                    m_work.notify_all();
+                m_printerWaits = true;
+                m_done.wait(lock, [this] { return m_pending.front()->done; });
+                m_printerWaits = false;
+            }
             job = std::move(m_pending.front());
             m_pending.pop_front();
         }
@@ -452,7 +465,9 @@ private:
             Job *job = nullptr;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
+                ++m_idle;
                 m_work.wait(lock, [this] { return !m_todo.empty() || m_closing; });
+                --m_idle;
                 if (m_todo.empty())
                     return;
                 job = m_todo.front();
@@ -461,11 +476,14 @@ private:
             worker.search(job->dirFd, job->name, job->path, job->result);
             if (job->dirFd != AT_FDCWD)
                 ::close(job->dirFd);
+            bool wake;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 job->done = true;
+                wake = m_printerWaits && m_pending.front().get() == job;
             }
-            m_done.notify_all();
+            if (wake)
+                m_done.notify_one();
         }
     }
 
@@ -481,6 +499,8 @@ private:
     std::condition_variable m_done;
     std::vector<std::thread> m_threads;
     bool m_closing = false;
+    int m_idle = 0;              // threads waiting for work
+    bool m_printerWaits = false; // for the first pending file
 };
 
 // Each path is a file to search or a folder to walk; the results come in that order.
