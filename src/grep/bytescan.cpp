@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace Grep {
 
@@ -49,23 +49,92 @@ const char *findByte3(const char *p, const char *end, unsigned char a, unsigned 
     return end;
 }
 
-static size_t countByte(const char *p, const char *end, char byte)
+// AVX2 where the processor has it, checked once; SSE2, which every x86-64 has, otherwise.
+static bool g_avx2 = [] {
+    __builtin_cpu_init(); // this may run before the library's own constructors
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+static bool haveAvx2()
 {
-    size_t n = 0;
-    const __m128i vb = _mm_set1_epi8(byte);
+    return g_avx2;
+}
+
+void allowAvx2(bool allowed)
+{
+    g_avx2 = allowed && __builtin_cpu_supports("avx2");
+}
+
+namespace {
+
+struct BreakCount
+{
+    size_t lf = 0;
+    bool cr = false; // a CR was seen: lone ones still need counting
+};
+
+} // namespace
+
+// Byte counters go up by one for each LF (a compare gives -1) for at most 255 blocks, then
+// are summed at once: no per-block population count, which without -mpopcnt is a call.
+static BreakCount countBreaksSse2(const char *p, const char *end)
+{
+    BreakCount n;
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    __m128i anyCr = zero;
     while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        n += static_cast<size_t>(__builtin_popcount(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vb))));
-        p += 16;
+        const size_t blocks = std::min<size_t>(static_cast<size_t>(end - p) / 16, 255);
+        __m128i counts = zero;
+        for (size_t i = 0; i < blocks; ++i, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(v, lf));
+            anyCr = _mm_or_si128(anyCr, _mm_cmpeq_epi8(v, cr));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        n.lf += static_cast<size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
     }
-    for (; p < end; ++p)
-        n += *p == byte;
+    n.cr = _mm_movemask_epi8(anyCr) != 0;
+    for (; p < end; ++p) {
+        n.lf += *p == '\n';
+        n.cr = n.cr || *p == '\r';
+    }
+    return n;
+}
+
+__attribute__((target("avx2"))) static BreakCount countBreaksAvx2(const char *p, const char *end)
+{
+    BreakCount n;
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i anyCr = zero;
+    while (end - p >= 32) {
+        const size_t blocks = std::min<size_t>(static_cast<size_t>(end - p) / 32, 255);
+        __m256i counts = zero;
+        for (size_t i = 0; i < blocks; ++i, p += 32) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+            counts = _mm256_sub_epi8(counts, _mm256_cmpeq_epi8(v, lf));
+            anyCr = _mm256_or_si256(anyCr, _mm256_cmpeq_epi8(v, cr));
+        }
+        const __m256i sums = _mm256_sad_epu8(counts, zero);
+        n.lf += static_cast<size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                    _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+    }
+    n.cr = _mm256_movemask_epi8(anyCr) != 0;
+    const BreakCount tail = countBreaksSse2(p, end);
+    n.lf += tail.lf;
+    n.cr = n.cr || tail.cr;
     return n;
 }
 
 size_t countLineBreaks(const char *p, const char *end)
 {
-    size_t n = countByte(p, end, '\n');
+    const BreakCount counted = haveAvx2() ? countBreaksAvx2(p, end) : countBreaksSse2(p, end);
+    size_t n = counted.lf;
+    if (!counted.cr)
+        return n;
     const char *cr = static_cast<const char *>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
     // A lone CR is a break of its own; a CR LF pair was counted once by its LF.
     while (cr) {
@@ -162,6 +231,8 @@ const char *LiteralFinder::find(const char *p, const char *end) const
 
 // Few enough needles for the filter to test each in every block.
 static constexpr size_t kFilterNeedles = 8;
+// Few enough needles for the hash filter's 65,536 bits to stay mostly clear.
+static constexpr size_t kGramNeedles = 4096;
 
 LiteralSetFinder::LiteralSetFinder(std::vector<std::string> needles, bool ignoreCase)
     : m_ignoreCase(ignoreCase)
@@ -190,8 +261,18 @@ LiteralSetFinder::LiteralSetFinder(std::vector<std::string> needles, bool ignore
         m_reach = std::max({m_reach, n.first, n.second});
         m_needles.push_back(std::move(n));
     }
-    if (m_needles.size() > kFilterNeedles)
+    if (m_needles.size() <= kFilterNeedles)
+        return;
+    size_t shortest = m_needles.front().text.size();
+    for (const Needle &n : m_needles)
+        shortest = std::min(shortest, n.text.size());
+    // Grams of two bytes are too common in text to filter well; the automaton does better.
+    if (shortest >= 3 && m_needles.size() <= kGramNeedles) {
+        m_gram = std::min<size_t>(shortest, 4);
+        buildGrams();
+    } else {
         buildAutomaton();
+    }
 }
 
 bool LiteralSetFinder::verify(const Needle &n, const char *at, const char *end) const
@@ -210,69 +291,221 @@ const char *LiteralSetFinder::find(const char *p, const char *end) const
 {
     if (m_needles.empty() || p >= end)
         return nullptr;
+    if (m_gram)
+        return findGrams(p, end);
     return m_table.empty() ? findFiltered(p, end) : findAutomaton(p, end);
 }
 
-// The two-byte filter's test of one needle: its rare bytes' offsets and each byte in both
-// cases (the same twice when case matters or the byte is no letter).
+// The gram at p of size bytes (1 to 4), bytes in memory order from the low end.
+static inline uint32_t gramAt(const unsigned char *p, size_t size)
+{
+    uint32_t g = 0;
+    for (size_t i = 0; i < size; ++i)
+        g |= static_cast<uint32_t>(p[i]) << (8 * i);
+    return g;
+}
+
+static inline uint32_t gramMask(size_t size)
+{
+    return size >= 4 ? 0xffffffffu : (uint32_t(1) << (8 * size)) - 1;
+}
+
+static inline uint32_t gramHash(uint32_t gram)
+{
+    return (gram * 0x9e3779b1u) >> 16;
+}
+
+void LiteralSetFinder::buildGrams()
+{
+    // With case ignored, 0x20 is OR-ed into every byte: it takes a letter's two cases to one,
+    // and folds some other bytes together, which only lets a few more candidates through.
+    m_gramFold = m_ignoreCase ? 0x20202020u & gramMask(m_gram) : 0;
+    m_gramBits.assign(65536 / 64, 0);
+    m_bucketStart.assign(65537, 0);
+    std::vector<uint32_t> hashes, grams;
+    for (const Needle &n : m_needles) {
+        const uint32_t g =
+            gramAt(reinterpret_cast<const unsigned char *>(n.text.data()), m_gram) | m_gramFold;
+        const uint32_t h = gramHash(g);
+        grams.push_back(g);
+        hashes.push_back(h);
+        m_gramBits[h / 64] |= uint64_t(1) << (h % 64);
+        ++m_bucketStart[h + 1];
+    }
+    for (size_t h = 0; h < 65536; ++h)
+        m_bucketStart[h + 1] += m_bucketStart[h];
+    m_bucketNeedles.resize(m_needles.size());
+    m_bucketGrams.resize(m_needles.size());
+    std::vector<uint32_t> fill(m_bucketStart.begin(), m_bucketStart.end() - 1);
+    for (size_t i = 0; i < m_needles.size(); ++i) {
+        const uint32_t slot = fill[hashes[i]]++;
+        m_bucketNeedles[slot] = static_cast<uint32_t>(i);
+        m_bucketGrams[slot] = grams[i];
+    }
+}
+
+bool LiteralSetFinder::verifyBucket(uint32_t hash, uint32_t gram, const char *at,
+                                    const char *end) const
+{
+    for (uint32_t i = m_bucketStart[hash]; i < m_bucketStart[hash + 1]; ++i)
+        if (m_bucketGrams[i] == gram && verify(m_needles[m_bucketNeedles[i]], at, end))
+            return true;
+    return false;
+}
+
+// Every start is a candidate when the hash of its first bytes has its bit set; the hashes of
+// neighbouring starts do not wait on each other, unlike an automaton's steps. The first
+// candidate where a needle of its hash occurs is the earliest start of any occurrence.
+const char *LiteralSetFinder::findGrams(const char *p, const char *end) const
+{
+    const auto *q = reinterpret_cast<const unsigned char *>(p);
+    const auto *e = reinterpret_cast<const unsigned char *>(end);
+    const uint64_t *bits = m_gramBits.data();
+    const uint32_t mask = gramMask(m_gram);
+    const auto bitOf = [bits](uint32_t h) { return (bits[h / 64] >> (h % 64)) & 1; };
+    const auto hit = [&](uint32_t h, uint32_t gram, const unsigned char *at) {
+        return bitOf(h) && verifyBucket(h, gram, reinterpret_cast<const char *>(at), end);
+    };
+    while (e - q >= 8) {
+        // Five starts from one eight-byte load, tested together: one branch for all five.
+        uint64_t w;
+        std::memcpy(&w, q, 8);
+        uint32_t g[5], h[5];
+        uint64_t any = 0;
+        for (int i = 0; i < 5; ++i) {
+            g[i] = (static_cast<uint32_t>(w >> (8 * i)) & mask) | m_gramFold;
+            h[i] = gramHash(g[i]);
+            any |= bitOf(h[i]);
+        }
+        if (any)
+            for (int i = 0; i < 5; ++i)
+                if (hit(h[i], g[i], q + i))
+                    return reinterpret_cast<const char *>(q + i);
+        q += 5;
+    }
+    for (; static_cast<size_t>(e - q) >= m_gram; ++q) {
+        const uint32_t g = gramAt(q, m_gram) | m_gramFold;
+        if (hit(gramHash(g), g, q))
+            return reinterpret_cast<const char *>(q);
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The two-byte filter's test of one needle: its rare bytes' offsets and values. A byte read
+// is OR-ed with its fold first: 0x20 for a letter when case is ignored, which takes that
+// letter's two cases, and no other byte, to the lower one; 0 otherwise.
 struct PairTest
 {
     size_t first, second;
-    __m128i firstLower, firstUpper, secondLower, secondUpper;
+    char a, b, foldA, foldB;
 };
 
-static inline __m128i caseVector(unsigned char c, bool upper, bool ignoreCase)
+} // namespace
+
+static char foldBits(char c, bool ignoreCase)
 {
-    if (upper && ignoreCase && c >= 'a' && c <= 'z')
-        c = static_cast<unsigned char>(c - 32);
-    return _mm_set1_epi8(static_cast<char>(c));
+    return ignoreCase && c >= 'a' && c <= 'z' ? 0x20 : 0;
 }
 
-static inline __m128i bothCases(const char *p, __m128i lower, __m128i upper)
+// Each block tests the 16 starts p .. p + 15 of every needle at once: a start is a candidate
+// when both rare bytes of a needle sit at their offsets from it. Candidates go to accept in
+// order; the first it takes is returned. p is left where the blocks stopped.
+template <typename Accept>
+static const char *filterSse2(const char *&p, const char *end, size_t reach, const PairTest *tests,
+                              size_t count, const Accept &accept)
 {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    return _mm_or_si128(_mm_cmpeq_epi8(v, lower), _mm_cmpeq_epi8(v, upper));
-}
-
-const char *LiteralSetFinder::findFiltered(const char *p, const char *end) const
-{
-    PairTest tests[kFilterNeedles];
-    const size_t count = m_needles.size();
+    __m128i a[kFilterNeedles], b[kFilterNeedles], foldA[kFilterNeedles], foldB[kFilterNeedles];
     for (size_t i = 0; i < count; ++i) {
-        const Needle &n = m_needles[i];
-        const auto a = static_cast<unsigned char>(n.text[n.first]);
-        const auto b = static_cast<unsigned char>(n.text[n.second]);
-        tests[i] = {n.first,
-                    n.second,
-                    caseVector(a, false, m_ignoreCase),
-                    caseVector(a, true, m_ignoreCase),
-                    caseVector(b, false, m_ignoreCase),
-                    caseVector(b, true, m_ignoreCase)};
+        a[i] = _mm_set1_epi8(tests[i].a);
+        b[i] = _mm_set1_epi8(tests[i].b);
+        foldA[i] = _mm_set1_epi8(tests[i].foldA);
+        foldB[i] = _mm_set1_epi8(tests[i].foldB);
     }
-    // Each block tests the 16 starts p .. p + 15 of every needle at once: a start is a
-    // candidate when both rare bytes of a needle sit at their offsets from it.
-    while (static_cast<size_t>(end - p) >= m_reach + 16) {
+    while (static_cast<size_t>(end - p) >= reach + 16) {
         __m128i hits = _mm_setzero_si128();
         for (size_t i = 0; i < count; ++i) {
-            const PairTest &t = tests[i];
-            hits = _mm_or_si128(
-                hits, _mm_and_si128(bothCases(p + t.first, t.firstLower, t.firstUpper),
-                                    bothCases(p + t.second, t.secondLower, t.secondUpper)));
+            const __m128i x = _mm_or_si128(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + tests[i].first)), foldA[i]);
+            const __m128i y = _mm_or_si128(
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + tests[i].second)), foldB[i]);
+            hits =
+                _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi8(x, a[i]), _mm_cmpeq_epi8(y, b[i])));
         }
-        int mask = _mm_movemask_epi8(hits);
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
         while (mask) {
-            const char *at = p + __builtin_ctz(static_cast<unsigned>(mask));
-            for (const Needle &n : m_needles)
-                if (verify(n, at, end))
-                    return at;
+            const char *at = p + __builtin_ctz(mask);
+            if (accept(at))
+                return at;
             mask &= mask - 1;
         }
         p += 16;
     }
-    for (; p < end; ++p)
+    return nullptr;
+}
+
+// The same over 32 starts at a time.
+template <typename Accept>
+__attribute__((target("avx2"))) static const char *filterAvx2(const char *&p, const char *end,
+                                                              size_t reach, const PairTest *tests,
+                                                              size_t count, const Accept &accept)
+{
+    __m256i a[kFilterNeedles], b[kFilterNeedles], foldA[kFilterNeedles], foldB[kFilterNeedles];
+    for (size_t i = 0; i < count; ++i) {
+        a[i] = _mm256_set1_epi8(tests[i].a);
+        b[i] = _mm256_set1_epi8(tests[i].b);
+        foldA[i] = _mm256_set1_epi8(tests[i].foldA);
+        foldB[i] = _mm256_set1_epi8(tests[i].foldB);
+    }
+    while (static_cast<size_t>(end - p) >= reach + 32) {
+        __m256i hits = _mm256_setzero_si256();
+        for (size_t i = 0; i < count; ++i) {
+            const __m256i x = _mm256_or_si256(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + tests[i].first)),
+                foldA[i]);
+            const __m256i y = _mm256_or_si256(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + tests[i].second)),
+                foldB[i]);
+            hits = _mm256_or_si256(
+                hits, _mm256_and_si256(_mm256_cmpeq_epi8(x, a[i]), _mm256_cmpeq_epi8(y, b[i])));
+        }
+        auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
+        while (mask) {
+            const char *at = p + __builtin_ctz(mask);
+            if (accept(at))
+                return at;
+            mask &= mask - 1;
+        }
+        p += 32;
+    }
+    return nullptr;
+}
+
+const char *LiteralSetFinder::findFiltered(const char *p, const char *end) const
+{
+    PairTest tests[kFilterNeedles] = {};
+    const size_t count = m_needles.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Needle &n = m_needles[i];
+        const char a = n.text[n.first];
+        const char b = n.text[n.second];
+        tests[i] = {n.first, n.second, a, b, foldBits(a, m_ignoreCase), foldBits(b, m_ignoreCase)};
+    }
+    const auto accept = [this, end](const char *at) {
         for (const Needle &n : m_needles)
-            if (verify(n, p, end))
-                return p;
+            if (verify(n, at, end))
+                return true;
+        return false;
+    };
+    if (haveAvx2())
+        if (const char *hit = filterAvx2(p, end, m_reach, tests, count, accept))
+            return hit;
+    if (const char *hit = filterSse2(p, end, m_reach, tests, count, accept))
+        return hit;
+    for (; p < end; ++p)
+        if (accept(p))
+            return p;
     return nullptr;
 }
 

@@ -16,6 +16,10 @@ const char *findByte2(const char *p, const char *end, unsigned char a, unsigned 
 const char *findByte3(const char *p, const char *end, unsigned char a, unsigned char b,
                       unsigned char c);
 
+// The scans use AVX2 where the processor has it and SSE2 otherwise; false keeps them to
+// SSE2 (so tests can check both). Not to be called while a scan runs.
+void allowAvx2(bool allowed);
+
 // Number of line breaks (LF, CR LF and lone CR count one each) in [p, end). A CR at
 // end - 1 counts as a break; a caller splitting CR LF across two ranges must not split.
 size_t countLineBreaks(const char *p, const char *end);
@@ -45,8 +49,9 @@ private:
 };
 
 // A search for any of several fixed needles, such as the words an alternation needs. A few
-// needles go through an SSE2 filter on two rare bytes of each, many through an Aho-Corasick
-// automaton. With ignoreCase, ASCII letters match either case.
+// needles go through a vector filter on two rare bytes of each; many of at least three bytes
+// through a filter on a hash of the first bytes at every position; other sets through an
+// Aho-Corasick automaton. With ignoreCase, ASCII letters match either case.
 class LiteralSetFinder
 {
 public:
@@ -66,6 +71,9 @@ private:
     };
     const char *findFiltered(const char *p, const char *end) const;
     const char *findAutomaton(const char *p, const char *end) const;
+    const char *findGrams(const char *p, const char *end) const;
+    bool verifyBucket(uint32_t hash, uint32_t gram, const char *at, const char *end) const;
+    void buildGrams();
     bool verify(const Needle &n, const char *at, const char *end) const;
     void buildAutomaton();
 
@@ -78,6 +86,16 @@ private:
     int m_stride = 0;
     std::vector<int32_t> m_table;
     std::vector<uint32_t> m_endLength;
+    // The hash filter: the first m_gram bytes (at most 4) read as a number, OR-ed with
+    // m_gramFold, hashed to 16 bits; a bit set for each needle's hash, and the needles of
+    // each hash (m_bucketNeedles[m_bucketStart[h] .. m_bucketStart[h + 1]]) with their grams
+    // in m_bucketGrams, which rule out most candidates before the needle is compared.
+    size_t m_gram = 0;
+    uint32_t m_gramFold = 0;
+    std::vector<uint64_t> m_gramBits;
+    std::vector<uint32_t> m_bucketStart;
+    std::vector<uint32_t> m_bucketNeedles;
+    std::vector<uint32_t> m_bucketGrams;
 };
 
 } // namespace Grep

@@ -4,16 +4,33 @@
 
 #include <cerrno>
 #include <cstring>
+#include <emmintrin.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Grep {
 
+// Every file searched passes this test: a byte at a time, it cost a fifth of a search of a
+// tree of small files.
 bool isTextData(const char *data, size_t size)
 {
     const size_t n = size < 2000 ? size : 2000;
-    for (size_t i = 0; i < n; ++i) {
+    const __m128i high = _mm_set1_epi8(static_cast<char>(0xe0));
+    const __m128i zero = _mm_setzero_si128();
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i control = _mm_cmpeq_epi8(_mm_and_si128(v, high), zero);
+        const __m128i allowed = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(9)), _mm_cmpeq_epi8(v, _mm_set1_epi8(10))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(12)),
+                                      _mm_cmpeq_epi8(v, _mm_set1_epi8(13))),
+                         _mm_cmpeq_epi8(v, _mm_set1_epi8(27))));
+        if (_mm_movemask_epi8(_mm_andnot_si128(allowed, control)))
+            return false;
+    }
+    for (; i < n; ++i) {
         const auto c = static_cast<unsigned char>(data[i]);
         if (c < 32 && c != 9 && c != 10 && c != 12 && c != 13 && c != 27)
             return false;
@@ -137,8 +154,11 @@ FileSearcher::Status FileSearcher::next(LineResult &result)
             const char *b = m_buffer.data();
             if (m_matcher->findLine(b, m_pos, m_cut, hit)) {
                 m_lineNo += countLineBreaks(b + m_countPos, b + hit.lineStart);
-                m_countPos = hit.lineStart;
                 result.number = m_lineNo;
+                // Counting goes on after the line's break: when the next line matches too
+                // (the common case where most lines match) there is nothing to count.
+                m_countPos = hit.nextLine;
+                m_lineNo += hit.nextLine > hit.lineEnd;
                 result.text = std::string_view(b + hit.lineStart, hit.lineEnd - hit.lineStart);
                 result.match.start = hit.match.start - hit.lineStart;
                 result.match.end = hit.match.end - hit.lineStart;

@@ -94,6 +94,12 @@ public:
     // True when a match may hold a CR or LF byte (the pattern names one), so that it depends
     // on how the text's lines end.
     virtual bool matchesLineBreak() const { return false; }
+    // A caller that shows whole lines may spare findLine the search for the span where the
+    // line is known to match without it: hit.match is then empty at the line's start.
+    void setSpansWanted(bool wanted) { m_spansWanted = wanted; }
+
+protected:
+    bool m_spansWanted = true;
 };
 
 // The matches of a text one after another, none overlapping: each is the leftmost-longest

@@ -63,11 +63,13 @@ public:
         return spanIn(text, std::max(rs, at), re, begin, span);
     }
 
-    // The first line of buf[from, end) holding a match of this part.
-    bool nextLine(const char *buf, size_t from, size_t end, LineHit &hit)
+    // The first line of buf[from, end) holding a match of this part; without spans wanted,
+    // a line the automaton found a match end in is taken as it is.
+    bool nextLine(const char *buf, size_t from, size_t end, LineHit &hit, bool spans)
     {
         while (from < end) {
             size_t p;
+            bool scanned = false;
             if (!m_literal.empty() && !m_literalHasBreak) {
                 const char *at = m_literal.find(buf + from, buf + end);
                 if (!at)
@@ -82,6 +84,7 @@ public:
                 p = lineScanner().earliestEnd(buf, from, end);
                 if (p == Dfa::npos)
                     return false;
+                scanned = true;
             }
             // An empty match after the final line break belongs to no line.
             if (p == end && (buf[end - 1] == '\n' || buf[end - 1] == '\r'))
@@ -92,8 +95,16 @@ public:
                 hit.match.end = p + m_literal.size();
                 return true;
             }
-            if (spanIn(buf, hit.lineStart, hit.lineEnd, hit.lineStart, hit.match))
+            if (!spans && !m_forward.matchesLineBreak) {
+                // Matches stay within lines, so a match the automaton found ending at p lies in
+                // p's line, and a line a literal led to needs one scan, not the two for a span.
+                if (scanned || lineMatches(buf, from, hit)) {
+                    hit.match.start = hit.match.end = hit.lineStart;
+                    return true;
+                }
+            } else if (spanIn(buf, hit.lineStart, hit.lineEnd, hit.lineStart, hit.match)) {
                 return true;
+            }
             if (hit.nextLine >= end)
                 return false;
             from = hit.nextLine;
@@ -120,6 +131,22 @@ private:
         std::sort(words.begin(), words.end());
         words.erase(std::unique(words.begin(), words.end()), words.end());
         return LiteralSetFinder(std::move(words), ignoreCase);
+    }
+
+    // Whether the line of hit holds a match. The forward scan stops at the first match end,
+    // so it wins where most lines match; on lines that do not it reads the whole line as the
+    // reverse scan does, but enters and leaves its skip loop all the way: the lines tested so
+    // far choose.
+    bool lineMatches(const char *buf, size_t from, const LineHit &hit)
+    {
+        const int prev = byteBefore(buf, from, hit.lineStart);
+        const bool forward = m_linesTested < 32 || 2 * m_linesMatched >= m_linesTested;
+        const bool match =
+            forward ? lineScanner().earliestEnd(buf, hit.lineStart, hit.lineEnd, prev) != Dfa::npos
+                    : reverse().leftmostStart(buf, hit.lineStart, hit.lineEnd, prev) != Dfa::npos;
+        ++m_linesTested;
+        m_linesMatched += match;
+        return match;
     }
 
     // The byte before p as the automata take it: -1 at the text's start.
@@ -175,6 +202,7 @@ private:
     bool m_literalHasBreak = false;
     LiteralSetFinder m_branchLiterals;
     std::unique_ptr<Dfa> m_scan, m_lineScan, m_reverse, m_anchored;
+    uint64_t m_linesTested = 0, m_linesMatched = 0; // by lineMatches
 };
 
 class RegexMatcher : public Matcher
@@ -202,7 +230,7 @@ public:
     bool findLine(const char *buf, size_t from, size_t end, LineHit &hit) override
     {
         for (;;) {
-            if (!m_parts[m_lead]->nextLine(buf, from, end, hit))
+            if (!m_parts[m_lead]->nextLine(buf, from, end, hit, m_spansWanted))
                 return false;
             if (m_parts.size() == 1)
                 return true;

@@ -55,6 +55,8 @@ int fileCompile(Grep::MatcherKind kind, const char *pattern, Grep::CompileOption
     options.shortest = (g_options & YGrepShortest) != 0;
     Grep::CompileError error;
     g_file.matcher = pattern ? Grep::compile(kind, pattern, options, &error) : nullptr;
+    if (g_file.matcher)
+        g_file.matcher->setSpansWanted(false); // lines are returned whole
     if (g_file.searcher)
         g_file.searcher->setMatcher(g_file.matcher.get());
     return g_file.matcher ? 0 : 1;

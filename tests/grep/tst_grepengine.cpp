@@ -808,52 +808,65 @@ static bool occursAt(const QByteArray &t, int at, const QByteArray &needle, bool
     return true;
 }
 
-// Few needles take the two-byte filter, many the automaton; texts long enough for the filter's
-// 16-byte blocks and its tail, needles sharing prefixes and suffixes.
+// Few needles take the two-byte filter, many the hash filter or the automaton; texts long
+// enough for the filters' 32-, 16- and 8-byte blocks and their tails, needles sharing
+// prefixes and suffixes.
 void TestGrepEngine::literalSetAgainstBruteForce()
 {
-    QRandomGenerator rng(20270101);
-    for (int round = 0; round < 3000; ++round) {
-        const int count = 1 + rng.bounded(round % 2 ? 4 : 20);
-        std::vector<std::string> needles;
-        QVector<QByteArray> copies;
-        for (int i = 0; i < count; ++i) {
-            const QByteArray w = randomText(rng, 5, "abAB_\n");
-            if (w.isEmpty())
+    // Both vector paths of the filter: AVX2 where the processor has it, and SSE2.
+    for (const bool avx2 : {true, false}) {
+        allowAvx2(avx2);
+        QRandomGenerator rng(20270101);
+        for (int round = 0; round < 3000; ++round) {
+            // Every third round: many needles of three bytes or more, which go through the
+            // hash filter, with bytes that OR-ing 0x20 folds together though they are no
+            // letters ("@" and "`").
+            const bool grams = round % 3 == 2;
+            const int count = grams ? 9 + rng.bounded(200) : 1 + rng.bounded(round % 2 ? 4 : 20);
+            std::vector<std::string> needles;
+            QVector<QByteArray> copies;
+            for (int i = 0; i < count; ++i) {
+                QByteArray w = grams ? QByteArray() : randomText(rng, 5, "abAB_\n");
+                for (int n = grams ? 3 + rng.bounded(4) : 0; n > 0; --n)
+                    w += "abAB@`"[rng.bounded(6)];
+                if (w.isEmpty())
+                    continue;
+                needles.push_back(w.toStdString());
+                copies.push_back(w);
+            }
+            const bool icase = rng.bounded(2);
+            const QByteArray text =
+                randomText(rng, grams ? 200 : 90, grams ? "abAB@` \n" : "abAB_ \n");
+            const int from = rng.bounded(text.size() + 1);
+            const LiteralSetFinder finder(needles, icase);
+            const char *hit = finder.find(text.constData() + from, text.constData() + text.size());
+            // The first end of any occurrence from from on.
+            int firstEnd = -1;
+            for (int s = from; s < text.size(); ++s)
+                for (const QByteArray &w : copies)
+                    if (occursAt(text, s, w, icase) && (firstEnd < 0 || s + w.size() < firstEnd))
+                        firstEnd = s + int(w.size());
+            if ((hit != nullptr) != (firstEnd >= 0))
+                qWarning() << "needles" << copies << "text" << text << "from" << from << icase;
+            QCOMPARE(hit != nullptr, firstEnd >= 0);
+            if (!hit)
                 continue;
-            needles.push_back(w.toStdString());
-            copies.push_back(w);
-        }
-        const bool icase = rng.bounded(2);
-        const QByteArray text = randomText(rng, 90, "abAB_ \n");
-        const int from = rng.bounded(text.size() + 1);
-        const LiteralSetFinder finder(needles, icase);
-        const char *hit = finder.find(text.constData() + from, text.constData() + text.size());
-        // The first end of any occurrence from from on.
-        int firstEnd = -1;
-        for (int s = from; s < text.size(); ++s)
+            const int at = int(hit - text.constData());
+            bool occurs = false;
             for (const QByteArray &w : copies)
-                if (occursAt(text, s, w, icase) && (firstEnd < 0 || s + w.size() < firstEnd))
-                    firstEnd = s + int(w.size());
-        if ((hit != nullptr) != (firstEnd >= 0))
-            qWarning() << "needles" << copies << "text" << text << "from" << from << icase;
-        QCOMPARE(hit != nullptr, firstEnd >= 0);
-        if (!hit)
-            continue;
-        const int at = int(hit - text.constData());
-        bool occurs = false;
-        for (const QByteArray &w : copies)
-            occurs = occurs || occursAt(text, at, w, icase);
-        QVERIFY(occurs);
-        QVERIFY(at >= from);
-        QVERIFY2(firstEnd > at, "an occurrence lies wholly before the one found");
-        if (copies.size() == 1) {
-            const LiteralFinder single(needles.front(), icase);
-            const char *first =
-                single.find(text.constData() + from, text.constData() + text.size());
-            QCOMPARE(first, hit);
+                occurs = occurs || occursAt(text, at, w, icase);
+            QVERIFY(occurs);
+            QVERIFY(at >= from);
+            QVERIFY2(firstEnd > at, "an occurrence lies wholly before the one found");
+            if (copies.size() == 1) {
+                const LiteralFinder single(needles.front(), icase);
+                const char *first =
+                    single.find(text.constData() + from, text.constData() + text.size());
+                QCOMPARE(first, hit);
+            }
         }
     }
+    allowAvx2(true);
 }
 
 // Alternations of words, some with an operator inside a branch, up to many branches: the

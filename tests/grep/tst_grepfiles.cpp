@@ -1,6 +1,7 @@
 // File mode and the command-line front end: line ends, blocks, bad files, the walk order
 // and the result format of vellumo-grep.
 
+#include "grep/bytescan.h"
 #include "grep/filesearch.h"
 #include "grep/matcher.h"
 #include "grep/treewalk.h"
@@ -229,10 +230,15 @@ private slots:
     void lineEnds();
     void randomFilesAcrossBlocks();
     void longLineBeyondBlock();
+    void linesWithoutSpans();
     void badFiles();
+    void binaryRuleEveryByte_data();
+    void binaryRuleEveryByte();
+    void lineBreakCountAgainstReference();
     void facadeFileMode();
     void toolWalkOrderAndFormat();
     void toolModesAndExitCodes();
+    void toolLongOutput();
     void toolDeepTree_data();
     void toolDeepTree();
     void toolOutOfDescriptors();
@@ -311,6 +317,40 @@ void TestGrepFiles::longLineBeyondBlock()
     QCOMPARE(hits[1].number, uint64_t(3));
 }
 
+// A caller that shows whole lines gets the same lines when the span is not looked for: lines
+// the automaton finds, lines a required literal or an alternation's words lead to (mostly
+// matching, or mostly not, which turns the test to the reverse scan), and patterns with
+// assertions at the lines' ends, over blocks small enough to cut lines.
+void TestGrepFiles::linesWithoutSpans()
+{
+    QRandomGenerator rng(20270105);
+    QTemporaryDir dir;
+    const char *patterns[] = {"a[ab][ab]b", "b&c",       "^$",    "a*",        "^b",
+                              "a$",         "\\<ba*\\>", "ab|cc", "[^a]c$",    "ca|b c",
+                              "a.b|b.a",    "^a|c$",     "ab+c",  "a[bc]a|c a"};
+    for (int round = 0; round < 12; ++round) {
+        QByteArray data;
+        const int n = 2000 + rng.bounded(9000);
+        static const char alpha[] = "abc \n\r";
+        for (int i = 0; i < n; ++i)
+            data += alpha[rng.bounded(6)];
+        const QByteArray path = writeFile(dir, "r.txt", data);
+        for (const char *p : patterns) {
+            auto m = regex(p);
+            QVERIFY(m);
+            QVector<Hit> want = searchNaive(*m, data);
+            m->setSpansWanted(false);
+            QVector<Hit> got = searchAll(*m, path, 4096);
+            for (QVector<Hit> *hits : {&want, &got})
+                for (Hit &h : *hits)
+                    h.match.clear();
+            if (got != want)
+                qWarning() << "pattern" << p << "data" << data;
+            QVERIFY(got == want);
+        }
+    }
+}
+
 void TestGrepFiles::badFiles()
 {
     QTemporaryDir dir;
@@ -340,6 +380,64 @@ void TestGrepFiles::badFiles()
     QVERIFY(!isTextData("ab\x01", 3));
     QVERIFY(isTextData("a\tb\x0c\x1b\r\n\xff", 8));
     QVERIFY(isTextData(QByteArray(2000, 'a').append('\0').constData(), 2001));
+}
+
+void TestGrepFiles::binaryRuleEveryByte_data()
+{
+    // Where one byte sits among text in a buffer of size bytes: the rule's 16-byte blocks,
+    // their tail and its 2000-byte limit.
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("size");
+    QTest::newRow("first byte") << 0 << 40;
+    QTest::newRow("last of the first block") << 15 << 40;
+    QTest::newRow("first of the second block") << 16 << 40;
+    QTest::newRow("in a tail shorter than a block") << 37 << 40;
+    QTest::newRow("whole buffer under a block") << 6 << 7;
+    QTest::newRow("last byte looked at") << 1999 << 2100;
+    QTest::newRow("first byte not looked at") << 2000 << 2100;
+}
+
+void TestGrepFiles::binaryRuleEveryByte()
+{
+    QFETCH(int, at);
+    QFETCH(int, size);
+    for (int c = 0; c < 256; ++c) {
+        QByteArray data(size, 'a');
+        data[at] = char(c);
+        const bool control = c < 32 && c != 9 && c != 10 && c != 12 && c != 13 && c != 27;
+        const bool want = !control || at >= 2000;
+        if (isTextData(data.constData(), size_t(data.size())) != want)
+            qWarning() << "byte" << c;
+        QCOMPARE(isTextData(data.constData(), size_t(data.size())), want);
+    }
+}
+
+// Line numbers come from counting breaks in wide blocks: CR LF pairs split across blocks,
+// lone CRs at block ends and runs longer than the counters' 255 blocks, on both vector paths.
+void TestGrepFiles::lineBreakCountAgainstReference()
+{
+    QRandomGenerator rng(20270104);
+    for (const bool avx2 : {true, false}) {
+        allowAvx2(avx2);
+        for (int round = 0; round < 2000; ++round) {
+            const int size = round % 50 == 0 ? 9000 + rng.bounded(9000) : rng.bounded(200);
+            const char *alphabet = round % 3 ? "ab\n\r" : "abcdefgh\n";
+            const int letters = int(std::strlen(alphabet));
+            QByteArray data(size, 0);
+            for (char &c : data)
+                c = alphabet[rng.bounded(letters)];
+            const int from = rng.bounded(size + 1);
+            size_t want = 0;
+            for (int i = from; i < size; ++i)
+                want +=
+                    data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'));
+            const size_t got = countLineBreaks(data.constData() + from, data.constData() + size);
+            if (got != want)
+                qWarning() << "avx2" << avx2 << "data" << data << "from" << from;
+            QCOMPARE(got, want);
+        }
+    }
+    allowAvx2(true);
 }
 
 void TestGrepFiles::facadeFileMode()
@@ -407,6 +505,31 @@ void TestGrepFiles::toolWalkOrderAndFormat()
                                   "top/c.dat  (1): hit\n"
                                   "  Found 1 time in file top/c.dat\n\n"
                                   "Found 3 times in 3 files\n"));
+}
+
+// One thread writes a file's lines as they are found, the buffer going out as it fills: a
+// file of many matching lines, a binary one and a small one keep their order and format.
+void TestGrepFiles::toolLongOutput()
+{
+    QTemporaryDir dir;
+    QByteArray big, want;
+    for (int i = 1; i <= 20000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        big += (i % 3 ? "a" + n + "b\tx\n" : "none\r\n");
+        if (i % 3)
+            want += "d/big.txt  (" + n + "): a" + n + "bx \n";
+    }
+    want += "  Found 13334 times in file d/big.txt\n\n";
+    QDir(dir.path()).mkpath("d");
+    writeFile(dir, "d/big.txt", big);
+    writeFile(dir, "d/bin.txt", QByteArray("a1b\0\n", 5));
+    writeFile(dir, "d/small.txt", "a2b\n");
+    want += "d/small.txt  (1): a2b\n  Found 1 time in file d/small.txt\n\n";
+    want += "Found 13335 times in 2 files\n";
+    const Run r = grepTool({"-E", "--report", "a[0-9]+b", "-r", "d"}, dir.path());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, want);
+    QCOMPARE(grepTool({"-E", "--report", "-j", "3", "a[0-9]+b", "-r", "d"}, dir.path()).out, want);
 }
 
 void TestGrepFiles::toolModesAndExitCodes()

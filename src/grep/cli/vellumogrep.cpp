@@ -171,12 +171,15 @@ std::string plural(uint64_t n, const char *word)
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-// Collects one file's output; the printer writes the files' outputs in walk order.
+class Printer;
+
+// Collects one file's output; the printer writes the files' outputs in walk order. Given the
+// printer, the lines go straight to its buffer, written out as it fills.
 class FileOutput : public Grep::LineSink
 {
 public:
-    FileOutput(const Options &o, const std::string &path, std::string &out)
-        : m_o(o), m_path(path), m_out(out)
+    FileOutput(const Options &o, const std::string &path, std::string &out, Printer *printer)
+        : m_o(o), m_path(path), m_out(out), m_printer(printer)
     {
     }
 
@@ -206,6 +209,7 @@ public:
         }
         m_out.append(removed, ' ');
         m_out += '\n';
+        flushIfFull();
         return true;
     }
 
@@ -225,9 +229,12 @@ public:
     uint64_t hits = 0;
 
 private:
+    void flushIfFull();
+
     const Options &m_o;
     const std::string &m_path;
     std::string &m_out;
+    Printer *m_printer;
 };
 
 struct FileResult
@@ -243,34 +250,13 @@ public:
     Worker(const Options &o, const Grep::Matcher &m)
         : m_o(o), m_matcher(m.clone()), m_searcher(m_matcher.get(), searchOptions())
     {
+        m_matcher->setSpansWanted(false); // the lines are printed whole
     }
 
     // dirFd and name reach the file (AT_FDCWD and the path for a file named by the user).
-    void search(int dirFd, const std::string &name, const std::string &path, FileResult &res)
-    {
-        FileOutput sink(m_o, path, res.out);
-        if (!m_searcher.open(dirFd, name)) {
-            res.error = m_searcher.errorText();
-            return;
-        }
-        Grep::LineResult r;
-        for (;;) {
-            const auto s = m_searcher.next(r);
-            if (s == Grep::FileSearcher::Status::Line) {
-                if (sink.line(r))
-                    continue;
-                m_searcher.close();
-                break;
-            }
-            if (s == Grep::FileSearcher::Status::Error)
-                res.error = m_searcher.errorText();
-            if (s == Grep::FileSearcher::Status::Binary)
-                res.out.clear();
-            break;
-        }
-        sink.finish();
-        res.hits = sink.hits;
-    }
+    // With printer, the lines go to it as they are found, not to res.out.
+    void search(int dirFd, const std::string &name, const std::string &path, FileResult &res,
+                Printer *printer = nullptr);
 
 private:
     static Grep::FileSearchOptions searchOptions()
@@ -298,10 +284,15 @@ public:
         m_buf += r.out;
         total += r.hits;
         files += r.hits > 0;
+        flushIfFull();
+    }
+    void text(const std::string &s) { m_buf += s; }
+    std::string &buffer() { return m_buf; }
+    void flushIfFull()
+    {
         if (m_buf.size() > (1u << 16))
             flush();
     }
-    void text(const std::string &s) { m_buf += s; }
     void flush()
     {
         if (!m_buf.empty())
@@ -314,6 +305,42 @@ public:
 private:
     std::string m_buf;
 };
+
+void FileOutput::flushIfFull()
+{
+    if (m_printer)
+        m_printer->flushIfFull();
+}
+
+void Worker::search(int dirFd, const std::string &name, const std::string &path, FileResult &res,
+                    Printer *printer)
+{
+    std::string &out = printer ? printer->buffer() : res.out;
+    const size_t start = out.size();
+    FileOutput sink(m_o, path, out, printer);
+    if (!m_searcher.open(dirFd, name)) {
+        res.error = m_searcher.errorText();
+        return;
+    }
+    Grep::LineResult r;
+    for (;;) {
+        const auto s = m_searcher.next(r);
+        if (s == Grep::FileSearcher::Status::Line) {
+            if (sink.line(r))
+                continue;
+            m_searcher.close();
+            break;
+        }
+        if (s == Grep::FileSearcher::Status::Error)
+            res.error = m_searcher.errorText();
+        // A file found binary has given no line yet: this drops nothing written out.
+        if (s == Grep::FileSearcher::Status::Binary && out.size() > start)
+            out.resize(start);
+        break;
+    }
+    sink.finish();
+    res.hits = sink.hits;
+}
 
 // Searches files in the order they are added and prints each one's result in that order.
 // With several threads the files after the one being printed are searched meanwhile; each
@@ -345,12 +372,15 @@ public:
         job->dirFd = fd;
         job->name = name;
         job->path = path;
+        bool wake;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_todo.push_back(job.get());
             m_pending.push_back(std::move(job));
+            wake = m_idle > 0 && m_todo.size() >= kWakeBatch;
         }
-        m_work.notify_one();
+        if (wake)
+            m_work.notify_one();
         while (m_threads.size() < static_cast<size_t>(m_o.threads))
             m_threads.emplace_back([this] { work(); });
     }
@@ -376,6 +406,10 @@ public:
     }
 
 private:
+    // Each wake-up is a switch of tasks: a sleeping thread is woken for a few files at once,
+    // or when the printer is about to wait.
+    static constexpr size_t kWakeBatch = 32;
+
     struct Job
     {
         int dirFd = AT_FDCWD; // a copy of the folder's descriptor, closed once searched
@@ -402,7 +436,7 @@ private:
         if (!m_here)
             m_here = std::make_unique<Worker>(m_o, m_matcher);
         FileResult r;
-        m_here->search(dirFd, name, path, r);
+        m_here->search(dirFd, name, path, r, &m_printer);
         m_printer.add(r, path);
     }
 
@@ -411,7 +445,13 @@ private:
         std::unique_ptr<Job> job;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_done.wait(lock, [this] { return m_pending.front()->done; });
+            if (!m_pending.front()->done) {
+                if (m_idle > 0 && !m_todo.empty())
+                    m_work.notify_all();
+                m_printerWaits = true;
+                m_done.wait(lock, [this] { return m_pending.front()->done; });
+                m_printerWaits = false;
+            }
             job = std::move(m_pending.front());
             m_pending.pop_front();
         }
@@ -425,7 +465,9 @@ private:
             Job *job = nullptr;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
+                ++m_idle;
                 m_work.wait(lock, [this] { return !m_todo.empty() || m_closing; });
+                --m_idle;
                 if (m_todo.empty())
                     return;
                 job = m_todo.front();
@@ -434,11 +476,14 @@ private:
             worker.search(job->dirFd, job->name, job->path, job->result);
             if (job->dirFd != AT_FDCWD)
                 ::close(job->dirFd);
+            bool wake;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 job->done = true;
+                wake = m_printerWaits && m_pending.front().get() == job;
             }
-            m_done.notify_all();
+            if (wake)
+                m_done.notify_one();
         }
     }
 
@@ -454,6 +499,8 @@ private:
     std::condition_variable m_done;
     std::vector<std::thread> m_threads;
     bool m_closing = false;
+    int m_idle = 0;              // threads waiting for work
+    bool m_printerWaits = false; // for the first pending file
 };
 
 // Each path is a file to search or a folder to walk; the results come in that order.
