@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+class TaskControl;
+
 struct CompiledSearch
 {
     std::unique_ptr<Grep::Matcher> matcher; // null when the text does not compile
@@ -87,6 +89,9 @@ struct LineMatch
 // The lines of a text holding a match, in order: first the line numbered line that starts
 // at lineStart, searched from at (previousEnd as for testLine), then every following line
 // from its start. Lines without a match cost no more than the engine's scan over them.
+// With a control the walk reports how far it got (a byte offset) and looks at cancelled()
+// between blocks of lines: next() then returns false with stopped() set, and a later next()
+// goes on from there, over the same bytes or, after moveTo, an identical copy of them.
 class LineMatches
 {
 public:
@@ -94,8 +99,14 @@ public:
                 size_t at = 0, size_t previousEnd = NoOffset);
     bool next(LineMatch &m);
 
+    void setControl(TaskControl *control) { m_control = control; }
+    bool stopped() const;
+    void moveTo(std::string_view sameBytes) { m_text = sameBytes; }
+    std::string_view text() const { return m_text; }
+
 private:
     bool nextInPlace(LineMatch &m);
+    bool shouldStop();
     bool report(const TextLine &l, const Grep::Span &span, LineMatch &m);
     void passLine(const TextLine &l);
 
@@ -107,4 +118,10 @@ private:
     size_t m_previousEnd;
     bool m_first = true;
     bool m_done = false;
+    TaskControl *m_control = nullptr;
 };
+
+// The lines holding a match from a character column of a line on (afterMatch as for
+// findFrom).
+LineMatches matchesFrom(CompiledSearch &c, std::string_view text, int line, int column,
+                        bool afterMatch);
