@@ -143,9 +143,10 @@ void DocumentSearchTest::stoppedWalkGoesOnOverACopy()
     TaskControl control;
     control.cancel();
     matches.setControl(&control);
-    LineMatch m;
-    QVERIFY(!matches.next(m));
+    // The walk looks at the stop once a block: it may give the rest of its block first.
+    got << walk(matches);
     QVERIFY(matches.stopped());
+    QVERIFY(got.size() < expected.size());
     QVERIFY(control.done() > 0 && control.done() <= size_t(text.size()));
     const QByteArray copy(text.constData(), text.size()); // a deep copy
     matches.setControl(nullptr);

@@ -191,7 +191,7 @@ bool LineMatches::shouldStop()
 
 bool LineMatches::next(LineMatch &m)
 {
-    if (!m_c.matcher || shouldStop())
+    if (!m_c.matcher)
         return false;
     Grep::Span span;
     if (m_first) {
@@ -244,9 +244,13 @@ bool LineMatches::nextInPlace(LineMatch &m)
     const size_t size = m_text.size();
     Grep::LineHit hit;
     while (m_from < size) {
-        if (shouldStop())
-            return false;
-        const size_t end = blockEnd(m_text, m_from);
+        // A stop is looked at once a block, which costs a hit on every line nothing.
+        if (m_from >= m_blockEnd) {
+            if (shouldStop())
+                return false;
+            m_blockEnd = blockEnd(m_text, m_from);
+        }
+        const size_t end = m_blockEnd;
         if (m_c.matcher->findLine(data, m_from, end, hit)) {
             m_line += int(Grep::countLineBreaks(data + m_from, data + hit.lineStart));
             TextLine l{hit.lineStart, hit.lineEnd, hit.nextLine};

@@ -116,6 +116,7 @@ private:
     size_t m_from; // the start of the next line to search
     size_t m_at;   // where the first line is searched from
     size_t m_previousEnd;
+    size_t m_blockEnd = 0; // the end of the block being scanned (a line end)
     bool m_first = true;
     bool m_done = false;
     TaskControl *m_control = nullptr;
