@@ -129,6 +129,10 @@ void DocumentSearchTest::blocksGiveEachLine()
     QVERIFY(!expected.isEmpty());
     LineMatches matches(c, view(text));
     QCOMPARE(walk(matches), expected);
+    // Count goes without line numbers: it counts the same lines.
+    DocumentSearch count(c, view(text), DocumentSearch::Mode::Count);
+    QVERIFY(count.run());
+    QCOMPARE(count.lines(), expected.size());
 }
 
 // A stop between two hits, and the rest found over a copy: the same lines, at the same

@@ -30,6 +30,7 @@ bool DocumentSearch::run(TaskControl *control)
         m_matches.emplace(matchesFrom(m_c, m_text, m_line, m_column, m_afterMatch));
     LineMatches &matches = *m_matches;
     matches.setControl(control);
+    matches.setNumbered(m_mode != Mode::Count);
     LineMatch m;
     while (matches.next(m)) {
         ++m_lines;

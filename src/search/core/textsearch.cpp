@@ -252,14 +252,16 @@ bool LineMatches::nextInPlace(LineMatch &m)
         }
         const size_t end = m_blockEnd;
         if (m_c.matcher->findLine(data, m_from, end, hit)) {
-            m_line += int(Grep::countLineBreaks(data + m_from, data + hit.lineStart));
+            if (m_numbered)
+                m_line += int(Grep::countLineBreaks(data + m_from, data + hit.lineStart));
             TextLine l{hit.lineStart, hit.lineEnd, hit.nextLine};
             // The block's last line has its break past the block.
             if (l.isLast() && l.end < size)
                 l = lineAt(m_text, l.start);
             return report(l, hit.match, m);
         }
-        m_line += int(Grep::countLineBreaks(data + m_from, data + end));
+        if (m_numbered)
+            m_line += int(Grep::countLineBreaks(data + m_from, data + end));
         if (end == size) {
             m_from = size;
             break;

@@ -100,6 +100,9 @@ public:
     bool next(LineMatch &m);
 
     void setControl(TaskControl *control) { m_control = control; }
+    // A walk that only counts its lines may leave LineMatch::line unset, which spares it
+    // counting the line breaks between hits.
+    void setNumbered(bool numbered) { m_numbered = numbered; }
     bool stopped() const;
     void moveTo(std::string_view sameBytes) { m_text = sameBytes; }
     std::string_view text() const { return m_text; }
@@ -119,6 +122,7 @@ private:
     size_t m_blockEnd = 0; // the end of the block being scanned (a line end)
     bool m_first = true;
     bool m_done = false;
+    bool m_numbered = true;
     TaskControl *m_control = nullptr;
 };
 
