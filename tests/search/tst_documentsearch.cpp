@@ -155,7 +155,6 @@ void DocumentSearchTest::stoppedWalkGoesOnOverACopy()
     const QByteArray copy(text.constData(), text.size()); // a deep copy
     matches.setControl(nullptr);
     matches.moveTo(view(copy));
-    QVERIFY(!matches.stopped());
     got << walk(matches);
     QCOMPARE(got, expected);
 }
@@ -166,11 +165,21 @@ void DocumentSearchTest::stoppedSearchEndsAsOneRun_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("byDeadline"); // a deadline passed, not a cancel
 
-    QTest::newRow("select from the caret") << DocumentSearch::Mode::Select << "hit" << 500 << 3;
-    QTest::newRow("select, nothing after") << DocumentSearch::Mode::Select << "nohit" << 0 << 0;
-    QTest::newRow("count from the caret") << DocumentSearch::Mode::Count << "hit" << 20 << 0;
-    QTest::newRow("list") << DocumentSearch::Mode::List << "hit" << 0 << 0;
+    QTest::newRow("select from the caret")
+        << DocumentSearch::Mode::Select << "hit" << 500 << 3 << false;
+    QTest::newRow("select, nothing after")
+        << DocumentSearch::Mode::Select << "nohit" << 0 << 0 << false;
+    QTest::newRow("count from the caret")
+        << DocumentSearch::Mode::Count << "hit" << 20 << 0 << false;
+    QTest::newRow("list") << DocumentSearch::Mode::List << "hit" << 0 << 0 << false;
+    QTest::newRow("select past its deadline")
+        << DocumentSearch::Mode::Select << "nohit" << 0 << 0 << true;
+    QTest::newRow("count past its deadline")
+        << DocumentSearch::Mode::Count << "hit" << 20 << 0 << true;
+    QTest::newRow("list past its deadline")
+        << DocumentSearch::Mode::List << "hit" << 0 << 0 << true;
 }
 
 void DocumentSearchTest::stoppedSearchEndsAsOneRun()
@@ -179,6 +188,7 @@ void DocumentSearchTest::stoppedSearchEndsAsOneRun()
     QFETCH(QString, pattern);
     QFETCH(int, line);
     QFETCH(int, column);
+    QFETCH(bool, byDeadline);
     const QByteArray text = lines("\n", true);
     CompiledSearch c1 = compileSearch(pattern, regex());
     DocumentSearch whole(c1, view(text), mode, line, column, true);
@@ -189,8 +199,12 @@ void DocumentSearchTest::stoppedSearchEndsAsOneRun()
     DocumentSearch stopped(c2, view(text), mode, line, column, true);
     stopped.setListing(SearchType::Literal, QStringLiteral("a.txt"));
     TaskControl control;
-    control.cancel();
-    QVERIFY(!stopped.run(&control));
+    if (byDeadline)
+        QVERIFY(!stopped.run(nullptr, std::chrono::steady_clock::now()));
+    else {
+        control.cancel();
+        QVERIFY(!stopped.run(&control));
+    }
     QVERIFY(!stopped.finished());
     const QByteArray copy(text.constData(), text.size());
     stopped.moveTo(view(copy));

@@ -22,7 +22,7 @@ void DocumentSearch::moveTo(std::string_view sameBytes)
         m_matches->moveTo(sameBytes);
 }
 
-bool DocumentSearch::run(TaskControl *control)
+bool DocumentSearch::run(TaskControl *control, std::chrono::steady_clock::time_point deadline)
 {
     if (m_finished)
         return true;
@@ -30,6 +30,7 @@ bool DocumentSearch::run(TaskControl *control)
         m_matches.emplace(matchesFrom(m_c, m_text, m_line, m_column, m_afterMatch));
     LineMatches &matches = *m_matches;
     matches.setControl(control);
+    matches.setDeadline(deadline);
     matches.setNumbered(m_mode != Mode::Count);
     LineMatch m;
     while (matches.next(m)) {
@@ -47,5 +48,6 @@ bool DocumentSearch::run(TaskControl *control)
     }
     m_finished = !matches.stopped() || m_found;
     matches.setControl(nullptr);
+    matches.setDeadline(std::chrono::steady_clock::time_point::max());
     return m_finished;
 }

@@ -10,6 +10,7 @@
 
 #include <QList>
 
+#include <chrono>
 #include <optional>
 #include <string_view>
 
@@ -32,9 +33,11 @@ public:
     // A listing names its entries as findListItem does.
     void setListing(SearchType type, const QString &name);
 
-    // Searches on until the search is finished (true) or control asks it to stop (false;
-    // a later run goes on from there). control's done() counts bytes of the text.
-    bool run(TaskControl *control = nullptr);
+    // Searches on until the search is finished (true) or control asks it to stop or the
+    // deadline passes (false; a later run goes on from there). control's done() counts bytes
+    // of the text.
+    bool run(TaskControl *control = nullptr, std::chrono::steady_clock::time_point deadline =
+                                                 std::chrono::steady_clock::time_point::max());
     bool finished() const { return m_finished; }
     // Goes on over an identical copy of the bytes (the text must not change meanwhile).
     void moveTo(std::string_view sameBytes);

@@ -176,21 +176,20 @@ void LineMatches::passLine(const TextLine &l)
     ++m_line;
 }
 
-bool LineMatches::stopped() const
-{
-    return m_control && m_control->cancelled() && !m_done;
-}
-
 bool LineMatches::shouldStop()
 {
-    if (!m_control)
-        return false;
-    m_control->setDone(m_from);
-    return m_control->cancelled();
+    if (m_control) {
+        m_control->setDone(m_from);
+        m_stopped = m_control->cancelled();
+    }
+    if (!m_stopped && m_deadline != std::chrono::steady_clock::time_point::max())
+        m_stopped = std::chrono::steady_clock::now() >= m_deadline;
+    return m_stopped;
 }
 
 bool LineMatches::next(LineMatch &m)
 {
+    m_stopped = false;
     if (!m_c.matcher)
         return false;
     Grep::Span span;
@@ -204,7 +203,7 @@ bool LineMatches::next(LineMatch &m)
     if (!m_c.appendCrLf)
         return nextInPlace(m);
     while (!m_done) {
-        if (shouldStop())
+        if (++m_sinceCheck % 64 == 0 && shouldStop())
             return false;
         const TextLine l = lineAt(m_text, m_from);
         if (testLine(m_c, m_text, l, l.start, NoOffset, span))

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,8 +91,9 @@ struct LineMatch
 // at lineStart, searched from at (previousEnd as for testLine), then every following line
 // from its start. Lines without a match cost no more than the engine's scan over them.
 // With a control the walk reports how far it got (a byte offset) and looks at cancelled()
-// between blocks of lines: next() then returns false with stopped() set, and a later next()
-// goes on from there, over the same bytes or, after moveTo, an identical copy of them.
+// between blocks of lines; with a deadline it looks at the clock there too. On a stop next()
+// returns false with stopped() set, and a later next() goes on from there, over the same
+// bytes or, after moveTo, an identical copy of them.
 class LineMatches
 {
 public:
@@ -100,10 +102,11 @@ public:
     bool next(LineMatch &m);
 
     void setControl(TaskControl *control) { m_control = control; }
+    void setDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
     // A walk that only counts its lines may leave LineMatch::line unset, which spares it
     // counting the line breaks between hits.
     void setNumbered(bool numbered) { m_numbered = numbered; }
-    bool stopped() const;
+    bool stopped() const { return m_stopped; }
     void moveTo(std::string_view sameBytes) { m_text = sameBytes; }
     std::string_view text() const { return m_text; }
 
@@ -123,7 +126,10 @@ private:
     bool m_first = true;
     bool m_done = false;
     bool m_numbered = true;
+    bool m_stopped = false;
+    unsigned m_sinceCheck = 0; // lines tested one by one since the last look at a stop
     TaskControl *m_control = nullptr;
+    std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();
 };
 
 // The lines holding a match from a character column of a line on (afterMatch as for

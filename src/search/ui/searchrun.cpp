@@ -62,24 +62,26 @@ bool runDocumentSearch(Workspace *ws, EditorView *view, DocumentSearch &search)
 {
     if (LongTask::busy())
         return false;
-    // Nothing can change the document while this thread waits, so the first stretch reads
-    // the editor's buffer in place: a quick search costs no copy and no event is handled
-    // before its result is in.
-    TaskControl pause;
-    std::future<bool> first;
-    if (!ws || g_moment.count() > 0) {
-        first = std::async(std::launch::async, [&search, &pause] { return search.run(&pause); });
-        if (first.wait_for(g_moment) == std::future_status::ready || !ws)
-            return first.get();
-    }
+    if (!ws)
+        return search.run();
+    const bool outright = g_moment.count() <= 0;
+    // The first stretch runs here at once, over the editor's buffer in place: nothing can
+    // change the document meanwhile, a quick search costs no copy and no thread, and no event
+    // is handled before its result is in.
+    if (!outright && search.run(nullptr, std::chrono::steady_clock::now() + g_moment))
+        return true;
 
-    // From here on the window handles events again, so the search goes on over a copy, and
-    // the document stays read-only so that the result still fits its text. The copy is made
-    // while the worker goes on over the buffer (both only read it).
+    // The rest goes on a worker thread while the window handles events again: over a copy,
+    // with the document read-only so that the result still fits its text. The worker starts
+    // over the buffer while this thread copies it (both only read it).
+    TaskControl pause;
+    std::future<bool> rest;
+    if (!outright)
+        rest = std::async(std::launch::async, [&search, &pause] { return search.run(&pause); });
     const ByteCopy copy(search.text());
-    if (first.valid()) {
+    if (rest.valid()) {
         pause.cancel();
-        if (first.get())
+        if (rest.get())
             return true;
     }
     search.moveTo(copy.view());
