@@ -152,7 +152,11 @@ void DocumentSearchTest::stoppedWalkGoesOnOverACopy()
     QVERIFY(matches.stopped());
     QVERIFY(got.size() < expected.size());
     QVERIFY(control.done() > 0 && control.done() <= size_t(text.size()));
-    const QByteArray copy(text.constData(), text.size()); // a deep copy
+    // A deep copy, with line breaks in place of what lies before the walk's position: they
+    // would show if the walk read them again.
+    QByteArray copy(text.constData(), text.size());
+    QVERIFY(matches.position() > 65536);
+    std::fill(copy.begin(), copy.begin() + qsizetype(matches.position()), '\n');
     matches.setControl(nullptr);
     matches.moveTo(view(copy));
     got << walk(matches);
@@ -206,7 +210,10 @@ void DocumentSearchTest::stoppedSearchEndsAsOneRun()
         QVERIFY(!stopped.run(&control));
     }
     QVERIFY(!stopped.finished());
-    const QByteArray copy(text.constData(), text.size());
+    // The copy needs the bytes from the search's position on only: line breaks before it
+    // would show if the search read them again.
+    QByteArray copy(text.constData(), text.size());
+    std::fill(copy.begin(), copy.begin() + qsizetype(stopped.position()), '\n');
     stopped.moveTo(view(copy));
     QVERIFY(stopped.run());
 

@@ -39,8 +39,10 @@ public:
     bool run(TaskControl *control = nullptr, std::chrono::steady_clock::time_point deadline =
                                                  std::chrono::steady_clock::time_point::max());
     bool finished() const { return m_finished; }
-    // Goes on over an identical copy of the bytes (the text must not change meanwhile).
+    // Goes on over an identical copy of the bytes (the text must not change meanwhile); the
+    // copy needs to hold only the bytes from position() on.
     void moveTo(std::string_view sameBytes);
+    size_t position() const { return m_matches ? m_matches->position() : 0; }
     std::string_view text() const { return m_text; }
 
     const std::optional<MatchPlace> &found() const { return m_found; }

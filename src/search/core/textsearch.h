@@ -108,6 +108,8 @@ public:
     void setNumbered(bool numbered) { m_numbered = numbered; }
     bool stopped() const { return m_stopped; }
     void moveTo(std::string_view sameBytes) { m_text = sameBytes; }
+    // Where the walk goes on: it reads nothing of the text before this offset again.
+    size_t position() const { return m_first ? 0 : m_from; }
     std::string_view text() const { return m_text; }
 
 private:

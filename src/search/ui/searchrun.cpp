@@ -10,6 +10,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -19,13 +20,14 @@ namespace {
 
 std::chrono::milliseconds g_moment{100};
 
-// A copy of a document's bytes, made while the window waits. It goes into huge pages where
+// A copy of a document's bytes from an offset on, at their offsets (what lies before is
+// never read, so never touched), made while the window waits. It goes into huge pages where
 // the system offers them: a page fault per 2 MB instead of per 4 KB makes the copy of a
 // 100 MB document several times faster.
 class ByteCopy
 {
 public:
-    explicit ByteCopy(std::string_view bytes) : m_size(bytes.size())
+    ByteCopy(std::string_view bytes, size_t from) : m_size(bytes.size())
     {
         constexpr size_t Huge = size_t(2) << 20;
         const size_t capacity = (m_size / Huge + 1) * Huge;
@@ -33,7 +35,8 @@ public:
         if (!m_data)
             throw std::bad_alloc();
         madvise(m_data, capacity, MADV_HUGEPAGE);
-        std::memcpy(m_data, bytes.data(), m_size);
+        from = std::min(from, m_size);
+        std::memcpy(m_data + from, bytes.data() + from, m_size - from);
     }
     ~ByteCopy() { std::free(m_data); }
     ByteCopy(const ByteCopy &) = delete;
@@ -74,11 +77,12 @@ bool runDocumentSearch(Workspace *ws, EditorView *view, DocumentSearch &search)
     // The rest goes on a worker thread while the window handles events again: over a copy,
     // with the document read-only so that the result still fits its text. The worker starts
     // over the buffer while this thread copies it (both only read it).
+    const size_t from = search.position();
     TaskControl pause;
     std::future<bool> rest;
     if (!outright)
         rest = std::async(std::launch::async, [&search, &pause] { return search.run(&pause); });
-    const ByteCopy copy(search.text());
+    const ByteCopy copy(search.text(), from);
     if (rest.valid()) {
         pause.cancel();
         if (rest.get())
