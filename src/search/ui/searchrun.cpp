@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
-#include <new>
 
 namespace {
 
@@ -33,7 +32,7 @@ public:
         const size_t capacity = (m_size / Huge + 1) * Huge;
         m_data = static_cast<char *>(std::aligned_alloc(Huge, capacity));
         if (!m_data)
-            throw std::bad_alloc();
+            return;
         madvise(m_data, capacity, MADV_HUGEPAGE);
         from = std::min(from, m_size);
         std::memcpy(m_data + from, bytes.data() + from, m_size - from);
@@ -42,6 +41,7 @@ public:
     ByteCopy(const ByteCopy &) = delete;
     ByteCopy &operator=(const ByteCopy &) = delete;
 
+    bool made() const { return m_data != nullptr; }
     std::string_view view() const { return std::string_view(m_data, m_size); }
 
 private:
@@ -50,11 +50,6 @@ private:
 };
 
 } // namespace
-
-std::chrono::milliseconds searchMoment()
-{
-    return g_moment;
-}
 
 void setSearchMoment(std::chrono::milliseconds moment)
 {
@@ -84,9 +79,13 @@ bool runDocumentSearch(Workspace *ws, EditorView *view, DocumentSearch &search)
         rest = std::async(std::launch::async, [&search, &pause] { return search.run(&pause); });
     const ByteCopy copy(search.text(), from);
     if (rest.valid()) {
+        if (!copy.made())
+            return rest.get(); // no memory for a copy: the search ends over the buffer
         pause.cancel();
         if (rest.get())
             return true;
+    } else if (!copy.made()) {
+        return search.run();
     }
     search.moveTo(copy.view());
     QPointer<EditorView> v(view);

@@ -17,5 +17,4 @@ bool runDocumentSearch(Workspace *ws, EditorView *view, DocumentSearch &search);
 
 // How long a search runs before it goes to the background; with none at all (tests) every
 // search starts there.
-std::chrono::milliseconds searchMoment();
 void setSearchMoment(std::chrono::milliseconds moment);
