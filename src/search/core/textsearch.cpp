@@ -203,7 +203,7 @@ bool LineMatches::next(LineMatch &m)
     if (!m_c.appendCrLf)
         return nextInPlace(m);
     while (!m_done) {
-        if (++m_sinceCheck % 64 == 0 && shouldStop())
+        if (++m_linesTested % 64 == 0 && shouldStop())
             return false;
         const TextLine l = lineAt(m_text, m_from);
         if (testLine(m_c, m_text, l, l.start, NoOffset, span))

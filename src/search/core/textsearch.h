@@ -110,7 +110,6 @@ public:
     void moveTo(std::string_view sameBytes) { m_text = sameBytes; }
     // Where the walk goes on: it reads nothing of the text before this offset again.
     size_t position() const { return m_first ? 0 : m_from; }
-    std::string_view text() const { return m_text; }
 
 private:
     bool nextInPlace(LineMatch &m);
@@ -129,7 +128,7 @@ private:
     bool m_done = false;
     bool m_numbered = true;
     bool m_stopped = false;
-    unsigned m_sinceCheck = 0; // lines tested one by one since the last look at a stop
+    unsigned m_linesTested = 0; // lines tested one by one: a stop is looked at every 64
     TaskControl *m_control = nullptr;
     std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();
 };
