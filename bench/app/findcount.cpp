@@ -1,8 +1,11 @@
 // findcount [-E] [-w] [-c] FILE TEXT: loads FILE into an editor view and times Find's Count
-// over the entire file (the routine the Count button runs), the mean of five runs after one
-// to warm up; prints the count of matching lines and the seconds. -E regular expression,
-// -w whole word, -c match case.
+// over the entire file (the routine the Count button runs, with a window to report to, so a
+// count that takes long goes to the background as there), the mean of five runs after one to
+// warm up; prints the count of matching lines and the seconds. -E regular expression, -w
+// whole word, -c match case.
+#include "app/ui/commandset.h"
 #include "app/ui/editorview.h"
+#include "app/ui/workspace.h"
 #include "search/ui/finddialog.h"
 
 #include <QApplication>
@@ -11,6 +14,41 @@
 
 #include <cstdio>
 #include <cstring>
+
+namespace {
+
+// The one view and a status bar nobody reads: what a search that goes to the background
+// reports to.
+class OneViewWorkspace : public Workspace
+{
+public:
+    explicit OneViewWorkspace(EditorView *view) : m_view(view), m_commands(&m_window) {}
+    EditorView *currentView() const override { return m_view; }
+    DocumentTab *currentDocument() const override { return nullptr; }
+    QList<DocumentTab *> documents() const override { return {}; }
+    DocumentTab *documentOf(const EditorView *) const override { return nullptr; }
+    DocumentTab *findDocument(const QString &) const override { return nullptr; }
+    bool openDocument(const QString &, bool) override { return false; }
+    EditorView *newDocument(const QString &, const QString &) override { return nullptr; }
+    void activate(DocumentTab *) override {}
+    bool closeCurrentDocument() override { return false; }
+    void markModified(DocumentTab *) override {}
+    QListView *outputList() const override { return nullptr; }
+    QFrame *clipPanel() const override { return nullptr; }
+    void showStatus(const QString &) override {}
+    void showHelpContext(int) override {}
+    CommandSet &commands() override { return m_commands; }
+    QWidget *window() const override { return const_cast<QWidget *>(&m_window); }
+    ProgramState &state() override { return m_state; }
+
+private:
+    EditorView *m_view;
+    QWidget m_window;
+    CommandSet m_commands;
+    ProgramState m_state;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -35,6 +73,7 @@ int main(int argc, char *argv[])
         return 2;
     EditorView view;
     view.loadFrom(f, f.size());
+    OneViewWorkspace ws(&view);
     const QString text = QString::fromLocal8Bit(argv[i + 1]);
     constexpr int Runs = 5;
     double total = 0;
@@ -43,7 +82,7 @@ int main(int argc, char *argv[])
         FindState::shared().FileHitCount = 0;
         QElapsedTimer t;
         t.start();
-        SearchDocument(&view, QString(), text, o, true, false, true);
+        SearchDocument(&view, QString(), text, o, true, false, true, &ws);
         if (run > 0)
             total += t.nsecsElapsed() / 1e9;
         count = FindState::shared().FileHitCount;

@@ -7,18 +7,21 @@
 #include "search/core/searchhistory.h"
 #include "search/ui/finddialog.h"
 #include "search/ui/outputwindow.h"
+#include "search/ui/searchrun.h"
 #include "testenv.h"
 #include "workspace.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 // The Find dialog and Find Next over real documents, with the prompts answered from a queue.
 class TestFind : public VellumoTest::TestCase
@@ -304,6 +307,131 @@ private slots:
         QVERIFY(!v->hasSelection());
         QVERIFY(m_w->outputList()->isHidden());
         QCOMPARE(SearchHistory::shared().findTexts, QStringList{"a"});
+    }
+
+    // A search that runs for seconds (an approximate pattern longer than the fast matcher
+    // takes, over 10 MB of lines it must check one by one) goes on in the background: the
+    // status bar shows its progress, the window handles events, the document takes no
+    // typing, and Esc stops it with the selection, caret and text as they were.
+    void slowSearchStopsOnEsc_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("find") << "find";
+        QTest::newRow("count") << "count";
+        QTest::newRow("listing") << "listing";
+        QTest::newRow("listing of all documents") << "all";
+        QTest::newRow("find next") << "next";
+    }
+    void slowSearchStopsOnEsc()
+    {
+        QFETCH(QString, how);
+        QByteArray text;
+        for (int i = 0; i < 100000; ++i)
+            text += QByteArray("ab").repeated(50) + '\n';
+        EditorView *v = open(QStringLiteral("slow.txt"), text);
+        v->selectRange(4, 3, 10, 5, false);
+        const QString before = selection(v);
+        TfrmFind *d =
+            dialog(QString("ab").repeated(40) + QString(20, 'z'), &TfrmFind::optApproximate);
+        d->spnMaxErrors->setValue(15);
+        d->chkDisplayList->setChecked(how == "listing" || how == "all");
+        d->grpScope->setItemIndex(how == "all" ? 2 : how == "listing" ? 1 : 0);
+
+        int ticks = 0;
+        bool typed = false;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] {
+            if (!m_w->statusPanel(0)->text().startsWith(QLatin1String(" Searching... ")))
+                return;
+            if (++ticks == 1) {
+                QTest::keyClick(v, Qt::Key_X); // the document is read-only meanwhile
+                typed = true;
+            } else if (ticks == 3) {
+                QTest::keyClick(v, Qt::Key_Escape);
+            }
+        });
+        tick.start(5);
+        if (how == "next") {
+            d->close();
+            trigger(QStringLiteral("actFindNext"));
+        } else {
+            QTest::mouseClick(how == "count" ? d->cmdCount : d->cmdFind, Qt::LeftButton);
+        }
+        tick.stop();
+        QVERIFY(typed);
+        QVERIFY(ticks >= 3);
+        QCOMPARE(m_w->statusPanel(0)->text(), QStringLiteral(" Search stopped"));
+        QCOMPARE(selection(v), before);
+        QCOMPARE(v->caretLine(), 5);
+        QCOMPARE(v->caretColumn(), 10);
+        QVERIFY(v->characters() == std::string_view(text.constData(), size_t(text.size())));
+        QVERIFY(!v->isReadOnly());
+        QVERIFY(m_prompts->messages().isEmpty()); // no count, no "Not found"
+        QVERIFY(m_w->outputList()->isHidden());
+        QCOMPARE(m_w->workspace().documents().size(), 1);
+        QCOMPARE(d->isVisible(), how != "next"); // the dialog stays for another try
+    }
+
+    // With no moment's grace every search goes to the background, over a copy of the text:
+    // its result is the same as a quick one's, placed in the document as it is.
+    void backgroundSearchGivesTheQuickResult_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("find") << "find"
+                              << "20000:5-20000:11" << QStringList{};
+        QTest::newRow("find next") << "next"
+                                   << "20000:5-20000:11" << QStringList{};
+        QTest::newRow("find after the last, from the top")
+            << "wrap"
+            << "20000:5-20000:11" << QStringList{"Not found - continue search from top of file?"};
+        QTest::newRow("count") << "count"
+                               << "1:0-1:0" << QStringList{"2 occurrences found from cursor down"};
+        QTest::newRow("listing") << "listing"
+                                 << "1:0-1:0" << QStringList{};
+    }
+    void backgroundSearchGivesTheQuickResult()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, selected);
+        QFETCH(QStringList, messages);
+        setSearchMoment(std::chrono::milliseconds(0));
+        QByteArray text;
+        for (int i = 0; i < 20000; ++i)
+            text += "plain line of text " + QByteArray::number(i) + "\r\n";
+        // The 20,001st line: "Target" after five characters, three of them of two bytes.
+        text += "\xc3\xa9\xc3\xa9 \xc3\xa9 Target here\r\n";
+        for (int i = 0; i < 20000; ++i)
+            text += "more plain text\r\n";
+        text += "last target";
+        EditorView *v = open(QStringLiteral("long.txt"), text);
+        const QString name = m_w->state().CurrentFileName();
+        if (how == "wrap")
+            v->setCaret(40001, 11); // after the last match
+        else
+            v->setCaret(1, 0);
+        TfrmFind *d = dialog(QStringLiteral("target"));
+        d->chkDisplayList->setChecked(how == "listing");
+        for (qsizetype i = 0; i < messages.size(); ++i)
+            m_prompts->answer(i == 0 && how == "wrap" ? QMessageBox::Yes : QMessageBox::Ok);
+        if (how == "next") {
+            d->close();
+            trigger(QStringLiteral("actFindNext"));
+        } else {
+            QTest::mouseClick(how == "count" ? d->cmdCount : d->cmdFind, Qt::LeftButton);
+        }
+        setSearchMoment(std::chrono::milliseconds(100));
+        QCOMPARE(m_prompts->messages(), messages);
+        QCOMPARE(selection(v), selected);
+        QVERIFY(!v->isReadOnly());
+        QVERIFY(m_w->statusPanel(0)->text().isEmpty());
+        if (how == "listing") {
+            QCOMPARE(
+                outputLines().mid(2, 3),
+                (QStringList{name + "  (20001): \u00e9\u00e9 \u00e9 Target here",
+                             name + "  (40002): last target", "  Found 2 times in file " + name}));
+        }
     }
 
     void soundexAndApproximateLists_data()

@@ -9,6 +9,7 @@
 #include "app/ui/mainwindow.h"
 #include "search/ui/replacedialog.h"
 #include "search/ui/searchdialog.h"
+#include "search/ui/searchrun.h"
 #include "windowtest.h"
 
 #include <QAction>
@@ -206,6 +207,33 @@ private slots:
         // Every changed document wears its marker, not only the current one.
         QVERIFY(m_w->page1()->tabText(0).endsWith(QLatin1String(" *")));
         QVERIFY(!m_w->page1()->tabText(1).endsWith(QLatin1String(" *")));
+    }
+
+    // Find Next of the dialog goes to the background as Find's does: stopped, it leaves the
+    // caret and the Replace button as they were; let run, it selects the match.
+    void findNextInTheBackground()
+    {
+        QByteArray text;
+        for (int i = 0; i < 20000; ++i)
+            text += "plain text line\n";
+        text += "the target\n";
+        EditorView *v = open(QStringLiteral("far.txt"), text);
+        setSearchMoment(std::chrono::milliseconds(0)); // every search goes to the background
+        TfrmReplace *d = dialog(QStringLiteral("target"), QStringLiteral("x"));
+        QCoreApplication::postEvent(
+            m_w.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        click(d->cmdFind);
+        QCOMPARE(m_w->statusPanel(0)->text(), QStringLiteral(" Search stopped"));
+        QCOMPARE(v->caretLine(), 0);
+        QVERIFY(!v->hasSelection());
+        QVERIFY(!d->cmdReplace->isEnabled());
+        click(d->cmdFind);
+        setSearchMoment(std::chrono::milliseconds(100));
+        QCOMPARE(v->selectedText(), QStringLiteral("target"));
+        QCOMPARE(v->caretLine(), 20000);
+        QVERIFY(d->cmdReplace->isEnabled());
+        QVERIFY(!v->isReadOnly());
+        QVERIFY(m_prompts->messages().isEmpty());
     }
 
     void longRunStoppedLeavesTheDocument()

@@ -154,6 +154,29 @@ private slots:
         QVERIFY(e.cancelled);
         QCOMPARE(e.count, 0);
     }
+
+    // A pattern that finds nothing still stops: the scan looks at the stop between its
+    // blocks, not only at the matches.
+    void stopsWithoutAMatch_data()
+    {
+        QTest::addColumn<bool>("deleteLines");
+        QTest::newRow("replace all") << false;
+        QTest::newRow("delete lines") << true;
+    }
+    void stopsWithoutAMatch()
+    {
+        QFETCH(bool, deleteLines);
+        std::string text;
+        for (int i = 0; i < 20000; ++i)
+            text += "no match on this line\n";
+        CompiledSearch c = compileSearch(QStringLiteral("zzz"), options(false, false, false));
+        TaskControl control;
+        control.cancel();
+        const TextEdit e = deleteLines ? deleteMatchingLines(c, text, 0, 19999, &control)
+                                       : replaceAllIn(c, text, 0, text.size(), "b", &control);
+        QVERIFY(e.cancelled);
+        QCOMPARE(e.count, 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReplaceAll)

@@ -26,4 +26,10 @@ public:
     // stopped it or another run was in progress (then nothing ran).
     static bool run(Workspace &ws, const QString &what, size_t inputSize, size_t total,
                     const std::function<void(TaskControl &)> &work);
+    // The same on a worker thread whatever the input's size, for work that has shown it takes
+    // long; stopped is the status bar's text when the user stops it (" What stopped" when
+    // empty).
+    static bool runInBackground(Workspace &ws, const QString &what, size_t total,
+                                const std::function<void(TaskControl &)> &work,
+                                const QString &stopped = {});
 };

@@ -47,6 +47,13 @@ bool stopped(TaskControl *control, size_t done)
     return control->cancelled();
 }
 
+TextEdit cancelledEdit()
+{
+    TextEdit e;
+    e.cancelled = true;
+    return e;
+}
+
 } // namespace
 
 TextEdit replaceAllIn(CompiledSearch &c, std::string_view text, size_t from, size_t to,
@@ -56,13 +63,11 @@ TextEdit replaceAllIn(CompiledSearch &c, std::string_view text, size_t from, siz
     to = std::min(to, text.size());
     from = std::min(from, to);
     LineMatches lines(c, text, 0, lineStartOf(text, from), from);
+    lines.setControl(control); // a stop is seen between matches and between blocks of lines
     LineMatch m;
     while (lines.next(m)) {
-        if (stopped(control, m.bounds.start)) {
-            TextEdit e;
-            e.cancelled = true;
-            return e;
-        }
+        if (stopped(control, m.bounds.start))
+            return cancelledEdit();
         Grep::Span span = m.match;
         for (;;) {
             if (span.end > to || span.start >= to)
@@ -75,6 +80,8 @@ TextEdit replaceAllIn(CompiledSearch &c, std::string_view text, size_t from, siz
         if (m.bounds.next >= to || m.bounds.isLast())
             break;
     }
+    if (lines.stopped())
+        return cancelledEdit();
     return b.finish();
 }
 
@@ -85,15 +92,15 @@ TextEdit deleteMatchingLines(CompiledSearch &c, std::string_view text, int first
     if (lastLine < firstLine)
         return b.finish();
     LineMatches lines(c, text, firstLine, lineStartOffset(text, firstLine));
+    lines.setControl(control);
     LineMatch m;
     while (lines.next(m) && m.line <= lastLine) {
-        if (stopped(control, m.bounds.start)) {
-            TextEdit e;
-            e.cancelled = true;
-            return e;
-        }
+        if (stopped(control, m.bounds.start))
+            return cancelledEdit();
         if (m.bounds.start < m.bounds.next)
             b.change(m.bounds.start, m.bounds.next, {});
     }
+    if (lines.stopped())
+        return cancelledEdit();
     return b.finish();
 }

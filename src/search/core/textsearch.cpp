@@ -1,5 +1,6 @@
 #include "search/core/textsearch.h"
 
+#include "app/core/taskcontrol.h"
 #include "app/core/textcodec.h"
 #include "grep/bytescan.h"
 #include "search/core/searchpattern.h"
@@ -175,8 +176,20 @@ void LineMatches::passLine(const TextLine &l)
     ++m_line;
 }
 
+bool LineMatches::shouldStop()
+{
+    if (m_control) {
+        m_control->setDone(m_from);
+        m_stopped = m_control->cancelled();
+    }
+    if (!m_stopped && m_deadline != std::chrono::steady_clock::time_point::max())
+        m_stopped = std::chrono::steady_clock::now() >= m_deadline;
+    return m_stopped;
+}
+
 bool LineMatches::next(LineMatch &m)
 {
+    m_stopped = false;
     if (!m_c.matcher)
         return false;
     Grep::Span span;
@@ -190,6 +203,8 @@ bool LineMatches::next(LineMatch &m)
     if (!m_c.appendCrLf)
         return nextInPlace(m);
     while (!m_done) {
+        if (++m_linesTested % 64 == 0 && shouldStop())
+            return false;
         const TextLine l = lineAt(m_text, m_from);
         if (testLine(m_c, m_text, l, l.start, NoOffset, span))
             return report(l, span, m);
@@ -198,7 +213,28 @@ bool LineMatches::next(LineMatch &m)
     return false;
 }
 
-// The engine scans the rest of the text at once, line bounds found only around its hits.
+namespace {
+
+// The end of the block of whole lines the engine scans next from from: the line break at or
+// after a fixed size on (the CR of a CR LF), or the text's end. Blocks keep a stop request
+// waiting no longer than one block's scan, and cost nothing the scan would notice.
+size_t blockEnd(std::string_view text, size_t from)
+{
+    constexpr size_t Block = 64 * 1024;
+    const size_t size = text.size();
+    if (size - from <= Block)
+        return size;
+    const char *data = text.data();
+    size_t e = size_t(Grep::findByte2(data + from + Block, data + size, '\r', '\n') - data);
+    if (e < size && data[e] == '\n' && data[e - 1] == '\r')
+        --e;
+    return e;
+}
+
+} // namespace
+
+// The engine scans the rest of the text block by block, line bounds found only around its
+// hits.
 bool LineMatches::nextInPlace(LineMatch &m)
 {
     if (m_done)
@@ -206,14 +242,34 @@ bool LineMatches::nextInPlace(LineMatch &m)
     const char *data = m_text.data();
     const size_t size = m_text.size();
     Grep::LineHit hit;
-    if (m_from < size && m_c.matcher->findLine(data, m_from, size, hit)) {
-        m_line += int(Grep::countLineBreaks(data + m_from, data + hit.lineStart));
-        return report(TextLine{hit.lineStart, hit.lineEnd, hit.nextLine}, hit.match, m);
+    while (m_from < size) {
+        // A stop is looked at once a block, which costs a hit on every line nothing.
+        if (m_from >= m_blockEnd) {
+            if (shouldStop())
+                return false;
+            m_blockEnd = blockEnd(m_text, m_from);
+        }
+        const size_t end = m_blockEnd;
+        if (m_c.matcher->findLine(data, m_from, end, hit)) {
+            if (m_numbered)
+                m_line += int(Grep::countLineBreaks(data + m_from, data + hit.lineStart));
+            TextLine l{hit.lineStart, hit.lineEnd, hit.nextLine};
+            // The block's last line has its break past the block.
+            if (l.isLast() && l.end < size)
+                l = lineAt(m_text, l.start);
+            return report(l, hit.match, m);
+        }
+        if (m_numbered)
+            m_line += int(Grep::countLineBreaks(data + m_from, data + end));
+        if (end == size) {
+            m_from = size;
+            break;
+        }
+        ++m_line; // the break at the block's end
+        m_from = lineAt(m_text, end).next;
     }
     // The engine's lines end at the final break; the editor's empty last line after it is
     // tested here.
-    m_line += int(Grep::countLineBreaks(data + m_from, data + size));
-    m_from = size;
     m_done = true;
     const bool emptyLast = size == 0 || data[size - 1] == '\n' || data[size - 1] == '\r';
     Grep::Span span;
@@ -227,9 +283,6 @@ bool LineMatches::nextInPlace(LineMatch &m)
     return false;
 }
 
-namespace {
-
-// The lines holding a match from a character column of a line on.
 LineMatches matchesFrom(CompiledSearch &c, std::string_view text, int line, int column,
                         bool afterMatch)
 {
@@ -238,8 +291,6 @@ LineMatches matchesFrom(CompiledSearch &c, std::string_view text, int line, int 
     const size_t at = byteOfColumn(text, lineAt(text, lineStart), column);
     return LineMatches(c, text, line, lineStart, at, afterMatch ? at : NoOffset);
 }
-
-} // namespace
 
 std::optional<MatchPlace> findFrom(CompiledSearch &c, std::string_view text, int line, int column,
                                    bool afterMatch)

@@ -10,10 +10,13 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+class TaskControl;
 
 struct CompiledSearch
 {
@@ -87,6 +90,10 @@ struct LineMatch
 // The lines of a text holding a match, in order: first the line numbered line that starts
 // at lineStart, searched from at (previousEnd as for testLine), then every following line
 // from its start. Lines without a match cost no more than the engine's scan over them.
+// With a control the walk reports how far it got (a byte offset) and looks at cancelled()
+// between blocks of lines; with a deadline it looks at the clock there too. On a stop next()
+// returns false with stopped() set, and a later next() goes on from there, over the same
+// bytes or, after moveTo, an identical copy of them.
 class LineMatches
 {
 public:
@@ -94,8 +101,19 @@ public:
                 size_t at = 0, size_t previousEnd = NoOffset);
     bool next(LineMatch &m);
 
+    void setControl(TaskControl *control) { m_control = control; }
+    void setDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
+    // A walk that only counts its lines may leave LineMatch::line unset, which spares it
+    // counting the line breaks between hits.
+    void setNumbered(bool numbered) { m_numbered = numbered; }
+    bool stopped() const { return m_stopped; }
+    void moveTo(std::string_view sameBytes) { m_text = sameBytes; }
+    // Where the walk goes on: it reads nothing of the text before this offset again.
+    size_t position() const { return m_first ? 0 : m_from; }
+
 private:
     bool nextInPlace(LineMatch &m);
+    bool shouldStop();
     bool report(const TextLine &l, const Grep::Span &span, LineMatch &m);
     void passLine(const TextLine &l);
 
@@ -105,6 +123,17 @@ private:
     size_t m_from; // the start of the next line to search
     size_t m_at;   // where the first line is searched from
     size_t m_previousEnd;
+    size_t m_blockEnd = 0; // the end of the block being scanned (a line end)
     bool m_first = true;
     bool m_done = false;
+    bool m_numbered = true;
+    bool m_stopped = false;
+    unsigned m_linesTested = 0; // lines tested one by one: a stop is looked at every 64
+    TaskControl *m_control = nullptr;
+    std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();
 };
+
+// The lines holding a match from a character column of a line on (afterMatch as for
+// findFrom).
+LineMatches matchesFrom(CompiledSearch &c, std::string_view text, int line, int column,
+                        bool afterMatch);

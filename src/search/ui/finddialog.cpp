@@ -1,6 +1,7 @@
 #include "finddialog.h"
 
 #include "outputwindow.h"
+#include "searchrun.h"
 
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
@@ -8,8 +9,10 @@
 #include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
+#include "app/ui/longtask.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
+#include "search/core/documentsearch.h"
 #include "search/core/findseed.h"
 #include "search/core/searchhistory.h"
 #include "search/core/searchpattern.h"
@@ -26,6 +29,7 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -46,45 +50,48 @@ bool isPatternSearch(SearchType type)
     return type == SearchType::Literal || type == SearchType::RegularExpression;
 }
 
-// Appends every matching line of the document to the result list.
-bool listDocument(CompiledSearch &c, EditorView *v, const QString &name, SearchType type)
+// Appends every matching line of the document to the result list; nullopt when the search
+// was stopped (the list is left as it was).
+std::optional<bool> listDocument(Workspace *ws, CompiledSearch &c, EditorView *v,
+                                 const QString &name, SearchType type)
 {
+    DocumentSearch search(c, v->characters(), DocumentSearch::Mode::List);
+    search.setListing(type, name);
+    if (!runDocumentSearch(ws, v, search))
+        return std::nullopt;
     FindState &st = FindState::shared();
     QList<SearchResultItem> &list = *st.FindResultList;
-    st.FileHitCount = 0;
-    list << resultText(findListHeader(type, name, c.shown)) << SearchResultItem();
-    const std::string_view text = v->characters();
-    LineMatches matches(c, text);
-    LineMatch m;
-    while (matches.next(m)) {
-        ++st.FileHitCount;
-        ++st.TotalHitCount;
+    st.FileHitCount = search.lines();
+    st.TotalHitCount += search.lines();
+    if (search.lines() > 0) {
         st.FindFound = true;
-        const QString line =
-            decodeText(text.data() + m.bounds.start, qsizetype(m.bounds.end - m.bounds.start));
-        list << findListItem(type, name, m.line + 1, line);
-    }
-    if (st.FileHitCount > 0)
         ++st.FilesWithHits;
+    }
+    list << resultText(findListHeader(type, name, c.shown)) << SearchResultItem();
+    list << search.items();
     list << resultText(findListFooter(st.FileHitCount, name)) << SearchResultItem();
     return st.FileHitCount > 0;
 }
 
 // Selects the next match (or counts the matching lines) from the caret or the first line.
 // A selecting search from the caret goes on from the match that may end there, so Find Next
-// on a pattern that matches the empty string moves on.
-bool searchView(CompiledSearch &c, EditorView *v, SearchType type, bool countMode, bool fromTop)
+// on a pattern that matches the empty string moves on. nullopt when the search was stopped.
+std::optional<bool> searchView(Workspace *ws, CompiledSearch &c, EditorView *v, SearchType type,
+                               bool countMode, bool fromTop)
 {
     FindState &st = FindState::shared();
-    const std::string_view text = v->characters();
     const int line = fromTop ? 0 : v->caretLine();
     const int column = fromTop ? 0 : v->caretColumn();
+    DocumentSearch search(c, v->characters(),
+                          countMode ? DocumentSearch::Mode::Count : DocumentSearch::Mode::Select,
+                          line, column, !countMode && !fromTop);
+    if (!runDocumentSearch(ws, v, search))
+        return std::nullopt;
     if (countMode) {
-        const int hits = countMatchingLines(c, text, line, column);
-        st.FileHitCount += hits;
-        return hits > 0;
+        st.FileHitCount += search.lines();
+        return search.lines() > 0;
     }
-    const std::optional<MatchPlace> found = findFrom(c, text, line, column, !fromTop);
+    const std::optional<MatchPlace> &found = search.found();
     if (!found)
         return false;
     v->selectRange(found->startColumn, found->line, found->endColumn, found->line, false);
@@ -97,36 +104,40 @@ bool searchView(CompiledSearch &c, EditorView *v, SearchType type, bool countMod
 
 } // namespace
 
-void SearchDocument(EditorView *v, const QString &name, const QString &text,
-                    const SearchOptions &options, bool countMode, bool repeat, bool fromTop)
+bool SearchDocument(EditorView *v, const QString &name, const QString &text,
+                    const SearchOptions &options, bool countMode, bool repeat, bool fromTop,
+                    Workspace *ws)
 {
     if (!v)
-        return;
+        return true;
     FindState &st = FindState::shared();
     if (repeat)
         st.FindFound = false;
-    bool found = false;
+    std::optional<bool> found;
     {
         CompiledSearch c = compileSearch(text, options);
         if (!repeat && !countMode && options.displayList && st.FindResultList)
-            found = listDocument(c, v, name, options.searchType);
+            found = listDocument(ws, c, v, name, options.searchType);
         else
-            found = searchView(c, v, options.searchType, countMode, fromTop);
+            found = searchView(ws, c, v, options.searchType, countMode, fromTop);
     }
-    if (found)
-        return;
+    if (!found)
+        return false;
+    if (*found)
+        return true;
     if (repeat && fromTop) {
         ShowInfo(QStringLiteral("Not found"));
-        return;
+        return true;
     }
     if (fromTop || countMode)
-        return;
+        return true;
     st.FindWrapAsked = true;
     const auto answer = ShowAppMessage(
         QStringLiteral("Not found - continue search from top of file?"), {},
         {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No});
     if (answer == QMessageBox::Yes)
-        SearchDocument(v, name, text, options, false, true, true);
+        return SearchDocument(v, name, text, options, false, true, true, ws);
+    return true;
 }
 
 static const QList<FormSettings::Binding> &savedControls()
@@ -356,6 +367,8 @@ static bool validates(const QString &text, const SearchOptions &o)
 
 void TfrmFind::cmdFindClick()
 {
+    if (LongTask::busy())
+        return;
     const QString text = findText();
     const SearchOptions o = options();
     if (!validates(text, o))
@@ -368,14 +381,27 @@ void TfrmFind::cmdFindClick()
         st.TotalHitCount = 0;
         st.FilesWithHits = 0;
     }
+    bool finished = true;
     if (o.scope == 2) {
-        for (DocumentTab *t : m_ws.documents())
-            SearchDocument(t->view1(), t->fileName(), text, o, false, false, true);
+        // A search that goes to the background lets the user close documents meanwhile.
+        for (const QPointer<DocumentTab> t : m_ws.documents())
+            if (t &&
+                !SearchDocument(t->view1(), t->fileName(), text, o, false, false, true, &m_ws)) {
+                finished = false;
+                break;
+            }
     } else if (DocumentTab *t = m_ws.currentDocument()) {
         bool fromTop = false;
         if (o.scope == 1)
             fromTop = !(isPatternSearch(o.searchType) && st.FindContinue);
-        SearchDocument(m_ws.currentView(), t->fileName(), text, o, false, false, fromTop);
+        finished = SearchDocument(m_ws.currentView(), t->fileName(), text, o, false, false, fromTop,
+                                  &m_ws);
+    }
+    if (!finished) {
+        // Stopped: no list, no message, the dialog stays for another try.
+        st.FindResultList.reset();
+        addFindTextToHistory();
+        return;
     }
     // A listing that found nothing but whose continuation from the top selected a match has
     // nothing to show.
@@ -409,6 +435,8 @@ void TfrmFind::showList(const QList<SearchResultItem> &items)
 
 void TfrmFind::cmdCountClick()
 {
+    if (LongTask::busy())
+        return;
     const QString text = findText();
     SearchOptions o = options();
     if (!validates(text, o))
@@ -416,8 +444,13 @@ void TfrmFind::cmdCountClick()
     o.displayList = false;
     FindState &st = FindState::shared();
     st.FileHitCount = 0;
-    if (DocumentTab *t = m_ws.currentDocument())
-        SearchDocument(m_ws.currentView(), t->fileName(), text, o, true, false, o.scope != 0);
+    if (DocumentTab *t = m_ws.currentDocument()) {
+        if (!SearchDocument(m_ws.currentView(), t->fileName(), text, o, true, false, o.scope != 0,
+                            &m_ws)) {
+            addFindTextToHistory();
+            return;
+        }
+    }
     QString message = QString::number(st.FileHitCount) + QStringLiteral(" occurrences found");
     if (o.scope == 0)
         message += QStringLiteral(" from cursor down");
@@ -428,6 +461,8 @@ void TfrmFind::cmdCountClick()
 
 void TfrmFind::findNext()
 {
+    if (LongTask::busy())
+        return;
     const QString text = findText();
     if (text.isEmpty()) {
         ShowError(QStringLiteral("No search text has been entered"));
@@ -436,7 +471,7 @@ void TfrmFind::findNext()
     SearchOptions o = options();
     o.displayList = false;
     if (DocumentTab *t = m_ws.currentDocument())
-        SearchDocument(m_ws.currentView(), t->fileName(), text, o, false, true, false);
+        SearchDocument(m_ws.currentView(), t->fileName(), text, o, false, true, false, &m_ws);
 }
 
 void installOutputAndFind(Workspace &ws)

@@ -37,8 +37,11 @@ struct FindState
 // The one search routine over a document's view: selects the next match, counts matching
 // lines (countMode) or lists them into FindState::FindResultList. name is the document's
 // file name as its tab shows it. A repeat (Find Next, continuing from the top) never lists.
-void SearchDocument(EditorView *view, const QString &name, const QString &text,
-                    const SearchOptions &options, bool countMode, bool repeat, bool fromTop);
+// With a workspace a search that takes long goes on in the background (runDocumentSearch);
+// false when the user stopped it, and nothing was changed.
+bool SearchDocument(EditorView *view, const QString &name, const QString &text,
+                    const SearchOptions &options, bool countMode, bool repeat, bool fromTop,
+                    Workspace *ws = nullptr);
 
 // The Find dialog (frmFind): made once, not modal, hidden when closed.
 class TfrmFind : public QDialog

@@ -1,6 +1,7 @@
 #include "replacedialog.h"
 
 #include "searchdialog.h"
+#include "searchrun.h"
 
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
@@ -11,6 +12,7 @@
 #include "app/ui/longtask.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
+#include "search/core/documentsearch.h"
 #include "search/core/replaceall.h"
 #include "search/core/searchhistory.h"
 #include "search/core/searchpattern.h"
@@ -233,8 +235,11 @@ bool TfrmReplace::findNext()
         return false;
     // The pattern as typed: a final "$" stays the line-end anchor here, lines as they are.
     CompiledSearch c = compileSearch(cboFind->currentText(), options());
-    const std::optional<MatchPlace> found =
-        findFrom(c, v->characters(), v->caretLine(), v->caretColumn(), true);
+    DocumentSearch search(c, v->characters(), DocumentSearch::Mode::Select, v->caretLine(),
+                          v->caretColumn(), true);
+    if (!runDocumentSearch(&m_ws, v, search))
+        return false;
+    const std::optional<MatchPlace> &found = search.found();
     m_found = found.has_value();
     if (!found) {
         cmdReplace->setEnabled(false);
@@ -251,7 +256,7 @@ bool TfrmReplace::findNext()
 void TfrmReplace::cmdFindClick()
 {
     EditorView *v = m_ws.currentView();
-    if (!v || noSelectionRefused(v, options().scope))
+    if (!v || LongTask::busy() || noSelectionRefused(v, options().scope))
         return;
     const SearchOptions o = options();
     if (o.searchType == SearchType::RegularExpression) {
@@ -269,7 +274,7 @@ void TfrmReplace::cmdFindClick()
 void TfrmReplace::cmdReplaceClick()
 {
     EditorView *v = m_ws.currentView();
-    if (!v || !m_found)
+    if (!v || !m_found || LongTask::busy())
         return;
     if (!v->isReadOnly() && v->hasSelection()) {
         ProgramState &st = m_ws.state();
