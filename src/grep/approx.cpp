@@ -1,11 +1,13 @@
 // Approximate matching: at most k insertions, deletions and substitutions of characters.
-// Patterns up to 64 characters run bit-parallel (one machine word per error level);
-// longer ones run the column-wise edit-distance scan. An ASCII pattern first goes through
-// a filter: split into k + 1 pieces, any match holds one piece exactly, and a packed
-// shift-and scan finds the lines holding a piece.
+// Patterns up to 64 characters run Myers' bit-vector scan (one word of deltas, whatever k);
+// longer ones run the column-wise edit-distance scan. An ASCII pattern whose k + 1 pieces
+// are long enough first goes through a filter: any match holds one piece exactly, and a
+// packed shift-and scan finds the lines holding a piece. Without the filter, four scans run
+// side by side over consecutive stretches of lines.
 
 #include "matcher.h"
 
+#include "bytescan.h"
 #include "linebounds.h"
 #include "unicode.h"
 
@@ -89,6 +91,8 @@ public:
 
     bool findLine(const char *buf, size_t from, size_t end, LineHit &hit) override
     {
+        if (!m_filter && m_k < m_m && m_m <= 64)
+            return findLineColumns(buf, from, end, hit);
         while (from < end) {
             size_t p = from;
             if (m_filter) {
@@ -161,6 +165,10 @@ private:
             if (c >= 0x80)
                 return;
         const int pieces = m_k + 1;
+        // Pieces of one or two characters turn up in nearly every line of text: the filter
+        // would pass almost all of them, and the plain scan alone is cheaper.
+        if (m_m <= 64 && m_m / pieces < 3)
+            return;
         const int cap = 64 / pieces;
         m_pieceMasks.fill(0);
         m_pieceStart = m_pieceFinal = 0;
@@ -203,33 +211,193 @@ private:
         return m_m <= 64 ? earliestEndBits(t, ls, le) : earliestEndColumns(t, ls, le);
     }
 
+    // One column of Myers' bit-vector scan: the vertical deltas of the edit-distance column
+    // in two words and the last row's value kept as a count, so a step costs the same at
+    // every k.
+    struct Column
+    {
+        uint64_t pv = ~uint64_t(0);
+        uint64_t mv = 0;
+        int score = 0;
+        size_t p = 0;   // the next character
+        size_t end = 0; // where this column stops
+    };
+
+    // What a step reads, copied out of the matcher so the compiler keeps it in registers.
+    struct Scan
+    {
+        const uint64_t *ascii;
+        const ApproxMatcher *self;
+        uint64_t high;
+        int m;
+    };
+
+    // Moves c on by one character of t. A line break starts the column afresh, so a column
+    // running over many lines sees each on its own; c.score <= k after a step means that a
+    // match ends there.
+    static inline __attribute__((always_inline)) void step(const Scan &s, const char *t, Column &c)
+    {
+        const auto b = static_cast<unsigned char>(t[c.p]);
+        uint64_t eq;
+        if (b < 0x80) [[likely]] {
+            if (b == '\n' || b == '\r') [[unlikely]] {
+                c.pv = ~uint64_t(0);
+                c.mv = 0;
+                c.score = s.m;
+                ++c.p;
+                return;
+            }
+            eq = s.ascii[b];
+            ++c.p;
+        } else {
+            int len;
+            eq = s.self->maskOf(charAt(t, c.p, c.end, len));
+            c.p += static_cast<size_t>(len);
+        }
+        const uint64_t xv = eq | c.mv;
+        const uint64_t xh = (((eq & c.pv) + c.pv) ^ c.pv) | eq;
+        uint64_t ph = c.mv | ~(xh | c.pv);
+        uint64_t mh = c.pv & xh;
+        c.score += static_cast<int>((ph & s.high) != 0) - static_cast<int>((mh & s.high) != 0);
+        ph <<= 1;
+        mh <<= 1;
+        c.pv = mh | ~(xv | ph);
+        c.mv = ph & xv;
+    }
+
+    Scan scan() const { return Scan{m_ascii.data(), this, uint64_t(1) << (m_m - 1), m_m}; }
+
     size_t earliestEndBits(const char *t, size_t ls, size_t le) const
     {
+        const Scan s = scan();
         const int k = m_k;
-        const uint64_t final = uint64_t(1) << (m_m - 1);
-        uint64_t r[16];
-        for (int j = 0; j <= k; ++j)
-            r[j] = (uint64_t(1) << j) - 1;
-        size_t p = ls;
-        while (p < le) {
-            int len;
-            const char32_t c = charAt(t, p, le, len);
-            const uint64_t mask = maskOf(c);
-            uint64_t prevOld = r[0];
-            r[0] = ((r[0] << 1) | 1) & mask;
-            uint64_t prevNew = r[0];
-            for (int j = 1; j <= k; ++j) {
-                const uint64_t old = r[j];
-                r[j] = (((old << 1) | 1) & mask) | prevOld | (prevOld << 1) | (prevNew << 1) |
-                       ((uint64_t(1) << j) - 1) | 1;
-                prevOld = old;
-                prevNew = r[j];
-            }
-            p += static_cast<size_t>(len);
-            if (r[k] & final)
-                return p;
+        Column c;
+        c.score = m_m;
+        c.p = ls;
+        c.end = le;
+        while (c.p < le) {
+            step(s, t, c);
+            if (c.score <= k)
+                return c.p;
         }
         return npos;
+    }
+
+    // The start of the line after the one holding p, or end.
+    static size_t nextLineStart(const char *buf, size_t p, size_t end)
+    {
+        p = static_cast<size_t>(findByte2(buf + p, buf + end, '\n', '\r') - buf);
+        if (p >= end)
+            return end;
+        return p + ((buf[p] == '\r' && p + 1 < end && buf[p + 1] == '\n') ? 2 : 1);
+    }
+
+    // A step on an ASCII byte other than a line break.
+    static inline __attribute__((always_inline)) void
+    asciiStep(const Scan &s, unsigned char b, uint64_t &pv, uint64_t &mv, int &score)
+    {
+        const uint64_t eq = s.ascii[b];
+        const uint64_t xv = eq | mv;
+        const uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
+        const uint64_t ph = mv | ~(xh | pv);
+        const uint64_t mh = pv & xh;
+        score += static_cast<int>((ph & s.high) != 0) - static_cast<int>((mh & s.high) != 0);
+        pv = (mh << 1) | ~(xv | (ph << 1));
+        mv = (ph << 1) & xv;
+    }
+
+    // Runs the four columns side by side while all of them read ASCII, until one holds a
+    // match or reaches its end. Their positions move together, which keeps the state in
+    // registers; a column at a multibyte character takes that one step on its own.
+    void lockstep(const Scan &s, const char *buf, std::array<Column, 4> &c) const
+    {
+        const int k = m_k;
+        for (;;) {
+            size_t n = npos;
+            for (const Column &x : c) {
+                n = std::min(n, x.end - x.p);
+                if (x.score <= k)
+                    return;
+            }
+            if (n == 0)
+                return;
+            const auto *b0 = reinterpret_cast<const unsigned char *>(buf + c[0].p);
+            const auto *b1 = reinterpret_cast<const unsigned char *>(buf + c[1].p);
+            const auto *b2 = reinterpret_cast<const unsigned char *>(buf + c[2].p);
+            const auto *b3 = reinterpret_cast<const unsigned char *>(buf + c[3].p);
+            uint64_t pv0 = c[0].pv, pv1 = c[1].pv, pv2 = c[2].pv, pv3 = c[3].pv;
+            uint64_t mv0 = c[0].mv, mv1 = c[1].mv, mv2 = c[2].mv, mv3 = c[3].mv;
+            int sc0 = c[0].score, sc1 = c[1].score, sc2 = c[2].score, sc3 = c[3].score;
+            size_t i = 0;
+            for (; i < n; ++i) {
+                const unsigned char x0 = b0[i], x1 = b1[i], x2 = b2[i], x3 = b3[i];
+                if ((x0 | x1 | x2 | x3) >= 0x80)
+                    break;
+                const auto line = [&](unsigned char x, uint64_t &pv, uint64_t &mv, int &sc) {
+                    if (x <= '\r' && (x == '\n' || x == '\r')) [[unlikely]] {
+                        pv = ~uint64_t(0);
+                        mv = 0;
+                        sc = s.m;
+                    } else {
+                        asciiStep(s, x, pv, mv, sc);
+                    }
+                };
+                line(x0, pv0, mv0, sc0);
+                line(x1, pv1, mv1, sc1);
+                line(x2, pv2, mv2, sc2);
+                line(x3, pv3, mv3, sc3);
+                if (std::min({sc0, sc1, sc2, sc3}) <= k) {
+                    ++i;
+                    break;
+                }
+            }
+            c[0].pv = pv0, c[1].pv = pv1, c[2].pv = pv2, c[3].pv = pv3;
+            c[0].mv = mv0, c[1].mv = mv1, c[2].mv = mv2, c[3].mv = mv3;
+            c[0].score = sc0, c[1].score = sc1, c[2].score = sc2, c[3].score = sc3;
+            for (Column &x : c)
+                x.p += i;
+            if (i < n && std::min({sc0, sc1, sc2, sc3}) > k)
+                for (Column &x : c)
+                    if (static_cast<unsigned char>(buf[x.p]) >= 0x80)
+                        step(s, buf, x);
+        }
+    }
+
+    // The first line of buf[from, end) holding a match, scanned without a filter. One
+    // column's steps form a chain of dependent operations, so four columns run side by side
+    // over consecutive stretches of lines and the processor overlaps their chains. The
+    // stretches are short, so that little is scanned beyond a hit.
+    bool findLineColumns(const char *buf, size_t from, size_t end, LineHit &hit) const
+    {
+        constexpr size_t kStretch = 4096;
+        const Scan s = scan();
+        const int k = m_k;
+        while (from < end) {
+            std::array<Column, 4> c;
+            size_t start = from;
+            for (Column &x : c) {
+                const size_t stop =
+                    start + kStretch < end ? nextLineStart(buf, start + kStretch, end) : end;
+                x.score = m_m;
+                x.p = start;
+                x.end = stop;
+                start = stop;
+            }
+            lockstep(s, buf, c);
+            // The first column with a match wins once those before it are done; what is left
+            // runs one column at a time.
+            for (Column &x : c) {
+                while (x.score > k && x.p < x.end)
+                    step(s, buf, x);
+                if (x.score <= k) {
+                    lineAround(buf, from, end, x.p - 1, hit.lineStart, hit.lineEnd, hit.nextLine);
+                    hit.match = bestSpan(buf, hit.lineStart, hit.lineEnd, x.p);
+                    return true;
+                }
+            }
+            from = start;
+        }
+        return false;
     }
 
     size_t earliestEndColumns(const char *t, size_t ls, size_t le) const
