@@ -1,9 +1,9 @@
 // Approximate matching: at most k insertions, deletions and substitutions of characters.
 // Patterns up to 64 characters run Myers' bit-vector scan (one word of deltas, whatever k);
 // longer ones run the column-wise edit-distance scan. An ASCII pattern whose k + 1 pieces
-// are long enough first goes through a filter: any match holds one piece exactly, and a
-// packed shift-and scan finds the lines holding a piece. Without the filter, four scans run
-// side by side over consecutive stretches of lines.
+// are long enough first goes through a filter: any match holds one piece exactly, and the
+// search for several fixed strings (bytescan.h) skips to the lines holding a piece. Without
+// the filter, four scans run side by side over consecutive stretches of lines.
 
 #include "matcher.h"
 
@@ -91,14 +91,15 @@ public:
 
     bool findLine(const char *buf, size_t from, size_t end, LineHit &hit) override
     {
-        if (!m_filter && m_k < m_m && m_m <= 64)
+        if (m_pieces.empty() && m_k < m_m && m_m <= 64)
             return findLineColumns(buf, from, end, hit);
         while (from < end) {
             size_t p = from;
-            if (m_filter) {
-                p = filterHit(buf, from, end);
-                if (p == npos)
+            if (!m_pieces.empty()) {
+                const char *piece = m_pieces.find(buf + from, buf + end);
+                if (!piece)
                     return false;
+                p = static_cast<size_t>(piece - buf);
             }
             lineAround(buf, from, end, p, hit.lineStart, hit.lineEnd, hit.nextLine);
             const size_t e = earliestEnd(buf, hit.lineStart, hit.lineEnd);
@@ -156,9 +157,9 @@ private:
         return (it != m_wide.end() && it->first == c) ? it->second : 0;
     }
 
+    // The filter: split into k + 1 pieces, any match holds one piece exactly.
     void buildFilter()
     {
-        m_filter = false;
         if (m_k >= m_m)
             return;
         for (char32_t c : m_chars)
@@ -169,38 +170,13 @@ private:
         // would pass almost all of them, and the plain scan alone is cheaper.
         if (m_m <= 64 && m_m / pieces < 3)
             return;
-        const int cap = 64 / pieces;
-        m_pieceMasks.fill(0);
-        m_pieceStart = m_pieceFinal = 0;
-        int bit = 0;
+        std::vector<std::string> texts;
         for (int i = 0; i < pieces; ++i) {
-            const int from = m_m * i / pieces;
-            const int to = std::min(m_m * (i + 1) / pieces, from + cap);
-            if (to <= from)
-                return;
-            m_pieceStart |= uint64_t(1) << bit;
-            for (int j = from; j < to; ++j, ++bit)
-                for (char32_t c : m_alts[static_cast<size_t>(j)])
-                    m_pieceMasks[c] |= uint64_t(1) << bit;
-            m_pieceFinal |= uint64_t(1) << (bit - 1);
+            const auto from = static_cast<size_t>(m_m * i / pieces);
+            const auto to = static_cast<size_t>(m_m * (i + 1) / pieces);
+            texts.push_back(m_pattern.substr(from, to - from));
         }
-        m_filter = true;
-    }
-
-    // The end of the first exact piece in buf[from, end), or npos.
-    size_t filterHit(const char *buf, size_t from, size_t end) const
-    {
-        uint64_t d = 0;
-        const uint64_t start = m_pieceStart, final = m_pieceFinal;
-        const auto *masks = m_pieceMasks.data();
-        const auto *p = reinterpret_cast<const unsigned char *>(buf) + from;
-        const auto *e = reinterpret_cast<const unsigned char *>(buf) + end;
-        for (; p < e; ++p) {
-            d = ((d << 1) | start) & masks[*p];
-            if (d & final)
-                return static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(buf));
-        }
-        return npos;
+        m_pieces = LiteralSetFinder(std::move(texts), m_options.ignoreCase);
     }
 
     // The end of the earliest match in the line [ls, le), or npos.
@@ -503,9 +479,7 @@ private:
     std::vector<std::vector<char32_t>> m_alts;
     std::array<uint64_t, 128> m_ascii{};
     std::vector<std::pair<char32_t, uint64_t>> m_wide;
-    bool m_filter = false;
-    std::array<uint64_t, 256> m_pieceMasks{};
-    uint64_t m_pieceStart = 0, m_pieceFinal = 0;
+    LiteralSetFinder m_pieces; // empty: no filter
 };
 
 } // namespace

@@ -781,6 +781,14 @@ void TestGrepEngine::approximateLines_data()
                                              << QByteArray("abcdef\rghijkl") << QByteArrayList{};
     QTest::newRow("k one less than the pattern")
         << QByteArray("abcd") << 3 << false << QByteArray("xyz\n\nzzd\n") << QByteArrayList{"3:d"};
+    QTest::newRow("filter passes a line without a match")
+        << QByteArray("information") << 1 << false << QByteArray("inform xx\nmation\ninformaton")
+        << QByteArrayList{"3:informaton"};
+    QTest::newRow("no errors") << QByteArray("abc") << 0 << false << QByteArray("ab\nxabcx\n")
+                               << QByteArrayList{"2:abc"};
+    QTest::newRow("short pattern, no errors")
+        << QByteArray("ab") << 0 << false << QByteArray("a b\nxabx\nab")
+        << QByteArrayList{"2:ab", "3:ab"};
     QTest::newRow("ignore case, unfiltered")
         << QByteArray("DEVELOPMENT") << 4 << true << QByteArray("a\nthe DevelOpmnt of\n")
         << QByteArrayList{"2:DevelOpmnt"};
