@@ -1,9 +1,10 @@
 // Approximate matching: at most k insertions, deletions and substitutions of characters.
 // Patterns up to 64 characters run Myers' bit-vector scan (one word of deltas, whatever k);
-// longer ones run the column-wise edit-distance scan. An ASCII pattern whose k + 1 pieces
-// are long enough first goes through a filter: any match holds one piece exactly, and the
-// search for several fixed strings (bytescan.h) skips to the lines holding a piece. Without
-// the filter, four scans run side by side over consecutive stretches of lines.
+// longer ones run the column-wise edit-distance scan. An ASCII pattern first goes through a
+// filter: split into k + 1 pieces, any match holds one piece exactly, and the search for
+// several fixed strings (bytescan.h) skips to the lines holding a piece. Where the filter
+// lets through mostly lines without a match, and without a filter, four bit-vector scans
+// run side by side over consecutive stretches of lines.
 
 #include "matcher.h"
 
@@ -91,18 +92,23 @@ public:
 
     bool findLine(const char *buf, size_t from, size_t end, LineHit &hit) override
     {
-        if (m_pieces.empty() && m_k < m_m && m_m <= 64)
-            return findLineColumns(buf, from, end, hit);
         while (from < end) {
+            const bool filtered = !m_pieces.empty() && !m_filterPassesMost;
+            if (!filtered && m_k < m_m && m_m <= 64)
+                return findLineColumns(buf, from, end, hit);
             size_t p = from;
-            if (!m_pieces.empty()) {
+            if (filtered) {
                 const char *piece = m_pieces.find(buf + from, buf + end);
-                if (!piece)
+                if (!piece) {
+                    m_filterScanned += end - from;
                     return false;
+                }
                 p = static_cast<size_t>(piece - buf);
             }
             lineAround(buf, from, end, p, hit.lineStart, hit.lineEnd, hit.nextLine);
             const size_t e = earliestEnd(buf, hit.lineStart, hit.lineEnd);
+            if (filtered)
+                noteCandidate(from, hit, e != npos);
             if (e != npos) {
                 hit.match = bestSpan(buf, hit.lineStart, hit.lineEnd, e);
                 return true;
@@ -157,6 +163,20 @@ private:
         return (it != m_wide.end() && it->first == c) ? it->second : 0;
     }
 
+    // Counts what the filter passes without a match. When the pieces are so common in the
+    // text searched that such lines cover more than half of it, the plain scan is cheaper
+    // from then on
+    // (with the pattern's pieces alone that cannot be told: "qz" and "he" are both short).
+    void noteCandidate(size_t from, const LineHit &hit, bool matched)
+    {
+        constexpr uint64_t kSample = 1 << 20;
+        m_filterScanned += hit.nextLine - from;
+        if (!matched)
+            m_filterWasted += hit.nextLine - hit.lineStart;
+        if (m_filterScanned >= kSample && m_filterWasted * 2 > m_filterScanned && m_m <= 64)
+            m_filterPassesMost = true;
+    }
+
     // The filter: split into k + 1 pieces, any match holds one piece exactly.
     void buildFilter()
     {
@@ -166,10 +186,6 @@ private:
             if (c >= 0x80)
                 return;
         const int pieces = m_k + 1;
-        // Pieces of one or two characters turn up in nearly every line of text: the filter
-        // would pass almost all of them, and the plain scan alone is cheaper.
-        if (m_m <= 64 && m_m / pieces < 3)
-            return;
         std::vector<std::string> texts;
         for (int i = 0; i < pieces; ++i) {
             const auto from = static_cast<size_t>(m_m * i / pieces);
@@ -341,19 +357,20 @@ private:
 
     // The first line of buf[from, end) holding a match, scanned without a filter. One
     // column's steps form a chain of dependent operations, so four columns run side by side
-    // over consecutive stretches of lines and the processor overlaps their chains. The
-    // stretches are short, so that little is scanned beyond a hit.
-    bool findLineColumns(const char *buf, size_t from, size_t end, LineHit &hit) const
+    // over consecutive stretches of lines and the processor overlaps their chains. What the
+    // columns after a hit scanned is lost, so the stretches follow the distance between
+    // hits.
+    bool findLineColumns(const char *buf, size_t from, size_t end, LineHit &hit)
     {
-        constexpr size_t kStretch = 4096;
         const Scan s = scan();
         const int k = m_k;
+        const size_t first = from;
         while (from < end) {
             std::array<Column, 4> c;
             size_t start = from;
             for (Column &x : c) {
                 const size_t stop =
-                    start + kStretch < end ? nextLineStart(buf, start + kStretch, end) : end;
+                    start + m_stretch < end ? nextLineStart(buf, start + m_stretch, end) : end;
                 x.score = m_m;
                 x.p = start;
                 x.end = stop;
@@ -368,11 +385,14 @@ private:
                 if (x.score <= k) {
                     lineAround(buf, from, end, x.p - 1, hit.lineStart, hit.lineEnd, hit.nextLine);
                     hit.match = bestSpan(buf, hit.lineStart, hit.lineEnd, x.p);
+                    m_stretch =
+                        std::clamp<size_t>((hit.nextLine - first) / 4, kMinStretch, kMaxStretch);
                     return true;
                 }
             }
             from = start;
         }
+        m_stretch = kMaxStretch;
         return false;
     }
 
@@ -480,6 +500,10 @@ private:
     std::array<uint64_t, 128> m_ascii{};
     std::vector<std::pair<char32_t, uint64_t>> m_wide;
     LiteralSetFinder m_pieces; // empty: no filter
+    uint64_t m_filterScanned = 0, m_filterWasted = 0;
+    bool m_filterPassesMost = false;
+    static constexpr size_t kMinStretch = 64, kMaxStretch = 4096;
+    size_t m_stretch = kMaxStretch; // bytes per column in findLineColumns
 };
 
 } // namespace

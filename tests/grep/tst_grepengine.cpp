@@ -280,12 +280,12 @@ QByteArrayList reportedLines(const QByteArray &pattern, int errors, bool ignoreC
         return {"no matcher"};
     const char *buf = text.constData();
     const size_t end = size_t(text.size());
-    size_t from = 0;
+    size_t from = 0, counted = 0;
+    int number = 1; // line breaks before counted: LF, CR LF and lone CR
     LineHit hit;
     while (from < end && m->findLine(buf, from, end, hit)) {
-        int number = 1; // line breaks before the hit: LF, CR LF and lone CR
-        for (size_t i = 0; i < hit.lineStart; ++i)
-            number += buf[i] == '\n' || (buf[i] == '\r' && buf[i + 1] != '\n');
+        for (; counted < hit.lineStart; ++counted)
+            number += buf[counted] == '\n' || (buf[counted] == '\r' && buf[counted + 1] != '\n');
         got << QByteArray::number(number) + ":" +
                    text.mid(int(hit.match.start), int(hit.match.end - hit.match.start));
         from = hit.nextLine;
@@ -318,6 +318,7 @@ private slots:
     void approximateLines_data();
     void approximateLines();
     void approximateLinesRandom();
+    void approximateFilterGivesWay();
     void soundex_data();
     void soundex();
     void facadeMemoryMode();
@@ -875,6 +876,30 @@ void TestGrepEngine::approximateLinesRandom()
             qWarning() << p << k << ignoreCase;
         QCOMPARE(got, want);
     }
+}
+
+// Over a megabyte, a filter that passes mostly lines without a match gives way to the plain
+// scan in the middle of a buffer; every line must still come out as a search of that line
+// alone finds it.
+void TestGrepEngine::approximateFilterGivesWay()
+{
+    QRandomGenerator rng(23);
+    QByteArray text;
+    QByteArrayList want;
+    CompileOptions o;
+    o.maxErrors = 2;
+    auto single = compileApproximate("abcdef", o);
+    for (int number = 1; text.size() < 3 * 1024 * 1024 / 2; ++number) {
+        QByteArray line = randomText(rng, 60, "abcdefgh ");
+        if (rng.bounded(500) == 0)
+            line.insert(line.size() / 2, "abcxef");
+        text += line + "\n";
+        Span s;
+        if (single->find(std::string_view(line.constData(), line.size()), s))
+            want << QByteArray::number(number) + ":" + line.mid(int(s.start), int(s.end - s.start));
+    }
+    QVERIFY(want.size() > 1000);
+    QCOMPARE(reportedLines("abcdef", 2, false, text), want);
 }
 
 void TestGrepEngine::soundex_data()
