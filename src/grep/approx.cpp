@@ -165,8 +165,7 @@ private:
 
     // Counts what the filter passes without a match. When the pieces are so common in the
     // text searched that such lines cover more than half of it, the plain scan is cheaper
-    // from then on
-    // (with the pattern's pieces alone that cannot be told: "qz" and "he" are both short).
+    // from then on. The pieces alone cannot tell: "qz" and "he" are both short.
     void noteCandidate(size_t from, const LineHit &hit, bool matched)
     {
         constexpr uint64_t kSample = 1 << 20;
