@@ -419,32 +419,71 @@ private:
         return npos;
     }
 
-    // The span to report for a match that first reaches k errors at e: the end with the
-    // fewest errors among the next m characters (on a tie the later one, so the span takes
-    // in the whole word), and the start that gives it.
-    Span bestSpan(const char *t, size_t ls, size_t le, size_t e) const
+    // The bits of a pattern mask in reverse order, for a scan of the pattern backwards.
+    uint64_t reversedMask(uint64_t x) const
     {
-        size_t back = e;
-        for (int n = 0; n < m_m + m_k && back > ls; ++n) {
-            --back;
-            for (int guard = 0;
-                 guard < 3 && back > ls && (static_cast<unsigned char>(t[back]) & 0xC0) == 0x80;
-                 ++guard)
-                --back;
+        x = ((x >> 1) & 0x5555555555555555) | ((x & 0x5555555555555555) << 1);
+        x = ((x >> 2) & 0x3333333333333333) | ((x & 0x3333333333333333) << 2);
+        x = ((x >> 4) & 0x0F0F0F0F0F0F0F0F) | ((x & 0x0F0F0F0F0F0F0F0F) << 4);
+        x = ((x >> 8) & 0x00FF00FF00FF00FF) | ((x & 0x00FF00FF00FF00FF) << 8);
+        x = ((x >> 16) & 0x0000FFFF0000FFFF) | ((x & 0x0000FFFF0000FFFF) << 16);
+        x = (x >> 32) | (x << 32);
+        return x >> (64 - m_m);
+    }
+
+    // One step of Myers' scan over the window; anchored, the top row grows by one with
+    // every character (the distance of the whole pattern), else it stays 0 (a free start).
+    static void windowStep(uint64_t eq, uint64_t high, bool anchored, uint64_t &pv, uint64_t &mv,
+                           int &score)
+    {
+        const uint64_t xv = eq | mv;
+        const uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
+        uint64_t ph = mv | ~(xh | pv);
+        uint64_t mh = pv & xh;
+        score += static_cast<int>((ph & high) != 0) - static_cast<int>((mh & high) != 0);
+        ph = (ph << 1) | (anchored ? 1 : 0);
+        mh <<= 1;
+        pv = mh | ~(xv | ph);
+        mv = ph & xv;
+    }
+
+    // bestSpan's two passes over the window for patterns up to 64 characters.
+    void windowBits(size_t e, size_t &bestEnd, size_t &bestStart) const
+    {
+        const std::vector<size_t> &pos = m_windowPos;
+        const std::vector<char32_t> &chars = m_windowChars;
+        const size_t n = chars.size();
+        const uint64_t high = uint64_t(1) << (m_m - 1);
+        uint64_t pv = ~uint64_t(0), mv = 0;
+        int score = m_m;
+        int bestErr = pos[0] >= e ? m_m : 1 << 30;
+        bestEnd = 0;
+        for (size_t x = 0; x < n; ++x) {
+            windowStep(maskOf(chars[x]), high, false, pv, mv, score);
+            if (pos[x + 1] >= e && score <= bestErr) {
+                bestErr = score;
+                bestEnd = x + 1;
+            }
         }
-        std::vector<size_t> pos; // character starts of the window, then its end
-        std::vector<char32_t> chars;
-        size_t p = back;
-        int after = 0;
-        while (p < le && (p < e || after < m_m)) {
-            if (p >= e)
-                ++after;
-            int len;
-            chars.push_back(charAt(t, p, le, len));
-            pos.push_back(p);
-            p += static_cast<size_t>(len);
+        pv = ~uint64_t(0);
+        mv = 0;
+        score = m_m;
+        int startErr = m_m;
+        bestStart = bestEnd;
+        for (size_t x = bestEnd; x-- > 0;) {
+            windowStep(reversedMask(maskOf(chars[x])), high, true, pv, mv, score);
+            if (score < startErr) {
+                startErr = score;
+                bestStart = x;
+            }
         }
-        pos.push_back(p);
+    }
+
+    // The same passes as edit-distance columns, for longer patterns.
+    void windowColumns(size_t e, size_t &bestEnd, size_t &bestStart) const
+    {
+        const std::vector<size_t> &pos = m_windowPos;
+        const std::vector<char32_t> &chars = m_windowChars;
         const size_t n = chars.size();
         const size_t m = static_cast<size_t>(m_m);
         // Free-start edit distance for every end of the window.
@@ -452,7 +491,7 @@ private:
         for (size_t i = 0; i <= m; ++i)
             col[i] = static_cast<int>(i);
         int bestErr = 1 << 30;
-        size_t bestEnd = 0;
+        bestEnd = 0;
         if (pos[0] >= e)
             bestErr = m_m;
         for (size_t x = 0; x < n; ++x) {
@@ -472,7 +511,7 @@ private:
         for (size_t i = 0; i <= m; ++i)
             col[i] = static_cast<int>(i);
         int startErr = m_m;
-        size_t bestStart = bestEnd;
+        bestStart = bestEnd;
         for (size_t x = bestEnd; x-- > 0;) {
             int diag = col[0];
             col[0] = diag + 1;
@@ -487,6 +526,41 @@ private:
                 bestStart = x;
             }
         }
+    }
+
+    // The span to report for a match that first reaches k errors at e: the end with the
+    // fewest errors among the next m characters (on a tie the later one, so the span takes
+    // in the whole word), and the start that gives it.
+    Span bestSpan(const char *t, size_t ls, size_t le, size_t e) const
+    {
+        size_t back = e;
+        for (int n = 0; n < m_m + m_k && back > ls; ++n) {
+            --back;
+            for (int guard = 0;
+                 guard < 3 && back > ls && (static_cast<unsigned char>(t[back]) & 0xC0) == 0x80;
+                 ++guard)
+                --back;
+        }
+        std::vector<size_t> &pos = m_windowPos; // character starts of the window, then its end
+        std::vector<char32_t> &chars = m_windowChars;
+        pos.clear();
+        chars.clear();
+        size_t p = back;
+        int after = 0;
+        while (p < le && (p < e || after < m_m)) {
+            if (p >= e)
+                ++after;
+            int len;
+            chars.push_back(charAt(t, p, le, len));
+            pos.push_back(p);
+            p += static_cast<size_t>(len);
+        }
+        pos.push_back(p);
+        size_t bestEnd = 0, bestStart = 0;
+        if (m_m <= 64)
+            windowBits(e, bestEnd, bestStart);
+        else
+            windowColumns(e, bestEnd, bestStart);
         return Span{pos[bestStart], pos[bestEnd]};
     }
 
@@ -503,6 +577,9 @@ private:
     bool m_filterPassesMost = false;
     static constexpr size_t kMinStretch = 64, kMaxStretch = 4096;
     size_t m_stretch = kMaxStretch; // bytes per column in findLineColumns
+    // bestSpan's window, kept to spare an allocation per hit.
+    mutable std::vector<size_t> m_windowPos;
+    mutable std::vector<char32_t> m_windowChars;
 };
 
 } // namespace
