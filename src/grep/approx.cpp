@@ -16,6 +16,10 @@
 #include <array>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace Grep {
 
 namespace {
@@ -297,6 +301,104 @@ private:
         mv = (ph << 1) & xv;
     }
 
+    // Up to n steps of the four columns side by side, all reading ASCII from b[0..3]; stops
+    // before a byte from 0x80 up and after a step that ends a match. Returns the steps taken.
+    size_t stepsTogether(const Scan &s, const unsigned char *const b[4], size_t n,
+                         std::array<Column, 4> &c) const
+    {
+        const int k = m_k;
+        uint64_t pv0 = c[0].pv, pv1 = c[1].pv, pv2 = c[2].pv, pv3 = c[3].pv;
+        uint64_t mv0 = c[0].mv, mv1 = c[1].mv, mv2 = c[2].mv, mv3 = c[3].mv;
+        int sc0 = c[0].score, sc1 = c[1].score, sc2 = c[2].score, sc3 = c[3].score;
+        size_t i = 0;
+        for (; i < n; ++i) {
+            const unsigned char x0 = b[0][i], x1 = b[1][i], x2 = b[2][i], x3 = b[3][i];
+            if ((x0 | x1 | x2 | x3) >= 0x80)
+                break;
+            const auto line = [&](unsigned char x, uint64_t &pv, uint64_t &mv, int &sc) {
+                if (x <= '\r' && (x == '\n' || x == '\r')) [[unlikely]] {
+                    pv = ~uint64_t(0);
+                    mv = 0;
+                    sc = s.m;
+                } else {
+                    asciiStep(s, x, pv, mv, sc);
+                }
+            };
+            line(x0, pv0, mv0, sc0);
+            line(x1, pv1, mv1, sc1);
+            line(x2, pv2, mv2, sc2);
+            line(x3, pv3, mv3, sc3);
+            if (std::min({sc0, sc1, sc2, sc3}) <= k) {
+                ++i;
+                break;
+            }
+        }
+        c[0].pv = pv0, c[1].pv = pv1, c[2].pv = pv2, c[3].pv = pv3;
+        c[0].mv = mv0, c[1].mv = mv1, c[2].mv = mv2, c[3].mv = mv3;
+        c[0].score = sc0, c[1].score = sc1, c[2].score = sc2, c[3].score = sc3;
+        return i;
+    }
+
+#if defined(__x86_64__)
+    // The same with the four columns in the lanes of AVX2 registers: one instruction steps
+    // all four, and a line break resets its lane by a mask instead of a branch.
+    __attribute__((target("avx2"))) size_t stepsTogetherAvx2(const Scan &s,
+                                                             const unsigned char *const b[4],
+                                                             size_t n,
+                                                             std::array<Column, 4> &c) const
+    {
+        using L = long long;
+        __m256i pv = _mm256_set_epi64x(L(c[3].pv), L(c[2].pv), L(c[1].pv), L(c[0].pv));
+        __m256i mv = _mm256_set_epi64x(L(c[3].mv), L(c[2].mv), L(c[1].mv), L(c[0].mv));
+        __m256i sc = _mm256_set_epi64x(c[3].score, c[2].score, c[1].score, c[0].score);
+        const __m256i high = _mm256_set1_epi64x(static_cast<long long>(s.high));
+        const __m256i ones = _mm256_set1_epi64x(-1);
+        const __m256i fresh = _mm256_set1_epi64x(s.m);
+        const __m256i limit = _mm256_set1_epi64x(m_k + 1);
+        const __m256i lf = _mm256_set1_epi64x('\n'), cr = _mm256_set1_epi64x('\r');
+        const uint64_t *ascii = s.ascii;
+        size_t i = 0;
+        for (; i < n; ++i) {
+            const unsigned char x0 = b[0][i], x1 = b[1][i], x2 = b[2][i], x3 = b[3][i];
+            if ((x0 | x1 | x2 | x3) >= 0x80)
+                break;
+            const __m256i eq =
+                _mm256_set_epi64x(L(ascii[x3]), L(ascii[x2]), L(ascii[x1]), L(ascii[x0]));
+            const __m256i bytes = _mm256_set_epi64x(x3, x2, x1, x0);
+            const __m256i xv = _mm256_or_si256(eq, mv);
+            const __m256i xh = _mm256_or_si256(
+                _mm256_xor_si256(_mm256_add_epi64(_mm256_and_si256(eq, pv), pv), pv), eq);
+            __m256i ph = _mm256_or_si256(mv, _mm256_xor_si256(_mm256_or_si256(xh, pv), ones));
+            __m256i mh = _mm256_and_si256(pv, xh);
+            sc = _mm256_sub_epi64(sc, _mm256_cmpeq_epi64(_mm256_and_si256(ph, high), high));
+            sc = _mm256_add_epi64(sc, _mm256_cmpeq_epi64(_mm256_and_si256(mh, high), high));
+            ph = _mm256_slli_epi64(ph, 1);
+            mh = _mm256_slli_epi64(mh, 1);
+            pv = _mm256_or_si256(mh, _mm256_xor_si256(_mm256_or_si256(xv, ph), ones));
+            mv = _mm256_and_si256(ph, xv);
+            const __m256i brk =
+                _mm256_or_si256(_mm256_cmpeq_epi64(bytes, lf), _mm256_cmpeq_epi64(bytes, cr));
+            pv = _mm256_or_si256(pv, brk);
+            mv = _mm256_andnot_si256(brk, mv);
+            sc = _mm256_blendv_epi8(sc, fresh, brk);
+            if (!_mm256_testz_si256(_mm256_cmpgt_epi64(limit, sc), ones)) {
+                ++i;
+                break;
+            }
+        }
+        alignas(32) uint64_t out[3][4];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(out[0]), pv);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(out[1]), mv);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(out[2]), sc);
+        for (int j = 0; j < 4; ++j) {
+            c[j].pv = out[0][j];
+            c[j].mv = out[1][j];
+            c[j].score = static_cast<int>(out[2][j]);
+        }
+        return i;
+    }
+#endif
+
     // Runs the four columns side by side while all of them read ASCII, until one holds a
     // match or reaches its end. Their positions move together, which keeps the state in
     // registers; a column at a multibyte character takes that one step on its own.
@@ -312,42 +414,22 @@ private:
             }
             if (n == 0)
                 return;
-            const auto *b0 = reinterpret_cast<const unsigned char *>(buf + c[0].p);
-            const auto *b1 = reinterpret_cast<const unsigned char *>(buf + c[1].p);
-            const auto *b2 = reinterpret_cast<const unsigned char *>(buf + c[2].p);
-            const auto *b3 = reinterpret_cast<const unsigned char *>(buf + c[3].p);
-            uint64_t pv0 = c[0].pv, pv1 = c[1].pv, pv2 = c[2].pv, pv3 = c[3].pv;
-            uint64_t mv0 = c[0].mv, mv1 = c[1].mv, mv2 = c[2].mv, mv3 = c[3].mv;
-            int sc0 = c[0].score, sc1 = c[1].score, sc2 = c[2].score, sc3 = c[3].score;
-            size_t i = 0;
-            for (; i < n; ++i) {
-                const unsigned char x0 = b0[i], x1 = b1[i], x2 = b2[i], x3 = b3[i];
-                if ((x0 | x1 | x2 | x3) >= 0x80)
-                    break;
-                const auto line = [&](unsigned char x, uint64_t &pv, uint64_t &mv, int &sc) {
-                    if (x <= '\r' && (x == '\n' || x == '\r')) [[unlikely]] {
-                        pv = ~uint64_t(0);
-                        mv = 0;
-                        sc = s.m;
-                    } else {
-                        asciiStep(s, x, pv, mv, sc);
-                    }
-                };
-                line(x0, pv0, mv0, sc0);
-                line(x1, pv1, mv1, sc1);
-                line(x2, pv2, mv2, sc2);
-                line(x3, pv3, mv3, sc3);
-                if (std::min({sc0, sc1, sc2, sc3}) <= k) {
-                    ++i;
-                    break;
-                }
-            }
-            c[0].pv = pv0, c[1].pv = pv1, c[2].pv = pv2, c[3].pv = pv3;
-            c[0].mv = mv0, c[1].mv = mv1, c[2].mv = mv2, c[3].mv = mv3;
-            c[0].score = sc0, c[1].score = sc1, c[2].score = sc2, c[3].score = sc3;
+            const unsigned char *const b[4] = {
+                reinterpret_cast<const unsigned char *>(buf + c[0].p),
+                reinterpret_cast<const unsigned char *>(buf + c[1].p),
+                reinterpret_cast<const unsigned char *>(buf + c[2].p),
+                reinterpret_cast<const unsigned char *>(buf + c[3].p)};
+#if defined(__x86_64__)
+            const size_t i = m_avx2 ? stepsTogetherAvx2(s, b, n, c) : stepsTogether(s, b, n, c);
+#else
+            const size_t i = stepsTogether(s, b, n, c);
+#endif
             for (Column &x : c)
                 x.p += i;
-            if (i < n && std::min({sc0, sc1, sc2, sc3}) > k)
+            bool matched = false;
+            for (const Column &x : c)
+                matched = matched || x.score <= k;
+            if (i < n && !matched)
                 for (Column &x : c)
                     if (static_cast<unsigned char>(buf[x.p]) >= 0x80)
                         step(s, buf, x);
@@ -577,6 +659,9 @@ private:
     bool m_filterPassesMost = false;
     static constexpr size_t kMinStretch = 64, kMaxStretch = 4096;
     size_t m_stretch = kMaxStretch; // bytes per column in findLineColumns
+#if defined(__x86_64__)
+    bool m_avx2 = __builtin_cpu_supports("avx2");
+#endif
     // bestSpan's window, kept to spare an allocation per hit.
     mutable std::vector<size_t> m_windowPos;
     mutable std::vector<char32_t> m_windowChars;

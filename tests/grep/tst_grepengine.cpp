@@ -842,7 +842,8 @@ void TestGrepEngine::approximateLines()
 }
 
 // Whole buffers of many lines against the distance of each line on its own, with patterns
-// and error counts that run both the filtered and the unfiltered scan.
+// and error counts that run both the filtered and the unfiltered scan (four columns side by
+// side, in AVX2 lanes where the processor has them).
 void TestGrepEngine::approximateLinesRandom()
 {
     QRandomGenerator rng(17);
@@ -851,14 +852,16 @@ void TestGrepEngine::approximateLinesRandom()
         QByteArray text;
         const int count = 50 + rng.bounded(600);
         for (int i = 0; i < count; ++i) {
-            lines.push_back(randomText(rng, 40, "abcdeAB "));
+            lines.push_back(randomText(rng, 40, "abcdeAB \xff"));
             static const char *const breaks[] = {"\n", "\r\n", "\r"};
             QByteArray lineBreak = breaks[rng.bounded(3)];
             if (lines.back().isEmpty() && text.endsWith('\r') && lineBreak == "\n")
                 lineBreak = "\r\n"; // a lone CR and then LF would be one CR LF
             text += lines.back() + lineBreak;
         }
-        QByteArray p = randomText(rng, 12, "abcde");
+        // A byte that is no UTF-8 is one character of its own; in the pattern it turns the
+        // filter off.
+        QByteArray p = randomText(rng, 12, rng.bounded(3) == 0 ? "abcde\xff" : "abcde");
         if (p.isEmpty())
             p = "abc";
         const int k = rng.bounded(std::min(5, int(p.size())));
