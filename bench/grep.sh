@@ -52,7 +52,10 @@ bench_case() {
             printf '%-34s %-22s %9s\n' "$label" "$name" "missing"
             continue
         fi
-        lines=$(bash -c "$cmd" | wc -l)
+        # Status 1 is "no line found", which a case may expect; hyperfine takes it as a failure.
+        lines=$(bash -c "$cmd || [ \$? -eq 1 ]" | wc -l)
+        local ignore=()
+        [ "$lines" -gt 0 ] || ignore=(--ignore-failure)
         if [ -z "$first_lines" ]; then
             first_lines=$lines
         elif [ "$lines" != "$first_lines" ]; then
@@ -61,9 +64,9 @@ bench_case() {
         fi
         json=$(mktemp)
         if [ "$nruns" -gt 1 ]; then
-            hyperfine -N --output=pipe --warmup 1 --runs "$nruns" --export-json "$json" "$cmd" > /dev/null 2>&1
+            hyperfine -N "${ignore[@]}" --output=pipe --warmup 1 --runs "$nruns" --export-json "$json" "$cmd" > /dev/null 2>&1
         else
-            hyperfine -N --output=pipe --runs 1 --export-json "$json" "$cmd" > /dev/null 2>&1
+            hyperfine -N "${ignore[@]}" --output=pipe --runs 1 --export-json "$json" "$cmd" > /dev/null 2>&1
         fi
         mean=$(python3 -c 'import json,sys; print("%.3f" % json.load(open(sys.argv[1]))["results"][0]["mean"])' "$json")
         rm -f "$json"
@@ -95,6 +98,13 @@ for k in 1 2 4; do
     bench_case "approximate k=$k information" "$runs" \
         vellumo-grep "$bin -a $k information $prose" \
         "agrep -$k" "agrep -n -$k information $prose"
+done
+# No line holds "development" exactly: at k = 1 and 2 nothing is found, and the time is
+# the scan alone.
+for k in 1 2 4; do
+    bench_case "approximate k=$k development" "$runs" \
+        vellumo-grep "$bin -a $k development $prose" \
+        "agrep -$k" "agrep -n -$k development $prose"
 done
 bench_case "approximate k=1, tre-agrep (1 run)" 1 \
     vellumo-grep "$bin -a 1 information $prose" \

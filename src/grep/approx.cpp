@@ -1,17 +1,24 @@
 // Approximate matching: at most k insertions, deletions and substitutions of characters.
-// Patterns up to 64 characters run bit-parallel (one machine word per error level);
-// longer ones run the column-wise edit-distance scan. An ASCII pattern first goes through
-// a filter: split into k + 1 pieces, any match holds one piece exactly, and a packed
-// shift-and scan finds the lines holding a piece.
+// Patterns up to 64 characters run Myers' bit-vector scan (one word of deltas, whatever k);
+// longer ones run the column-wise edit-distance scan. An ASCII pattern first goes through a
+// filter: split into k + 1 pieces, any match holds one piece exactly, and the search for
+// several fixed strings (bytescan.h) skips to the lines holding a piece. Where the filter
+// lets through mostly lines without a match, and without a filter, four bit-vector scans
+// run side by side over consecutive stretches of lines.
 
 #include "matcher.h"
 
+#include "bytescan.h"
 #include "linebounds.h"
 #include "unicode.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace Grep {
 
@@ -90,14 +97,22 @@ public:
     bool findLine(const char *buf, size_t from, size_t end, LineHit &hit) override
     {
         while (from < end) {
+            const bool filtered = !m_pieces.empty() && !m_filterPassesMost;
+            if (!filtered && m_k < m_m && m_m <= 64)
+                return findLineColumns(buf, from, end, hit);
             size_t p = from;
-            if (m_filter) {
-                p = filterHit(buf, from, end);
-                if (p == npos)
+            if (filtered) {
+                const char *piece = m_pieces.find(buf + from, buf + end);
+                if (!piece) {
+                    m_filterScanned += end - from;
                     return false;
+                }
+                p = static_cast<size_t>(piece - buf);
             }
             lineAround(buf, from, end, p, hit.lineStart, hit.lineEnd, hit.nextLine);
             const size_t e = earliestEnd(buf, hit.lineStart, hit.lineEnd);
+            if (filtered)
+                noteCandidate(from, hit, e != npos);
             if (e != npos) {
                 hit.match = bestSpan(buf, hit.lineStart, hit.lineEnd, e);
                 return true;
@@ -152,47 +167,35 @@ private:
         return (it != m_wide.end() && it->first == c) ? it->second : 0;
     }
 
+    // Counts what the filter passes without a match. When the pieces are so common in the
+    // text searched that such lines cover more than half of it, the plain scan is cheaper
+    // from then on. The pieces alone cannot tell: "qz" and "he" are both short.
+    void noteCandidate(size_t from, const LineHit &hit, bool matched)
+    {
+        constexpr uint64_t kSample = 1 << 20;
+        m_filterScanned += hit.nextLine - from;
+        if (!matched)
+            m_filterWasted += hit.nextLine - hit.lineStart;
+        if (m_filterScanned >= kSample && m_filterWasted * 2 > m_filterScanned && m_m <= 64)
+            m_filterPassesMost = true;
+    }
+
+    // The filter: split into k + 1 pieces, any match holds one piece exactly.
     void buildFilter()
     {
-        m_filter = false;
         if (m_k >= m_m)
             return;
         for (char32_t c : m_chars)
             if (c >= 0x80)
                 return;
         const int pieces = m_k + 1;
-        const int cap = 64 / pieces;
-        m_pieceMasks.fill(0);
-        m_pieceStart = m_pieceFinal = 0;
-        int bit = 0;
+        std::vector<std::string> texts;
         for (int i = 0; i < pieces; ++i) {
-            const int from = m_m * i / pieces;
-            const int to = std::min(m_m * (i + 1) / pieces, from + cap);
-            if (to <= from)
-                return;
-            m_pieceStart |= uint64_t(1) << bit;
-            for (int j = from; j < to; ++j, ++bit)
-                for (char32_t c : m_alts[static_cast<size_t>(j)])
-                    m_pieceMasks[c] |= uint64_t(1) << bit;
-            m_pieceFinal |= uint64_t(1) << (bit - 1);
+            const auto from = static_cast<size_t>(m_m * i / pieces);
+            const auto to = static_cast<size_t>(m_m * (i + 1) / pieces);
+            texts.push_back(m_pattern.substr(from, to - from));
         }
-        m_filter = true;
-    }
-
-    // The end of the first exact piece in buf[from, end), or npos.
-    size_t filterHit(const char *buf, size_t from, size_t end) const
-    {
-        uint64_t d = 0;
-        const uint64_t start = m_pieceStart, final = m_pieceFinal;
-        const auto *masks = m_pieceMasks.data();
-        const auto *p = reinterpret_cast<const unsigned char *>(buf) + from;
-        const auto *e = reinterpret_cast<const unsigned char *>(buf) + end;
-        for (; p < e; ++p) {
-            d = ((d << 1) | start) & masks[*p];
-            if (d & final)
-                return static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(buf));
-        }
-        return npos;
+        m_pieces = LiteralSetFinder(std::move(texts), m_options.ignoreCase);
     }
 
     // The end of the earliest match in the line [ls, le), or npos.
@@ -203,33 +206,275 @@ private:
         return m_m <= 64 ? earliestEndBits(t, ls, le) : earliestEndColumns(t, ls, le);
     }
 
+    // One column of Myers' bit-vector scan: the vertical deltas of the edit-distance column
+    // in two words and the last row's value kept as a count, so a step costs the same at
+    // every k.
+    struct Column
+    {
+        uint64_t pv = ~uint64_t(0);
+        uint64_t mv = 0;
+        int score = 0;
+        size_t p = 0;   // the next character
+        size_t end = 0; // where this column stops
+    };
+
+    // What a step reads, copied out of the matcher so the compiler keeps it in registers.
+    struct Scan
+    {
+        const uint64_t *ascii;
+        const ApproxMatcher *self;
+        uint64_t high;
+        int m;
+    };
+
+    // Moves c on by one character of t. A line break starts the column afresh, so a column
+    // running over many lines sees each on its own; c.score <= k after a step means that a
+    // match ends there.
+    static inline __attribute__((always_inline)) void step(const Scan &s, const char *t, Column &c)
+    {
+        const auto b = static_cast<unsigned char>(t[c.p]);
+        uint64_t eq;
+        if (b < 0x80) [[likely]] {
+            if (b == '\n' || b == '\r') [[unlikely]] {
+                c.pv = ~uint64_t(0);
+                c.mv = 0;
+                c.score = s.m;
+                ++c.p;
+                return;
+            }
+            eq = s.ascii[b];
+            ++c.p;
+        } else {
+            int len;
+            eq = s.self->maskOf(charAt(t, c.p, c.end, len));
+            c.p += static_cast<size_t>(len);
+        }
+        const uint64_t xv = eq | c.mv;
+        const uint64_t xh = (((eq & c.pv) + c.pv) ^ c.pv) | eq;
+        uint64_t ph = c.mv | ~(xh | c.pv);
+        uint64_t mh = c.pv & xh;
+        c.score += static_cast<int>((ph & s.high) != 0) - static_cast<int>((mh & s.high) != 0);
+        ph <<= 1;
+        mh <<= 1;
+        c.pv = mh | ~(xv | ph);
+        c.mv = ph & xv;
+    }
+
+    Scan scan() const { return Scan{m_ascii.data(), this, uint64_t(1) << (m_m - 1), m_m}; }
+
     size_t earliestEndBits(const char *t, size_t ls, size_t le) const
     {
+        const Scan s = scan();
         const int k = m_k;
-        const uint64_t final = uint64_t(1) << (m_m - 1);
-        uint64_t r[16];
-        for (int j = 0; j <= k; ++j)
-            r[j] = (uint64_t(1) << j) - 1;
-        size_t p = ls;
-        while (p < le) {
-            int len;
-            const char32_t c = charAt(t, p, le, len);
-            const uint64_t mask = maskOf(c);
-            uint64_t prevOld = r[0];
-            r[0] = ((r[0] << 1) | 1) & mask;
-            uint64_t prevNew = r[0];
-            for (int j = 1; j <= k; ++j) {
-                const uint64_t old = r[j];
-                r[j] = (((old << 1) | 1) & mask) | prevOld | (prevOld << 1) | (prevNew << 1) |
-                       ((uint64_t(1) << j) - 1) | 1;
-                prevOld = old;
-                prevNew = r[j];
-            }
-            p += static_cast<size_t>(len);
-            if (r[k] & final)
-                return p;
+        Column c;
+        c.score = m_m;
+        c.p = ls;
+        c.end = le;
+        while (c.p < le) {
+            step(s, t, c);
+            if (c.score <= k)
+                return c.p;
         }
         return npos;
+    }
+
+    // The start of the line after the one holding p, or end.
+    static size_t nextLineStart(const char *buf, size_t p, size_t end)
+    {
+        p = static_cast<size_t>(findByte2(buf + p, buf + end, '\n', '\r') - buf);
+        if (p >= end)
+            return end;
+        return p + ((buf[p] == '\r' && p + 1 < end && buf[p + 1] == '\n') ? 2 : 1);
+    }
+
+    // A step on an ASCII byte other than a line break.
+    static inline __attribute__((always_inline)) void
+    asciiStep(const Scan &s, unsigned char b, uint64_t &pv, uint64_t &mv, int &score)
+    {
+        const uint64_t eq = s.ascii[b];
+        const uint64_t xv = eq | mv;
+        const uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
+        const uint64_t ph = mv | ~(xh | pv);
+        const uint64_t mh = pv & xh;
+        score += static_cast<int>((ph & s.high) != 0) - static_cast<int>((mh & s.high) != 0);
+        pv = (mh << 1) | ~(xv | (ph << 1));
+        mv = (ph << 1) & xv;
+    }
+
+    // Up to n steps of the four columns side by side, all reading ASCII from b[0..3]; stops
+    // before a byte from 0x80 up and after a step that ends a match. Returns the steps taken.
+    size_t stepsTogether(const Scan &s, const unsigned char *const b[4], size_t n,
+                         std::array<Column, 4> &c) const
+    {
+        const int k = m_k;
+        uint64_t pv0 = c[0].pv, pv1 = c[1].pv, pv2 = c[2].pv, pv3 = c[3].pv;
+        uint64_t mv0 = c[0].mv, mv1 = c[1].mv, mv2 = c[2].mv, mv3 = c[3].mv;
+        int sc0 = c[0].score, sc1 = c[1].score, sc2 = c[2].score, sc3 = c[3].score;
+        size_t i = 0;
+        for (; i < n; ++i) {
+            const unsigned char x0 = b[0][i], x1 = b[1][i], x2 = b[2][i], x3 = b[3][i];
+            if ((x0 | x1 | x2 | x3) >= 0x80)
+                break;
+            const auto line = [&](unsigned char x, uint64_t &pv, uint64_t &mv, int &sc) {
+                if (x <= '\r' && (x == '\n' || x == '\r')) [[unlikely]] {
+                    pv = ~uint64_t(0);
+                    mv = 0;
+                    sc = s.m;
+                } else {
+                    asciiStep(s, x, pv, mv, sc);
+                }
+            };
+            line(x0, pv0, mv0, sc0);
+            line(x1, pv1, mv1, sc1);
+            line(x2, pv2, mv2, sc2);
+            line(x3, pv3, mv3, sc3);
+            if (std::min({sc0, sc1, sc2, sc3}) <= k) {
+                ++i;
+                break;
+            }
+        }
+        c[0].pv = pv0, c[1].pv = pv1, c[2].pv = pv2, c[3].pv = pv3;
+        c[0].mv = mv0, c[1].mv = mv1, c[2].mv = mv2, c[3].mv = mv3;
+        c[0].score = sc0, c[1].score = sc1, c[2].score = sc2, c[3].score = sc3;
+        return i;
+    }
+
+#if defined(__x86_64__)
+    // The same with the four columns in the lanes of AVX2 registers: one instruction steps
+    // all four, and a line break resets its lane by a mask instead of a branch.
+    __attribute__((target("avx2"))) size_t stepsTogetherAvx2(const Scan &s,
+                                                             const unsigned char *const b[4],
+                                                             size_t n,
+                                                             std::array<Column, 4> &c) const
+    {
+        using L = long long;
+        __m256i pv = _mm256_set_epi64x(L(c[3].pv), L(c[2].pv), L(c[1].pv), L(c[0].pv));
+        __m256i mv = _mm256_set_epi64x(L(c[3].mv), L(c[2].mv), L(c[1].mv), L(c[0].mv));
+        __m256i sc = _mm256_set_epi64x(c[3].score, c[2].score, c[1].score, c[0].score);
+        const __m256i high = _mm256_set1_epi64x(static_cast<long long>(s.high));
+        const __m256i ones = _mm256_set1_epi64x(-1);
+        const __m256i fresh = _mm256_set1_epi64x(s.m);
+        const __m256i limit = _mm256_set1_epi64x(m_k + 1);
+        const __m256i lf = _mm256_set1_epi64x('\n'), cr = _mm256_set1_epi64x('\r');
+        const uint64_t *ascii = s.ascii;
+        size_t i = 0;
+        for (; i < n; ++i) {
+            const unsigned char x0 = b[0][i], x1 = b[1][i], x2 = b[2][i], x3 = b[3][i];
+            if ((x0 | x1 | x2 | x3) >= 0x80)
+                break;
+            const __m256i eq =
+                _mm256_set_epi64x(L(ascii[x3]), L(ascii[x2]), L(ascii[x1]), L(ascii[x0]));
+            const __m256i bytes = _mm256_set_epi64x(x3, x2, x1, x0);
+            const __m256i xv = _mm256_or_si256(eq, mv);
+            const __m256i xh = _mm256_or_si256(
+                _mm256_xor_si256(_mm256_add_epi64(_mm256_and_si256(eq, pv), pv), pv), eq);
+            __m256i ph = _mm256_or_si256(mv, _mm256_xor_si256(_mm256_or_si256(xh, pv), ones));
+            __m256i mh = _mm256_and_si256(pv, xh);
+            sc = _mm256_sub_epi64(sc, _mm256_cmpeq_epi64(_mm256_and_si256(ph, high), high));
+            sc = _mm256_add_epi64(sc, _mm256_cmpeq_epi64(_mm256_and_si256(mh, high), high));
+            ph = _mm256_slli_epi64(ph, 1);
+            mh = _mm256_slli_epi64(mh, 1);
+            pv = _mm256_or_si256(mh, _mm256_xor_si256(_mm256_or_si256(xv, ph), ones));
+            mv = _mm256_and_si256(ph, xv);
+            const __m256i brk =
+                _mm256_or_si256(_mm256_cmpeq_epi64(bytes, lf), _mm256_cmpeq_epi64(bytes, cr));
+            pv = _mm256_or_si256(pv, brk);
+            mv = _mm256_andnot_si256(brk, mv);
+            sc = _mm256_blendv_epi8(sc, fresh, brk);
+            if (!_mm256_testz_si256(_mm256_cmpgt_epi64(limit, sc), ones)) {
+                ++i;
+                break;
+            }
+        }
+        alignas(32) uint64_t out[3][4];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(out[0]), pv);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(out[1]), mv);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(out[2]), sc);
+        for (int j = 0; j < 4; ++j) {
+            c[j].pv = out[0][j];
+            c[j].mv = out[1][j];
+            c[j].score = static_cast<int>(out[2][j]);
+        }
+        return i;
+    }
+#endif
+
+    // Runs the four columns side by side while all of them read ASCII, until one holds a
+    // match or reaches its end. Their positions move together, which keeps the state in
+    // registers; a column at a multibyte character takes that one step on its own.
+    void lockstep(const Scan &s, const char *buf, std::array<Column, 4> &c) const
+    {
+        const int k = m_k;
+        for (;;) {
+            size_t n = npos;
+            for (const Column &x : c) {
+                n = std::min(n, x.end - x.p);
+                if (x.score <= k)
+                    return;
+            }
+            if (n == 0)
+                return;
+            const unsigned char *const b[4] = {
+                reinterpret_cast<const unsigned char *>(buf + c[0].p),
+                reinterpret_cast<const unsigned char *>(buf + c[1].p),
+                reinterpret_cast<const unsigned char *>(buf + c[2].p),
+                reinterpret_cast<const unsigned char *>(buf + c[3].p)};
+#if defined(__x86_64__)
+            const size_t i = m_avx2 ? stepsTogetherAvx2(s, b, n, c) : stepsTogether(s, b, n, c);
+#else
+            const size_t i = stepsTogether(s, b, n, c);
+#endif
+            for (Column &x : c)
+                x.p += i;
+            bool matched = false;
+            for (const Column &x : c)
+                matched = matched || x.score <= k;
+            if (i < n && !matched)
+                for (Column &x : c)
+                    if (static_cast<unsigned char>(buf[x.p]) >= 0x80)
+                        step(s, buf, x);
+        }
+    }
+
+    // The first line of buf[from, end) holding a match, scanned without a filter. One
+    // column's steps form a chain of dependent operations, so four columns run side by side
+    // over consecutive stretches of lines and the processor overlaps their chains. What the
+    // columns after a hit scanned is lost, so the stretches follow the distance between
+    // hits.
+    bool findLineColumns(const char *buf, size_t from, size_t end, LineHit &hit)
+    {
+        const Scan s = scan();
+        const int k = m_k;
+        const size_t first = from;
+        while (from < end) {
+            std::array<Column, 4> c;
+            size_t start = from;
+            for (Column &x : c) {
+                const size_t stop =
+                    start + m_stretch < end ? nextLineStart(buf, start + m_stretch, end) : end;
+                x.score = m_m;
+                x.p = start;
+                x.end = stop;
+                start = stop;
+            }
+            lockstep(s, buf, c);
+            // The first column with a match wins once those before it are done; what is left
+            // runs one column at a time.
+            for (Column &x : c) {
+                while (x.score > k && x.p < x.end)
+                    step(s, buf, x);
+                if (x.score <= k) {
+                    lineAround(buf, from, end, x.p - 1, hit.lineStart, hit.lineEnd, hit.nextLine);
+                    hit.match = bestSpan(buf, hit.lineStart, hit.lineEnd, x.p);
+                    m_stretch =
+                        std::clamp<size_t>((hit.nextLine - first) / 4, kMinStretch, kMaxStretch);
+                    return true;
+                }
+            }
+            from = start;
+        }
+        m_stretch = kMaxStretch;
+        return false;
     }
 
     size_t earliestEndColumns(const char *t, size_t ls, size_t le) const
@@ -256,32 +501,71 @@ private:
         return npos;
     }
 
-    // The span to report for a match that first reaches k errors at e: the end with the
-    // fewest errors among the next m characters (on a tie the later one, so the span takes
-    // in the whole word), and the start that gives it.
-    Span bestSpan(const char *t, size_t ls, size_t le, size_t e) const
+    // The bits of a pattern mask in reverse order, for a scan of the pattern backwards.
+    uint64_t reversedMask(uint64_t x) const
     {
-        size_t back = e;
-        for (int n = 0; n < m_m + m_k && back > ls; ++n) {
-            --back;
-            for (int guard = 0;
-                 guard < 3 && back > ls && (static_cast<unsigned char>(t[back]) & 0xC0) == 0x80;
-                 ++guard)
-                --back;
+        x = ((x >> 1) & 0x5555555555555555) | ((x & 0x5555555555555555) << 1);
+        x = ((x >> 2) & 0x3333333333333333) | ((x & 0x3333333333333333) << 2);
+        x = ((x >> 4) & 0x0F0F0F0F0F0F0F0F) | ((x & 0x0F0F0F0F0F0F0F0F) << 4);
+        x = ((x >> 8) & 0x00FF00FF00FF00FF) | ((x & 0x00FF00FF00FF00FF) << 8);
+        x = ((x >> 16) & 0x0000FFFF0000FFFF) | ((x & 0x0000FFFF0000FFFF) << 16);
+        x = (x >> 32) | (x << 32);
+        return x >> (64 - m_m);
+    }
+
+    // One step of Myers' scan over the window; anchored, the top row grows by one with
+    // every character (the distance of the whole pattern), else it stays 0 (a free start).
+    static void windowStep(uint64_t eq, uint64_t high, bool anchored, uint64_t &pv, uint64_t &mv,
+                           int &score)
+    {
+        const uint64_t xv = eq | mv;
+        const uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
+        uint64_t ph = mv | ~(xh | pv);
+        uint64_t mh = pv & xh;
+        score += static_cast<int>((ph & high) != 0) - static_cast<int>((mh & high) != 0);
+        ph = (ph << 1) | (anchored ? 1 : 0);
+        mh <<= 1;
+        pv = mh | ~(xv | ph);
+        mv = ph & xv;
+    }
+
+    // bestSpan's two passes over the window for patterns up to 64 characters.
+    void windowBits(size_t e, size_t &bestEnd, size_t &bestStart) const
+    {
+        const std::vector<size_t> &pos = m_windowPos;
+        const std::vector<char32_t> &chars = m_windowChars;
+        const size_t n = chars.size();
+        const uint64_t high = uint64_t(1) << (m_m - 1);
+        uint64_t pv = ~uint64_t(0), mv = 0;
+        int score = m_m;
+        int bestErr = pos[0] >= e ? m_m : 1 << 30;
+        bestEnd = 0;
+        for (size_t x = 0; x < n; ++x) {
+            windowStep(maskOf(chars[x]), high, false, pv, mv, score);
+            if (pos[x + 1] >= e && score <= bestErr) {
+                bestErr = score;
+                bestEnd = x + 1;
+            }
         }
-        std::vector<size_t> pos; // character starts of the window, then its end
-        std::vector<char32_t> chars;
-        size_t p = back;
-        int after = 0;
-        while (p < le && (p < e || after < m_m)) {
-            if (p >= e)
-                ++after;
-            int len;
-            chars.push_back(charAt(t, p, le, len));
-            pos.push_back(p);
-            p += static_cast<size_t>(len);
+        pv = ~uint64_t(0);
+        mv = 0;
+        score = m_m;
+        int startErr = m_m;
+        bestStart = bestEnd;
+        for (size_t x = bestEnd; x-- > 0;) {
+            windowStep(reversedMask(maskOf(chars[x])), high, true, pv, mv, score);
+            if (score < startErr) {
+                startErr = score;
+                bestStart = x;
+            }
         }
-        pos.push_back(p);
+    }
+
+    // The same passes as edit-distance columns, for longer patterns.
+    void windowColumns(size_t e, size_t &bestEnd, size_t &bestStart) const
+    {
+        const std::vector<size_t> &pos = m_windowPos;
+        const std::vector<char32_t> &chars = m_windowChars;
         const size_t n = chars.size();
         const size_t m = static_cast<size_t>(m_m);
         // Free-start edit distance for every end of the window.
@@ -289,7 +573,7 @@ private:
         for (size_t i = 0; i <= m; ++i)
             col[i] = static_cast<int>(i);
         int bestErr = 1 << 30;
-        size_t bestEnd = 0;
+        bestEnd = 0;
         if (pos[0] >= e)
             bestErr = m_m;
         for (size_t x = 0; x < n; ++x) {
@@ -309,7 +593,7 @@ private:
         for (size_t i = 0; i <= m; ++i)
             col[i] = static_cast<int>(i);
         int startErr = m_m;
-        size_t bestStart = bestEnd;
+        bestStart = bestEnd;
         for (size_t x = bestEnd; x-- > 0;) {
             int diag = col[0];
             col[0] = diag + 1;
@@ -324,6 +608,41 @@ private:
                 bestStart = x;
             }
         }
+    }
+
+    // The span to report for a match that first reaches k errors at e: the end with the
+    // fewest errors among the next m characters (on a tie the later one, so the span takes
+    // in the whole word), and the start that gives it.
+    Span bestSpan(const char *t, size_t ls, size_t le, size_t e) const
+    {
+        size_t back = e;
+        for (int n = 0; n < m_m + m_k && back > ls; ++n) {
+            --back;
+            for (int guard = 0;
+                 guard < 3 && back > ls && (static_cast<unsigned char>(t[back]) & 0xC0) == 0x80;
+                 ++guard)
+                --back;
+        }
+        std::vector<size_t> &pos = m_windowPos; // character starts of the window, then its end
+        std::vector<char32_t> &chars = m_windowChars;
+        pos.clear();
+        chars.clear();
+        size_t p = back;
+        int after = 0;
+        while (p < le && (p < e || after < m_m)) {
+            if (p >= e)
+                ++after;
+            int len;
+            chars.push_back(charAt(t, p, le, len));
+            pos.push_back(p);
+            p += static_cast<size_t>(len);
+        }
+        pos.push_back(p);
+        size_t bestEnd = 0, bestStart = 0;
+        if (m_m <= 64)
+            windowBits(e, bestEnd, bestStart);
+        else
+            windowColumns(e, bestEnd, bestStart);
         return Span{pos[bestStart], pos[bestEnd]};
     }
 
@@ -335,9 +654,17 @@ private:
     std::vector<std::vector<char32_t>> m_alts;
     std::array<uint64_t, 128> m_ascii{};
     std::vector<std::pair<char32_t, uint64_t>> m_wide;
-    bool m_filter = false;
-    std::array<uint64_t, 256> m_pieceMasks{};
-    uint64_t m_pieceStart = 0, m_pieceFinal = 0;
+    LiteralSetFinder m_pieces; // empty: no filter
+    uint64_t m_filterScanned = 0, m_filterWasted = 0;
+    bool m_filterPassesMost = false;
+    static constexpr size_t kMinStretch = 64, kMaxStretch = 4096;
+    size_t m_stretch = kMaxStretch; // bytes per column in findLineColumns
+#if defined(__x86_64__)
+    bool m_avx2 = __builtin_cpu_supports("avx2");
+#endif
+    // bestSpan's window, kept to spare an allocation per hit.
+    mutable std::vector<size_t> m_windowPos;
+    mutable std::vector<char32_t> m_windowChars;
 };
 
 } // namespace

@@ -267,6 +267,32 @@ int bestDistance(const QByteArray &p, const QByteArray &t)
     return best;
 }
 
+// Every line findLine reports in text, as "line number:matched text".
+QByteArrayList reportedLines(const QByteArray &pattern, int errors, bool ignoreCase,
+                             const QByteArray &text)
+{
+    CompileOptions o;
+    o.maxErrors = errors;
+    o.ignoreCase = ignoreCase;
+    auto m = compileApproximate(std::string_view(pattern.constData(), pattern.size()), o);
+    QByteArrayList got;
+    if (!m)
+        return {"no matcher"};
+    const char *buf = text.constData();
+    const size_t end = size_t(text.size());
+    size_t from = 0, counted = 0;
+    int number = 1; // line breaks before counted: LF, CR LF and lone CR
+    LineHit hit;
+    while (from < end && m->findLine(buf, from, end, hit)) {
+        for (; counted < hit.lineStart; ++counted)
+            number += buf[counted] == '\n' || (buf[counted] == '\r' && buf[counted + 1] != '\n');
+        got << QByteArray::number(number) + ":" +
+                   text.mid(int(hit.match.start), int(hit.match.end - hit.match.start));
+        from = hit.nextLine;
+    }
+    return got;
+}
+
 } // namespace
 
 class TestGrepEngine : public QObject
@@ -289,6 +315,10 @@ private slots:
     void approximate();
     void approximateRandom();
     void approximateAgainstTreAgrep();
+    void approximateLines_data();
+    void approximateLines();
+    void approximateLinesRandom();
+    void approximateFilterGivesWay();
     void soundex_data();
     void soundex();
     void facadeMemoryMode();
@@ -721,6 +751,158 @@ void TestGrepEngine::approximateAgainstTreAgrep()
             qWarning() << p << k;
         QVERIFY(got == want);
     }
+}
+
+void TestGrepEngine::approximateLines_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArrayList>("lines");
+    // "development" splits into pieces of two characters at k = 4 and three at k = 2, so
+    // the rows run both the filtered and the unfiltered scan.
+    const QByteArray filler = "lorem ipsum dolor sit amet\n";
+    QTest::newRow("hit at line start")
+        << QByteArray("development") << 4 << false << QByteArray("devlopment x\nnothing\n")
+        << QByteArrayList{"1:devlopment"};
+    QTest::newRow("hit at line end, filtered")
+        << QByteArray("development") << 2 << false << QByteArray("zz\nx developmnt")
+        << QByteArrayList{"2:developmnt"};
+    QTest::newRow("hit at line end before CR LF")
+        << QByteArray("development") << 4 << false << QByteArray("zz\r\nx dvelopmen\r\nq\r\n")
+        << QByteArrayList{"2:dvelopmen"};
+    QTest::newRow("lone CR ends a line")
+        << QByteArray("abcdef") << 2 << false << QByteArray("abc\rdef\rabxdef\r")
+        << QByteArrayList{"3:abxdef"};
+    QTest::newRow("no match across CR LF")
+        << QByteArray("abcdefghijkl") << 4 << false << QByteArray("abcdef\r\nghijkl\r\n")
+        << QByteArrayList{};
+    QTest::newRow("no match across lone CR") << QByteArray("abcdefghijkl") << 4 << false
+                                             << QByteArray("abcdef\rghijkl") << QByteArrayList{};
+    QTest::newRow("k one less than the pattern")
+        << QByteArray("abcd") << 3 << false << QByteArray("xyz\n\nzzd\n") << QByteArrayList{"3:d"};
+    QTest::newRow("filter passes a line without a match")
+        << QByteArray("information") << 1 << false << QByteArray("inform xx\nmation\ninformaton")
+        << QByteArrayList{"3:informaton"};
+    QTest::newRow("no errors") << QByteArray("abc") << 0 << false << QByteArray("ab\nxabcx\n")
+                               << QByteArrayList{"2:abc"};
+    QTest::newRow("short pattern, no errors")
+        << QByteArray("ab") << 0 << false << QByteArray("a b\nxabx\nab")
+        << QByteArrayList{"2:ab", "3:ab"};
+    QTest::newRow("ignore case, unfiltered")
+        << QByteArray("DEVELOPMENT") << 4 << true << QByteArray("a\nthe DevelOpmnt of\n")
+        << QByteArrayList{"2:DevelOpmnt"};
+    QTest::newRow("ignore case, filtered")
+        << QByteArray("information") << 1 << true << QByteArray("INFORMATON\nnone\n")
+        << QByteArrayList{"1:INFORMATON"};
+    QTest::newRow("UTF-8 character is one error")
+        << QByteArray("development") << 4 << false
+        << QByteArray("\xc3\xa9\xc3\xa9\n d\xc3\xa9velopment\n")
+        << QByteArrayList{"2:d\xc3\xa9velopment"};
+    QTest::newRow("UTF-8 pattern")
+        << QByteArray("d\xc3\xa9veloppement") << 4 << false << QByteArray("x\ndeveloppement\n")
+        << QByteArrayList{"2:developpement"};
+    QTest::newRow("invalid byte is one error") << QByteArray("development") << 4 << false
+                                               << QByteArray("de\xff"
+                                                             "elopment\n")
+                                               << QByteArrayList{"1:de\xff"
+                                                                 "elopment"};
+    QByteArray many = filler.repeated(800); // over 20 kB: several stretches
+    const int fourthStretch = 13000 / filler.size();
+    many.insert(fourthStretch * filler.size(), "developmant\n");
+    many.insert(150 * filler.size(), "devellopment\n");
+    many += "dvelopment";
+    QTest::newRow("hits in several stretches")
+        << QByteArray("development") << 4 << false << many
+        << QByteArrayList{"151:devellopment",
+                          QByteArray::number(fourthStretch + 2) + ":developmant", "803:dvelopment"};
+    QTest::newRow("64 characters")
+        << QByteArray("abcdefgh").repeated(8) << 7 << false
+        << ("x\n" + QByteArray("abcdefgh").repeated(7) + "abcd\n")
+        << QByteArrayList{"2:" + QByteArray("abcdefgh").repeated(7) + "abcd"};
+    const QByteArray wide = "\xc3\xa9" + QByteArray("abcdefgh").repeated(8).mid(1);
+    QTest::newRow("64 characters, one of them UTF-8")
+        << wide << 7 << false << ("x\n" + QByteArray("abcdefgh").repeated(8).left(60) + "\n")
+        << QByteArrayList{"2:" + QByteArray("abcdefgh").repeated(8).mid(1, 59)};
+    QTest::newRow("over 64 characters")
+        << QByteArray("abcdefghij").repeated(7) << 5 << false
+        << ("x\n" + QByteArray("abcdefghij").repeated(6) + "abcdefghi\n")
+        << QByteArrayList{"2:" + QByteArray("abcdefghij").repeated(6) + "abcdefghi"};
+}
+
+void TestGrepEngine::approximateLines()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, errors);
+    QFETCH(bool, ignoreCase);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArrayList, lines);
+    QCOMPARE(reportedLines(pattern, errors, ignoreCase, text), lines);
+}
+
+// Whole buffers of many lines against the distance of each line on its own, with patterns
+// and error counts that run both the filtered and the unfiltered scan (four columns side by
+// side, in AVX2 lanes where the processor has them).
+void TestGrepEngine::approximateLinesRandom()
+{
+    QRandomGenerator rng(17);
+    for (int round = 0; round < 60; ++round) {
+        QVector<QByteArray> lines;
+        QByteArray text;
+        const int count = 50 + rng.bounded(600);
+        for (int i = 0; i < count; ++i) {
+            lines.push_back(randomText(rng, 40, "abcdeAB \xff"));
+            static const char *const breaks[] = {"\n", "\r\n", "\r"};
+            QByteArray lineBreak = breaks[rng.bounded(3)];
+            if (lines.back().isEmpty() && text.endsWith('\r') && lineBreak == "\n")
+                lineBreak = "\r\n"; // a lone CR and then LF would be one CR LF
+            text += lines.back() + lineBreak;
+        }
+        // A byte that is no UTF-8 is one character of its own; in the pattern it turns the
+        // filter off.
+        QByteArray p = randomText(rng, 12, rng.bounded(3) == 0 ? "abcde\xff" : "abcde");
+        if (p.isEmpty())
+            p = "abc";
+        const int k = rng.bounded(std::min(5, int(p.size())));
+        const bool ignoreCase = rng.bounded(2) == 1;
+        QByteArrayList want;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QByteArray line = ignoreCase ? lines[i].toLower() : lines[i];
+            if (bestDistance(p, line) <= k)
+                want << QByteArray::number(i + 1);
+        }
+        QByteArrayList got;
+        for (const QByteArray &hit : reportedLines(p, k, ignoreCase, text))
+            got << hit.left(hit.indexOf(':'));
+        if (got != want)
+            qWarning() << p << k << ignoreCase;
+        QCOMPARE(got, want);
+    }
+}
+
+// Over a megabyte, a filter that passes mostly lines without a match gives way to the plain
+// scan in the middle of a buffer; every line must still come out as a search of that line
+// alone finds it.
+void TestGrepEngine::approximateFilterGivesWay()
+{
+    QRandomGenerator rng(23);
+    QByteArray text;
+    QByteArrayList want;
+    CompileOptions o;
+    o.maxErrors = 2;
+    auto single = compileApproximate("abcdef", o);
+    for (int number = 1; text.size() < 3 * 1024 * 1024 / 2; ++number) {
+        QByteArray line = randomText(rng, 60, "abcdefgh ");
+        if (rng.bounded(500) == 0)
+            line.insert(line.size() / 2, "abcxef");
+        text += line + "\n";
+        Span s;
+        if (single->find(std::string_view(line.constData(), line.size()), s))
+            want << QByteArray::number(number) + ":" + line.mid(int(s.start), int(s.end - s.start));
+    }
+    QVERIFY(want.size() > 1000);
+    QCOMPARE(reportedLines("abcdef", 2, false, text), want);
 }
 
 void TestGrepEngine::soundex_data()
