@@ -51,6 +51,11 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
     setMarginWidth(1, 0);
     setMarginMarkerMask(1, 0x3FE);
     setScrollRangeColumns(1000);
+    // Ctrl+click adds a caret and Ctrl+drag a selection; Alt+drag, and Alt pressed during a
+    // drag, make a block.
+    send(SB::SCI_SETMULTIPLESELECTION, 1);
+    send(SB::SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
+    matchCaretModes();
     connect(this, &QsciScintilla::textChanged, this, &EditorView::changed);
     connect(this, &QsciScintilla::selectionChanged, this, &EditorView::selectionChanged2);
     connect(this, &QsciScintilla::cursorPositionChanged, this, &EditorView::stateChanged);
@@ -503,8 +508,13 @@ qreal EditorView::columnWidth() const
 
 // ---- selection ----
 
+// With several carets, whether the main one has text selected.
 bool EditorView::hasSelection() const
 {
+    if (hasExtraCarets()) {
+        const long main = send(SB::SCI_GETMAINSELECTION);
+        return send(SB::SCI_GETSELECTIONNSTART, main) != send(SB::SCI_GETSELECTIONNEND, main);
+    }
     return send(SB::SCI_GETSELECTIONEMPTY) == 0;
 }
 bool EditorView::isBlockSelection() const
@@ -518,10 +528,13 @@ QString EditorView::selectedTextWithBreaks() const
     if (!hasSelection())
         return {};
     QString out;
-    const int n = int(send(SB::SCI_GETSELECTIONS));
+    // A block's pieces, else the main selection alone: extra carets are no part of it.
+    const bool block = isBlockSelection();
+    const int n = block ? int(send(SB::SCI_GETSELECTIONS)) : 1;
+    const long main = send(SB::SCI_GETMAINSELECTION);
     for (int i = 0; i < n; ++i) {
-        const long a = send(SB::SCI_GETSELECTIONNSTART, i);
-        const long b = send(SB::SCI_GETSELECTIONNEND, i);
+        const long a = send(SB::SCI_GETSELECTIONNSTART, block ? i : main);
+        const long b = send(SB::SCI_GETSELECTIONNEND, block ? i : main);
         for (const QString &piece : splitLines(decodeText(range(a, b))))
             out += piece + QLatin1String("\r\n");
     }
@@ -607,15 +620,18 @@ void EditorView::transformSelections(const std::function<QString(const QString &
 {
     if (!hasSelection())
         return;
-    const int n = int(send(SB::SCI_GETSELECTIONS));
+    const bool block = isBlockSelection();
+    // A block's pieces, else the main selection alone, as the commands read it.
+    const int n = block ? int(send(SB::SCI_GETSELECTIONS)) : 1;
+    const long main = send(SB::SCI_GETMAINSELECTION);
     struct Range
     {
         long start, end;
     };
     QList<Range> ranges;
     for (int i = 0; i < n; ++i)
-        ranges.append({send(SB::SCI_GETSELECTIONNSTART, i), send(SB::SCI_GETSELECTIONNEND, i)});
-    const bool block = isBlockSelection();
+        ranges.append({send(SB::SCI_GETSELECTIONNSTART, block ? i : main),
+                       send(SB::SCI_GETSELECTIONNEND, block ? i : main)});
     const long anchor = send(SB::SCI_GETANCHOR), caret = send(SB::SCI_GETCURRENTPOS);
     send(SB::SCI_BEGINUNDOACTION);
     // From the last range back, so earlier positions stay valid.
@@ -629,14 +645,25 @@ void EditorView::transformSelections(const std::function<QString(const QString &
     send(SB::SCI_ENDUNDOACTION);
     if (block) {
         setBlock(anchor, 0, caret + (caret > anchor ? delta : 0), 0);
+    } else if (hasExtraCarets()) { // the other carets stay, moved with the text
+        send(SB::SCI_SETSELECTIONNANCHOR, main, ranges[0].start);
+        send(SB::SCI_SETSELECTIONNCARET, main, ranges[0].end + delta);
     } else {
         send(SB::SCI_SETSEL, ranges[0].start, ranges[0].end + delta);
     }
 }
 
+// What selectedTextWithBreaks() reads: with extra carets, the main selection only.
 void EditorView::deleteSelection()
 {
-    send(SB::SCI_CLEAR);
+    if (!hasExtraCarets()) {
+        send(SB::SCI_CLEAR);
+        return;
+    }
+    const long main = send(SB::SCI_GETMAINSELECTION);
+    const long a = send(SB::SCI_GETSELECTIONNSTART, main);
+    const long b = send(SB::SCI_GETSELECTIONNEND, main);
+    send(SB::SCI_DELETERANGE, a, b - a);
 }
 
 // ---- editing ----
@@ -737,9 +764,10 @@ void EditorView::clearHistory()
 // The control marks a block on the clipboard with this format, and pastes it as a block.
 static const QString BlockFormat = QStringLiteral("text/x-qscintilla-rectangular");
 
+// With several selections, Cut and Copy take every one of them, as the control pastes at each.
 void EditorView::cutSelection()
 {
-    if (isReadOnly() || !hasSelection())
+    if (isReadOnly() || send(SB::SCI_GETSELECTIONEMPTY))
         return;
     copySelection();
     send(SB::SCI_CLEAR);
@@ -750,16 +778,28 @@ void EditorView::cutSelection()
 // control ends it.
 void EditorView::copySelection() const
 {
-    if (!hasSelection())
+    if (send(SB::SCI_GETSELECTIONEMPTY))
         return;
     const bool block = isBlockSelection();
     QList<std::pair<long, long>> ranges;
     for (int i = 0; i < int(send(SB::SCI_GETSELECTIONS)); ++i)
         ranges.append({send(SB::SCI_GETSELECTIONNSTART, i), send(SB::SCI_GETSELECTIONNEND, i)});
     std::sort(ranges.begin(), ranges.end());
+    // The selections of several carets one to a line; the carets without text add nothing.
     QByteArray bytes;
-    for (const auto &[start, end] : ranges)
-        bytes += range(start, end) + (block ? lineEnd() : QByteArray());
+    bool first = true;
+    for (const auto &[start, end] : ranges) {
+        if (block) {
+            bytes += range(start, end) + lineEnd();
+            continue;
+        }
+        if (end == start)
+            continue;
+        if (!first)
+            bytes += lineEnd();
+        bytes += range(start, end);
+        first = false;
+    }
     auto *mime = new QMimeData;
     mime->setText(decodeText(bytes));
     if (block)
@@ -777,6 +817,7 @@ void EditorView::pasteClipboard()
     const QString text = mime->text();
     // A block, and text without a zero byte, the control pastes as it does everything else.
     if (!text.contains(QChar(0)) || mime->hasFormat(BlockFormat)) {
+        matchCaretModes();
         send(SB::SCI_PASTE);
         return;
     }
