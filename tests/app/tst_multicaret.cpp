@@ -128,6 +128,29 @@ private slots:
         QCOMPARE(v.canUndoEdit(), undone != QLatin1String("abc|def|ghi"));
     }
 
+    // Each view of the document hears of an edit at every caret once, and of a caret move
+    // not at all.
+    void anEditAtEveryCaretIsAnnouncedOnce()
+    {
+        EditorView v, second;
+        v.loadBytes("abc\ndef\nghi");
+        second.attachDocumentOf(&v);
+        placeCarets(v, {{1, 0}, {1, 1}, {1, 2}});
+        QSignalSpy first(&v, &EditorView::textChanged);
+        QSignalSpy other(&second, &EditorView::textChanged);
+        type(&v, QStringLiteral("X"));
+        QCOMPARE(first.count(), 1);
+        QCOMPARE(other.count(), 1);
+        QCOMPARE(second.line(2), QStringLiteral("gXhi"));
+        QVERIFY(v.isModified());
+        press(&v, Qt::Key_Right);
+        QCOMPARE(first.count(), 1);
+        QCOMPARE(v.caretCount(), 3);
+        press(&v, Qt::Key_Backspace);
+        QCOMPARE(first.count(), 2);
+        QCOMPARE(text(v), QStringLiteral("aXc|dXf|gXi"));
+    }
+
     void pasteGoesToEveryCaret()
     {
         EditorView v;

@@ -64,6 +64,10 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
         if (updated & SB::SC_UPDATE_H_SCROLL)
             emit columnsMoved();
     });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {
+        if (type & (SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE))
+            ++m_comingChanges;
+    });
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
         applyLineAscent();
         emit columnsMoved();
@@ -818,7 +822,7 @@ void EditorView::pasteClipboard()
     // A block, and text without a zero byte, the control pastes as it does everything else.
     if (!text.contains(QChar(0)) || mime->hasFormat(BlockFormat)) {
         matchCaretModes();
-        send(SB::SCI_PASTE);
+        editAtEveryCaret([this] { send(SB::SCI_PASTE); });
         return;
     }
     send(SB::SCI_BEGINUNDOACTION);

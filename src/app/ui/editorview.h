@@ -254,6 +254,7 @@ private:
     void showSelectedLines();
     void collapseSelections();
     bool addCaretByMouse(QMouseEvent *e);
+    void editAtEveryCaret(const std::function<void()> &edit);
 
     EditorView *owner() const { return m_owner ? m_owner.data() : const_cast<EditorView *>(this); }
 
@@ -277,4 +278,5 @@ private:
     // left: a later call continues with the same flags while that selection is still main.
     int m_occurrenceFlags = 0;
     long m_occurrenceStart = -1, m_occurrenceEnd = -1;
+    int m_comingChanges = 0; // the changes an edit at every caret announced
 };

@@ -126,6 +126,40 @@ bool EditorView::addCaretByMouse(QMouseEvent *e)
     return true;
 }
 
+// The control tells each change at each caret to its accessibility layer, which counts the
+// characters from the start of the document every time: 1,000 carets near the end of a large
+// file took seconds a key. The views of the document hear only that a change is coming (which
+// costs nothing), and once the edit is done that the text changed.
+void EditorView::editAtEveryCaret(const std::function<void()> &edit)
+{
+    QList<EditorView *> views{owner()};
+    for (EditorView *v : std::as_const(owner()->m_followers))
+        if (v)
+            views.append(v);
+    QList<long> masks;
+    for (EditorView *v : std::as_const(views)) {
+        masks.append(v->send(SB::SCI_GETMODEVENTMASK));
+        v->send(SB::SCI_SETMODEVENTMASK,
+                v == this ? SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE : 0);
+    }
+    const int lines = lineCount();
+    m_comingChanges = 0;
+    edit();
+    for (qsizetype i = 0; i < views.size(); ++i)
+        views[i]->send(SB::SCI_SETMODEVENTMASK, masks[i]);
+    if (m_comingChanges == 0)
+        return;
+    // Without a lexer every byte keeps style 0: nothing needs styling again, and the control
+    // would otherwise restyle from the first caret to the one it shows, a key at a time.
+    if (!lexer())
+        send(SB::SCI_STARTSTYLING, send(SB::SCI_GETLENGTH), 0);
+    for (EditorView *v : std::as_const(views)) {
+        emit v->textChanged();
+        if (lineCount() != lines)
+            emit v->linesChanged();
+    }
+}
+
 // Typing and pasting go to every caret of a set of carets; a column block keeps its own
 // behaviour (typing at the main caret, pasting once), as it had before carets could be added.
 void EditorView::matchCaretModes()

@@ -208,6 +208,10 @@ void EditorView::keyPressEvent(QKeyEvent *e)
     const bool typing = printable && !(e->modifiers() & Qt::ControlModifier);
     if (typing && !m_overwriteBlocks && !send(SB::SCI_GETSELECTIONEMPTY) && !isBlockSelection())
         collapseSelections();
+    if (hasExtraCarets()) {
+        editAtEveryCaret([this, e] { QsciScintilla::keyPressEvent(e); });
+        return;
+    }
     QsciScintilla::keyPressEvent(e);
 }
 
