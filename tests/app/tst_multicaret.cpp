@@ -2,6 +2,8 @@
 #include "scriptedprompts.h"
 #include "testenv.h"
 
+#include <Qsci/qscilexercpp.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -385,6 +387,32 @@ private slots:
         QCOMPARE(spans(v), expected);
         // The search flags of the control are its own again (Find relies on its own).
         QCOMPARE(v.SendScintilla(SB::SCI_GETSEARCHFLAGS), 0L);
+    }
+
+    void occurrencesInFoldedBlocksAreShown()
+    {
+        EditorView v;
+        v.setSyntaxLexer(new QsciLexerCPP, {});
+        v.setFoldingShown(true);
+        v.setWholeText(QStringLiteral("int a;\nvoid f() {\n    a = 1;\n}\n"));
+        v.setCaret(1, 0);
+        QVERIFY(v.toggleFoldAtCaret());
+        QVERIFY(!v.isLineShown(2));
+        v.setCaret(0, 4);
+        v.selectAllOccurrences();
+        QCOMPARE(spans(v), (QStringList{"0:4-0:5", "2:4-2:5"}));
+        QVERIFY(v.isLineShown(2));
+    }
+
+    void blockBecomesItsMainPieceBesideNewCarets()
+    {
+        EditorView v;
+        v.loadBytes("abcdef\nghijkl\nmnopqr");
+        v.setColumnBlockMode(true);
+        v.selectRange(1, 0, 3, 2, true);
+        v.addCaret(0, 5);
+        QVERIFY(!v.isBlockSelection());
+        QCOMPARE(spans(v), (QStringList{"0:5-0:5", "2:1-2:3"}));
     }
 
     void aSelectionTheCommandDidNotLeaveStartsAfresh()

@@ -253,6 +253,7 @@ private:
     void addOccurrences(unsigned int msg);
     void showSelectedLines();
     void collapseSelections();
+    void blockToMainPiece();
     bool addCaretByMouse(QMouseEvent *e);
     void editAtEveryCaret(const std::function<void()> &edit);
 

@@ -37,6 +37,18 @@ QList<SelectionRect> EditorView::selections() const
     return out;
 }
 
+// Carets beside a block are no block any more: the block becomes its main piece first.
+void EditorView::blockToMainPiece()
+{
+    if (!isBlockSelection())
+        return;
+    const long main = send(SB::SCI_GETMAINSELECTION);
+    const long anchor = send(SB::SCI_GETSELECTIONNANCHOR, main);
+    const long caret = send(SB::SCI_GETSELECTIONNCARET, main);
+    send(SB::SCI_SETEMPTYSELECTION, caret); // back to a stream selection
+    send(SB::SCI_SETSEL, anchor, caret);
+}
+
 void EditorView::addCaret(int line, int column)
 {
     addSelection(column, line, column, line);
@@ -44,14 +56,7 @@ void EditorView::addCaret(int line, int column)
 
 void EditorView::addSelection(int column1, int line1, int column2, int line2)
 {
-    // A block turns into its main piece first: carets beside a block are no block any more.
-    if (isBlockSelection()) {
-        const long main = send(SB::SCI_GETMAINSELECTION);
-        const long anchor = send(SB::SCI_GETSELECTIONNANCHOR, main);
-        const long caret = send(SB::SCI_GETSELECTIONNCARET, main);
-        send(SB::SCI_SETEMPTYSELECTION, caret);
-        send(SB::SCI_SETSEL, anchor, caret);
-    }
+    blockToMainPiece();
     const long anchor = positionOf(line1, column1), caret = positionOf(line2, column2);
     send(SB::SCI_ADDSELECTION, caret, anchor);
     send(SB::SCI_ENSUREVISIBLE, line2);
@@ -149,10 +154,6 @@ void EditorView::editAtEveryCaret(const std::function<void()> &edit)
         views[i]->send(SB::SCI_SETMODEVENTMASK, masks[i]);
     if (m_comingChanges == 0)
         return;
-    // Without a lexer every byte keeps style 0: nothing needs styling again, and the control
-    // would otherwise restyle from the first caret to the one it shows, a key at a time.
-    if (!lexer())
-        send(SB::SCI_STARTSTYLING, send(SB::SCI_GETLENGTH), 0);
     for (EditorView *v : std::as_const(views)) {
         emit v->textChanged();
         if (lineCount() != lines)
@@ -206,13 +207,7 @@ bool EditorView::event(QEvent *e)
 // occurrence. A selection the command did not leave starts plain, case-blind matching.
 bool EditorView::startOccurrences()
 {
-    if (isBlockSelection()) {
-        const long main = send(SB::SCI_GETMAINSELECTION);
-        const long anchor = send(SB::SCI_GETSELECTIONNANCHOR, main);
-        const long caret = send(SB::SCI_GETSELECTIONNCARET, main);
-        send(SB::SCI_SETEMPTYSELECTION, caret);
-        send(SB::SCI_SETSEL, anchor, caret);
-    }
+    blockToMainPiece();
     const long main = send(SB::SCI_GETMAINSELECTION);
     const long start = send(SB::SCI_GETSELECTIONNSTART, main);
     const long end = send(SB::SCI_GETSELECTIONNEND, main);
