@@ -165,6 +165,21 @@ private slots:
         QCOMPARE(text(v), QStringLiteral("one|two"));
     }
 
+    void zeroBytesArePastedAtEveryCaret()
+    {
+        EditorView v;
+        v.loadBytes("ab\ncd\nef");
+        QApplication::clipboard()->setText(QString::fromLatin1("<\0>", 3));
+        v.selectRange(0, 2, 1, 2, false); // "e", replaced
+        v.addCaret(0, 1);
+        v.addCaret(1, 1);
+        v.pasteClipboard();
+        QCOMPARE(v.bytes(), QByteArray("a<\0>b\nc<\0>d\n<\0>f", 16));
+        QCOMPARE(spans(v), (QStringList{"0:4-0:4", "1:4-1:4", "2:3-2:3"}));
+        v.undoEdit();
+        QCOMPARE(v.bytes(), QByteArray("ab\ncd\nef"));
+    }
+
     void copyAndCutTakeEverySelectionInDocumentOrder()
     {
         EditorView v;

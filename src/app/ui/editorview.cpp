@@ -825,9 +825,45 @@ void EditorView::pasteClipboard()
         editAtEveryCaret([this] { send(SB::SCI_PASTE); });
         return;
     }
+    const QByteArray bytes = encodeText(splitLines(text).join(QString::fromLatin1(lineEnd())));
+    if (hasExtraCarets()) {
+        editAtEveryCaret([this, &bytes] { pasteAtEveryCaret(bytes); });
+        return;
+    }
     send(SB::SCI_BEGINUNDOACTION);
-    replaceSelectionBytes(encodeText(splitLines(text).join(QString::fromLatin1(lineEnd()))));
+    replaceSelectionBytes(bytes);
     send(SB::SCI_ENDUNDOACTION);
+}
+
+// The bytes in place of every selection, as one step, each caret after its copy.
+void EditorView::pasteAtEveryCaret(const QByteArray &bytes)
+{
+    struct Piece
+    {
+        long start, end;
+        int index;
+    };
+    QList<Piece> pieces;
+    for (int i = 0; i < int(send(SB::SCI_GETSELECTIONS)); ++i)
+        pieces.append({send(SB::SCI_GETSELECTIONNSTART, i), send(SB::SCI_GETSELECTIONNEND, i), i});
+    std::sort(pieces.begin(), pieces.end(),
+              [](const Piece &a, const Piece &b) { return a.start < b.start; });
+    send(SB::SCI_BEGINUNDOACTION);
+    // From the last piece back, so the earlier ones keep their positions.
+    for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
+        send(SB::SCI_SETTARGETRANGE, pieces[i].start, pieces[i].end);
+        SendScintilla(SB::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
+                      bytes.constData());
+    }
+    send(SB::SCI_ENDUNDOACTION);
+    long shift = 0;
+    for (const Piece &p : std::as_const(pieces)) {
+        const long after = p.start + shift + bytes.size();
+        send(SB::SCI_SETSELECTIONNANCHOR, p.index, after);
+        send(SB::SCI_SETSELECTIONNCARET, p.index, after);
+        shift += bytes.size() - (p.end - p.start);
+    }
+    send(SB::SCI_SCROLLCARET);
 }
 
 bool EditorView::matchBrace()
