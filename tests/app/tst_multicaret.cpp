@@ -165,6 +165,45 @@ private slots:
         QCOMPARE(text(v), QStringLiteral("one|two"));
     }
 
+    void pastingAsManyLinesAsCaretsPutsOneAtEach_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one line each") << "1\n2\n3"
+                                       << "a1|b2|c3";
+        QTest::newRow("one line each, final break") << "1\n2\n3\n"
+                                                    << "a1|b2|c3";
+        QTest::newRow("fewer lines: all at each") << "1\n2"
+                                                  << "a1|2|b1|2|c1|2";
+        QTest::newRow("one line: at each") << "1"
+                                           << "a1|b1|c1";
+    }
+    void pastingAsManyLinesAsCaretsPutsOneAtEach()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, expected);
+        EditorView v;
+        v.loadBytes("a\nb\nc");
+        placeCarets(v, {{1, 2}, {1, 0}, {1, 1}}); // added out of order: document order counts
+        QApplication::clipboard()->setText(clipboard);
+        v.pasteClipboard();
+        QCOMPARE(text(v), expected);
+        v.undoEdit();
+        QCOMPARE(text(v), QStringLiteral("a|b|c"));
+    }
+
+    void copiedSelectionsPasteBackOneToEachCaret()
+    {
+        EditorView v;
+        v.loadBytes("x = 1;\ny = 2;\n\n\n");
+        v.selectRange(0, 0, 1, 0, false);
+        v.addSelection(0, 1, 1, 1);
+        v.copySelection();
+        placeCarets(v, {{0, 2}, {0, 3}});
+        v.pasteClipboard();
+        QCOMPARE(text(v), QStringLiteral("x = 1;|y = 2;|x|y|"));
+    }
+
     void zeroBytesArePastedAtEveryCaret()
     {
         EditorView v;

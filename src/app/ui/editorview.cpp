@@ -819,24 +819,37 @@ void EditorView::pasteClipboard()
     if (!mime || !mime->hasText())
         return;
     const QString text = mime->text();
+    const QString eol = QString::fromLatin1(lineEnd());
+    // As many lines as carets: one to each, as Copy took them from as many selections.
+    if (hasExtraCarets() && !mime->hasFormat(BlockFormat)) {
+        QStringList lines = splitLines(text);
+        if (lines.size() > 1 && lines.last().isEmpty())
+            lines.removeLast();
+        QList<QByteArray> pieces;
+        if (lines.size() == caretCount()) {
+            for (const QString &l : std::as_const(lines))
+                pieces.append(encodeText(l));
+        } else {
+            pieces.append(encodeText(splitLines(text).join(eol)));
+        }
+        editAtEveryCaret([this, &pieces] { pasteAtEveryCaret(pieces); });
+        return;
+    }
     // A block, and text without a zero byte, the control pastes as it does everything else.
     if (!text.contains(QChar(0)) || mime->hasFormat(BlockFormat)) {
         matchCaretModes();
-        editAtEveryCaret([this] { send(SB::SCI_PASTE); });
+        send(SB::SCI_PASTE);
         return;
     }
-    const QByteArray bytes = encodeText(splitLines(text).join(QString::fromLatin1(lineEnd())));
-    if (hasExtraCarets()) {
-        editAtEveryCaret([this, &bytes] { pasteAtEveryCaret(bytes); });
-        return;
-    }
+    const QByteArray bytes = encodeText(splitLines(text).join(eol));
     send(SB::SCI_BEGINUNDOACTION);
     replaceSelectionBytes(bytes);
     send(SB::SCI_ENDUNDOACTION);
 }
 
-// The bytes in place of every selection, as one step, each caret after its copy.
-void EditorView::pasteAtEveryCaret(const QByteArray &bytes)
+// In place of every selection, in document order, the piece of the same number (the one
+// piece everywhere when there is one), as one step, each caret after its piece.
+void EditorView::pasteAtEveryCaret(const QList<QByteArray> &texts)
 {
     struct Piece
     {
@@ -850,18 +863,23 @@ void EditorView::pasteAtEveryCaret(const QByteArray &bytes)
               [](const Piece &a, const Piece &b) { return a.start < b.start; });
     send(SB::SCI_BEGINUNDOACTION);
     // From the last piece back, so the earlier ones keep their positions.
+    auto textOf = [&texts](qsizetype i) -> const QByteArray & {
+        return texts.size() == 1 ? texts[0] : texts[i];
+    };
     for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
+        const QByteArray &bytes = textOf(i);
         send(SB::SCI_SETTARGETRANGE, pieces[i].start, pieces[i].end);
         SendScintilla(SB::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
                       bytes.constData());
     }
     send(SB::SCI_ENDUNDOACTION);
     long shift = 0;
-    for (const Piece &p : std::as_const(pieces)) {
-        const long after = p.start + shift + bytes.size();
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const Piece &p = pieces[i];
+        const long after = p.start + shift + textOf(i).size();
         send(SB::SCI_SETSELECTIONNANCHOR, p.index, after);
         send(SB::SCI_SETSELECTIONNCARET, p.index, after);
-        shift += bytes.size() - (p.end - p.start);
+        shift += textOf(i).size() - (p.end - p.start);
     }
     send(SB::SCI_SCROLLCARET);
 }

@@ -256,7 +256,7 @@ private:
     void blockToMainPiece();
     bool addCaretByMouse(QMouseEvent *e);
     void editAtEveryCaret(const std::function<void()> &edit);
-    void pasteAtEveryCaret(const QByteArray &bytes);
+    void pasteAtEveryCaret(const QList<QByteArray> &texts);
 
     EditorView *owner() const { return m_owner ? m_owner.data() : const_cast<EditorView *>(this); }
 
