@@ -43,6 +43,8 @@
     X(actSelectWord) \
     X(actSelectLine) \
     X(actSelectAll) \
+    X(actAddNextOccurrence) \
+    X(actSelectAllOccurrences) \
     X(actDeleteWord) \
     X(actDeleteLine) \
     X(actDeleteToEndOfLine) \

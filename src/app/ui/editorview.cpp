@@ -51,6 +51,11 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
     setMarginWidth(1, 0);
     setMarginMarkerMask(1, 0x3FE);
     setScrollRangeColumns(1000);
+    // Ctrl+click adds a caret and Ctrl+drag a selection; Alt+drag, and Alt pressed during a
+    // drag, make a block.
+    send(SB::SCI_SETMULTIPLESELECTION, 1);
+    send(SB::SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
+    matchCaretModes();
     connect(this, &QsciScintilla::textChanged, this, &EditorView::changed);
     connect(this, &QsciScintilla::selectionChanged, this, &EditorView::selectionChanged2);
     connect(this, &QsciScintilla::cursorPositionChanged, this, &EditorView::stateChanged);
@@ -58,6 +63,10 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & SB::SC_UPDATE_H_SCROLL)
             emit columnsMoved();
+    });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {
+        if (type & (SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE))
+            ++m_comingChanges;
     });
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
         applyLineAscent();
@@ -503,8 +512,13 @@ qreal EditorView::columnWidth() const
 
 // ---- selection ----
 
+// With several carets, whether the main one has text selected.
 bool EditorView::hasSelection() const
 {
+    if (hasExtraCarets()) {
+        const long main = send(SB::SCI_GETMAINSELECTION);
+        return send(SB::SCI_GETSELECTIONNSTART, main) != send(SB::SCI_GETSELECTIONNEND, main);
+    }
     return send(SB::SCI_GETSELECTIONEMPTY) == 0;
 }
 bool EditorView::isBlockSelection() const
@@ -518,10 +532,13 @@ QString EditorView::selectedTextWithBreaks() const
     if (!hasSelection())
         return {};
     QString out;
-    const int n = int(send(SB::SCI_GETSELECTIONS));
+    // A block's pieces, else the main selection alone: extra carets are no part of it.
+    const bool block = isBlockSelection();
+    const int n = block ? int(send(SB::SCI_GETSELECTIONS)) : 1;
+    const long main = send(SB::SCI_GETMAINSELECTION);
     for (int i = 0; i < n; ++i) {
-        const long a = send(SB::SCI_GETSELECTIONNSTART, i);
-        const long b = send(SB::SCI_GETSELECTIONNEND, i);
+        const long a = send(SB::SCI_GETSELECTIONNSTART, block ? i : main);
+        const long b = send(SB::SCI_GETSELECTIONNEND, block ? i : main);
         for (const QString &piece : splitLines(decodeText(range(a, b))))
             out += piece + QLatin1String("\r\n");
     }
@@ -607,15 +624,18 @@ void EditorView::transformSelections(const std::function<QString(const QString &
 {
     if (!hasSelection())
         return;
-    const int n = int(send(SB::SCI_GETSELECTIONS));
+    const bool block = isBlockSelection();
+    // A block's pieces, else the main selection alone, as the commands read it.
+    const int n = block ? int(send(SB::SCI_GETSELECTIONS)) : 1;
+    const long main = send(SB::SCI_GETMAINSELECTION);
     struct Range
     {
         long start, end;
     };
     QList<Range> ranges;
     for (int i = 0; i < n; ++i)
-        ranges.append({send(SB::SCI_GETSELECTIONNSTART, i), send(SB::SCI_GETSELECTIONNEND, i)});
-    const bool block = isBlockSelection();
+        ranges.append({send(SB::SCI_GETSELECTIONNSTART, block ? i : main),
+                       send(SB::SCI_GETSELECTIONNEND, block ? i : main)});
     const long anchor = send(SB::SCI_GETANCHOR), caret = send(SB::SCI_GETCURRENTPOS);
     send(SB::SCI_BEGINUNDOACTION);
     // From the last range back, so earlier positions stay valid.
@@ -629,14 +649,25 @@ void EditorView::transformSelections(const std::function<QString(const QString &
     send(SB::SCI_ENDUNDOACTION);
     if (block) {
         setBlock(anchor, 0, caret + (caret > anchor ? delta : 0), 0);
+    } else if (hasExtraCarets()) { // the other carets stay, moved with the text
+        send(SB::SCI_SETSELECTIONNANCHOR, main, ranges[0].start);
+        send(SB::SCI_SETSELECTIONNCARET, main, ranges[0].end + delta);
     } else {
         send(SB::SCI_SETSEL, ranges[0].start, ranges[0].end + delta);
     }
 }
 
+// What selectedTextWithBreaks() reads: with extra carets, the main selection only.
 void EditorView::deleteSelection()
 {
-    send(SB::SCI_CLEAR);
+    if (!hasExtraCarets()) {
+        send(SB::SCI_CLEAR);
+        return;
+    }
+    const long main = send(SB::SCI_GETMAINSELECTION);
+    const long a = send(SB::SCI_GETSELECTIONNSTART, main);
+    const long b = send(SB::SCI_GETSELECTIONNEND, main);
+    send(SB::SCI_DELETERANGE, a, b - a);
 }
 
 // ---- editing ----
@@ -737,9 +768,10 @@ void EditorView::clearHistory()
 // The control marks a block on the clipboard with this format, and pastes it as a block.
 static const QString BlockFormat = QStringLiteral("text/x-qscintilla-rectangular");
 
+// With several selections, Cut and Copy take every one of them, as the control pastes at each.
 void EditorView::cutSelection()
 {
-    if (isReadOnly() || !hasSelection())
+    if (isReadOnly() || send(SB::SCI_GETSELECTIONEMPTY))
         return;
     copySelection();
     send(SB::SCI_CLEAR);
@@ -750,16 +782,28 @@ void EditorView::cutSelection()
 // control ends it.
 void EditorView::copySelection() const
 {
-    if (!hasSelection())
+    if (send(SB::SCI_GETSELECTIONEMPTY))
         return;
     const bool block = isBlockSelection();
     QList<std::pair<long, long>> ranges;
     for (int i = 0; i < int(send(SB::SCI_GETSELECTIONS)); ++i)
         ranges.append({send(SB::SCI_GETSELECTIONNSTART, i), send(SB::SCI_GETSELECTIONNEND, i)});
     std::sort(ranges.begin(), ranges.end());
+    // The selections of several carets one to a line; the carets without text add nothing.
     QByteArray bytes;
-    for (const auto &[start, end] : ranges)
-        bytes += range(start, end) + (block ? lineEnd() : QByteArray());
+    bool first = true;
+    for (const auto &[start, end] : ranges) {
+        if (block) {
+            bytes += range(start, end) + lineEnd();
+            continue;
+        }
+        if (end == start)
+            continue;
+        if (!first)
+            bytes += lineEnd();
+        bytes += range(start, end);
+        first = false;
+    }
     auto *mime = new QMimeData;
     mime->setText(decodeText(bytes));
     if (block)
@@ -775,14 +819,69 @@ void EditorView::pasteClipboard()
     if (!mime || !mime->hasText())
         return;
     const QString text = mime->text();
+    const QString eol = QString::fromLatin1(lineEnd());
+    // As many lines as carets: one to each, as Copy took them from as many selections.
+    if (hasExtraCarets() && !mime->hasFormat(BlockFormat)) {
+        QStringList lines = splitLines(text);
+        if (lines.size() > 1 && lines.last().isEmpty())
+            lines.removeLast();
+        QList<QByteArray> pieces;
+        if (lines.size() == caretCount()) {
+            for (const QString &l : std::as_const(lines))
+                pieces.append(encodeText(l));
+        } else {
+            pieces.append(encodeText(splitLines(text).join(eol)));
+        }
+        editAtEveryCaret([this, &pieces] { pasteAtEveryCaret(pieces); });
+        return;
+    }
     // A block, and text without a zero byte, the control pastes as it does everything else.
     if (!text.contains(QChar(0)) || mime->hasFormat(BlockFormat)) {
+        matchCaretModes();
         send(SB::SCI_PASTE);
         return;
     }
+    const QByteArray bytes = encodeText(splitLines(text).join(eol));
     send(SB::SCI_BEGINUNDOACTION);
-    replaceSelectionBytes(encodeText(splitLines(text).join(QString::fromLatin1(lineEnd()))));
+    replaceSelectionBytes(bytes);
     send(SB::SCI_ENDUNDOACTION);
+}
+
+// In place of every selection, in document order, the piece of the same number (the one
+// piece everywhere when there is one), as one step, each caret after its piece.
+void EditorView::pasteAtEveryCaret(const QList<QByteArray> &texts)
+{
+    struct Piece
+    {
+        long start, end;
+        int index;
+    };
+    QList<Piece> pieces;
+    for (int i = 0; i < int(send(SB::SCI_GETSELECTIONS)); ++i)
+        pieces.append({send(SB::SCI_GETSELECTIONNSTART, i), send(SB::SCI_GETSELECTIONNEND, i), i});
+    std::sort(pieces.begin(), pieces.end(),
+              [](const Piece &a, const Piece &b) { return a.start < b.start; });
+    send(SB::SCI_BEGINUNDOACTION);
+    // From the last piece back, so the earlier ones keep their positions.
+    auto textOf = [&texts](qsizetype i) -> const QByteArray & {
+        return texts.size() == 1 ? texts[0] : texts[i];
+    };
+    for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
+        const QByteArray &bytes = textOf(i);
+        send(SB::SCI_SETTARGETRANGE, pieces[i].start, pieces[i].end);
+        SendScintilla(SB::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
+                      bytes.constData());
+    }
+    send(SB::SCI_ENDUNDOACTION);
+    long shift = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const Piece &p = pieces[i];
+        const long after = p.start + shift + textOf(i).size();
+        send(SB::SCI_SETSELECTIONNANCHOR, p.index, after);
+        send(SB::SCI_SETSELECTIONNCARET, p.index, after);
+        shift += textOf(i).size() - (p.end - p.start);
+    }
+    send(SB::SCI_SCROLLCARET);
 }
 
 bool EditorView::matchBrace()

@@ -102,6 +102,26 @@ public:
     void deleteSelection();
     bool isBlockSelection() const;
 
+    // Several carets and selections. Typing, Backspace, Delete, Tab and paste act at every
+    // caret (the control does it); the commands that read "the selection" read the main one.
+    // A column block is one selection of its own kind, never counted as several.
+    bool hasExtraCarets() const;
+    int caretCount() const; // 1 for a single caret or selection, and for a block
+    // Every caret or selection, in document order, as first and last line and column.
+    QList<SelectionRect> selections() const;
+    // A caret or a selection (from the anchor to the caret) beside the ones there are; it
+    // becomes the main one.
+    void addCaret(int line, int column);
+    void addSelection(int column1, int line1, int column2, int line2);
+    // Back to the main caret and its selection; false when there was nothing to drop.
+    bool dropExtraCarets();
+    // The next occurrence of the main selection, or of the word at a lone caret, after the
+    // main selection (wrapping at the end) as a further selection; all of them at once.
+    // Started from a caret in a word they match whole words in the word's case, started from
+    // a selection any text equal to it, ignoring case.
+    void addNextOccurrence();
+    void selectAllOccurrences();
+
     // Editing.
     void insertAtCaret(const QString &text);
     void insertLinesAtCaret(const QStringList &lines);
@@ -213,6 +233,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     struct DocumentSettings;
@@ -233,6 +254,15 @@ private:
     long lineEndPos(int line) const;
     QString expandTabs(const QString &text, int startColumn) const;
     void forSelectedLines(void (QsciScintilla::*op)(int line));
+    void matchCaretModes();
+    bool startOccurrences();
+    void addOccurrences(unsigned int msg);
+    void showSelectedLines();
+    void collapseSelections();
+    void blockToMainPiece();
+    bool addCaretByMouse(QMouseEvent *e);
+    void editAtEveryCaret(const std::function<void()> &edit);
+    void pasteAtEveryCaret(const QList<QByteArray> &texts);
 
     EditorView *owner() const { return m_owner ? m_owner.data() : const_cast<EditorView *>(this); }
 
@@ -255,4 +285,9 @@ private:
     void applyViewColours();
     void markUrls();
     int m_scrollColumns = 1000;
+    // How the occurrences of the last Add Next Occurrence match, and the main selection it
+    // left: a later call continues with the same flags while that selection is still main.
+    int m_occurrenceFlags = 0;
+    long m_occurrenceStart = -1, m_occurrenceEnd = -1;
+    int m_comingChanges = 0; // the changes an edit at every caret announced
 };

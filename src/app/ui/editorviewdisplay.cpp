@@ -199,6 +199,13 @@ void EditorView::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
+    const Qt::KeyboardModifiers chord =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (e->key() == Qt::Key_Escape && !(e->modifiers() & chord) && dropExtraCarets()) {
+        e->accept();
+        return;
+    }
+    matchCaretModes();
     const QString text = e->text();
     const bool printable = !text.isEmpty() && text[0].isPrint();
     // An Alt chord is a command or a menu's mnemonic, never text: the control still gets the
@@ -212,8 +219,12 @@ void EditorView::keyPressEvent(QKeyEvent *e)
         return;
     }
     const bool typing = printable && !(e->modifiers() & Qt::ControlModifier);
-    if (typing && !m_overwriteBlocks && hasSelection() && !isBlockSelection())
-        send(SB::SCI_SETEMPTYSELECTION, send(SB::SCI_GETCURRENTPOS));
+    if (typing && !m_overwriteBlocks && !send(SB::SCI_GETSELECTIONEMPTY) && !isBlockSelection())
+        collapseSelections();
+    if (hasExtraCarets()) {
+        editAtEveryCaret([this, e] { QsciScintilla::keyPressEvent(e); });
+        return;
+    }
     QsciScintilla::keyPressEvent(e);
 }
 
@@ -221,6 +232,8 @@ void EditorView::keyPressEvent(QKeyEvent *e)
 // is), so that dragging selects a block; a click into a selection still drags it away.
 void EditorView::mousePressEvent(QMouseEvent *e)
 {
+    if (addCaretByMouse(e))
+        return;
     const bool block = m_columnBlock && e->button() == Qt::LeftButton &&
                        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
                        e->position().x() >= textAreaLeft();
@@ -395,6 +408,8 @@ void EditorView::setSelectionColors(const QColor &back, const QColor &fore)
 {
     send(SB::SCI_SETSELBACK, 1, bgr(back));
     send(SB::SCI_SETSELFORE, 1, bgr(fore));
+    send(SB::SCI_SETADDITIONALSELBACK, bgr(back));
+    send(SB::SCI_SETADDITIONALSELFORE, bgr(fore));
 }
 
 void EditorView::setSyntaxLexer(QsciLexer *lx, const QMap<int, QString> &keywords,

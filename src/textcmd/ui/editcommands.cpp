@@ -27,6 +27,8 @@ EditCommands::EditCommands(Workspace &ws) : QObject(&ws), m_ws(ws)
     bind(Cmd::actSelectWord, &EditorView::selectWordAtCaret);
     bind(Cmd::actSelectLine, &EditorView::selectCaretLine);
     bind(Cmd::actSelectAll, &EditorView::selectAll2);
+    bind(Cmd::actAddNextOccurrence, &EditorView::addNextOccurrence);
+    bind(Cmd::actSelectAllOccurrences, &EditorView::selectAllOccurrences);
     bind(Cmd::actDeleteWord, &EditorView::deleteWordAtCaret);
     bind(Cmd::actDeleteLine, &EditorView::deleteCaretLine);
     bind(Cmd::actDeleteToEndOfLine, &EditorView::deleteToLineEnd);
