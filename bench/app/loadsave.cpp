@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     const double load = t.nsecsElapsed() / 1e9;
     t.restart();
     const QString out = QString::fromLocal8Bit(argv[1]) + QStringLiteral(".saved");
-    const bool ok = DocumentFiles::writeFile(out, &view);
+    const bool ok = DocumentFiles::writeFile(out, &view, Encodings::Encoding::Utf8);
     const double save = t.nsecsElapsed() / 1e9;
     QFile::remove(out);
     std::printf("read+load %.3f s, save %.3f s, %d lines%s\n", load, save, view.lineCount(),

@@ -1,35 +1,11 @@
 #include "app/core/encodings.h"
+#include "iconvbytes.h"
 #include "testenv.h"
 
 #include <QBuffer>
-#include <QProcess>
 #include <QTest>
 
 using namespace Encodings;
-Q_DECLARE_METATYPE(Encodings::Encoding)
-
-// The bytes the system's iconv gives for UTF-8 text, BOM included where the encoding has one:
-// the reference every conversion here is held against.
-static QByteArray iconvBytes(Encoding e, const QByteArray &utf8)
-{
-    static const QHash<Encoding, QString> names = {
-        {Encoding::Utf8, "UTF-8"},         {Encoding::Utf8Bom, "UTF-8"},
-        {Encoding::Utf16LE, "UTF-16LE"},   {Encoding::Utf16BE, "UTF-16BE"},
-        {Encoding::Windows1252, "CP1252"}, {Encoding::Latin1, "ISO-8859-1"},
-        {Encoding::Latin9, "ISO-8859-15"}, {Encoding::Koi8R, "KOI8-R"},
-        {Encoding::Cp437, "CP437"},        {Encoding::Cp850, "CP850"},
-        {Encoding::Windows1250, "CP1250"}, {Encoding::Windows1251, "CP1251"},
-        {Encoding::Latin2, "ISO-8859-2"},
-    };
-    QProcess p;
-    p.start(QStringLiteral("iconv"),
-            {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), names.value(e)});
-    p.write(utf8);
-    p.closeWriteChannel();
-    if (!p.waitForFinished() || p.exitCode() != 0)
-        return QByteArrayLiteral("iconv failed");
-    return bom(e) + p.readAllStandardOutput();
-}
 
 static std::string_view view(const QByteArray &b)
 {
@@ -284,27 +260,32 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("fellBack");
         const QByteArray big((1 << 20) - 1, 'x');
-        QTest::newRow("euro across the boundary") << big + "\xe2\x82\xac" + "tail" << true;
-        QTest::newRow("invalid far in") << big + big + "\xe9" << false;
-        QTest::newRow("cut at the end") << big + "\xe2\x82" << false;
-        QTest::newRow("small") << QByteArray("caf\xc3\xa9") << true;
+        QTest::newRow("euro across the boundary") << big + "\xe2\x82\xac" + "tail" << true << false;
+        QTest::newRow("ascii, then legacy far in") << big + big + "\xe9\x80 end" << true << true;
+        QTest::newRow("ascii, then legacy at once") << QByteArray("\xe9t\xe9") << true << true;
+        QTest::newRow("ascii, then cut at the end") << big + "\xe2\x82" << true << true;
+        QTest::newRow("utf-8, then invalid") << big + "\xc3\xa9" + big + "\xe9" << false << false;
+        QTest::newRow("small") << QByteArray("caf\xc3\xa9") << true << false;
     }
     void readerChecksUtf8AcrossChunks()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, valid);
+        QFETCH(bool, fellBack);
         QBuffer source(&bytes);
         source.open(QIODevice::ReadOnly);
-        DecodingReader r(&source, Encoding::Utf8, true);
+        DecodingReader r(&source, Encoding::Utf8, Encoding::Windows1252);
         QByteArray got, chunk(1 << 20, '\0');
         qint64 n;
         while ((n = r.read(chunk.data(), chunk.size())) > 0)
             got.append(chunk.constData(), n);
         QCOMPARE(n < 0, !valid);
         QCOMPARE(r.invalidUtf8(), !valid);
+        QCOMPARE(r.usedFallback(), fellBack);
         if (valid)
-            QCOMPARE(got, bytes);
+            QCOMPARE(got, r.usedFallback() ? decode(Encoding::Windows1252, view(bytes)) : bytes);
     }
 
     void readerDecodes()

@@ -220,7 +220,7 @@ private slots:
         QVERIFY(r);
         QCOMPARE(r->bytes, QByteArray("after\n"));
         QCOMPARE(r->fileName, file);
-        QCOMPARE(r->encoding, QStringLiteral("bytes"));
+        QCOMPARE(r->encoding, QStringLiteral("UTF-8"));
 
         m_w->action(QStringLiteral("actFileSave"))->trigger();
         QCOMPARE(VellumoTest::Workspace::read(file), QByteArray("after\n"));

@@ -280,6 +280,12 @@ bool isUtf16(Encoding e)
     return e == Encoding::Utf16LE || e == Encoding::Utf16BE;
 }
 
+Encoding legacyFrom(const QString &setting)
+{
+    const std::optional<Encoding> e = fromName(setting);
+    return e && isEightBit(*e) ? *e : Encoding::Windows1252;
+}
+
 QByteArray bom(Encoding e)
 {
     switch (e) {
@@ -294,11 +300,12 @@ QByteArray bom(Encoding e)
     }
 }
 
-size_t validUtf8Prefix(std::string_view s)
+size_t validUtf8Prefix(std::string_view s, size_t *asciiEnd)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(s.data());
     const size_t n = s.size();
     size_t i = 0;
+    bool ascii = true;
     while (i < n) {
         // Plain ASCII sixteen bytes at a time: the usual text goes through at memory speed.
         while (i + 16 <= n) {
@@ -315,12 +322,17 @@ size_t validUtf8Prefix(std::string_view s)
             ++i;
             continue;
         }
+        if (ascii && asciiEnd)
+            *asciiEnd = i;
+        ascii = false;
         char32_t cp;
         const int len = Utf8::decode(s, i, cp);
         if (len == 0)
             return i;
         i += size_t(len);
     }
+    if (ascii && asciiEnd)
+        *asciiEnd = n;
     return n;
 }
 
@@ -563,8 +575,8 @@ QByteArray encode(Encoding e, std::string_view text)
     return out;
 }
 
-DecodingReader::DecodingReader(QIODevice *source, Encoding e, bool checkUtf8)
-    : m_source(source), m_encoding(e), m_check(checkUtf8 && e == Encoding::Utf8), m_decoder(e)
+DecodingReader::DecodingReader(QIODevice *source, Encoding e, std::optional<Encoding> fallback)
+    : m_source(source), m_fallback(fallback), m_check(fallback && e == Encoding::Utf8), m_decoder(e)
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
@@ -583,16 +595,26 @@ qint64 DecodingReader::readChecked(char *data, qint64 maxSize)
             return -1;
         const size_t got = size_t(held + n);
         const std::string_view s(data, got);
-        const size_t valid = validUtf8Prefix(s);
+        size_t asciiEnd = 0;
+        const size_t valid = validUtf8Prefix(s, &asciiEnd);
         m_carry.clear();
         if (valid < got) {
-            if (n == 0 || !isIncompleteStart(s.substr(valid))) {
+            if (n > 0 && isIncompleteStart(s.substr(valid))) {
+                m_carry = QByteArray(data + valid, qsizetype(got - valid));
+            } else if (m_onlyAscii && asciiEnd == valid) {
+                // ASCII so far: the rest is read in the fallback, from this byte on.
+                m_check = false;
+                m_usedFallback = true;
+                m_decoder = Decoder(*m_fallback);
+                m_decoder.decode(s.substr(valid), m_pending);
+                return valid > 0 ? qint64(valid) : readData(data, maxSize);
+            } else {
                 m_invalid = true;
                 setErrorString(QStringLiteral("The file is not valid UTF-8"));
                 return -1;
             }
-            m_carry = QByteArray(data + valid, qsizetype(got - valid));
         }
+        m_onlyAscii = m_onlyAscii && asciiEnd == valid;
         if (valid > 0 || n == 0)
             return qint64(valid);
     }

@@ -41,6 +41,8 @@ QString name(Encoding e);
 std::optional<Encoding> fromName(const QString &name);
 bool isEightBit(Encoding e);
 bool isUtf16(Encoding e);
+// The 8-bit encoding the setting LegacyEncoding names; Windows-1252 when it names none.
+Encoding legacyFrom(const QString &setting);
 // The byte order mark the encoding writes first ("" for none).
 QByteArray bom(Encoding e);
 
@@ -49,8 +51,9 @@ QByteArray bom(Encoding e);
 Encoding detect(std::string_view bytes, Encoding legacy);
 bool isValidUtf8(std::string_view bytes);
 // The length of the valid UTF-8 at the start of bytes; a sequence cut by the end counts as
-// invalid.
-size_t validUtf8Prefix(std::string_view bytes);
+// invalid. asciiEnd, when given, receives the offset of the first byte above 0x7F (or the
+// length) within that prefix.
+size_t validUtf8Prefix(std::string_view bytes, size_t *asciiEnd = nullptr);
 
 // Turns a file's bytes into the editor's text piece by piece (a large file is never held
 // twice). A BOM at the very start of a BOM encoding is dropped; encode writes it again.
@@ -103,15 +106,18 @@ QString lineEndName(LineEnd e);
 // The 0-based line of a byte offset, counting CR LF, CR and LF as one break each.
 int lineOfOffset(std::string_view text, size_t offset);
 
-// A file read through its encoding, giving the editor's text. With checkUtf8 (for UTF-8) the
-// bytes pass as they are while they are valid UTF-8, and the first one that is not ends the
-// read with an error (invalidUtf8() then says so): the caller reads the file again in its
-// legacy encoding, having spent no more than one pass on the part before it.
+// A file read through its encoding, giving the editor's text. With a fallback (for UTF-8) the
+// bytes pass as they are while they are valid UTF-8. At the first byte that is not, the rest
+// is read in the fallback when all before it was ASCII (which reads the same in every 8-bit
+// encoding here), so a large legacy file is read once; otherwise the read ends with an error
+// and invalidUtf8() says so, for the caller to read the file again in the fallback.
 class DecodingReader : public QIODevice
 {
 public:
-    DecodingReader(QIODevice *source, Encoding e, bool checkUtf8 = false);
+    DecodingReader(QIODevice *source, Encoding e, std::optional<Encoding> fallback = {});
     bool invalidUtf8() const { return m_invalid; }
+    // The text came out in the fallback encoding.
+    bool usedFallback() const { return m_usedFallback; }
     // The input ended in half a UTF-16 unit.
     bool incomplete() const { return m_incomplete; }
     bool isSequential() const override { return true; }
@@ -124,12 +130,13 @@ private:
     qint64 readChecked(char *data, qint64 maxSize);
 
     QIODevice *m_source;
-    Encoding m_encoding;
+    std::optional<Encoding> m_fallback;
     bool m_check;
     Decoder m_decoder;
     QByteArray m_in, m_pending, m_carry;
     qsizetype m_pendingAt = 0;
-    bool m_ended = false, m_invalid = false, m_incomplete = false;
+    bool m_onlyAscii = true;
+    bool m_ended = false, m_invalid = false, m_incomplete = false, m_usedFallback = false;
 };
 
 } // namespace Encodings

@@ -29,6 +29,7 @@
     X(ShowRuler, Bool, "") \
     X(ShowFolding, Bool, "true") \
     X(UseEditorConfig, Bool, "true") \
+    X(LegacyEncoding, String, "") \
     X(RightMarginPos, Int, "80") \
     X(WordWrapBreak, Int, "") \
     X(Justification, Int, "") \
