@@ -179,22 +179,44 @@ void appendCodePoint(QByteArray &out, char32_t cp)
     out.append(buf, 4);
 }
 
+// Writes the text of in to out (room for three bytes per byte); returns its length. Runs of
+// ASCII go through eight bytes at a time.
+size_t decodeEightBitTo(const EightBitTable &t, std::string_view in, char *out)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(in.data());
+    const size_t n = in.size();
+    char *dst = out;
+    size_t i = 0;
+    while (i < n) {
+        if (t.asciiSame) {
+            while (i + 8 <= n) {
+                uint64_t w;
+                std::memcpy(&w, p + i, 8);
+                if (w & 0x8080808080808080ULL)
+                    break;
+                std::memcpy(dst, p + i, 8);
+                dst += 8;
+                i += 8;
+            }
+            if (i >= n)
+                break;
+            if (p[i] < 0x80) {
+                *dst++ = char(p[i++]);
+                continue;
+            }
+        }
+        const unsigned char b = p[i++];
+        std::memcpy(dst, t.utf8[b].data(), 3);
+        dst += t.utf8Length[b];
+    }
+    return size_t(dst - out);
+}
+
 void decodeEightBit(const EightBitTable &t, std::string_view in, QByteArray &out)
 {
     const qsizetype at = out.size();
     out.resize(at + qsizetype(in.size()) * 3);
-    char *dst = out.data() + at;
-    for (const char c : in) {
-        const auto b = uint8_t(c);
-        if (b < 0x80 && t.asciiSame) {
-            *dst++ = c;
-            continue;
-        }
-        const uint8_t len = t.utf8Length[b];
-        std::memcpy(dst, t.utf8[b].data(), 3);
-        dst += len;
-    }
-    out.truncate(dst - out.constData());
+    out.truncate(at + qsizetype(decodeEightBitTo(t, in, out.data() + at)));
 }
 
 // Decodes whole units; returns how many bytes were used (an odd byte is left, and a high
@@ -576,7 +598,8 @@ QByteArray encode(Encoding e, std::string_view text)
 }
 
 DecodingReader::DecodingReader(QIODevice *source, Encoding e, std::optional<Encoding> fallback)
-    : m_source(source), m_fallback(fallback), m_check(fallback && e == Encoding::Utf8), m_decoder(e)
+    : m_source(source), m_fallback(fallback), m_check(fallback && e == Encoding::Utf8),
+      m_decoder(e), m_encodingNow(e)
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
@@ -606,6 +629,7 @@ qint64 DecodingReader::readChecked(char *data, qint64 maxSize)
                 m_check = false;
                 m_usedFallback = true;
                 m_decoder = Decoder(*m_fallback);
+                m_encodingNow = *m_fallback;
                 m_decoder.decode(s.substr(valid), m_pending);
                 return valid > 0 ? qint64(valid) : readData(data, maxSize);
             } else {
@@ -624,6 +648,16 @@ qint64 DecodingReader::readData(char *data, qint64 maxSize)
 {
     if (m_check)
         return readChecked(data, maxSize);
+    // An 8-bit encoding (a BOM aside) decodes straight into the caller's buffer: a byte
+    // makes at most three.
+    if (isEightBit(m_encodingNow) && m_pendingAt >= m_pending.size() && maxSize >= 3) {
+        m_in.resize(maxSize / 3);
+        const qint64 n = m_source->read(m_in.data(), m_in.size());
+        if (n <= 0)
+            return n;
+        return qint64(decodeEightBitTo(tableOf(m_encodingNow),
+                                       std::string_view(m_in.constData(), size_t(n)), data));
+    }
     constexpr qint64 Chunk = 1 << 20;
     while (m_pendingAt >= m_pending.size()) {
         m_pending.clear();

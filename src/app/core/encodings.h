@@ -133,6 +133,7 @@ private:
     std::optional<Encoding> m_fallback;
     bool m_check;
     Decoder m_decoder;
+    Encoding m_encodingNow;
     QByteArray m_in, m_pending, m_carry;
     qsizetype m_pendingAt = 0;
     bool m_onlyAscii = true;
