@@ -26,8 +26,13 @@ static double timeLoad(const QString &name, bool detect, Encoding *found, int *l
     bool ok;
     *found = Encoding::Utf8;
     if (detect) {
+        // As a file opens: the buffer sized by what the file's start suggests.
+        const QByteArray head = f.peek(64 * 1024);
+        const std::string_view h(head.constData(), size_t(head.size()));
+        const qint64 hint = Encodings::decodedSizeEstimate(
+            Encodings::likelyEncoding(h, f.size(), Encoding::Windows1252), h, f.size());
         Encodings::DecodingReader r(&f, Encoding::Utf8, Encoding::Windows1252);
-        ok = view.loadFrom(r, f.size());
+        ok = view.loadFrom(r, hint);
         if (ok && r.usedFallback())
             *found = Encoding::Windows1252;
     } else {

@@ -303,6 +303,43 @@ private slots:
         QCOMPARE(got, QByteArray(300000, 'a') + "\xc3\xa9");
     }
 
+    // What a file's first bytes suggest, before the rest is read.
+    void likelyFromTheStart_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("fileSize");
+        QTest::addColumn<Encoding>("expected");
+        QTest::newRow("ascii") << QByteArray("plain") << qint64(100) << Encoding::Utf8;
+        QTest::newRow("character cut by the sample")
+            << QByteArray("caf\xc3") << qint64(100) << Encoding::Utf8;
+        QTest::newRow("character cut by the file's end")
+            << QByteArray("caf\xc3") << qint64(4) << Encoding::Latin2;
+        QTest::newRow("odd byte") << QByteArray("caf\xe9 x") << qint64(100) << Encoding::Latin2;
+        QTest::newRow("utf-16") << QByteArray("\xfe\xff\0a") << qint64(100) << Encoding::Utf16BE;
+        QTest::newRow("utf-16 mark, odd size")
+            << QByteArray("\xfe\xff\0a") << qint64(101) << Encoding::Latin2;
+    }
+    void likelyFromTheStart()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, fileSize);
+        QFETCH(Encoding, expected);
+        QCOMPARE(likelyEncoding(view(head), fileSize, Encoding::Latin2), expected);
+    }
+
+    // The estimate holds the whole decoded text when the file goes on as it starts.
+    void sizeEstimateHoldsTheText()
+    {
+        const QByteArray line("caf\xe9 \x80 au lait\n");
+        const QByteArray file = line.repeated(10000);
+        const qint64 est =
+            decodedSizeEstimate(Encoding::Windows1252, view(file.left(64 * 1024)), file.size());
+        const qint64 real = decode(Encoding::Windows1252, view(file)).size();
+        QVERIFY(est >= real);
+        QVERIFY(est < real * 11 / 10 + 65536);
+        QCOMPARE(decodedSizeEstimate(Encoding::Utf8, "abc", 1000), qint64(1000));
+    }
+
     void lineEnds_data()
     {
         QTest::addColumn<QByteArray>("text");

@@ -374,6 +374,30 @@ Encoding detect(std::string_view bytes, Encoding legacy)
     return isValidUtf8(bytes) ? Encoding::Utf8 : legacy;
 }
 
+qint64 decodedSizeEstimate(Encoding e, std::string_view head, qint64 fileSize)
+{
+    if (e == Encoding::Utf8 || e == Encoding::Utf8Bom || head.empty())
+        return fileSize;
+    const double ratio = double(decode(e, head).size()) / double(head.size());
+    // A margin for the rest of the file holding a little more than its start.
+    return qint64(double(fileSize) * ratio * 1.03) + 65536;
+}
+
+Encoding likelyEncoding(std::string_view head, qint64 fileSize, Encoding legacy)
+{
+    if (head.starts_with("\xEF\xBB\xBF"))
+        return Encoding::Utf8Bom;
+    if (fileSize % 2 == 0 && head.starts_with("\xFF\xFE"))
+        return Encoding::Utf16LE;
+    if (fileSize % 2 == 0 && head.starts_with("\xFE\xFF"))
+        return Encoding::Utf16BE;
+    const size_t valid = validUtf8Prefix(head);
+    if (valid == head.size() ||
+        (qint64(head.size()) < fileSize && isIncompleteStart(head.substr(valid))))
+        return Encoding::Utf8;
+    return legacy;
+}
+
 void Decoder::decode(std::string_view bytes, QByteArray &out)
 {
     if (!m_started) {

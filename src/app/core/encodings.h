@@ -55,6 +55,14 @@ bool isValidUtf8(std::string_view bytes);
 // length) within that prefix.
 size_t validUtf8Prefix(std::string_view bytes, size_t *asciiEnd = nullptr);
 
+// How large the text of a file of fileSize bytes in e will be, judged by its first bytes and
+// rounded up: the editor's buffer made that large at once never has to move while it fills.
+// For UTF-8 that is the file's size.
+qint64 decodedSizeEstimate(Encoding e, std::string_view head, qint64 fileSize);
+// The encoding the first bytes of a file suggest before all of it is read: its BOM, UTF-8
+// while they are valid UTF-8 (a sequence cut at their end included), else legacy.
+Encoding likelyEncoding(std::string_view head, qint64 fileSize, Encoding legacy);
+
 // Turns a file's bytes into the editor's text piece by piece (a large file is never held
 // twice). A BOM at the very start of a BOM encoding is dropped; encode writes it again.
 class Decoder

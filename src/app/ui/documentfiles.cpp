@@ -119,6 +119,11 @@ QString DocumentFiles::readText(DocumentTab *tab, QFile &f, std::optional<Encodi
     Encoding e = as.value_or(markedEncoding(f));
     if (Encodings::isUtf16(e) && size % 2 != 0)
         return QStringLiteral("Its length is odd: it is not UTF-16");
+    // The buffer is made as large as the decoded text will be, judged by the file's start.
+    const QByteArray head = f.peek(64 * 1024);
+    const std::string_view h(head.constData(), size_t(head.size()));
+    const qint64 hint = Encodings::decodedSizeEstimate(
+        as.value_or(Encodings::likelyEncoding(h, size, legacyEncoding())), h, size);
     bool loaded;
     {
         // Unmarked text is read as UTF-8 until a byte shows it is not; the rest then is in
@@ -127,7 +132,7 @@ QString DocumentFiles::readText(DocumentTab *tab, QFile &f, std::optional<Encodi
         if (!as && e == Encoding::Utf8)
             fallback = legacyEncoding();
         Encodings::DecodingReader reader(&f, e, fallback);
-        loaded = v->loadFrom(reader, size);
+        loaded = v->loadFrom(reader, hint);
         if (loaded && reader.usedFallback())
             e = *fallback;
         if (!loaded && reader.invalidUtf8()) {
@@ -135,7 +140,7 @@ QString DocumentFiles::readText(DocumentTab *tab, QFile &f, std::optional<Encodi
                 return f.errorString();
             e = legacyEncoding();
             Encodings::DecodingReader legacy(&f, e);
-            loaded = v->loadFrom(legacy, size);
+            loaded = v->loadFrom(legacy, Encodings::decodedSizeEstimate(e, h, size));
         }
     }
     if (!loaded)
