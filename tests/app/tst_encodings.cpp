@@ -337,7 +337,7 @@ private slots:
         const qint64 real = decode(Encoding::Windows1252, view(file)).size();
         QVERIFY(est >= real);
         QVERIFY(est < real * 11 / 10 + 65536);
-        QCOMPARE(decodedSizeEstimate(Encoding::Utf8, "abc", 1000), qint64(1000));
+        QVERIFY(decodedSizeEstimate(Encoding::Utf8, "abc", 1000) > 1000);
     }
 
     void lineEnds_data()

@@ -376,8 +376,10 @@ Encoding detect(std::string_view bytes, Encoding legacy)
 
 qint64 decodedSizeEstimate(Encoding e, std::string_view head, qint64 fileSize)
 {
+    // Some room is left even for UTF-8: a buffer filled to its last byte moves whole (and is
+    // held twice meanwhile) at the first character added, or when the text is read in place.
     if (e == Encoding::Utf8 || e == Encoding::Utf8Bom || head.empty())
-        return fileSize;
+        return fileSize + 65536;
     const double ratio = double(decode(e, head).size()) / double(head.size());
     // A margin for the rest of the file holding a little more than its start.
     return qint64(double(fileSize) * ratio * 1.03) + 65536;

@@ -57,7 +57,7 @@ size_t validUtf8Prefix(std::string_view bytes, size_t *asciiEnd = nullptr);
 
 // How large the text of a file of fileSize bytes in e will be, judged by its first bytes and
 // rounded up: the editor's buffer made that large at once never has to move while it fills.
-// For UTF-8 that is the file's size.
+// For UTF-8 that is the file's size and a little room.
 qint64 decodedSizeEstimate(Encoding e, std::string_view head, qint64 fileSize);
 // The encoding the first bytes of a file suggest before all of it is read: its BOM, UTF-8
 // while they are valid UTF-8 (a sequence cut at their end included), else legacy.
