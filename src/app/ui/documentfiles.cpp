@@ -96,34 +96,21 @@ static Encodings::Encoding legacyEncoding()
     return Encodings::legacyFrom(settings().stringValue(QStringLiteral("LegacyEncoding")));
 }
 
-// The encoding a file's first bytes name (a BOM), else UTF-8 still to be confirmed by reading.
-static Encodings::Encoding markedEncoding(QFile &f)
-{
-    const QByteArray head = f.peek(3);
-    const std::string_view h(head.constData(), size_t(head.size()));
-    if (h.starts_with("\xEF\xBB\xBF"))
-        return Encodings::Encoding::Utf8Bom;
-    const bool even = f.size() % 2 == 0;
-    if (even && h.starts_with("\xFF\xFE"))
-        return Encodings::Encoding::Utf16LE;
-    if (even && h.starts_with("\xFE\xFF"))
-        return Encodings::Encoding::Utf16BE;
-    return Encodings::Encoding::Utf8;
-}
-
 QString DocumentFiles::readText(DocumentTab *tab, QFile &f, std::optional<Encodings::Encoding> as)
 {
     using Encodings::Encoding;
     EditorView *v = tab->view1();
     const qint64 size = f.size();
-    Encoding e = as.value_or(markedEncoding(f));
+    const QByteArray head = f.peek(64 * 1024);
+    const std::string_view h(head.constData(), size_t(head.size()));
+    const Encoding likely = Encodings::likelyEncoding(h, size, legacyEncoding());
+    // A BOM decides; any other file is UTF-8 until its bytes show otherwise.
+    const bool marked = likely == Encoding::Utf8Bom || Encodings::isUtf16(likely);
+    Encoding e = as.value_or(marked ? likely : Encoding::Utf8);
     if (Encodings::isUtf16(e) && size % 2 != 0)
         return QStringLiteral("Its length is odd: it is not UTF-16");
     // The buffer is made as large as the decoded text will be, judged by the file's start.
-    const QByteArray head = f.peek(64 * 1024);
-    const std::string_view h(head.constData(), size_t(head.size()));
-    const qint64 hint = Encodings::decodedSizeEstimate(
-        as.value_or(Encodings::likelyEncoding(h, size, legacyEncoding())), h, size);
+    const qint64 hint = Encodings::decodedSizeEstimate(as.value_or(likely), h, size);
     bool loaded;
     {
         // Unmarked text is read as UTF-8 until a byte shows it is not; the rest then is in
