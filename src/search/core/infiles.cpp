@@ -607,7 +607,8 @@ public:
     bool process(int dirFd, const std::string &name, const std::string &path, FileHits &out)
     {
         m_control.fileStarted(path);
-        const std::optional<Encodings::Encoding> e = fileEncodingAt(dirFd, name, m_legacy);
+        const std::optional<Encodings::Encoding> e =
+            fileEncodingAt(dirFd, name, m_legacy, &m_probe);
         if (!e)
             return true; // cannot be read: passed over
         if (*e != Encodings::Encoding::Utf8)
@@ -717,6 +718,7 @@ private:
     const Encodings::Encoding m_legacy;
     std::string m_scratch;
     std::string m_raw;
+    std::string m_probe; // the encoding check's read buffer
 };
 
 } // namespace
@@ -967,7 +969,7 @@ ReplaceFilesTotals runReplaceInFiles(const ReplaceFilesRequest &request, InFiles
 }
 
 std::optional<Encodings::Encoding> fileEncodingAt(int dirFd, const std::string &name,
-                                                  Encodings::Encoding legacy)
+                                                  Encodings::Encoding legacy, std::string *scratch)
 {
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
@@ -978,7 +980,10 @@ std::optional<Encodings::Encoding> fileEncodingAt(int dirFd, const std::string &
         return std::nullopt;
     }
     constexpr size_t Block = 256 * 1024;
-    std::string buf(Block + 4, '\0');
+    std::string own;
+    std::string &buf = scratch ? *scratch : own;
+    if (buf.size() < Block + 4)
+        buf.resize(Block + 4);
     size_t held = 0; // a sequence cut by the end of the last block, moved to the front
     bool first = true;
     std::optional<Encodings::Encoding> result = Encodings::Encoding::Utf8;

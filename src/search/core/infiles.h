@@ -145,9 +145,11 @@ struct InFilesScope
 
 // How the in-files commands read a file: its encoding, decided by its BOM, else UTF-8 when all
 // of it is valid UTF-8, else legacy. Read in blocks; stops at the first byte that is not UTF-8.
-// Empty when the file cannot be read.
+// Empty when the file cannot be read. scratch, when given, is the read buffer, kept from one
+// call to the next.
 std::optional<Encodings::Encoding> fileEncodingAt(int dirFd, const std::string &name,
-                                                  Encodings::Encoding legacy);
+                                                  Encodings::Encoding legacy,
+                                                  std::string *scratch = nullptr);
 
 struct FindFilesRequest
 {
