@@ -27,4 +27,8 @@ run() {
 }
 run vellumo "$build/bin/vellumo" "$big"
 command -v scite >/dev/null && run scite scite "$big"
+# The same lines in Windows-1252, each ending in "café" (E9): read in the legacy encoding.
+legacy="$work/big-cp1252.txt"
+[ -f "$legacy" ] || sed 's/$/ caf\xe9/' "$big" > "$legacy"
+run vellumo-1252 "$build/bin/vellumo" "$legacy"
 "$build/bench/loadsave" "$big"

@@ -85,6 +85,25 @@ private slots:
     void init() { QDir(RecoveryFiles::rootFolder()).removeRecursively(); }
     void cleanup() { stopWindow(); }
 
+    // A copy names the document's encoding: the recovered text is saved in it again.
+    void recoveredDocumentKeepsItsEncoding()
+    {
+        Record r = recordOf(QStringLiteral("Untitled7"), "caf\xc3\xa9\n");
+        r.encoding = QStringLiteral("ISO-8859-1");
+        QVERIFY(!leftRun(QStringLiteral("run-1-1"), {r}).isEmpty());
+        start([&] {
+            m_prompts->answerDialog([](QDialog *) { return int(RecoveryDialog::Recover); });
+        });
+        DocumentTab *doc = m_w->workspace().currentDocument();
+        QVERIFY(doc);
+        QCOMPARE(doc->view1()->bytes(), QByteArray("caf\xc3\xa9\n"));
+        QCOMPARE(Encodings::name(doc->encoding()), QStringLiteral("ISO-8859-1"));
+        const QString name = m_dir->path(QStringLiteral("saved.txt"));
+        m_prompts->answerFiles({name});
+        m_w->action(QStringLiteral("actFileSave"))->trigger();
+        QCOMPARE(VellumoTest::Workspace::read(name), QByteArray("caf\xe9\n"));
+    }
+
     void killedRunIsOfferedAndRecovered()
     {
         VellumoTest::Workspace files;
@@ -249,7 +268,7 @@ private slots:
         QVERIFY(r);
         QCOMPARE(r->bytes, QByteArray("after\n"));
         QCOMPARE(r->fileName, file);
-        QCOMPARE(r->encoding, QStringLiteral("bytes"));
+        QCOMPARE(r->encoding, QStringLiteral("UTF-8"));
 
         m_w->action(QStringLiteral("actFileSave"))->trigger();
         QCOMPARE(VellumoTest::Workspace::read(file), QByteArray("after\n"));

@@ -289,9 +289,9 @@ private slots:
         QTest::newRow("soundex, as a place")
             << QByteArray("Robert\nRupert\nAlice\n") << "Rupert" << int(SearchType::Soundex)
             << false << false << QStringList{"1|Robert", "2|Rupert"};
-        QTest::newRow("bytes that are not UTF-8 are kept")
+        QTest::newRow("a file that is not UTF-8 reads in the legacy encoding")
             << QByteArray("caf\xe9 cat\n") << "cat" << int(SearchType::Literal) << false << false
-            << QStringList{decodeText(QByteArray("1|caf\xe9 cat"))};
+            << QStringList{QString::fromUtf8("1|caf\xc3\xa9 cat")};
         QTest::newRow("no match") << QByteArray("dog\n") << "cat" << int(SearchType::Literal)
                                   << false << false << QStringList{};
     }
@@ -589,6 +589,120 @@ private slots:
             QCOMPARE(QFileInfo(kept).lastModified().toSecsSinceEpoch(), 1000000000);
         QVERIFY(!QFileInfo::exists(root() + QStringLiteral("a.txt.bak"))); // no copies left
         QCOMPARE(QDir(root()).entryList(QDir::Files | QDir::Hidden).size(), 7);
+    }
+
+    // Each file is searched in the encoding its bytes show: "café" is found in a Windows-1252
+    // file, in UTF-16 with either byte order, after a UTF-8 BOM, and in plain UTF-8.
+    void findInEveryEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line");
+        QTest::newRow("windows-1252") << QByteArray("first\r\nun caf\xe9 noir\r\n") << 2;
+        QTest::newRow("utf-16 le")
+            << QByteArray("\xff\xfe"
+                          "f\0\n\0u\0n\0 \0c\0a\0f\0\xe9\0 \0n\0o\0i\0r\0\n\0",
+                          32)
+            << 2;
+        QTest::newRow("utf-16 be")
+            << QByteArray("\xfe\xff\0u\0n\0 \0c\0a\0f\0\xe9\0 \0n\0o\0i\0r", 26) << 1;
+        QTest::newRow("utf-8 bom") << QByteArray("\xef\xbb\xbfun caf\xc3\xa9 noir") << 1;
+        QTest::newRow("utf-8") << QByteArray("x\ny\nun caf\xc3\xa9 noir\n") << 3;
+        QTest::newRow("utf-8 long before its first odd byte")
+            << QByteArray(300000, 'a') + "\nun caf\xe9 noir\n"
+            << 2;
+    }
+    void findInEveryEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        const QString path = write(QStringLiteral("f.txt"), bytes);
+        const QString find = QString::fromUtf8("caf\xc3\xa9");
+        QCOMPARE(list(request(find, QStringLiteral("*.txt"), false)),
+                 header(find, QStringLiteral("*.txt")) +
+                     fileLines(path, {{line, QString::fromUtf8("un caf\xc3\xa9 noir")}}) +
+                     QStringList{findFilesSummary(1, 1)});
+    }
+
+    void fileEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QByteArray() << "UTF-8";
+        QTest::newRow("ascii") << QByteArray("plain\n") << "UTF-8";
+        QTest::newRow("latin") << QByteArray("caf\xe9") << "KOI8-R";
+        QTest::newRow("bom") << QByteArray("\xef\xbb\xbf\xe9") << "UTF-8 BOM";
+        QTest::newRow("utf-16 le") << QByteArray("\xff\xfe"
+                                                 "a\0",
+                                                 4)
+                                   << "UTF-16 LE BOM";
+        QTest::newRow("utf-16 mark, odd size") << QByteArray("\xff\xfe"
+                                                             "a")
+                                               << "KOI8-R";
+        const QByteArray block(256 * 1024 - 1, 'x');
+        QTest::newRow("character across blocks") << block + "\xe2\x82\xac"
+                                                 << "UTF-8";
+        QTest::newRow("cut at the very end") << block + "\xe2\x82"
+                                             << "KOI8-R";
+        QTest::newRow("odd byte in the second block") << block + block + "\xe9"
+                                                      << "KOI8-R";
+    }
+    void fileEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        write(QStringLiteral("f.txt"), bytes);
+        const std::optional<Encodings::Encoding> e =
+            fileEncodingAt(AT_FDCWD, encodePath(root() + QStringLiteral("f.txt")).toStdString(),
+                           Encodings::Encoding::Koi8R);
+        QVERIFY(e);
+        QCOMPARE(Encodings::name(*e), expected);
+    }
+
+    // Each file is written back in its own encoding and line ends; a file whose new text its
+    // encoding cannot hold is left alone and says why.
+    void replaceKeepsEachFilesEncoding()
+    {
+        const QString latin = write(QStringLiteral("a.txt"), "caf\xe9 au lait\r\ncaf\xe9\r\n");
+        const QString utf16 =
+            write(QStringLiteral("b.txt"),
+                  QByteArray("\xfe\xff\0c\0a\0f\0\xe9\0\r\0c\0a\0f\0\xe9\0\r", 22));
+        const QString bom = write(QStringLiteral("c.txt"), "\xef\xbb\xbf"
+                                                           "caf\xc3\xa9\n");
+        ReplaceFilesRequest r;
+        r.findText = QString::fromUtf8("caf\xc3\xa9");
+        r.replaceText = QString::fromUtf8("th\xc3\xa9");
+        r.scope.directory = root();
+        r.scope.filesText = QStringLiteral("*.txt");
+        InFilesControl control;
+        QStringList reported;
+        runReplaceInFiles(r, control, [&](ReplaceFileResult &&f) {
+            reported << QStringLiteral("%1 %2 %3")
+                            .arg(QFileInfo(f.path).fileName())
+                            .arg(int(f.outcome))
+                            .arg(f.count);
+        });
+        using O = ReplaceFileResult::Outcome;
+        QCOMPARE(reported, (QStringList{QStringLiteral("a.txt %1 2").arg(int(O::Replaced)),
+                                        QStringLiteral("b.txt %1 2").arg(int(O::Replaced)),
+                                        QStringLiteral("c.txt %1 1").arg(int(O::Replaced))}));
+        QCOMPARE(read(latin), QByteArray("th\xe9 au lait\r\nth\xe9\r\n"));
+        QCOMPARE(read(utf16), QByteArray("\xfe\xff\0t\0h\0\xe9\0\r\0t\0h\0\xe9\0\r", 18));
+        QCOMPARE(read(bom), QByteArray("\xef\xbb\xbfth\xc3\xa9\n"));
+
+        r.findText = QStringLiteral("au");
+        r.replaceText = QString::fromUtf8("\xe2\x82\xac\xd0\xb6");
+        reported.clear();
+        QString reason;
+        runReplaceInFiles(r, control, [&](ReplaceFileResult &&f) {
+            reported << QFileInfo(f.path).fileName() + QLatin1Char(' ') +
+                            QString::number(int(f.outcome));
+            reason = f.reason;
+        });
+        QCOMPARE(reported, QStringList{QStringLiteral("a.txt %1").arg(int(O::WriteFailed))});
+        QCOMPARE(reason, QString::fromUtf8("The character \"\xd0\xb6\" (U+0436) on line 1 "
+                                           "cannot be written in Windows-1252. The file was not "
+                                           "saved."));
+        QCOMPARE(read(latin), QByteArray("th\xe9 au lait\r\nth\xe9\r\n"));
     }
 
     // A stop keeps what was written and reports it; the files after it stay as they were.

@@ -27,6 +27,8 @@
     X(actFileCompare) \
     X(actFileInsert) \
     X(actFileReload) \
+    X(actFileReopenWithEncoding) \
+    X(actFileSaveWithEncoding) \
     X(actFileDelete) \
     X(actFileViewInBrowser) \
     X(actFileEmail) \

@@ -11,8 +11,22 @@
 
 namespace FileText {
 
+// Text marked as UTF-16 is judged by its 16-bit units: its zero bytes are no sign of binary.
+static bool isUtf16TextBlock(const QByteArray &head, bool bigEndian)
+{
+    for (qsizetype i = 2; i + 1 < head.size(); i += 2) {
+        const auto a = uchar(head[i]), b = uchar(head[i + 1]);
+        const unsigned u = bigEndian ? (a << 8 | b) : (b << 8 | a);
+        if (u <= 8 || u == 11 || (u >= 14 && u <= 26) || (u >= 28 && u <= 31))
+            return false;
+    }
+    return true;
+}
+
 bool isTextBlock(const QByteArray &head)
 {
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
+        return isUtf16TextBlock(head, head.startsWith("\xFE\xFF"));
     for (const char ch : head) {
         const auto c = static_cast<unsigned char>(ch);
         if (c <= 8 || c == 11 || (c >= 14 && c <= 26) || (c >= 28 && c <= 31))

@@ -10,7 +10,8 @@
 namespace FileText {
 
 // True for text, false for a binary file (a byte 0-8, 11, 14-26 or 28-31 among the first
-// min(size, 2000) bytes); empty when it is no readable regular file (a FIFO is not waited on).
+// min(size, 2000) bytes, or a 16-bit unit of those values after a UTF-16 BOM); empty when it is no
+// readable regular file (a FIFO is not waited on).
 std::optional<bool> IsTextFile(const QString &fileName);
 bool isTextBlock(const QByteArray &head);
 

@@ -18,6 +18,8 @@ struct Record
 {
     QString fileName; // the document's file, or its "Untitled" name
     bool untitled = false;
+    // The encoding the document's file is written in (its shown name, "Windows-1252"); the
+    // bytes are the editor's text. "bytes", from older copies, names none.
     QString encoding = QStringLiteral("bytes");
     int caretLine = 0;
     int caretColumn = 0;

@@ -30,6 +30,7 @@
     X(ShowFolding, Bool, "true") \
     X(UseEditorConfig, Bool, "true") \
     X(DarkColours, Bool, "") \
+    X(LegacyEncoding, String, "") \
     X(RightMarginPos, Int, "80") \
     X(WordWrapBreak, Int, "") \
     X(Justification, Int, "") \

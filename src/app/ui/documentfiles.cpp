@@ -1,5 +1,6 @@
 #include "documentfiles.h"
 
+#include "app/core/encodings.h"
 #include "app/core/filetext.h"
 #include "app/core/fspath.h"
 #include "app/core/safesave.h"
@@ -90,6 +91,54 @@ static QString notEnoughMemory(const QString &name, qint64 size)
         .arg(double(size) / (1024.0 * 1024.0), 0, 'f', 1);
 }
 
+static Encodings::Encoding legacyEncoding()
+{
+    return Encodings::legacyFrom(settings().stringValue(QStringLiteral("LegacyEncoding")));
+}
+
+QString DocumentFiles::readText(DocumentTab *tab, QFile &f, std::optional<Encodings::Encoding> as)
+{
+    using Encodings::Encoding;
+    EditorView *v = tab->view1();
+    const qint64 size = f.size();
+    const QByteArray head = f.peek(64 * 1024);
+    const std::string_view h(head.constData(), size_t(head.size()));
+    const Encoding likely = Encodings::likelyEncoding(h, size, legacyEncoding());
+    // A BOM decides; any other file is UTF-8 until its bytes show otherwise.
+    const bool marked = likely == Encoding::Utf8Bom || Encodings::isUtf16(likely);
+    Encoding e = as.value_or(marked ? likely : Encoding::Utf8);
+    if (Encodings::isUtf16(e) && size % 2 != 0)
+        return QStringLiteral("Its length is odd: it is not UTF-16");
+    // The buffer is made as large as the decoded text will be, judged by the file's start.
+    const qint64 hint = Encodings::decodedSizeEstimate(as.value_or(likely), h, size);
+    bool loaded;
+    {
+        // Unmarked text is read as UTF-8 until a byte shows it is not; the rest then is in
+        // the legacy encoding, or all of it when UTF-8 other than ASCII came before.
+        std::optional<Encoding> fallback;
+        if (!as && e == Encoding::Utf8)
+            fallback = legacyEncoding();
+        Encodings::DecodingReader reader(&f, e, fallback);
+        loaded = v->loadFrom(reader, hint);
+        if (loaded && reader.usedFallback())
+            e = *fallback;
+        if (!loaded && reader.invalidUtf8()) {
+            if (!f.seek(0))
+                return f.errorString();
+            e = legacyEncoding();
+            Encodings::DecodingReader legacy(&f, e);
+            loaded = v->loadFrom(legacy, Encodings::decodedSizeEstimate(e, h, size));
+        }
+    }
+    if (!loaded)
+        return f.errorString();
+    tab->setEncoding(e);
+    const Encodings::LineEnds ends = Encodings::scanLineEnds(v->characters());
+    tab->setLineEnds(ends);
+    v->setLineEnd(lineEndBytes(ends.first.value_or(LineEnd::LF)));
+    return {};
+}
+
 bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOnly)
 {
     // Only regular files: a FIFO or device would block or never end, a folder is no text.
@@ -114,9 +163,9 @@ bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOn
             // The lexer goes on while the document is still empty: set on a full one, it
             // would style all of it at once. The control styles what it shows.
             m_tabs->SelectSyntaxScheme(tab);
-            v->setLineEnd(lineEndBytes(detectLineEnd(f.peek(64 * 1024))));
-            if (!v->loadFrom(f, size)) {
-                showUnableToOpen(name, f.errorString());
+            const QString failure = readText(tab, f, std::nullopt);
+            if (!failure.isEmpty()) {
+                showUnableToOpen(name, failure);
                 return false;
             }
             QStringList first;
@@ -161,9 +210,21 @@ bool DocumentFiles::writeFile(const QString &name, const QByteArray &bytes)
     return r.ok;
 }
 
-// The view's bytes straight to the descriptor the save routine gives, never copied whole.
-static SafeSave::SaveResult saveView(const QString &name, const EditorView *view, bool backup)
+// The view's text straight to the descriptor the save routine gives, never copied whole: its
+// bytes as they are for UTF-8, converted piece by piece for any other encoding.
+static SafeSave::SaveResult saveView(const QString &name, const EditorView *view,
+                                     Encodings::Encoding e, bool backup)
 {
+    if (e != Encodings::Encoding::Utf8)
+        return SafeSave::saveFile(
+            name,
+            [view, e](int fd) {
+                return Encodings::encode(e, view->characters(),
+                                         [fd](const char *data, size_t size) {
+                                             return SafeSave::writeAll(fd, data, qsizetype(size));
+                                         });
+            },
+            SafeSave::SaveOptions{backup});
     return SafeSave::saveFile(
         name,
         [view](int fd) {
@@ -175,9 +236,22 @@ static SafeSave::SaveResult saveView(const QString &name, const EditorView *view
         SafeSave::SaveOptions{backup});
 }
 
-bool DocumentFiles::writeFile(const QString &name, const EditorView *view)
+bool DocumentFiles::refuseUnencodable(const EditorView *view, Encodings::Encoding e, bool quiet)
 {
-    const SafeSave::SaveResult r = saveView(name, view, false);
+    const std::optional<Encodings::Unencodable> u =
+        Encodings::findUnencodable(e, view->characters());
+    if (!u)
+        return false;
+    if (!quiet)
+        ShowError(Encodings::unencodableMessage(e, *u));
+    return true;
+}
+
+bool DocumentFiles::writeFile(const QString &name, const EditorView *view, Encodings::Encoding e)
+{
+    if (refuseUnencodable(view, e, false))
+        return false;
+    const SafeSave::SaveResult r = saveView(name, view, e, false);
     if (!r.ok)
         showSaveError(name, r.reason);
     return r.ok;
@@ -253,10 +327,17 @@ bool DocumentFiles::SaveDocumentAs(EditorView *view, bool quiet)
                 "The file cannot be saved under the name of a file that is already open"));
             return false;
         }
-    // The new name may fall under other .editorconfig sections.
+    // The new name may fall under other .editorconfig sections; their charset is the
+    // encoding of a document that has no file yet.
     applyEditorConfig(tab, name);
+    const QVariant style = tab->property("fileStyle");
+    if (tab->kind() == DocumentTab::New && style.isValid())
+        if (const auto e = Encodings::fromName(style.value<FileStyle>().charset))
+            tab->setEncoding(*e);
     applySaveRules(tab);
-    const SafeSave::SaveResult saved = saveView(name, tab->view1(), false);
+    if (refuseUnencodable(tab->view1(), tab->encoding(), false))
+        return false;
+    const SafeSave::SaveResult saved = saveView(name, tab->view1(), tab->encoding(), false);
     if (!saved.ok) {
         showSaveError(name, saved.reason);
         return false;
@@ -291,7 +372,10 @@ bool DocumentFiles::SaveDocument(EditorView *view, bool autosave, bool quiet)
     // Autosave writes the text as it stands: cutting blanks would cut them while typing.
     if (!autosave)
         applySaveRules(tab);
-    const SafeSave::SaveResult r = saveView(name, tab->view1(), backup);
+    // Autosave leaves text the encoding cannot hold to the user's own save, which says why.
+    if (refuseUnencodable(tab->view1(), tab->encoding(), autosave))
+        return false;
+    const SafeSave::SaveResult r = saveView(name, tab->view1(), tab->encoding(), backup);
     if (!r.ok) {
         // Without its backup the save does not go on: the user asked for one.
         if (r.backupFailed)
@@ -314,7 +398,7 @@ void DocumentFiles::forget(DocumentTab *tab)
         m_fileTimes.ForgetFileTime(tab->fileName());
 }
 
-bool DocumentFiles::reloadFromDisk(DocumentTab *tab)
+bool DocumentFiles::reloadFromDisk(DocumentTab *tab, std::optional<Encodings::Encoding> as)
 {
     const QString name = tab->fileName();
     QFile f;
@@ -330,6 +414,7 @@ bool DocumentFiles::reloadFromDisk(DocumentTab *tab)
     ProgramState &st = m_main->state();
     st.setSuppressChangeMark(true);
     bool ok;
+    QString reason;
     if (tab->kind() == DocumentTab::Binary) {
         const QByteArray bytes = f.readAll();
         ok = f.error() == QFileDevice::NoError;
@@ -338,15 +423,12 @@ bool DocumentFiles::reloadFromDisk(DocumentTab *tab)
             tab->setTag(bytes.size());
         }
     } else {
-        const QByteArray eol = v->lineEnd();
-        v->setLineEnd(lineEndBytes(detectLineEnd(f.peek(64 * 1024))));
-        ok = v->loadFrom(f, f.size());
-        if (!ok)
-            v->setLineEnd(eol);
+        reason = readText(tab, f, as);
+        ok = reason.isEmpty();
     }
     st.setSuppressChangeMark(false);
     if (!ok) {
-        showUnableToOpen(name, f.errorString());
+        showUnableToOpen(name, reason.isEmpty() ? f.errorString() : reason);
         return false;
     }
     v->setReadOnly(readOnly);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "app/core/encodings.h"
 #include "app/core/filetimes.h"
 
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class DocumentTab;
+class QFile;
 class DocumentTabs;
 class EditorView;
 class TfrmMain;
@@ -30,7 +34,8 @@ public:
     bool SaveDocumentAs(EditorView *view, bool quiet);
     // Loads the document's file again (the caret stays on its line) and marks it saved;
     // false when the file could not be read, with the document as it was (the reason shown).
-    bool reloadFromDisk(DocumentTab *tab);
+    // The file is read in the encoding given, else in the one its bytes show.
+    bool reloadFromDisk(DocumentTab *tab, std::optional<Encodings::Encoding> as = std::nullopt);
     // Offers to load each open file that another program changed since it was opened or saved.
     void CheckExternalChanges();
     // Saves every modified regular document that no other program changed (the autosave tick).
@@ -45,12 +50,18 @@ public:
     // Writes bytes to name atomically (the old file stays whole on failure, its permissions
     // are kept); a failure is shown and returned.
     static bool writeFile(const QString &name, const QByteArray &bytes);
-    static bool writeFile(const QString &name, const EditorView *view);
+    // The view's text in encoding e; refused (and shown) when e cannot hold all of it.
+    static bool writeFile(const QString &name, const EditorView *view, Encodings::Encoding e);
+    // True, after showing why unless quiet, when e cannot hold the view's text.
+    static bool refuseUnencodable(const EditorView *view, Encodings::Encoding e, bool quiet);
     // Copies name to its backup name through a temporary file; the reason when that failed.
     static QString writeBackup(const QString &name);
 
 private:
     void registerCommands();
+    // Reads the file into the tab's view in the encoding given, else in the one detected, and
+    // records the encoding and the line ends on the tab; the reason when that failed.
+    QString readText(DocumentTab *tab, QFile &f, std::optional<Encodings::Encoding> as);
     // True when the file may be written: unchanged on disk since it was read or last
     // written, or the user agreed to overwrite the other program's change.
     bool mayOverwrite(const QString &name, bool autosave);

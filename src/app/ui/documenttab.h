@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/encodings.h"
+
 #include <QWidget>
 
 class EditorView;
@@ -37,6 +39,12 @@ public:
     qint64 tag() const { return m_tag; }
     void setTag(qint64 t) { m_tag = t; }
 
+    // The encoding the file was read in and is written in, and the line ends it had when read
+    // (or was last converted to).
+    Encodings::Encoding encoding() const { return m_encoding; }
+    void setEncoding(Encodings::Encoding e) { m_encoding = e; }
+    Encodings::LineEnds lineEnds() const { return m_lineEnds; }
+    void setLineEnds(const Encodings::LineEnds &ends) { m_lineEnds = ends; }
     // The modified marker on the captions, kept apart from the file name.
     bool marked() const { return m_marked; }
     void setMarked(bool on) { m_marked = on; }
@@ -72,6 +80,8 @@ private:
     QString m_fileName;
     Kind m_kind;
     qint64 m_tag = 0;
+    Encodings::Encoding m_encoding = Encodings::Encoding::Utf8;
+    Encodings::LineEnds m_lineEnds;
     bool m_marked = false;
     Split m_split = Split::None;
     QSplitter *m_splitter;

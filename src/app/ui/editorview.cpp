@@ -404,6 +404,12 @@ void EditorView::setLineEnd(const QByteArray &eol)
                                            : SB::SC_EOL_LF);
 }
 
+void EditorView::convertLineEnds(const QByteArray &eol)
+{
+    setLineEnd(eol);
+    send(SB::SCI_CONVERTEOLS, send(SB::SCI_GETEOLMODE));
+}
+
 QByteArray EditorView::lineEnd() const
 {
     switch (send(SB::SCI_GETEOLMODE)) {

@@ -62,6 +62,8 @@ public:
     // The line end the document joins lines with ("\n" by default).
     void setLineEnd(const QByteArray &eol);
     QByteArray lineEnd() const;
+    // Every line end of the document becomes eol, as one undoable step, and new lines get it.
+    void convertLineEnds(const QByteArray &eol);
 
     bool isModified() const;
     void setModified(bool modified) override;

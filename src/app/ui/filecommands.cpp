@@ -1,5 +1,6 @@
 #include "filecommands.h"
 
+#include "app/core/encodings.h"
 #include "app/core/filetext.h"
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
@@ -132,7 +133,7 @@ void FileCommands::saveCopyAs()
         QStringLiteral("The copy cannot be saved under the name of a file that is already open"));
     if (name.isEmpty())
         return;
-    DocumentFiles::writeFile(name, tab->view1());
+    DocumentFiles::writeFile(name, tab->view1(), tab->encoding());
 }
 
 void FileCommands::saveSelectionAs()
@@ -155,7 +156,15 @@ void FileCommands::saveSelectionAs()
     QByteArray bytes;
     for (const QString &l : lines)
         bytes += encodeText(l) + v->lineEnd();
-    DocumentFiles::writeFile(name, bytes);
+    // The piece is written in the document's own encoding.
+    const DocumentTab *tab = m_tabs->tabOf(v);
+    const Encodings::Encoding e = tab ? tab->encoding() : Encodings::Encoding::Utf8;
+    const std::string_view text(bytes.constData(), size_t(bytes.size()));
+    if (const auto u = Encodings::findUnencodable(e, text)) {
+        ShowError(Encodings::unencodableMessage(e, *u));
+        return;
+    }
+    DocumentFiles::writeFile(name, Encodings::encode(e, text));
 }
 
 void FileCommands::insertFile()
@@ -179,7 +188,12 @@ void FileCommands::insertFile()
         DocumentFiles::showUnableToOpen(name);
         return;
     }
-    v->insertAtCaret(decodeText(f.readAll()));
+    // The file's text, whatever its encoding, in the document's characters.
+    const QByteArray bytes = f.readAll();
+    const std::string_view raw(bytes.constData(), size_t(bytes.size()));
+    const Encodings::Encoding e = Encodings::detect(
+        raw, Encodings::legacyFrom(settings().stringValue(QStringLiteral("LegacyEncoding"))));
+    v->insertAtCaret(decodeText(Encodings::decode(e, raw)));
     v->selectRange(v->caretColumn(), v->caretLine(), v->caretColumn(), v->caretLine(), false);
 }
 

@@ -13,6 +13,7 @@
 #include "documenthost.h"
 #include "documenttabs.h"
 #include "editorview.h"
+#include "encodingcommands.h"
 #include "favorites.h"
 #include "filecommands.h"
 #include "formsettings.h"
@@ -153,12 +154,35 @@ void TfrmMain::createStatusBar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("Status1"));
     bar->setSizeGripEnabled(true);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 7; ++i) {
         m_panels[i] = new QLabel(bar);
         m_panels[i]->setObjectName(QStringLiteral("Status1Panel%1").arg(i));
         m_panels[i]->setFrameShape(QFrame::NoFrame);
         bar->addWidget(m_panels[i], i == 0 ? 1 : 0);
     }
+    // The encoding and line-end panels open their menus on a click.
+    for (int i : {5, 6}) {
+        m_panels[i]->setAlignment(Qt::AlignCenter);
+        m_panels[i]->setCursor(Qt::PointingHandCursor);
+        m_panels[i]->installEventFilter(this);
+    }
+    m_panels[5]->setToolTip(QStringLiteral("The encoding: click to reopen or save in another"));
+    m_panels[6]->setToolTip(QStringLiteral("The line ends: click to convert them"));
+}
+
+bool TfrmMain::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonRelease && m_encodings &&
+        (o == m_panels[5] || o == m_panels[6])) {
+        // Over the panel: at the foot of the screen the menu moves up by itself.
+        const QPoint at = static_cast<QWidget *>(o)->mapToGlobal(QPoint(0, 0));
+        if (o == m_panels[5])
+            m_encodings->showEncodingMenu(at);
+        else
+            m_encodings->showLineEndMenu(at);
+        return true;
+    }
+    return QMainWindow::eventFilter(o, e);
 }
 
 void TfrmMain::measureStatusPanels()
@@ -166,9 +190,9 @@ void TfrmMain::measureStatusPanels()
     const QFontMetrics fm(font());
     m_panels[0]->setMinimumWidth(120); // the hint panel gives way first
     const char *const samples[] = {" Line 9999999, Col 9999  ", " Lines: 999999999  ", "  OVR  ",
-                                   "Binary file - Read-only "};
+                                   "Binary file - Read-only ",  "  UTF-16 LE BOM  ",   "  Mixed  "};
     // At least as wide as the longest usual text, and wider for a longer one.
-    for (int i = 1; i < 5; ++i)
+    for (int i = 1; i < 7; ++i)
         m_panels[i]->setMinimumWidth(fm.horizontalAdvance(QLatin1String(samples[i - 1])));
 }
 
@@ -209,6 +233,7 @@ void TfrmMain::registerCommands()
     m_documentFiles = new DocumentFiles(this, m_tabs);
     m_tabs->setFiles(m_documentFiles);
     m_files = new FileCommands(this, m_tabs);
+    m_encodings = new EncodingCommands(this, m_tabs, m_documentFiles);
     m_recent = new RecentFiles(this, m_tabs, m_files);
     m_favorites = new TfrmFavorites(this, m_tabs, m_files);
     c.bind(Cmd::actFileFavorites, [this] { m_favorites->run(); });
@@ -227,7 +252,7 @@ void TfrmMain::watchCurrentView(EditorView *view)
 {
     updateActions();
     if (!view) {
-        for (int i : {0, 1, 2, 4})
+        for (int i : {0, 1, 2, 4, 5, 6})
             m_panels[i]->clear();
         return;
     }
@@ -270,6 +295,16 @@ void TfrmMain::UpdateStatusBar()
     m_panels[4]->setText(
         (tab->kind() == DocumentTab::Binary ? QStringLiteral("Binary file -") : QString()) +
         (tab->view1()->isReadOnly() ? QStringLiteral(" Read-only") : QString()));
+    // A binary view has neither: it shows bytes.
+    if (tab->kind() == DocumentTab::Binary) {
+        m_panels[5]->clear();
+        m_panels[6]->clear();
+        return;
+    }
+    m_panels[5]->setText(Encodings::name(tab->encoding()));
+    m_panels[6]->setText(tab->lineEnds().mixed
+                             ? QStringLiteral("Mixed")
+                             : Encodings::lineEndName(detectLineEnd(tab->view1()->lineEnd())));
 }
 
 void TfrmMain::updateActions()
@@ -304,6 +339,8 @@ void TfrmMain::updateActions()
     const bool deletable = tab->kind() == DocumentTab::Regular && !readOnly;
     c.setEnabled(Cmd::actFileDelete, deletable);
     c.setEnabled(Cmd::actFileReload, deletable);
+    c.setEnabled(Cmd::actFileReopenWithEncoding, tab->kind() == DocumentTab::Regular);
+    c.setEnabled(Cmd::actFileSaveWithEncoding, !binary && !readOnly);
     for (Cmd id : {Cmd::actConvertToHTML, Cmd::actFileExportToPDF, Cmd::actFileExportToRTF})
         c.setEnabled(id, !binary);
     const QString ext = QFileInfo(tab->fileName()).suffix().toUpper();

@@ -15,6 +15,7 @@ class DocumentFiles;
 class DocumentHost;
 class DocumentTabs;
 class EditorView;
+class EncodingCommands;
 class FileCommands;
 class RecentFiles;
 class TfrmFavorites;
@@ -86,8 +87,9 @@ public:
     void updateActions();
     void UpdateStatusBar();
 
-    // Status bar panels 0 to 4.
+    // Status bar panels 0 to 6; 5 shows the document's encoding, 6 its line ends.
     QLabel *statusPanel(int i) const { return m_panels[i]; }
+    EncodingCommands *encodingCommands() const { return m_encodings; }
     // Panel 0 shows a command hint by the hint rule.
     void showHint(const QString &hint);
 
@@ -117,6 +119,7 @@ signals:
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
@@ -155,6 +158,7 @@ private:
     DocumentTabs *m_tabs = nullptr;
     DocumentFiles *m_documentFiles = nullptr;
     FileCommands *m_files = nullptr;
+    EncodingCommands *m_encodings = nullptr;
     RecentFiles *m_recent = nullptr;
     TfrmFavorites *m_favorites = nullptr;
     QStringList m_arguments;
@@ -169,7 +173,7 @@ private:
     QFrame *m_clipPanel = nullptr;
     QTabWidget *m_page1 = nullptr;
     QListView *m_lstOutput = nullptr;
-    QLabel *m_panels[5] = {};
+    QLabel *m_panels[7] = {};
     QTimer *m_autosaveTimer = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     QMenu *m_popTray = nullptr;

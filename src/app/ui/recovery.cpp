@@ -153,6 +153,7 @@ void RecoveryWriter::write(DocumentTab *doc)
     r.diskModifiedMs = it->diskModifiedMs;
     r.diskSize = it->diskSize;
     r.bytes = view->bytes();
+    r.encoding = Encodings::name(doc->encoding());
     it->dirty = false;
     it->onDisk = true;
     const QString path = pathOf(*it);
@@ -185,6 +186,9 @@ void RecoveryWriter::recover(const Record &r)
             return;
         doc = m_ws.currentDocument();
     }
+    // The text is kept as the editor holds it; the encoding is what the next save writes.
+    if (const std::optional<Encodings::Encoding> e = Encodings::fromName(r.encoding))
+        doc->setEncoding(*e);
     EditorView *view = doc->view1();
     view->replaceBytes(0, view->characters().size(),
                        std::string_view(r.bytes.constData(), size_t(r.bytes.size())));

@@ -1,8 +1,10 @@
 #include "search/core/infiles.h"
 
+#include "app/core/filetext.h"
 #include "app/core/fspath.h"
 #include "app/core/safesave.h"
 #include "app/core/textcodec.h"
+#include "grep/bytescan.h"
 #include "grep/filesearch.h"
 #include "grep/matcher.h"
 #include "grep/treewalk.h"
@@ -557,20 +559,60 @@ FindPatterns compileFindPatterns(const QString &text, const SearchOptions &optio
 }
 
 // Searches files for Find In Files, on one thread, with its own copies of the patterns.
+// The whole file named in the folder dirFd, and its identity when it was opened. False for
+// what is no readable regular file (a FIFO or device is refused without blocking).
+bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdentity &identity);
+
+// The binary-file rule, for text in any encoding: UTF-16 is judged by its units.
+bool isTextFileData(Encodings::Encoding e, std::string_view bytes)
+{
+    if (Encodings::isUtf16(e))
+        return FileText::isTextBlock(
+            QByteArray::fromRawData(bytes.data(), qsizetype(std::min<size_t>(bytes.size(), 2000))));
+    return Grep::isTextData(bytes.data(), bytes.size());
+}
+
+// Each line of text holding a match, as file mode finds them in a file: onLine(number, line)
+// returns false to stop.
+template <typename OnLine>
+void searchText(Grep::Matcher &matcher, std::string_view text, OnLine onLine)
+{
+    const char *b = text.data();
+    const size_t n = text.size();
+    size_t pos = 0, countPos = 0;
+    uint64_t lineNo = 1;
+    while (pos < n) {
+        Grep::LineHit hit;
+        if (!matcher.findLine(b, pos, n, hit))
+            return;
+        lineNo += Grep::countLineBreaks(b + countPos, b + hit.lineStart);
+        countPos = hit.lineStart;
+        if (!onLine(lineNo, std::string_view(b + hit.lineStart, hit.lineEnd - hit.lineStart)))
+            return;
+        pos = hit.nextLine > pos ? hit.nextLine : n;
+    }
+}
+
 class FindWorker
 {
 public:
     using Result = FileHits;
 
-    FindWorker(const FindPatterns &p, InFilesControl &control)
+    FindWorker(const FindPatterns &p, InFilesControl &control, Encodings::Encoding legacy)
         : m_matcher(p.matcher->clone()), m_check(p.check ? p.check->clone() : nullptr),
-          m_searcher(m_matcher.get(), searchOptions()), m_control(control)
+          m_searcher(m_matcher.get(), searchOptions()), m_control(control), m_legacy(legacy)
     {
     }
 
     bool process(int dirFd, const std::string &name, const std::string &path, FileHits &out)
     {
         m_control.fileStarted(path);
+        const std::optional<Encodings::Encoding> e =
+            fileEncodingAt(dirFd, name, m_legacy, &m_probe);
+        if (!e)
+            return true; // cannot be read: passed over
+        if (*e != Encodings::Encoding::Utf8)
+            return processDecoded(dirFd, name, path, *e, out);
         if (!m_searcher.open(dirFd, name))
             return true; // cannot be read: passed over
         Grep::LineResult r;
@@ -607,6 +649,44 @@ public:
     }
 
 private:
+    // A file in another encoding than UTF-8 is searched whole, as the text its encoding gives.
+    bool processDecoded(int dirFd, const std::string &name, const std::string &path,
+                        Encodings::Encoding e, FileHits &out)
+    {
+        FileIdentity identity;
+        if (!readWhole(dirFd, name, m_raw, identity) || !isTextFileData(e, m_raw))
+            return true;
+        const QByteArray text = Encodings::decode(e, m_raw);
+        m_raw.clear();
+        int hits = 0;
+        int file = ResultLines::NoFile;
+        bool stopped = false;
+        searchText(*m_matcher, std::string_view(text.constData(), size_t(text.size())),
+                   [&](uint64_t number, std::string_view line) {
+                       if (m_control.cancelled()) {
+                           stopped = true;
+                           return false;
+                       }
+                       if (m_check && !endsInCheck(line))
+                           return true;
+                       if (file == ResultLines::NoFile)
+                           file = out.lines.addFile(pathText(path));
+                       ++hits;
+                       out.lines.append(findFilesEntry(path, number, line), file,
+                                        int(std::min<uint64_t>(number, INT32_MAX)));
+                       return true;
+                   });
+        if (stopped)
+            return false;
+        if (hits > 0) {
+            m_control.addHits(hits);
+            out.lines.append(findFilesFooter(hits, pathText(path)));
+            out.lines.append(std::string_view());
+        }
+        out.hits = hits;
+        return true;
+    }
+
     static Grep::FileSearchOptions searchOptions()
     {
         Grep::FileSearchOptions o;
@@ -635,7 +715,10 @@ private:
     std::unique_ptr<Grep::Matcher> m_check;
     Grep::FileSearcher m_searcher;
     InFilesControl &m_control;
+    const Encodings::Encoding m_legacy;
     std::string m_scratch;
+    std::string m_raw;
+    std::string m_probe; // the encoding check's read buffer
 };
 
 } // namespace
@@ -657,7 +740,8 @@ FindFilesTotals runFindInFiles(const FindFilesRequest &request, InFilesControl &
     if (patterns.matcher) {
         bool stopped = false;
         OrderedRun<FindWorker> run(
-            request.scope.threads, [&] { return std::make_unique<FindWorker>(patterns, control); },
+            request.scope.threads,
+            [&] { return std::make_unique<FindWorker>(patterns, control, request.scope.legacy); },
             control,
             [&](FileHits &hits, bool complete) {
                 if (stopped || !complete) {
@@ -734,8 +818,6 @@ bool mayRewrite(const QString &path)
 
 namespace {
 
-// The whole file named in the folder dirFd, and its identity when it was opened. False for
-// what is no readable regular file (a FIFO or device is refused without blocking).
 bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdentity &identity)
 {
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -778,7 +860,8 @@ public:
 
     ReplaceWorker(const ReplaceFilesRequest &request, InFilesControl &control)
         : m_search(compileSearch(request.findText, request.options)),
-          m_with(encodeText(request.replaceText)), m_open(request.openFiles), m_control(control)
+          m_with(encodeText(request.replaceText)), m_open(request.openFiles), m_control(control),
+          m_legacy(request.scope.legacy)
     {
     }
 
@@ -796,14 +879,34 @@ public:
             return true;
         }
         FileIdentity identity;
-        if (!readWhole(dirFd, name, m_text, identity) ||
-            !Grep::isTextData(m_text.data(), m_text.size()))
+        if (!readWhole(dirFd, name, m_text, identity))
             return true;
+        const std::string_view raw(m_text);
+        const Encodings::Encoding e = Encodings::detect(raw, m_legacy);
+        if (!isTextFileData(e, raw))
+            return true;
+        // The replacement works on the characters the file's encoding gives; the file is
+        // written back in that encoding, with its own line ends, which the text keeps.
+        QByteArray decoded;
+        if (e != Encodings::Encoding::Utf8)
+            decoded = Encodings::decode(e, raw);
+        const std::string_view text =
+            e == Encodings::Encoding::Utf8
+                ? raw
+                : std::string_view(decoded.constData(), size_t(decoded.size()));
         int count = 0;
-        const std::string bytes = replacedBytes(m_search, m_text, view(m_with), &count);
+        std::string bytes = replacedBytes(m_search, text, view(m_with), &count);
         if (count == 0)
             return true;
         out.count = count;
+        if (e != Encodings::Encoding::Utf8) {
+            if (const auto u = Encodings::findUnencodable(e, bytes)) {
+                failed(out, Encodings::unencodableMessage(e, *u));
+                return true;
+            }
+            const QByteArray encoded = Encodings::encode(e, bytes);
+            bytes.assign(encoded.constData(), size_t(encoded.size()));
+        }
         write(out, identity, bytes);
         m_control.addHits(count);
         return true;
@@ -836,6 +939,7 @@ private:
     const QByteArray m_with;
     const std::vector<FileKey> &m_open;
     InFilesControl &m_control;
+    const Encodings::Encoding m_legacy;
     std::string m_text;
 };
 
@@ -862,4 +966,69 @@ ReplaceFilesTotals runReplaceInFiles(const ReplaceFilesRequest &request, InFiles
     }
     totals.cancelled = control.cancelled();
     return totals;
+}
+
+std::optional<Encodings::Encoding> fileEncodingAt(int dirFd, const std::string &name,
+                                                  Encodings::Encoding legacy, std::string *scratch)
+{
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    constexpr size_t Block = 256 * 1024;
+    std::string own;
+    std::string &buf = scratch ? *scratch : own;
+    if (buf.size() < Block + 4)
+        buf.resize(Block + 4);
+    size_t held = 0; // a sequence cut by the end of the last block, moved to the front
+    bool first = true;
+    std::optional<Encodings::Encoding> result = Encodings::Encoding::Utf8;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf.data() + held, Block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result = std::nullopt;
+            break;
+        }
+        const std::string_view s(buf.data(), held + size_t(n));
+        if (first) {
+            first = false;
+            // The BOM decides (UTF-16 only for a whole number of units).
+            const std::string_view head = s.substr(0, 3);
+            const bool even = st.st_size % 2 == 0;
+            if (head.starts_with("\xEF\xBB\xBF")) {
+                result = Encodings::Encoding::Utf8Bom;
+                break;
+            }
+            if (even && head.starts_with("\xFF\xFE")) {
+                result = Encodings::Encoding::Utf16LE;
+                break;
+            }
+            if (even && head.starts_with("\xFE\xFF")) {
+                result = Encodings::Encoding::Utf16BE;
+                break;
+            }
+        }
+        const size_t valid = Encodings::validUtf8Prefix(s);
+        if (valid < s.size()) {
+            const size_t rest = s.size() - valid;
+            if (n == 0 || rest > 3) {
+                result = legacy;
+                break;
+            }
+            std::memmove(buf.data(), buf.data() + valid, rest);
+            held = rest;
+        } else {
+            held = 0;
+        }
+        if (n == 0)
+            break;
+    }
+    ::close(fd);
+    return result;
 }

@@ -5,6 +5,7 @@
 // engine's file mode on several threads (results stay in the walk's order), the lines of the
 // result list, and the replacement in one file's bytes.
 
+#include "app/core/encodings.h"
 #include "search/core/searchoptions.h"
 #include "search/core/textsearch.h"
 
@@ -138,7 +139,17 @@ struct InFilesScope
     QString filesText; // the text of cboFiles
     bool subdirs = false;
     int threads = 0; // files searched at a time; 0: one per core, at most 8
+    // A file's BOM gives its encoding; otherwise it is UTF-8, or this for one that is not.
+    Encodings::Encoding legacy = Encodings::Encoding::Windows1252;
 };
+
+// How the in-files commands read a file: its encoding, decided by its BOM, else UTF-8 when all
+// of it is valid UTF-8, else legacy. Read in blocks; stops at the first byte that is not UTF-8.
+// Empty when the file cannot be read. scratch, when given, is the read buffer, kept from one
+// call to the next.
+std::optional<Encodings::Encoding> fileEncodingAt(int dirFd, const std::string &name,
+                                                  Encodings::Encoding legacy,
+                                                  std::string *scratch = nullptr);
 
 struct FindFilesRequest
 {

@@ -1,4 +1,5 @@
 #include "replacefilesdialog.h"
+#include "app/core/settingsstore.h"
 #include "app/ui/formsettings.h"
 
 #include "findfilesdialog.h"
@@ -225,6 +226,8 @@ ReplaceFilesRequest TfrmReplaceFiles::request() const
         SearchDirectoryOf(cboDir->currentText(), FsPath::currentPath(), QDir::homePath());
     r.scope.filesText = cboFiles->currentText();
     r.scope.subdirs = chkSubdirs->isChecked();
+    r.scope.legacy = Encodings::legacyFrom(
+        SettingsStore::instance().stringValue(QStringLiteral("LegacyEncoding")));
     return r;
 }
 

@@ -1,0 +1,235 @@
+#include "app/core/settingsstore.h"
+#include "app/ui/documenttab.h"
+#include "app/ui/encodingcommands.h"
+#include "iconvbytes.h"
+#include "windowtest.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+
+using Encodings::Encoding;
+
+static std::string_view view(const QByteArray &b)
+{
+    return std::string_view(b.constData(), size_t(b.size()));
+}
+
+// Files in every encoding through the real window: what the view and the status bar show,
+// saving unedited and edited, the encoding and line-end panels and their menus, the refusal of
+// characters an encoding cannot hold.
+class TestFileEncodings : public VellumoTest::WindowTest
+{
+    Q_OBJECT
+
+    QString panel(int i) { return m_w->statusPanel(i)->text(); }
+    QString open(const QString &name, const QByteArray &bytes)
+    {
+        const QString file = m_dir->write(name, bytes);
+        return tabs().OpenDocument(file, false, false) ? file : QString();
+    }
+    void trigger(const char *name) { m_w->action(QLatin1String(name))->trigger(); }
+    // An action of one of the panels' menus, by its text.
+    QAction *menuAction(const char *menu, const QString &text)
+    {
+        for (QAction *a : m_w->findChild<QMenu *>(QLatin1String(menu))->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        startWindow();
+        SettingsStore::instance().setLegacyEncoding(QString());
+    }
+    void cleanup() { stopWindow(); }
+
+    void fileTable_data()
+    {
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<QByteArray>("eol");
+        QTest::addColumn<bool>("finalBreak");
+        for (const Encoding e : Encodings::all())
+            for (const char *eol : {"\n", "\r\n", "\r"})
+                for (const bool fin : {false, true})
+                    QTest::addRow("%s %s%s", qPrintable(Encodings::name(e)),
+                                  eol[1]           ? "CRLF"
+                                  : eol[0] == '\n' ? "LF"
+                                                   : "CR",
+                                  fin ? " final" : "")
+                        << e << QByteArray(eol) << fin;
+    }
+    void fileTable()
+    {
+        QFETCH(Encoding, encoding);
+        QFETCH(QByteArray, eol);
+        QFETCH(bool, finalBreak);
+        const bool cyrillic = encoding == Encoding::Koi8R || encoding == Encoding::Windows1251;
+        const QByteArray word =
+            cyrillic ? "\xd0\xb6\xd1\x91\xd0\xbb\xd1\x82\xd1\x8b\xd0\xb9" : "caf\xc3\xa9";
+        QByteArray text = word + eol + "second" + eol + "third " + word;
+        if (finalBreak)
+            text += eol;
+        if (Encodings::isEightBit(encoding))
+            SettingsStore::instance().setLegacyEncoding(Encodings::name(encoding));
+        const QByteArray bytes = iconvBytes(encoding, text);
+        const QString file = open(QStringLiteral("table.txt"), bytes);
+        QVERIFY(!file.isEmpty());
+        DocumentTab *tab = tabs().CurrentTab();
+        EditorView *v = tab->view1();
+        QCOMPARE(v->line(0), QString::fromUtf8(word));
+        QCOMPARE(v->line(2), QStringLiteral("third ") + QString::fromUtf8(word));
+        QCOMPARE(panel(5), Encodings::name(encoding));
+        QCOMPARE(panel(6), Encodings::lineEndName(detectLineEnd(eol)));
+
+        trigger("actFileSave");
+        QCOMPARE(VellumoTest::Workspace::read(file), bytes);
+
+        v->caretToEnd();
+        v->insertAtCaret(QStringLiteral("\nadded ") + QString::fromUtf8(word));
+        trigger("actFileSave");
+        QVERIFY(!v->isModified());
+        QCOMPARE(VellumoTest::Workspace::read(file),
+                 iconvBytes(encoding, text + eol + "added " + word));
+    }
+
+    // Every byte above the controls, the five Windows-1252 leaves undefined among them.
+    void everyWindows1252ByteSavesBack()
+    {
+        QByteArray bytes;
+        for (int b = 0x20; b < 256; ++b)
+            bytes.append(char(b));
+        bytes.append("\r\n\x81\x8d\x8f\x90\x9d\r\n");
+        const QString file = open(QStringLiteral("all.txt"), bytes);
+        QCOMPARE(panel(5), QStringLiteral("Windows-1252"));
+        QCOMPARE(panel(6), QStringLiteral("CR LF"));
+        EditorView *v = tabs().CurrentView();
+        QCOMPARE(v->line(1), QString::fromUtf16(u"\u0081\u008d\u008f\u0090\u009d"));
+        QCOMPARE(v->line(0).mid(0x80 - 0x20, 2), QString::fromUtf16(u"\u20ac\u0081"));
+        trigger("actFileSave");
+        QCOMPARE(VellumoTest::Workspace::read(file), bytes);
+    }
+
+    void cafeInWindows1252ShowsAsCafe()
+    {
+        open(QStringLiteral("cafe.txt"), "caf\xe9\r\n");
+        QCOMPARE(tabs().CurrentView()->line(0), QString::fromUtf8("caf\xc3\xa9"));
+        QCOMPARE(panel(5), QStringLiteral("Windows-1252"));
+        QCOMPARE(panel(6), QStringLiteral("CR LF"));
+    }
+
+    void characterLatin1CannotHoldIsRefused()
+    {
+        SettingsStore::instance().setLegacyEncoding(QStringLiteral("ISO-8859-1"));
+        const QByteArray bytes("caf\xe9\nsecond\n");
+        const QString file = open(QStringLiteral("latin.txt"), bytes);
+        QCOMPARE(panel(5), QStringLiteral("ISO-8859-1"));
+        EditorView *v = tabs().CurrentView();
+        v->setCaret(1, 6);
+        v->insertAtCaret(QString::fromUtf8(" 5 \xe2\x82\xac"));
+        m_prompts->answer(QMessageBox::Ok);
+        trigger("actFileSave");
+        QCOMPARE(m_prompts->messages(),
+                 QStringList{QString::fromUtf8(
+                     "The character \"\xe2\x82\xac\" (U+20AC) on line 2 cannot be written in "
+                     "ISO-8859-1. The file was not saved.")});
+        QCOMPARE(VellumoTest::Workspace::read(file), bytes);
+        QVERIFY(v->isModified());
+    }
+
+    // The panel's menu: the next save writes the encoding chosen, the panel shows it at once.
+    void saveWithEncodingFromThePanel()
+    {
+        const QString file = open(QStringLiteral("to16.txt"), "caf\xc3\xa9\n");
+        QCOMPARE(panel(5), QStringLiteral("UTF-8"));
+        QAction *a = menuAction("popSaveWithEncoding", QStringLiteral("UTF-16 BE BOM"));
+        QVERIFY(a);
+        a->trigger();
+        QCOMPARE(panel(5), QStringLiteral("UTF-16 BE BOM"));
+        QVERIFY(tabs().CurrentView()->isModified());
+        trigger("actFileSave");
+        QCOMPARE(VellumoTest::Workspace::read(file), QByteArray("\xfe\xff\0c\0a\0f\0\xe9\0\n", 12));
+    }
+
+    // Reopen With Encoding from the File menu: a modified document asks first; No keeps it.
+    void reopenWithEncodingAsksAndReads()
+    {
+        const QByteArray koi8 = iconvBytes(Encoding::Koi8R, "\xd0\xb6\xd1\x91\xd0\xbb!\n");
+        open(QStringLiteral("koi8.txt"), koi8);
+        EditorView *v = tabs().CurrentView();
+        QCOMPARE(panel(5), QStringLiteral("Windows-1252"));
+        v->insertAtCaret(QStringLiteral("x"));
+        const auto choose = [](const QString &name) {
+            return [name](QDialog *dlg) {
+                auto *list = dlg->findChild<QListWidget *>(QStringLiteral("lstEncodings"));
+                list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
+                return int(QDialog::Accepted);
+            };
+        };
+        m_prompts->answerDialog(choose(QStringLiteral("KOI8-R")));
+        m_prompts->answer(QMessageBox::No);
+        trigger("actFileReopenWithEncoding");
+        QCOMPARE(panel(5), QStringLiteral("Windows-1252"));
+        QVERIFY(v->isModified());
+        m_prompts->answerDialog(choose(QStringLiteral("KOI8-R")));
+        m_prompts->answer(QMessageBox::Yes);
+        trigger("actFileReopenWithEncoding");
+        QCOMPARE(panel(5), QStringLiteral("KOI8-R"));
+        QCOMPARE(v->line(0), QString::fromUtf8("\xd0\xb6\xd1\x91\xd0\xbb!"));
+        QVERIFY(!v->isModified());
+        // UTF-16 needs whole units: five bytes are none.
+        m_prompts->answerDialog(choose(QStringLiteral("UTF-16 LE BOM")));
+        m_prompts->answer(QMessageBox::Ok);
+        trigger("actFileReopenWithEncoding");
+        QCOMPARE(m_prompts->messages().size(), 3); // two questions, then the refusal
+        QVERIFY(m_prompts->messages().last().contains(QStringLiteral("odd")));
+        QCOMPARE(panel(5), QStringLiteral("KOI8-R"));
+    }
+
+    void lineEndPanelConvertsInOneStep()
+    {
+        const QString file = open(QStringLiteral("mixed.txt"), "a\nb\r\nc\rd");
+        QCOMPARE(panel(6), QStringLiteral("Mixed"));
+        QAction *a = menuAction("popLineEnds", QStringLiteral("CR LF"));
+        QVERIFY(a);
+        a->trigger();
+        QCOMPARE(panel(6), QStringLiteral("CR LF"));
+        EditorView *v = tabs().CurrentView();
+        v->caretToEnd();
+        v->insertAtCaret(QStringLiteral("\ne"));
+        trigger("actFileSave");
+        QCOMPARE(VellumoTest::Workspace::read(file), QByteArray("a\r\nb\r\nc\r\nd\r\ne"));
+        v->undoEdit();
+        v->undoEdit();
+        QCOMPARE(v->bytes(), QByteArray("a\nb\r\nc\rd"));
+    }
+
+    // A new document takes the charset of the .editorconfig above the name it is saved under.
+    void editorConfigCharsetForANewFile()
+    {
+        m_dir->write(QStringLiteral(".editorconfig"), "root = true\n[*.txt]\ncharset = latin1\n");
+        trigger("actFileNew");
+        tabs().CurrentView()->insertAtCaret(QString::fromUtf8("caf\xc3\xa9"));
+        const QString name = m_dir->path(QStringLiteral("new.txt"));
+        m_prompts->answerFiles({name});
+        trigger("actFileSave");
+        QCOMPARE(VellumoTest::Workspace::read(name), QByteArray("caf\xe9"));
+        QCOMPARE(panel(5), QStringLiteral("ISO-8859-1"));
+    }
+
+    // UTF-16 holds zero bytes: it is text all the same.
+    void utf16IsNoBinaryFile()
+    {
+        open(QStringLiteral("u16.txt"), iconvBytes(Encoding::Utf16LE, "line\n"));
+        QCOMPARE(tabs().CurrentTab()->kind(), DocumentTab::Regular);
+        QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("line"));
+        QVERIFY(!Encodings::findUnencodable(Encoding::Utf16LE, view("x")));
+    }
+};
+
+QTEST_MAIN(TestFileEncodings)
+#include "tst_fileencodings.moc"
