@@ -4,6 +4,7 @@
 
 #include <Qsci/qscilexercpp.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -151,6 +152,40 @@ private slots:
         press(&v, Qt::Key_Backspace);
         QCOMPARE(first.count(), 2);
         QCOMPARE(text(v), QStringLiteral("aXc|dXf|gXi"));
+    }
+
+    // A key typed at a single caret is told to the views once as well, and never as the
+    // control's insertion notice: its accessibility layer answers that by counting every
+    // character before the caret (70 ms a key near the end of a 100,000-line file). Nor does
+    // a view get the control's accessible while no assistive technology listens.
+    void aKeyAtOneCaretSkipsTheControlsCharacterCount()
+    {
+        QVERIFY(!QAccessible::isActive());
+        EditorView v, second;
+        v.loadBytes("abc\ndef\n");
+        second.attachDocumentOf(&v);
+        v.setCaret(1, 1);
+        int insertions = 0;
+        connect(&v, &QsciScintillaBase::SCN_MODIFIED, this, [&insertions](int, int type) {
+            if (type & (SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT))
+                ++insertions;
+        });
+        QSignalSpy changed(&v, &EditorView::textChanged);
+        QSignalSpy otherChanged(&second, &EditorView::textChanged);
+        QSignalSpy lines(&v, &EditorView::linesChanged);
+        type(&v, QStringLiteral("X"));
+        press(&v, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        press(&v, Qt::Key_Backspace);
+        QCOMPARE(insertions, 0);
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(otherChanged.count(), 3);
+        QCOMPARE(lines.count(), 2);
+        QCOMPARE(second.line(1), QStringLiteral("dXef"));
+        v.undo();
+        QCOMPARE(text(v), QStringLiteral("abc|dX|ef|"));
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&v);
+        QVERIFY(a);
+        QVERIFY(!a->textInterface());
     }
 
     void pasteGoesToEveryCaret()

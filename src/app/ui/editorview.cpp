@@ -5,6 +5,7 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -37,8 +38,24 @@ static QPixmap bookmarkImage(int n)
     return pm;
 }
 
+// The control's own accessible counts the characters from the start of the document to the
+// caret whenever the view updates (once a key near the end of a large file), and Qt makes one
+// for every widget an event is reported for, listened to or not. Without an assistive
+// technology listening, a view gets a plain accessible; with one, the control's own.
+static QAccessibleInterface *plainViewAccessible(const QString &, QObject *object)
+{
+    if (QAccessible::isActive())
+        return nullptr;
+    if (auto *view = qobject_cast<EditorView *>(object))
+        return new QAccessibleWidget(view, QAccessible::EditableText);
+    return nullptr;
+}
+
 EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
 {
+    // After the control's factory, so that this one is asked first.
+    static const bool plainAccessible = (QAccessible::installFactory(&plainViewAccessible), true);
+    Q_UNUSED(plainAccessible);
     send(SB::SCI_SETCODEPAGE, SB::SC_CP_UTF8);
     QFont mono(QStringLiteral("Courier New"), 10);
     mono.setStyleHint(QFont::TypeWriter);

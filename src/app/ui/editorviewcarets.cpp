@@ -144,8 +144,13 @@ void EditorView::editAtEveryCaret(const std::function<void()> &edit)
     QList<long> masks;
     for (EditorView *v : std::as_const(views)) {
         masks.append(v->send(SB::SCI_GETMODEVENTMASK));
+        // This view keeps hearing of fold changes, so that the control still opens a folded
+        // block whose header an edit removes. (A mask bit of the kind of a change, not of its
+        // source: an insertion is told with the user's flag, which must stay out.)
         v->send(SB::SCI_SETMODEVENTMASK,
-                v == this ? SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE : 0);
+                v == this
+                    ? SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE | SB::SC_MOD_CHANGEFOLD
+                    : 0);
     }
     const int lines = lineCount();
     m_comingChanges = 0;

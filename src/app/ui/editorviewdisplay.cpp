@@ -6,6 +6,7 @@
 
 #include <Qsci/qscilexer.h>
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -221,7 +222,12 @@ void EditorView::keyPressEvent(QKeyEvent *e)
     const bool typing = printable && !(e->modifiers() & Qt::ControlModifier);
     if (typing && !m_overwriteBlocks && !send(SB::SCI_GETSELECTIONEMPTY) && !isBlockSelection())
         collapseSelections();
-    if (hasExtraCarets()) {
+    // The control's accessibility layer counts the characters from the start of the document
+    // at every insertion and deletion, whether or not anything listens: typing near the end of
+    // a 100,000-line file cost 70 ms a key, and it grows with the file. Unless an assistive
+    // technology is listening, a key's edit goes the way an edit at every caret does, which
+    // tells the views once that the text changed.
+    if (hasExtraCarets() || !QAccessible::isActive()) {
         editAtEveryCaret([this, e] { QsciScintilla::keyPressEvent(e); });
         return;
     }
