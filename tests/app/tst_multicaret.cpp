@@ -183,6 +183,11 @@ private slots:
         QCOMPARE(second.line(1), QStringLiteral("dXef"));
         v.undo();
         QCOMPARE(text(v), QStringLiteral("abc|dX|ef|"));
+        v.setCaret(0, 3);
+        type(&v, QStringLiteral("word"));
+        QCOMPARE(text(v), QStringLiteral("abcword|dX|ef|"));
+        v.undo();
+        QCOMPARE(text(v), QStringLiteral("abc|dX|ef|"));
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&v);
         QVERIFY(a);
         QVERIFY(!a->textInterface());
