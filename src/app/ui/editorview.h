@@ -36,6 +36,8 @@ public:
     // Document.
     int lineCount() const;
     QString line(int i) const; // an index past the end gives an empty string
+    // The first maxChars UTF-16 units of line i at most, read without the rest of the line.
+    QString lineHead(int i, int maxChars) const;
     void setLine(int i, const QString &text);
     void addLine(const QString &text);
     void insertLine(int i, const QString &text);
@@ -68,7 +70,8 @@ public:
     bool isReadOnly() const;
     void setReadOnly(bool readOnly) override;
 
-    // Caret.
+    // Caret. Columns count characters from the line's start; a column near the last one
+    // asked for is counted from there, so caret moves along a long line stay cheap.
     int caretLine() const;
     int caretColumn() const;
     void setCaretLine(int line);
@@ -245,5 +248,14 @@ private:
     void applyWrapColumn();
     void applyBackground();
     void markUrls();
+    void styleNeeded(int position);
+    void textModified(int position, int type);
     int m_scrollColumns = 1000;
+    // The last column counted (see columnOf): the start of its line, its position and column.
+    struct ColumnCount
+    {
+        long lineStart = -1, pos = -1;
+        int column = 0;
+    };
+    mutable ColumnCount m_lastColumn;
 };
