@@ -97,7 +97,7 @@ int main(int argc, char **argv)
     }
     XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
     XSync(dpy, False);
-    constexpr double Limit = 300;
+    constexpr double Limit = 120;
     const auto t0 = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
