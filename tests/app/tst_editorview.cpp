@@ -119,6 +119,67 @@ private slots:
         QCOMPARE(v.bytes(), bytes);
     }
 
+    void lineHeadsAreTheLinesFirstCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("maxChars");
+        QTest::addColumn<int>("expected");
+        const QByteArray accents = QByteArray(40, 'a') + QByteArray("\xc3\xa9").repeated(20);
+        QTest::newRow("short line whole") << QByteArray("abc\nlonger line") << 0 << 10 << 3;
+        QTest::newRow("cut at the count") << QByteArray("abc\nlonger line") << 1 << 6 << 6;
+        QTest::newRow("two-byte characters")
+            << QByteArray("\xc3\xa9").repeated(30) << 0 << 25 << 25;
+        QTest::newRow("cut inside a character") << accents << 0 << 41 << 41;
+        QTest::newRow("four-byte characters")
+            << QByteArray("\xf0\x9f\x98\x80").repeated(9) << 0 << 5 << 5; // counted in UTF-16 units
+        QTest::newRow("bad bytes") << QByteArray("\xff\xfe\xfd\xfc") << 0 << 3 << 3;
+        QTest::newRow("empty last line") << QByteArray("abc\n") << 1 << 1 << 0;
+        QTest::newRow("past the end") << QByteArray("abc") << 4 << 5 << 0;
+    }
+
+    void lineHeadsAreTheLinesFirstCharacters()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        QFETCH(int, maxChars);
+        QFETCH(int, expected);
+        EditorView v;
+        v.loadBytes(bytes);
+        const QString head = v.lineHead(line, maxChars);
+        QCOMPARE(head.size(), expected);
+        QCOMPARE(head, v.line(line).left(head.size()));
+    }
+
+    // Without a lexer a long line is styled in runs of words and of spaces, in two styles that
+    // look the same, so the control measures each word once; short lines stay one run.
+    void longLinesAreStyledInRunsThatLookTheSame()
+    {
+        EditorView v;
+        QByteArray longLine;
+        while (longLine.size() < 5000)
+            longLine += "word  other\t";
+        v.loadBytes("short line here\n" + longLine + "\nend");
+        v.SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+        auto styleAt = [&v](long pos) {
+            return int(v.SendScintilla(SB::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)));
+        };
+        for (long pos = 0; pos < 16; ++pos)
+            QCOMPARE(styleAt(pos), 0);
+        const long start = v.SendScintilla(SB::SCI_POSITIONFROMLINE, 1);
+        // "word  other\t": word, spaces, word, tab, then again.
+        const int runs[] = {0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0};
+        for (long i = 0; i < long(std::size(runs)); ++i)
+            QVERIFY2(styleAt(start + i) == runs[i], qPrintable(QString::number(i)));
+        for (const unsigned msg : {SB::SCI_STYLEGETFORE, SB::SCI_STYLEGETBACK, SB::SCI_STYLEGETSIZE,
+                                   SB::SCI_STYLEGETBOLD, SB::SCI_STYLEGETITALIC})
+            QCOMPARE(v.SendScintilla(msg, 1UL), v.SendScintilla(msg, 0UL));
+        char font0[64] = {}, font1[64] = {};
+        v.SendScintilla(SB::SCI_STYLEGETFONT, 0UL, font0);
+        v.SendScintilla(SB::SCI_STYLEGETFONT, 1UL, font1);
+        QCOMPARE(QByteArray(font1), QByteArray(font0));
+    }
+
     void wholeTextAndLineOperations()
     {
         EditorView v;
@@ -151,6 +212,70 @@ private slots:
         QCOMPARE(v.caretLine(), 0);
         v.caretToEnd();
         QCOMPARE(v.caretLine(), 1);
+    }
+
+    // Columns are counted on from the last one asked for: edits before it, after it and
+    // through it, undone and redone, in both views of a document, never leave a stale count.
+    void caretColumnsStayRightOnLongLines_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("typed before the caret") << "before";
+        QTest::newRow("typed after the caret") << "after";
+        QTest::newRow("deleted through the caret") << "through";
+        QTest::newRow("undone and redone") << "undo";
+        QTest::newRow("typed in the other view") << "other";
+        QTest::newRow("replaced in bytes") << "bytes";
+        QTest::newRow("line break before the caret") << "break";
+        QTest::newRow("key typed before the caret") << "key";
+        QTest::newRow("key typed in the other view") << "otherkey";
+    }
+
+    void caretColumnsStayRightOnLongLines()
+    {
+        QFETCH(QString, edit);
+        EditorView v, other;
+        other.attachDocumentOf(&v);
+        v.setWholeText(QString(3000, QChar(0xe9)) + QString(3000, QLatin1Char('a')));
+        v.setCaret(0, 4000);
+        QCOMPARE(v.caretColumn(), 4000);
+        const long counted = v.SendScintilla(SB::SCI_GETCURRENTPOS);
+        // Each edit leaves the counted position alone and asks for no column on the way.
+        auto replace = [&v](int column1, int column2, const QString &with) {
+            v.selectRange(column1, 0, column2, 0, false);
+            v.replaceSelection(with);
+        };
+        if (edit == QLatin1String("before")) {
+            replace(10, 10, QStringLiteral("\u00e9\u00e9x"));
+        } else if (edit == QLatin1String("after")) {
+            replace(5000, 5000, QStringLiteral("zz"));
+        } else if (edit == QLatin1String("through")) {
+            replace(3990, 4010, QString());
+        } else if (edit == QLatin1String("undo")) {
+            replace(0, 0, QStringLiteral("\u00e9\u00e9\u00e9"));
+            v.undoEdit();
+            v.redoEdit();
+        } else if (edit == QLatin1String("other")) {
+            other.selectRange(5, 0, 5, 0, false);
+            other.replaceSelection(QStringLiteral("\u00e9\u00e9\u00e9"));
+        } else if (edit == QLatin1String("bytes")) {
+            v.replaceBytes(0, 4, "xy"); // two characters of two bytes become two of one
+        } else if (edit == QLatin1String("break")) {
+            replace(1000, 1000, QStringLiteral("\n"));
+        } else if (edit == QLatin1String("key") || edit == QLatin1String("otherkey")) {
+            EditorView &typing = edit == QLatin1String("key") ? v : other;
+            typing.setCaret(0, 10);
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier,
+                          QStringLiteral("\u00e9"));
+            QApplication::sendEvent(&typing, &key);
+            QCOMPARE(v.line(0).left(12), QString(11, QChar(0xe9)) + QChar(0xe9));
+        }
+        // Near the counted position again, the column is the characters before it on its line.
+        for (const long pos : {counted, counted - 7, counted + 5}) {
+            v.SendScintilla(SB::SCI_GOTOPOS, pos);
+            const long at = v.SendScintilla(SB::SCI_GETCURRENTPOS);
+            const long start = v.SendScintilla(SB::SCI_POSITIONFROMLINE, v.caretLine());
+            QCOMPARE(v.caretColumn(), int(v.SendScintilla(SB::SCI_COUNTCODEUNITS, start, at)));
+        }
     }
 
     void selectionsAndReplacement()

@@ -83,7 +83,7 @@ int scrollRangeFor(const QStringList &firstLines)
         longest = qMax(longest, firstLines[i].size());
     if (longest <= 1000)
         return 1000;
-    return int(qMin<double>(9999, std::round(double(longest) * 1.3)));
+    return int(qMin<double>(MaxScrollRange, std::round(double(longest) * 1.3)));
 }
 
 QString sameFileKey(const QString &name)

@@ -20,7 +20,8 @@ bool isTextBlock(const QByteArray &head);
 QByteArray binaryViewText(const QByteArray &bytes);
 
 // The horizontal scroll range for lines: 1000, or the longest of the first 1000 lines
-// times 1.3 (rounded) when that is longer, at most 9999.
+// times 1.3 (rounded) when that is longer, at most MaxScrollRange.
+inline constexpr int MaxScrollRange = 9999;
 int scrollRangeFor(const QStringList &firstLines);
 
 // Two names are the same file when their canonical paths are equal (a link reaches the file

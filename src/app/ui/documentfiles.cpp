@@ -168,9 +168,11 @@ bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOn
                 showUnableToOpen(name, failure);
                 return false;
             }
+            // Only the length of a line counts, up to the widest range there is: a line of
+            // many megabytes is not decoded whole for it.
             QStringList first;
             for (int i = 0; i < qMin(v->lineCount(), 1000); ++i)
-                first << v->line(i);
+                first << v->lineHead(i, FileText::MaxScrollRange);
             v->setScrollRangeColumns(FileText::scrollRangeFor(first));
             v->setReadOnly(forceReadOnly || !FsPath::isWritable(name));
             applyEditorConfig(tab, name);

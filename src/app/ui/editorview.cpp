@@ -73,6 +73,13 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
     send(SB::SCI_SETMULTIPLESELECTION, 1);
     send(SB::SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
     matchCaretModes();
+    // Room for the widths of many distinct words: a long line is measured word by word (see
+    // styleNeeded), and a word measured once is not measured again.
+    send(SB::SCI_SETPOSITIONCACHE, 65536);
+    // The control's default keeps the layout of the caret's line only, in one slot that every
+    // other line drawn takes over: a long line was then laid out again at each repaint when
+    // another line was on the screen with it. Keeping the lines of the page costs little.
+    send(SB::SCI_SETLAYOUTCACHE, SB::SC_CACHE_PAGE);
     connect(this, &QsciScintilla::textChanged, this, &EditorView::changed);
     connect(this, &QsciScintilla::selectionChanged, this, &EditorView::selectionChanged2);
     connect(this, &QsciScintilla::cursorPositionChanged, this, &EditorView::stateChanged);
@@ -81,9 +88,14 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
         if (updated & SB::SC_UPDATE_H_SCROLL)
             emit columnsMoved();
     });
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {
-        if (type & (SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE))
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &EditorView::styleNeeded);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type) {
+        if (type & (SB::SC_MOD_BEFOREINSERT | SB::SC_MOD_BEFOREDELETE)) {
             ++m_comingChanges;
+            if (m_firstChange < 0 || position < m_firstChange)
+                m_firstChange = position;
+        }
+        textModified(position, type);
     });
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
         applyLineAscent();
@@ -149,6 +161,7 @@ void *EditorView::documentPointer() const
 
 void EditorView::showDocument(void *doc)
 {
+    m_lastColumn = {};
     SendScintilla(SB::SCI_SETDOCPOINTER, 0UL, doc);
 }
 
@@ -187,10 +200,32 @@ long EditorView::positionOf(int line, int column) const
     return send(SB::SCI_POSITIONRELATIVECODEUNITS, start, column);
 }
 
+// The status bar asks for the caret's column at every move and edit: counted from the line's
+// start each time, that is the whole line, megabytes for some files. From the last count the
+// control only counts the characters between the two positions.
 int EditorView::columnOf(long pos) const
 {
     const int line = send(SB::SCI_LINEFROMPOSITION, pos);
-    return int(send(SB::SCI_COUNTCODEUNITS, lineStart(line), pos));
+    const long start = lineStart(line);
+    ColumnCount &last = m_lastColumn;
+    const bool near =
+        last.lineStart == start && last.pos >= start && std::abs(pos - last.pos) < pos - start;
+    if (!near)
+        last = {start, start, 0};
+    last.column += pos >= last.pos ? int(send(SB::SCI_COUNTCODEUNITS, last.pos, pos))
+                                   : -int(send(SB::SCI_COUNTCODEUNITS, pos, last.pos));
+    last.pos = pos;
+    return last.column;
+}
+
+// Text inserted or deleted at or after the last counted position leaves its count right.
+void EditorView::textModified(int position, int type)
+{
+    // An edit at every caret is told only as changes coming (see editAtEveryCaret).
+    const int edits = SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT | SB::SC_MOD_BEFOREINSERT |
+                      SB::SC_MOD_BEFOREDELETE;
+    if ((type & edits) && position < m_lastColumn.pos)
+        m_lastColumn = {};
 }
 
 // ---- document ----
@@ -205,6 +240,17 @@ QString EditorView::line(int i) const
     if (i < 0 || i >= lineCount())
         return {};
     return decodeText(range(lineStart(i), lineEndPos(i)));
+}
+
+// A character takes four bytes at most: that many bytes hold the characters wanted. Any piece
+// of a character cut at the end comes after them and goes with the truncation.
+QString EditorView::lineHead(int i, int maxChars) const
+{
+    if (i < 0 || i >= lineCount() || maxChars <= 0)
+        return {};
+    const long start = lineStart(i);
+    const long end = std::min(lineEndPos(i), start + 4L * maxChars);
+    return decodeText(range(start, end)).left(maxChars);
 }
 
 void EditorView::setLine(int i, const QString &text)
@@ -407,7 +453,11 @@ bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint)
     send(SB::SCI_SETMODEVENTMASK, mask);
     send(SB::SCI_SETSAVEPOINT);
     m_forcedModified = false;
-    send(SB::SCI_GOTOPOS, 0);
+    // Not SCI_GOTOPOS: scrolling the caret into view lays out its line, and a line of many
+    // megabytes would then be measured once here and again when it is drawn.
+    send(SB::SCI_SETEMPTYSELECTION, 0);
+    send(SB::SCI_SETFIRSTVISIBLELINE, 0);
+    send(SB::SCI_SETXOFFSET, 0);
     send(SB::SCI_SETREADONLY, kept.readOnly);
     markUrls();
     emit stateChanged();

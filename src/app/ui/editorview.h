@@ -36,6 +36,8 @@ public:
     // Document.
     int lineCount() const;
     QString line(int i) const; // an index past the end gives an empty string
+    // The first maxChars UTF-16 units of line i at most, read without the rest of the line.
+    QString lineHead(int i, int maxChars) const;
     void setLine(int i, const QString &text);
     void addLine(const QString &text);
     void insertLine(int i, const QString &text);
@@ -70,7 +72,8 @@ public:
     bool isReadOnly() const;
     void setReadOnly(bool readOnly) override;
 
-    // Caret.
+    // Caret. Columns count characters from the line's start; a column near the last one
+    // asked for is counted from there, so caret moves along a long line stay cheap.
     int caretLine() const;
     int caretColumn() const;
     void setCaretLine(int line);
@@ -286,10 +289,20 @@ private:
     void applyBackground();
     void applyViewColours();
     void markUrls();
+    void styleNeeded(int position);
+    void textModified(int position, int type);
     int m_scrollColumns = 1000;
     // How the occurrences of the last Add Next Occurrence match, and the main selection it
     // left: a later call continues with the same flags while that selection is still main.
     int m_occurrenceFlags = 0;
     long m_occurrenceStart = -1, m_occurrenceEnd = -1;
     int m_comingChanges = 0; // the changes an edit at every caret announced
+    long m_firstChange = -1; // where the first of them is
+    // The last column counted (see columnOf): the start of its line, its position and column.
+    struct ColumnCount
+    {
+        long lineStart = -1, pos = -1;
+        int column = 0;
+    };
+    mutable ColumnCount m_lastColumn;
 };

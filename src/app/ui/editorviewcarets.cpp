@@ -154,12 +154,15 @@ void EditorView::editAtEveryCaret(const std::function<void()> &edit)
     }
     const int lines = lineCount();
     m_comingChanges = 0;
+    m_firstChange = -1;
     edit();
     for (qsizetype i = 0; i < views.size(); ++i)
         views[i]->send(SB::SCI_SETMODEVENTMASK, masks[i]);
     if (m_comingChanges == 0)
         return;
     for (EditorView *v : std::as_const(views)) {
+        if (v != this)
+            v->textModified(int(m_firstChange), SB::SC_MOD_INSERTTEXT);
         emit v->textChanged();
         if (lineCount() != lines)
             emit v->linesChanged();

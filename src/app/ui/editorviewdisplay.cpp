@@ -6,6 +6,8 @@
 
 #include <Qsci/qscilexer.h>
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -337,6 +339,54 @@ void EditorView::markUrls()
             send(SB::SCI_INDICATORFILLRANGE, a, b - a);
         }
     }
+}
+
+// Without a lexer the control asks the view to style the text. A line longer than this is
+// given in runs of spaces and runs of other characters, alternately in styles 0 and 1, which
+// look the same: the control measures text run by run and keeps the widths of short runs it
+// has seen, so the words of a line of many megabytes are measured once each instead of the
+// whole line character by character. Shorter lines stay one run of style 0, as before.
+static constexpr long LongLineBytes = 4096;
+
+// The control keeps the x of each character in single precision, so the start of a run is
+// rounded to 2, 4, 8, ... pixels past 2^24, 2^25, 2^26 pixels, and from about 2^26 on runs of
+// words drew over one another. The runs stop at 8 MB into a line (some 2^26 pixels in a font 8
+// pixels wide); the rest of such a line is one run, measured the slow way but drawn whole.
+static constexpr long RunStylesBytes = 8 << 20;
+
+static void fillRunStyles(const char *text, long n, char *styles)
+{
+    bool space = false;
+    char style = 0;
+    n = std::min(n, RunStylesBytes);
+    for (long i = 0; i < n; ++i) {
+        const bool s = text[i] == ' ' || text[i] == '\t';
+        if (s != space && i > 0)
+            style ^= 1;
+        space = s;
+        styles[i] = style;
+    }
+}
+
+void EditorView::styleNeeded(int position)
+{
+    if (lexer())
+        return;
+    const int first = int(send(SB::SCI_LINEFROMPOSITION, send(SB::SCI_GETENDSTYLED)));
+    const int last = int(send(SB::SCI_LINEFROMPOSITION, position));
+    const long start = lineStart(first);
+    const long end = last + 1 < lineCount() ? lineStart(last + 1) : send(SB::SCI_GETLENGTH);
+    if (end <= start)
+        return;
+    QByteArray styles(end - start, '\0');
+    const std::string_view text = characters();
+    for (int l = first; l <= last; ++l) {
+        const long a = lineStart(l), b = l + 1 < lineCount() ? lineStart(l + 1) : end;
+        if (b - a > LongLineBytes)
+            fillRunStyles(text.data() + a, b - a, styles.data() + (a - start));
+    }
+    send(SB::SCI_STARTSTYLING, start, 0);
+    SendScintilla(SB::SCI_SETSTYLINGEX, styles.size(), styles.constData());
 }
 
 // The control's own styles (line numbers, braces, control characters, ...) keep their colours.

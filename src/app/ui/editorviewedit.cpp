@@ -18,5 +18,6 @@ void EditorView::replaceBytes(size_t start, size_t end, std::string_view with)
     SendScintilla(SB::SCI_REPLACETARGET, static_cast<unsigned long>(with.size()), with.data());
     send(SB::SCI_ENDUNDOACTION);
     send(SB::SCI_SETMODEVENTMASK, mask);
+    m_lastColumn = {}; // the change went by unheard
     emit textChanged();
 }

@@ -274,7 +274,7 @@ const Scheme *TfrmMain::schemeFor(const QString &fileName)
 static int documentLines(const EditorView *v)
 {
     const int n = v->lineCount();
-    return n > 0 && v->line(n - 1).isEmpty() ? n - 1 : n;
+    return n > 0 && v->lineHead(n - 1, 1).isEmpty() ? n - 1 : n;
 }
 
 void TfrmMain::UpdateStatusBar()
