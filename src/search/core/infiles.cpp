@@ -639,16 +639,22 @@ public:
                              int(std::min<uint64_t>(r.number, INT32_MAX)));
         }
         m_searcher.close();
+        endFile(hits, path, out);
+        return true;
+    }
+
+private:
+    // A file's hits end with its footer and a blank line.
+    void endFile(int hits, const std::string &path, FileHits &out)
+    {
         if (hits > 0) {
             m_control.addHits(hits);
             out.lines.append(findFilesFooter(hits, pathText(path)));
             out.lines.append(std::string_view());
         }
         out.hits = hits;
-        return true;
     }
 
-private:
     // A file in another encoding than UTF-8 is searched whole, as the text its encoding gives.
     bool processDecoded(int dirFd, const std::string &name, const std::string &path,
                         Encodings::Encoding e, FileHits &out)
@@ -678,12 +684,7 @@ private:
                    });
         if (stopped)
             return false;
-        if (hits > 0) {
-            m_control.addHits(hits);
-            out.lines.append(findFilesFooter(hits, pathText(path)));
-            out.lines.append(std::string_view());
-        }
-        out.hits = hits;
+        endFile(hits, path, out);
         return true;
     }
 
