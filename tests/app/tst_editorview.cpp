@@ -3,6 +3,7 @@
 #include "app/ui/ruler.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "viewinput.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexercpp.h>
@@ -18,6 +19,8 @@
 #include <cstring>
 
 using SB = QsciScintillaBase;
+using VellumoTest::mouse;
+using VellumoTest::pointOf;
 
 namespace QTest {
 template <> char *toString(const SelectionRect &r)
@@ -75,24 +78,6 @@ static void pressKeys(QWidget *w, const QString &keys)
         const QKeyCombination c = QKeySequence::fromString(k)[0];
         press(w, c.key(), c.keyboardModifiers());
     }
-}
-
-// Where the view draws a line and column, in its viewport.
-static QPoint pointOf(EditorView &v, int line, int column)
-{
-    const long pos = v.SendScintilla(SB::SCI_FINDCOLUMN, line, column);
-    const int x = int(v.SendScintilla(SB::SCI_POINTXFROMPOSITION, 0, pos));
-    const int y = int(v.SendScintilla(SB::SCI_POINTYFROMPOSITION, 0, pos));
-    return {x + 1, y + int(v.SendScintilla(SB::SCI_TEXTHEIGHT, line)) / 2};
-}
-
-static void mouse(EditorView &v, QEvent::Type type, QPoint at, Qt::KeyboardModifiers mods)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, at, v.viewport()->mapToGlobal(at), button, held, mods);
-    QApplication::sendEvent(v.viewport(), &e);
 }
 
 // The editing adapter on real text: bytes kept exactly, lines and columns in the program's

@@ -1,6 +1,7 @@
 #include "app/ui/editorview.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "viewinput.h"
 
 #include <Qsci/qscilexercpp.h>
 
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 using SB = QsciScintillaBase;
+using VellumoTest::mouse;
+using VellumoTest::pointOf;
 
 // Key presses as a keyboard sends them, with the text the key types.
 static void press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier,
@@ -30,24 +33,6 @@ static void type(QWidget *w, const QString &text)
 {
     for (QChar c : text)
         press(w, Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
-}
-
-// Where the view draws a line and column, in its viewport.
-static QPoint pointOf(EditorView &v, int line, int column)
-{
-    const long pos = v.SendScintilla(SB::SCI_FINDCOLUMN, line, column);
-    const int x = int(v.SendScintilla(SB::SCI_POINTXFROMPOSITION, 0, pos));
-    const int y = int(v.SendScintilla(SB::SCI_POINTYFROMPOSITION, 0, pos));
-    return {x + 1, y + int(v.SendScintilla(SB::SCI_TEXTHEIGHT, line)) / 2};
-}
-
-static void mouse(EditorView &v, QEvent::Type type, QPoint at, Qt::KeyboardModifiers mods)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, at, v.viewport()->mapToGlobal(at), button, held, mods);
-    QApplication::sendEvent(v.viewport(), &e);
 }
 
 // The selections as "line:column-line:column", in document order.
