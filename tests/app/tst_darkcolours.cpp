@@ -143,7 +143,7 @@ private slots:
         QVERIFY(m_w->action(QStringLiteral("actViewDarkColours"))->isChecked());
         QVERIFY(isDarkPalette(QApplication::palette()));
         QVERIFY(s.writeMain());
-        // The next session, over the same settings, starts dark on the same light desktop.
+        // The next start, over the same settings, is dark on the same light desktop.
         m_w.reset();
         applyApplicationColours(false);
         QCOMPARE(QApplication::palette().color(QPalette::Window), window);
