@@ -163,18 +163,12 @@ TfrmFind::TfrmFind(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(QStringLiteral("Find"));
     setModal(false);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(buildControls(), 1);
-    auto *buttons = new QVBoxLayout;
+    QWidget *controls = buildControls();
     cmdFind = named(new QPushButton(QStringLiteral("&Find"), this), "cmdFind");
     cmdCount = named(new QPushButton(QStringLiteral("Cou&nt"), this), "cmdCount");
     cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
     cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
-    cmdFind->setDefault(true);
-    for (QPushButton *b : {cmdFind, cmdCount, cmdClose, cmdHelp})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layOutWithButtons(this, controls, {cmdFind, cmdCount, cmdClose, cmdHelp});
 
     connect(cmdFind, &QPushButton::clicked, this, &TfrmFind::cmdFindClick);
     connect(cmdCount, &QPushButton::clicked, this, &TfrmFind::cmdCountClick);

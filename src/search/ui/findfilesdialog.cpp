@@ -284,18 +284,12 @@ TfrmFindFiles::TfrmFindFiles(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
 {
     setObjectName(QStringLiteral("frmFindFiles"));
     setWindowTitle(QStringLiteral("Find In Files"));
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(buildControls(), 1);
-    auto *buttons = new QVBoxLayout;
+    QWidget *controls = buildControls();
     cmdFind = named(new QPushButton(QStringLiteral("&Find"), this), "cmdFind");
     cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel");
     cmdBrowse = named(new QPushButton(QStringLiteral("&Browse"), this), "cmdBrowse");
     cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
-    cmdFind->setDefault(true);
-    for (QPushButton *b : {cmdFind, cmdCancel, cmdBrowse, cmdHelp})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layOutWithButtons(this, controls, {cmdFind, cmdCancel, cmdBrowse, cmdHelp});
 
     connect(cmdFind, &QPushButton::clicked, this, &TfrmFindFiles::cmdFindClick);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

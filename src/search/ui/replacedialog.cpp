@@ -75,9 +75,7 @@ TfrmReplace::TfrmReplace(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     setWindowTitle(QStringLiteral("Replace"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(buildControls(), 1);
-    auto *buttons = new QVBoxLayout;
+    QWidget *controls = buildControls();
     cmdFind = named(new QPushButton(QStringLiteral("&Find Next"), this), "cmdFind");
     cmdReplace = named(new QPushButton(QStringLiteral("&Replace"), this), "cmdReplace");
     cmdReplaceAll = named(new QPushButton(QStringLiteral("Replace &All"), this), "cmdReplaceAll");
@@ -85,12 +83,9 @@ TfrmReplace::TfrmReplace(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
         named(new QPushButton(QStringLiteral("&Delete Lines"), this), "cmdDeleteLines");
     cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
     cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
-    cmdFind->setDefault(true);
     cmdReplace->setEnabled(false);
-    for (QPushButton *b : {cmdFind, cmdReplace, cmdReplaceAll, cmdDeleteLines, cmdClose, cmdHelp})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layOutWithButtons(this, controls,
+                      {cmdFind, cmdReplace, cmdReplaceAll, cmdDeleteLines, cmdClose, cmdHelp});
 
     connect(cmdFind, &QPushButton::clicked, this, &TfrmReplace::cmdFindClick);
     connect(cmdReplace, &QPushButton::clicked, this, &TfrmReplace::cmdReplaceClick);

@@ -118,18 +118,12 @@ TfrmReplaceFiles::TfrmReplaceFiles(Workspace &ws)
 {
     setObjectName(QStringLiteral("frmReplaceFiles"));
     setWindowTitle(QStringLiteral("Replace In Files"));
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(buildControls(), 1);
-    auto *buttons = new QVBoxLayout;
+    QWidget *controls = buildControls();
     cmdReplace = named(new QPushButton(QStringLiteral("&Replace"), this), "cmdReplace");
     cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel");
     cmdBrowse = named(new QPushButton(QStringLiteral("&Browse"), this), "cmdBrowse");
     cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
-    cmdReplace->setDefault(true);
-    for (QPushButton *b : {cmdReplace, cmdCancel, cmdBrowse, cmdHelp})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layOutWithButtons(this, controls, {cmdReplace, cmdCancel, cmdBrowse, cmdHelp});
 
     connect(cmdReplace, &QPushButton::clicked, this, &TfrmReplaceFiles::cmdReplaceClick);
     connect(cmdCancel, &QPushButton::clicked, this, &TfrmReplaceFiles::reject);

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -162,6 +163,20 @@ void seedSearchBoxes(Workspace &ws, QComboBox *find, QComboBox *replace, QComboB
     for (const auto &[box, history] : others)
         if (box)
             setHistoryBox(box, *history, SeedFromHistory(*history));
+}
+
+void layOutWithButtons(QDialog *dialog, QWidget *controls,
+                       std::initializer_list<QPushButton *> buttons)
+{
+    auto *layout = new QHBoxLayout(dialog);
+    layout->addWidget(controls, 1);
+    auto *column = new QVBoxLayout;
+    for (QPushButton *b : buttons)
+        column->addWidget(b);
+    column->addStretch();
+    layout->addLayout(column);
+    if (buttons.size() > 0)
+        (*buttons.begin())->setDefault(true);
 }
 
 void placeAtTopRight(QDialog *dialog, const QWidget *main)

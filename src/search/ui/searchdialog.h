@@ -9,9 +9,12 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <initializer_list>
+
 class QAction;
 class QButtonGroup;
 class QComboBox;
+class QPushButton;
 class QLabel;
 class QRadioButton;
 class QSpinBox;
@@ -74,6 +77,11 @@ void setHistoryBox(QComboBox *box, const QStringList &history, const QString &te
 // document is open), the others (any of them may be null) from their own histories.
 void seedSearchBoxes(Workspace &ws, QComboBox *find, QComboBox *replace, QComboBox *files,
                      QComboBox *dir);
+
+// The search dialogs' shape: their controls on the left, and on the right a column of buttons
+// whose first is the default.
+void layOutWithButtons(QDialog *dialog, QWidget *controls,
+                       std::initializer_list<QPushButton *> buttons);
 
 // Find and Replace open at the main window's top right, 30 pixels in from its edges.
 void placeAtTopRight(QDialog *dialog, const QWidget *main);
