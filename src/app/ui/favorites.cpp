@@ -4,6 +4,7 @@
 #include "app/core/settingsstore.h"
 #include "documenttabs.h"
 #include "filecommands.h"
+#include "formsettings.h"
 #include "mainwindow.h"
 #include "prompts.h"
 
@@ -50,10 +51,8 @@ TfrmFavorites::TfrmFavorites(TfrmMain *main, DocumentTabs *tabs, FileCommands *f
     lists->addWidget(m_files, 3);
     lists->addWidget(new QLabel(QStringLiteral("Folders"), this));
     lists->addWidget(m_folders, 2);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {open, addFilesButton, m_addActive, m_addAllOpen, addFolder, remove})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    auto *buttons =
+        buttonColumn({open, addFilesButton, m_addActive, m_addAllOpen, addFolder, remove});
     buttons->addWidget(close);
     buttons->addWidget(help);
     auto *layout = new QHBoxLayout(this);

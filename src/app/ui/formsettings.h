@@ -4,7 +4,12 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
+
+class QHBoxLayout;
+class QPushButton;
 class QSettings;
+class QVBoxLayout;
 class QWidget;
 
 // Placement and control values of a form, kept in the form's own section of the settings
@@ -52,3 +57,12 @@ template <typename T> T *named(T *w, const char *name)
     w->setObjectName(QLatin1String(name));
     return w;
 }
+
+// A push button named as the tests and settings find it ("cmdOK") that leaves Enter to the
+// dialog's default button when it has the focus.
+QPushButton *namedButton(QWidget *parent, const char *name, const QString &caption);
+
+// A dialog's buttons in a row at its bottom right (a stretch, then the buttons) or in a column
+// at its right (the buttons, then a stretch), in the order given.
+QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
+QVBoxLayout *buttonColumn(std::initializer_list<QPushButton *> buttons);

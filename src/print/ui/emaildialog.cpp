@@ -139,13 +139,10 @@ TfrmEmail::TfrmEmail(Workspace &ws) : QDialog(ws.window()), m_ws(ws), m_view(ws.
     grpSendMethod->setObjectName(QStringLiteral("grpSendMethod"));
     layout->addWidget(grpSendMethod);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
     cmdSend = named(new QPushButton(QStringLiteral("&Send"), this), "cmdSend");
     cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
     cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
-    for (QPushButton *b : {cmdSend, cmdClose, cmdHelp})
-        buttons->addWidget(b);
+    auto *buttons = buttonRow({cmdSend, cmdClose, cmdHelp});
     layout->addLayout(buttons);
     Status1 = named(new QLabel(this), "Status1");
     Status1->setFrameShape(QFrame::StyledPanel);

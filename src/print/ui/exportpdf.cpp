@@ -204,14 +204,11 @@ TfrmExportPDF::TfrmExportPDF(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     grid->addWidget(grpHeaderFooter, 0, 2, 4, 1);
     layout->addWidget(include);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
     cmdExport = named(new QPushButton(QStringLiteral("&Export"), this), "cmdExport");
     cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel");
     cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
     cmdExport->setDefault(true);
-    for (QPushButton *b : {cmdExport, cmdCancel, cmdHelp})
-        buttons->addWidget(b);
+    auto *buttons = buttonRow({cmdExport, cmdCancel, cmdHelp});
     layout->addLayout(buttons);
 
     connect(cmdExport, &QPushButton::clicked, this, &TfrmExportPDF::cmdExportClick);

@@ -83,14 +83,11 @@ TfrmPageSetup::TfrmPageSetup(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     chkPrintColor = named(new QCheckBox(QStringLiteral("Print color syntax highlighting"), this),
                           "chkPrintColor");
     layout->addWidget(chkPrintColor);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
     cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
     cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel");
     cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
     cmdOK->setDefault(true);
-    for (QPushButton *b : {cmdOK, cmdCancel, cmdHelp})
-        buttons->addWidget(b);
+    auto *buttons = buttonRow({cmdOK, cmdCancel, cmdHelp});
     layout->addLayout(buttons);
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);

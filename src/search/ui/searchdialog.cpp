@@ -170,11 +170,7 @@ void layOutWithButtons(QDialog *dialog, QWidget *controls,
 {
     auto *layout = new QHBoxLayout(dialog);
     layout->addWidget(controls, 1);
-    auto *column = new QVBoxLayout;
-    for (QPushButton *b : buttons)
-        column->addWidget(b);
-    column->addStretch();
-    layout->addLayout(column);
+    layout->addLayout(buttonColumn(buttons));
     if (buttons.size() > 0)
         (*buttons.begin())->setDefault(true);
 }

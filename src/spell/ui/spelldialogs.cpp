@@ -1,5 +1,6 @@
 #include "spelldialogs.h"
 
+#include "app/ui/formsettings.h"
 #include "app/ui/helpwindow.h"
 #include "app/ui/prompts.h"
 
@@ -12,20 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-template <typename W> W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 } // namespace
 
@@ -43,13 +30,13 @@ TfrmSpellCheck::TfrmSpellCheck(QWidget *parent) : QDialog(parent)
     m_suggestions = named(new QListWidget(this), "lstSuggestions");
     suggestLabel->setBuddy(m_suggestions);
 
-    auto *ignore = button(this, "cmdIgnore", QStringLiteral("&Ignore"));
-    auto *ignoreAll = button(this, "cmdIgnoreAll", QStringLiteral("I&gnore All"));
-    m_change = button(this, "cmdChange", QStringLiteral("&Change"));
-    m_changeAll = button(this, "cmdChangeAll", QStringLiteral("Change A&ll"));
-    auto *add = button(this, "cmdAdd", QStringLiteral("&Add"));
-    auto *help = button(this, "cmdHelp", QStringLiteral("&Help"));
-    auto *close = button(this, "cmdClose", QStringLiteral("Close"));
+    auto *ignore = namedButton(this, "cmdIgnore", QStringLiteral("&Ignore"));
+    auto *ignoreAll = namedButton(this, "cmdIgnoreAll", QStringLiteral("I&gnore All"));
+    m_change = namedButton(this, "cmdChange", QStringLiteral("&Change"));
+    m_changeAll = namedButton(this, "cmdChangeAll", QStringLiteral("Change A&ll"));
+    auto *add = namedButton(this, "cmdAdd", QStringLiteral("&Add"));
+    auto *help = namedButton(this, "cmdHelp", QStringLiteral("&Help"));
+    auto *close = namedButton(this, "cmdClose", QStringLiteral("Close"));
     m_change->setDefault(true);
 
     auto *grid = new QGridLayout;
@@ -59,10 +46,7 @@ TfrmSpellCheck::TfrmSpellCheck(QWidget *parent) : QDialog(parent)
     grid->addWidget(m_changeTo, 1, 1);
     grid->addWidget(suggestLabel, 2, 0, Qt::AlignTop);
     grid->addWidget(m_suggestions, 2, 1);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {ignore, ignoreAll, m_change, m_changeAll, add, help, close})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    auto *buttons = buttonColumn({ignore, ignoreAll, m_change, m_changeAll, add, help, close});
     auto *top = new QHBoxLayout(this);
     top->addLayout(grid, 1);
     top->addLayout(buttons);
@@ -122,10 +106,10 @@ TfrmThesaurus::TfrmThesaurus(LookUp lookUp, QWidget *parent)
     m_replaceWith = named(new QLineEdit(this), "txtReplaceWith");
     replaceLabel->setBuddy(m_replaceWith);
 
-    auto *lookUpButton = button(this, "cmdLookUp", QStringLiteral("&Look Up"));
-    m_replace = button(this, "cmdReplace", QStringLiteral("&Replace"));
-    auto *help = button(this, "cmdHelp", QStringLiteral("&Help"));
-    auto *cancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
+    auto *lookUpButton = namedButton(this, "cmdLookUp", QStringLiteral("&Look Up"));
+    m_replace = namedButton(this, "cmdReplace", QStringLiteral("&Replace"));
+    auto *help = namedButton(this, "cmdHelp", QStringLiteral("&Help"));
+    auto *cancel = namedButton(this, "cmdCancel", QStringLiteral("Cancel"));
     m_replace->setDefault(true);
 
     auto *grid = new QGridLayout;
@@ -136,10 +120,7 @@ TfrmThesaurus::TfrmThesaurus(LookUp lookUp, QWidget *parent)
     grid->addWidget(m_synonymList, 2, 1);
     grid->addWidget(replaceLabel, 3, 0);
     grid->addWidget(m_replaceWith, 3, 1);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {lookUpButton, m_replace, help, cancel})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    auto *buttons = buttonColumn({lookUpButton, m_replace, help, cancel});
     auto *top = new QHBoxLayout(this);
     top->addLayout(grid, 1);
     top->addLayout(buttons);

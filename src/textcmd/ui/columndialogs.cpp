@@ -87,9 +87,9 @@ TfrmToDelimited::TfrmToDelimited(Workspace &ws)
     QGridLayout *grid = layoutBoxes(this, txtDelimiter, txtWidths);
     chkQuotes = checkBox(this, "chkQuotes", QStringLiteral("Include quotes around each field"));
     grid->addWidget(chkQuotes, 4, 0, 1, 2);
-    cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"));
-    cmdHelp = button(this, "cmdHelp", QStringLiteral("&Help"));
+    cmdOK = namedButton(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = namedButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    cmdHelp = namedButton(this, "cmdHelp", QStringLiteral("&Help"));
     cmdOK->setDefault(true);
     arrange(this, grid, {cmdOK, cmdCancel, cmdHelp});
 
@@ -134,11 +134,11 @@ TfrmToFixed::TfrmToFixed(Workspace &ws, Scanner scanner)
     for (QCheckBox *c : {chkQuotes, chkRightJust, chkExcludeNonDelimLines})
         options->addWidget(c);
     grid->addWidget(group, 4, 0, 1, 2);
-    cmdScan = button(this, "cmdScan", QStringLiteral("&Scan"));
+    cmdScan = namedButton(this, "cmdScan", QStringLiteral("&Scan"));
     cmdScan->setToolTip(QStringLiteral("Scan file to automatically determine column widths"));
-    cmdOK = button(this, "cmdOK", QStringLiteral("Con&vert"));
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"));
-    cmdHelp = button(this, "cmdHelp", QStringLiteral("&Help"));
+    cmdOK = namedButton(this, "cmdOK", QStringLiteral("Con&vert"));
+    cmdCancel = namedButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    cmdHelp = namedButton(this, "cmdHelp", QStringLiteral("&Help"));
     cmdOK->setDefault(true);
     arrange(this, grid, {cmdOK, cmdScan, cmdCancel, cmdHelp});
 

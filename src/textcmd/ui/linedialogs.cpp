@@ -56,9 +56,9 @@ TfrmSort::TfrmSort(Workspace &ws)
                                {QStringLiteral("&Ascending"), QStringLiteral("&Descending")}, this);
     chkCase = checkBox(this, "chkCase", QStringLiteral("&Case-sensitive"));
     spnStart = spinBox(this, "spnStart", 1, 10000, 1);
-    cmdSort = button(this, "cmdSort", QStringLiteral("&Sort"));
-    cmdClose = button(this, "cmdClose", QStringLiteral("&Close"));
-    cmdHelp = button(this, "cmdHelp", QStringLiteral("&Help"));
+    cmdSort = namedButton(this, "cmdSort", QStringLiteral("&Sort"));
+    cmdClose = namedButton(this, "cmdClose", QStringLiteral("&Close"));
+    cmdHelp = namedButton(this, "cmdHelp", QStringLiteral("&Help"));
     cmdSort->setDefault(true);
 
     auto *start = new QHBoxLayout;
@@ -115,9 +115,9 @@ TfrmAutonum::TfrmAutonum(Workspace &ws)
     grpJustify = new ChoiceGroup("grpJustify", QStringLiteral("Justification"),
                                  {QStringLiteral("&Left "), QStringLiteral("&Right")}, this);
     chkLeadingZeros = checkBox(this, "chkLeadingZeros", QStringLiteral("&Use leading zeros"));
-    cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"));
-    cmdHelp = button(this, "cmdHelp", QStringLiteral("&Help"));
+    cmdOK = namedButton(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = namedButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    cmdHelp = namedButton(this, "cmdHelp", QStringLiteral("&Help"));
     cmdOK->setDefault(true);
 
     auto *grid = new QGridLayout;
@@ -189,9 +189,9 @@ TfrmInsertText::TfrmInsertText(Workspace &ws)
     txtInsert = lineEdit(this, "txtInsert");
     spnPosition = spinBox(this, "spnPosition", 1, 2000, 1);
     chkEndOfLine = checkBox(this, "chkEndOfLine", QStringLiteral("Insert at end of line"));
-    cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"));
-    cmdHelp = button(this, "cmdHelp", QStringLiteral("&Help"));
+    cmdOK = namedButton(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = namedButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    cmdHelp = namedButton(this, "cmdHelp", QStringLiteral("&Help"));
     cmdOK->setDefault(true);
 
     auto *grid = new QGridLayout;
@@ -239,7 +239,7 @@ TfrmDeleteText::TfrmDeleteText(Workspace &ws)
     spnNumChars = spinBox(byPosition, "spnNumChars", 1, Max, 1);
     chkEndOfLine = checkBox(byPosition, "chkEndOfLine",
                             QStringLiteral("From starting position to end of line"));
-    cmdDeleteByPosition = button(byPosition, "cmdDeleteByPosition", QStringLiteral("&Delete"));
+    cmdDeleteByPosition = namedButton(byPosition, "cmdDeleteByPosition", QStringLiteral("&Delete"));
     auto *pos = new QGridLayout(byPosition);
     pos->addWidget(labelFor(spnStartingPosition, QStringLiteral("Starting position")), 0, 0);
     pos->addWidget(spnStartingPosition, 0, 1);
@@ -258,7 +258,7 @@ TfrmDeleteText::TfrmDeleteText(Workspace &ws)
                                  QStringLiteral("To end of line, starting after search text"),
                                  QStringLiteral("To end of line, including search text")},
                                 byString);
-    cmdDeleteByString = button(byString, "cmdDeleteByString", QStringLiteral("&Delete"));
+    cmdDeleteByString = namedButton(byString, "cmdDeleteByString", QStringLiteral("&Delete"));
     auto *str = new QGridLayout(byString);
     str->addWidget(labelFor(txtSearch, QStringLiteral("Search text")), 0, 0);
     str->addWidget(txtSearch, 0, 1);
@@ -268,8 +268,8 @@ TfrmDeleteText::TfrmDeleteText(Workspace &ws)
     str->addWidget(grpDelete, 3, 0, 1, 2);
     str->addWidget(cmdDeleteByString, 0, 2);
 
-    cmdClose = button(this, "cmdClose", QStringLiteral("&Close"));
-    cmdHelp = button(this, "cmdHelp", QStringLiteral("&Help"));
+    cmdClose = namedButton(this, "cmdClose", QStringLiteral("&Close"));
+    cmdHelp = namedButton(this, "cmdHelp", QStringLiteral("&Help"));
     auto *controls = new QVBoxLayout;
     controls->addWidget(byPosition);
     controls->addWidget(byString);

@@ -1,6 +1,7 @@
 #include "reformatdialog.h"
 
 #include "app/core/settingsstore.h"
+#include "app/ui/formsettings.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "textdialogparts.h"
@@ -45,9 +46,9 @@ TfrmReformat::TfrmReformat(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     grpWordWrap = new ChoiceGroup(
         "grpWordWrap", QStringLiteral(" Word wrap "),
         {QStringLiteral("Break at right margin"), QStringLiteral("Break at edge of window")}, this);
-    cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"));
-    cmdHelp = button(this, "cmdHelp", QStringLiteral("&Help"));
+    cmdOK = namedButton(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = namedButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    cmdHelp = namedButton(this, "cmdHelp", QStringLiteral("&Help"));
     cmdOK->setDefault(true);
 
     auto *margin = new QHBoxLayout;
@@ -58,10 +59,7 @@ TfrmReformat::TfrmReformat(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     controls->addLayout(margin);
     controls->addWidget(grpJustify);
     controls->addWidget(grpWordWrap);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {cmdOK, cmdCancel, cmdHelp})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    auto *buttons = buttonColumn({cmdOK, cmdCancel, cmdHelp});
     auto *top = new QHBoxLayout(this);
     top->addLayout(controls, 1);
     top->addLayout(buttons);

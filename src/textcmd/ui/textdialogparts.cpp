@@ -49,14 +49,6 @@ void ChoiceGroup::setItemIndex(int index)
         b->setChecked(true);
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text)
 {
     auto *c = new QCheckBox(text, parent);

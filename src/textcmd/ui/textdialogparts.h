@@ -41,7 +41,6 @@ private:
     QStringList m_items;
 };
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text);
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text);
 QLineEdit *lineEdit(QWidget *parent, const char *name);
 QSpinBox *spinBox(QWidget *parent, const char *name, int minimum, int maximum, int value);

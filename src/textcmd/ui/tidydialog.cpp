@@ -31,14 +31,6 @@ static QList<FormSettings::Binding> savedControls()
     return list;
 }
 
-static QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 TfrmTidy::TfrmTidy(Workspace &ws, EditorView *view)
     : QDialog(ws.window()), m_ws(ws), m_view(view), m_tidy(std::make_shared<TidyRun::Document>())
 {
@@ -52,14 +44,11 @@ TfrmTidy::TfrmTidy(Workspace &ws, EditorView *view)
     groups->addWidget(
         buildGroup(TidyRun::Group::PrettyPrint, QStringLiteral(" Pretty Print Options ")), 1);
 
-    cmdTidy = button(this, "cmdTidy", QStringLiteral("&Tidy"));
+    cmdTidy = namedButton(this, "cmdTidy", QStringLiteral("&Tidy"));
     cmdTidy->setDefault(true);
-    auto *cancel = button(this, "cmdCancel", QStringLiteral("&Cancel"));
-    auto *help = button(this, "cmdHelp", QStringLiteral("&Help"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {cmdTidy, cancel, help})
-        buttons->addWidget(b);
+    auto *cancel = namedButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    auto *help = namedButton(this, "cmdHelp", QStringLiteral("&Help"));
+    auto *buttons = buttonRow({cmdTidy, cancel, help});
 
     auto *top = new QVBoxLayout(this);
     top->addLayout(groups);

@@ -4,6 +4,7 @@
 #include "app/ui/commandset.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
+#include "app/ui/formsettings.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "textjob.h"
@@ -16,14 +17,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-
-static QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // The rows as the list shows them; a document of a million distinct words lists at once.
 class WordListModel : public QAbstractTableModel
@@ -96,14 +89,11 @@ TfrmWordList::TfrmWordList(Workspace &ws, const QString &fileName,
     header->resizeSection(1, 80);
     connect(header, &QHeaderView::sectionClicked, this, &TfrmWordList::sortBy);
 
-    auto *save = button(this, "cmdSave", QStringLiteral("&Save"));
-    auto *close = button(this, "cmdClose", QStringLiteral("&Close"));
-    auto *help = button(this, "cmdHelp", QStringLiteral("&Help"));
+    auto *save = namedButton(this, "cmdSave", QStringLiteral("&Save"));
+    auto *close = namedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *help = namedButton(this, "cmdHelp", QStringLiteral("&Help"));
     close->setDefault(true);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {save, close, help})
-        buttons->addWidget(b);
+    auto *buttons = buttonRow({save, close, help});
     auto *top = new QVBoxLayout(this);
     top->addWidget(List1, 1);
     top->addLayout(buttons);

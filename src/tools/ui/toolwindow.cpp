@@ -41,8 +41,7 @@ bool ToolWindow::insertText(const QString &text)
 
 QPushButton *ToolWindow::makeHelpButton(const QString &caption)
 {
-    auto *b = named(new QPushButton(caption, this), "cmdHelp");
-    b->setAutoDefault(false);
+    auto *b = namedButton(this, "cmdHelp", caption);
     connect(b, &QPushButton::clicked, this, [this] { m_ws.showHelpContext(m_helpContext); });
     return b;
 }
