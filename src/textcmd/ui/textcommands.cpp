@@ -207,32 +207,37 @@ void TextToolCommands::showReformatSettings()
 
 // ---- Line commands with dialogs ----
 
-void TextToolCommands::sort()
+// A line command of one dialog: once the dialog is accepted over a view that is still open,
+// the lines are rewritten by fn(lines, the dialog's options, control).
+template <typename Dialog, typename OptionsFn>
+void TextToolCommands::rewriteWithDialog(const QString &label, OptionsFn fn)
 {
     QPointer<EditorView> v = editableView();
     if (!v)
         return;
-    TfrmSort dlg(m_ws);
+    Dialog dlg(m_ws);
     if (prompts().execDialog(&dlg) != QDialog::Accepted || !v)
         return;
-    rewriteLines(v, QStringLiteral("Sorting lines"),
-                 [o = dlg.options(), locale = QLocale()](const QStringList &l, LineJobControl &j) {
-                     return LineOps::sortLines(l, o, locale, &j);
-                 });
+    rewriteLines(v, label, [o = dlg.options(), fn](const QStringList &l, LineJobControl &j) {
+        return fn(l, o, j);
+    });
+}
+
+void TextToolCommands::sort()
+{
+    rewriteWithDialog<TfrmSort>(
+        QStringLiteral("Sorting lines"),
+        [locale = QLocale()](const QStringList &l, const auto &o, LineJobControl &j) {
+            return LineOps::sortLines(l, o, locale, &j);
+        });
 }
 
 void TextToolCommands::insertText()
 {
-    QPointer<EditorView> v = editableView();
-    if (!v)
-        return;
-    TfrmInsertText dlg(m_ws);
-    if (prompts().execDialog(&dlg) != QDialog::Accepted || !v)
-        return;
-    rewriteLines(v, QStringLiteral("Inserting text"),
-                 [o = dlg.options()](const QStringList &l, LineJobControl &j) {
-                     return LineOps::insertText(l, o, &j);
-                 });
+    rewriteWithDialog<TfrmInsertText>(QStringLiteral("Inserting text"),
+                                      [](const QStringList &l, const auto &o, LineJobControl &j) {
+                                          return LineOps::insertText(l, o, &j);
+                                      });
 }
 
 void TextToolCommands::deleteText()
@@ -258,16 +263,10 @@ void TextToolCommands::deleteText()
 
 void TextToolCommands::autoNumber()
 {
-    QPointer<EditorView> v = editableView();
-    if (!v)
-        return;
-    TfrmAutonum dlg(m_ws);
-    if (prompts().execDialog(&dlg) != QDialog::Accepted || !v)
-        return;
-    rewriteLines(v, QStringLiteral("Numbering lines"),
-                 [o = dlg.options()](const QStringList &l, LineJobControl &j) {
-                     return LineOps::autoNumber(l, o, &j);
-                 });
+    rewriteWithDialog<TfrmAutonum>(QStringLiteral("Numbering lines"),
+                                   [](const QStringList &l, const auto &o, LineJobControl &j) {
+                                       return LineOps::autoNumber(l, o, &j);
+                                   });
 }
 
 void TextToolCommands::insertFileNames()

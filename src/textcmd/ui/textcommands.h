@@ -42,6 +42,8 @@ private:
     bool idle() const;
     bool confirmWholeFile(const EditorView *v, const QString &question) const;
     void rewriteLines(EditorView *v, const QString &label, LineFn fn);
+    template <typename Dialog, typename OptionsFn>
+    void rewriteWithDialog(const QString &label, OptionsFn fn);
     void report(EditorView *v, const QString &label, ReportFn fn);
     QStringList rangeLines(const EditorView *v) const;
 
