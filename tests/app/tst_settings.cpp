@@ -78,8 +78,10 @@ private slots:
             FormSettings::saveControls(&d, bindings, s);
         }
         s.sync();
-        QCOMPARE(s.value(QStringLiteral("frmFind/chkMatchCase/Checked")).toBool(), true);
-        QCOMPARE(s.value(QStringLiteral("frmFind/spnMaxErrors/Value")).toInt(), 7);
+        // The file holds each value under the control's name, a point and the property.
+        const QByteArray ini = m_dir->read(iniPath());
+        QVERIFY2(ini.contains("\nchkMatchCase.Checked=true\n"), ini.constData());
+        QVERIFY2(ini.contains("\nspnMaxErrors.Value=7\n"), ini.constData());
         QCOMPARE(s.value(QStringLiteral("frmFind/Left")).toInt(), 120);
         QVERIFY(!s.contains(QStringLiteral("frmFind/Width"))); // only what the form keeps
         {
@@ -89,15 +91,41 @@ private slots:
             QCOMPARE(d.pos(), QPoint(120, 90));
             QVERIFY(d.chk->isChecked());
             QCOMPARE(d.spn->value(), 7);
-            // Back at the design values: the values and the empty subsections go.
+            // Back at the design values: the values go.
             d.chk->setChecked(false);
             d.spn->setValue(1);
             FormSettings::saveControls(&d, bindings, s);
         }
-        QVERIFY(!s.contains(QStringLiteral("frmFind/chkMatchCase/Checked")));
+        QVERIFY(!s.contains(QStringLiteral("frmFind/chkMatchCase.Checked")));
+        QVERIFY(!s.contains(QStringLiteral("frmFind/spnMaxErrors.Value")));
         s.beginGroup(QStringLiteral("frmFind"));
         QCOMPARE(s.childGroups(), QStringList());
         s.endGroup();
+    }
+
+    // A store written with the values in subsections of the controls keeps them: they are read
+    // once and written back under their own names; a value already there under its own name wins.
+    void valuesInControlSubsectionsAreKept()
+    {
+        m_dir->write(QStringLiteral("settings.ini"), "[frmFind]\n"
+                                                     "Left=40\n"
+                                                     "chkMatchCase\\Checked=true\n"
+                                                     "spnMaxErrors\\Value=5\n"
+                                                     "spnMaxErrors.Value=9\n");
+        useStore();
+        QSettings &s = SettingsStore::instance().settings();
+        for (int run = 0; run < 2; ++run) {
+            Dialog d;
+            FormSettings::restoreControls(&d, bindings, s);
+            QVERIFY(d.chk->isChecked());
+            QCOMPARE(d.spn->value(), 9);
+            s.sync();
+            const QByteArray ini = m_dir->read(iniPath());
+            QVERIFY2(ini.contains("\nchkMatchCase.Checked=true\n"), ini.constData());
+            QVERIFY2(ini.contains("\nspnMaxErrors.Value=9\n"), ini.constData());
+            QVERIFY2(!ini.contains('\\'), ini.constData());
+            QVERIFY2(ini.contains("\nLeft=40\n"), ini.constData());
+        }
     }
 
     void placementOffEveryScreenComesBack()

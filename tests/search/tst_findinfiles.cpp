@@ -178,8 +178,8 @@ private slots:
             return int(QDialog::Rejected);
         });
         QSettings &s = SettingsStore::instance().settings();
-        QCOMPARE(s.value(QStringLiteral("frmFindFiles/grpOutput/ItemIndex")).toInt(), 1);
-        QCOMPARE(s.value(QStringLiteral("frmFindFiles/spnMaxErrors/Value")).toInt(), 4);
+        QCOMPARE(s.value(QStringLiteral("frmFindFiles/grpOutput.ItemIndex")).toInt(), 1);
+        QCOMPARE(s.value(QStringLiteral("frmFindFiles/spnMaxErrors.Value")).toInt(), 4);
     }
 
     // The boxes start from the selection and the histories.

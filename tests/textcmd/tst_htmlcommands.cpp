@@ -307,9 +307,9 @@ private slots:
         trigger("actHTMLTidy");
         QVERIFY(restored);
         QSettings &s = SettingsStore::instance().settings();
-        QCOMPARE(s.value("frmTidy/chkUpperCaseTags/Checked").toBool(), true);
-        QCOMPARE(s.value("frmTidy/spnWrapLength/Value").toInt(), 120);
-        QVERIFY(!s.contains("frmTidy/chkJoinStyles/Checked")); // still its default
+        QCOMPARE(s.value("frmTidy/chkUpperCaseTags.Checked").toBool(), true);
+        QCOMPARE(s.value("frmTidy/spnWrapLength.Value").toInt(), 120);
+        QVERIFY(!s.contains("frmTidy/chkJoinStyles.Checked")); // still its default
     }
 
     void tidyUsesTheChosenOptions()

@@ -18,7 +18,32 @@ static QString capitalized(const QString &s)
 
 QString keyOf(const Binding &b)
 {
+    return b.control + QLatin1Char('.') + capitalized(b.property);
+}
+
+// Earlier builds kept a value in a subsection named after the control, which the INI file
+// shows as "chkMatchCase\Checked".
+static QString subsectionKeyOf(const Binding &b)
+{
     return b.control + QLatin1Char('/') + capitalized(b.property);
+}
+
+// A value under its earlier name moves to its own name (unless that is already there), and
+// the control's subsection goes once it is empty.
+static void moveSubsectionValue(const Binding &b, QSettings &settings)
+{
+    const QString old = subsectionKeyOf(b);
+    if (!settings.contains(old))
+        return;
+    const QString key = keyOf(b);
+    if (!settings.contains(key))
+        settings.setValue(key, settings.value(old));
+    settings.remove(old);
+    settings.beginGroup(b.control);
+    const bool empty = settings.childKeys().isEmpty() && settings.childGroups().isEmpty();
+    settings.endGroup();
+    if (empty)
+        settings.remove(b.control);
 }
 
 QRect ontoAScreen(QRect r)
@@ -109,6 +134,7 @@ void restoreControls(QWidget *form, const QList<Binding> &bindings, QSettings &s
             continue;
         const QVariant design = c->property(b.property.toLatin1());
         c->setProperty(designKey(b.property), design);
+        moveSubsectionValue(b, settings);
         const QString key = keyOf(b);
         if (!settings.contains(key))
             continue;
@@ -131,11 +157,6 @@ void saveControls(const QWidget *form, const QList<Binding> &bindings, QSettings
         const QString key = keyOf(b);
         if (design.isValid() && value == design) {
             settings.remove(key);
-            settings.beginGroup(b.control);
-            const bool empty = settings.childKeys().isEmpty() && settings.childGroups().isEmpty();
-            settings.endGroup();
-            if (empty)
-                settings.remove(b.control);
         } else {
             settings.setValue(key, value);
         }

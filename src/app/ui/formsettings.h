@@ -25,7 +25,7 @@ enum Placement : unsigned
 };
 
 // A control-bound value: the control's object name and the property ("chkMatchCase",
-// "checked"); stored as "chkMatchCase.Checked" under the control's subsection.
+// "checked"); stored as "chkMatchCase.Checked" in the form's section.
 struct Binding
 {
     QString control;
@@ -37,16 +37,17 @@ struct Binding
 void restorePlacement(QWidget *form, unsigned items, QSettings &settings);
 void savePlacement(const QWidget *form, unsigned items, QSettings &settings);
 
-// Applies stored values over the controls' design values, remembering the design values.
+// Applies stored values over the controls' design values, remembering the design values. A
+// value still kept under the control's subsection ("chkMatchCase/Checked") is read from there
+// once and moved to its own name.
 void restoreControls(QWidget *form, const QList<Binding> &bindings, QSettings &settings);
-// Writes each value that differs from its design value and removes the others (and the
-// control's subsection when it becomes empty).
+// Writes each value that differs from its design value and removes the others.
 void saveControls(const QWidget *form, const QList<Binding> &bindings, QSettings &settings);
 
 // r itself when it touches a screen, else r moved (and shrunk if need be) onto the primary one.
 QRect ontoAScreen(QRect r);
 
-// The stored key of a binding: "chkMatchCase/Checked" (the subsection and the value).
+// The stored key of a binding: "chkMatchCase.Checked".
 QString keyOf(const Binding &b);
 
 } // namespace FormSettings
