@@ -453,6 +453,29 @@ private slots:
         QCOMPARE(tabs().tabs().size(), 15);
     }
 
+    // The box over the history runs the command as typed, not an entry it begins.
+    void consoleRunsTheTypedCommand()
+    {
+        withDialog<TfrmDOS>("actDOSCommand", [&](TfrmDOS *d) {
+            d->show(); // typed into as the user does
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            const auto run = [d](const char *typed) {
+                QSignalSpy done(d, &TfrmDOS::finished);
+                d->activateWindow();
+                d->cboCommand->setFocus();
+                d->cboCommand->clearEditText();
+                QTest::keyClicks(d->cboCommand->lineEdit(), QLatin1String(typed));
+                d->btnOK->click();
+                return done.wait(10000);
+            };
+            QVERIFY(run("echo ab"));
+            QVERIFY(run("echo a"));
+            QCOMPARE(d->history(), QStringList({"echo a", "echo ab"}));
+            d->btnCancel->click();
+        });
+        QCOMPARE(tabs().CurrentView()->wholeText(), QString("a"));
+    }
+
     void closingTheOutputStopsTheCommand()
     {
         withDialog<TfrmDOS>("actDOSCommand", [&](TfrmDOS *d) {

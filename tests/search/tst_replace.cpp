@@ -7,6 +7,7 @@
 #include "app/ui/editorview.h"
 #include "app/ui/longtask.h"
 #include "app/ui/mainwindow.h"
+#include "search/core/searchhistory.h"
 #include "search/ui/replacedialog.h"
 #include "search/ui/searchdialog.h"
 #include "search/ui/searchrun.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -138,6 +140,32 @@ private slots:
             v->undoEdit();
             QCOMPARE(v->bytes(), text);
         }
+    }
+
+    // The boxes over the history take the typed text as it is, never a longer entry that
+    // begins with it; the entries stay in the drop-down lists.
+    void typedTextIsUsedAsTyped()
+    {
+        SearchHistory &h = SearchHistory::shared();
+        h.clear();
+        h.findTexts = {QStringLiteral("a.c")};
+        h.replaceTexts = {QStringLiteral("xyz")};
+        EditorView *v = open(QStringLiteral("typed.txt"), "a.c a\n");
+        m_w->action(QStringLiteral("actReplace"))->setEnabled(true);
+        m_w->action(QStringLiteral("actReplace"))->trigger();
+        auto *d = m_w->findChild<TfrmReplace *>(QStringLiteral("frmReplace"));
+        QVERIFY(d);
+        for (QComboBox *box : {d->cboFind, d->cboReplace}) {
+            box->clearEditText();
+            QTest::keyClicks(box->lineEdit(), box == d->cboFind ? "a" : "x");
+        }
+        QCOMPARE(d->cboFind->currentText(), QStringLiteral("a"));
+        QCOMPARE(d->cboReplace->currentText(), QStringLiteral("x"));
+        m_prompts->answer(QMessageBox::Ok);
+        click(d->cmdReplaceAll);
+        QCOMPARE(v->bytes(), QByteArray("x.c x\n"));
+        QVERIFY(d->cboFind->findText(QStringLiteral("a.c")) >= 0);
+        QVERIFY(d->cboReplace->findText(QStringLiteral("xyz")) >= 0);
     }
 
     void wholeDocumentEditLandsWhereItSays()

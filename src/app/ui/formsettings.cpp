@@ -1,7 +1,9 @@
 #include "formsettings.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -165,6 +167,20 @@ void saveControls(const QWidget *form, const QList<Binding> &bindings, QSettings
 }
 
 } // namespace FormSettings
+
+QComboBox *historyBox(QWidget *parent, const char *name, int minimumWidth, int maxLength)
+{
+    auto *box = named(new QComboBox(parent), name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // An editable box completes the typed text from its items by default, so that "a" typed
+    // over a history holding "a.c" reads as "a.c".
+    box->setCompleter(nullptr);
+    if (maxLength > 0)
+        box->lineEdit()->setMaxLength(maxLength);
+    box->setMinimumWidth(minimumWidth);
+    return box;
+}
 
 QPushButton *namedButton(QWidget *parent, const char *name, const QString &caption)
 {

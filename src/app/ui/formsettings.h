@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+class QComboBox;
 class QHBoxLayout;
 class QPushButton;
 class QSettings;
@@ -58,6 +59,11 @@ template <typename T> T *named(T *w, const char *name)
     w->setObjectName(QLatin1String(name));
     return w;
 }
+
+// An editable box over a history (the history goes into its drop-down list) whose text is
+// exactly what was typed: no completion from the history, nothing added to it by Enter.
+// maxLength 0: no limit.
+QComboBox *historyBox(QWidget *parent, const char *name, int minimumWidth, int maxLength = 0);
 
 // A push button named as the tests and settings find it ("cmdOK") that leaves Enter to the
 // dialog's default button when it has the focus.

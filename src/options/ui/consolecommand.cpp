@@ -5,13 +5,13 @@
 #include "app/core/textcodec.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
+#include "app/ui/formsettings.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "options/core/optionsdata.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,12 +21,7 @@ TfrmDOS::TfrmDOS(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     setWindowTitle(QStringLiteral("Run DOS Command"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Command:"), this));
-    cboCommand = new QComboBox(this);
-    cboCommand->setObjectName(QStringLiteral("cboCommand"));
-    cboCommand->setEditable(true);
-    cboCommand->setInsertPolicy(QComboBox::NoInsert);
-    cboCommand->lineEdit()->setMaxLength(MaxCommandLength);
-    cboCommand->setMinimumWidth(380);
+    cboCommand = historyBox(this, "cboCommand", 380, MaxCommandLength);
     layout->addWidget(cboCommand);
     layout->addWidget(
         new QLabel(QStringLiteral("Use one of these strings to insert the path and/or name\n"

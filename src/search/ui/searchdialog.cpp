@@ -18,7 +18,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -119,17 +118,6 @@ ReplaceTypeGroup makeReplaceTypeGroup(QWidget *parent)
     for (QWidget *w : std::initializer_list<QWidget *>{g.literal, g.regexp, g.note})
         layout->addWidget(w);
     return g;
-}
-
-QComboBox *historyBox(QWidget *parent, const char *name, int minimumWidth, int maxLength)
-{
-    auto *box = named(new QComboBox(parent), name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    if (maxLength > 0)
-        box->lineEdit()->setMaxLength(maxLength);
-    box->setMinimumWidth(minimumWidth);
-    return box;
 }
 
 void browseForFolder(QComboBox *dir)

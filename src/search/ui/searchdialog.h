@@ -63,9 +63,6 @@ struct ReplaceTypeGroup
 };
 ReplaceTypeGroup makeReplaceTypeGroup(QWidget *parent);
 
-// An editable box over a history (the history is shown by setHistoryBox); maxLength 0: no limit.
-QComboBox *historyBox(QWidget *parent, const char *name, int minimumWidth, int maxLength = 0);
-
 // The in-files dialogs' Browse: the folder dialog "Find in Files" starting at the box's folder;
 // the chosen folder goes into the box.
 void browseForFolder(QComboBox *dir);
