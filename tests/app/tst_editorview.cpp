@@ -308,6 +308,44 @@ private slots:
         QCOMPARE(v.wholeText(), QStringLiteral("one x\r\ny"));
     }
 
+    // Inserting at the caret leaves a selection's text where it is.
+    void insertAtCaretLeavesTheSelectedText_data()
+    {
+        QTest::addColumn<QList<int>>("selection"); // column, line to column, line
+        QTest::addColumn<bool>("block");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("caret"); // line, column
+        QTest::newRow("caret at the selection's end")
+            << QList<int>{0, 0, 5, 0} << false << QStringLiteral("alphaX beta\r\ngamma")
+            << QList<int>{0, 6};
+        QTest::newRow("caret at the selection's start")
+            << QList<int>{5, 0, 0, 0} << false << QStringLiteral("Xalpha beta\r\ngamma")
+            << QList<int>{0, 1};
+        QTest::newRow("across lines") << QList<int>{6, 0, 2, 1} << false
+                                      << QStringLiteral("alpha beta\r\ngaXmma") << QList<int>{1, 3};
+        QTest::newRow("a column block")
+            << QList<int>{1, 0, 3, 1} << true << QStringLiteral("alpha beta\r\ngamXma")
+            << QList<int>{1, 4};
+    }
+    void insertAtCaretLeavesTheSelectedText()
+    {
+        QFETCH(QList<int>, selection);
+        QFETCH(bool, block);
+        QFETCH(QString, text);
+        QFETCH(QList<int>, caret);
+        EditorView v;
+        v.setWholeText(QStringLiteral("alpha beta\ngamma"));
+        v.clearHistory();
+        v.selectRange(selection[0], selection[1], selection[2], selection[3], block);
+        QVERIFY(v.hasSelection());
+        v.insertAtCaret(QStringLiteral("X"));
+        QCOMPARE(v.wholeText(), text);
+        QVERIFY(!v.hasSelection());
+        QCOMPARE(QList<int>({v.caretLine(), v.caretColumn()}), caret);
+        v.undoEdit(); // one step
+        QCOMPARE(v.wholeText(), QStringLiteral("alpha beta\r\ngamma"));
+    }
+
     void braceMatchingAndReadOnlyPaste()
     {
         EditorView v;

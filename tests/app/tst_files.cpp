@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(read(b), QByteArray("b\n"));
         // A copy elsewhere leaves the document as it was; then Save writes the document.
         m_prompts->answerFiles({path(QStringLiteral("copy.txt"))});
-        tabs().CurrentView()->insertAtCaret(QStringLiteral("x"));
+        tabs().CurrentView()->replaceSelection(QStringLiteral("x"));
         trigger("actFileSaveCopyAs");
         QCOMPARE(read(path(QStringLiteral("copy.txt"))),
                  QByteArray("x")); // x replaced the selection

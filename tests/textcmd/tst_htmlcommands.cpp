@@ -454,6 +454,15 @@ private slots:
         QTRY_VERIFY(v->hasFocus());
     }
 
+    void aClipGoesInBesideTheSelection()
+    {
+        EditorView *v = open(QStringLiteral("doc.txt"), "xy\n");
+        v->selectRange(0, 0, 1, 0, false); // "x", the caret after it
+        clipPanel()->insertClip(QStringLiteral("a\rb"));
+        QCOMPARE(v->bytes(), QByteArray("xa\nby\n"));
+        QVERIFY(!v->hasSelection());
+    }
+
     void noDocumentNoInsertion()
     {
         ClipPanel *panel = clipPanel();

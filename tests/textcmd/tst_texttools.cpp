@@ -639,6 +639,11 @@ private slots:
         m_prompts->answerFiles({two});
         trigger(QStringLiteral("actInsertFileNames"));
         QCOMPARE(v->line(2), QStringLiteral("two words.c"));
+        // The names go in at the caret; a selection stays in the text.
+        v->selectRange(0, 3, 3, 3, false);
+        m_prompts->answerFiles({two});
+        trigger(QStringLiteral("actInsertFileNames"));
+        QCOMPARE(v->line(3), QStringLiteral("toptwo words.c"));
 
         const QByteArray before = v->bytes();
         m_prompts->answerFiles({}); // cancelled

@@ -434,6 +434,43 @@ private slots:
         QCOMPARE(d->txtNumber->maxLength(), 35);
     }
 
+    // The tools put their text in at the caret and leave a selection's text in the document.
+    void toolsInsertBesideTheSelection_data()
+    {
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("ascii") << QByteArray("abA cd\n");
+        QTest::newRow("error codes") << QByteArray("ab5\n cd\n");
+        QTest::newRow("colour picker") << QByteArray("ab\"#000000\" cd\n");
+        QTest::newRow("calculator") << QByteArray("ab14 cd\n");
+    }
+    void toolsInsertBesideTheSelection()
+    {
+        QFETCH(QByteArray, out);
+        EditorView *v = open("ab cd\n");
+        v->selectRange(0, 0, 2, 0, false); // "ab", the caret after it
+        const QByteArray row = QTest::currentDataTag();
+        if (row == "ascii") {
+            TfrmASCII *d = tool<TfrmASCII>("actASCIITable");
+            d->lstASCII->setCurrentItem(asciiItem(d, 65));
+            d->cmdInsert->click();
+        } else if (row == "error codes") {
+            TfrmErrorCodes *d = tool<TfrmErrorCodes>("actWindowsErrorCodeList");
+            d->Grid1->setRangeSelected(QTableWidgetSelectionRange(5, 0, 5, 0), true);
+            d->cmdInsert->click();
+        } else if (row == "colour picker") {
+            TfrmColorPicker *d = tool<TfrmColorPicker>("actHTMLColorPicker");
+            d->cmdInsert->click();
+            d->close();
+        } else {
+            TfrmCalc *d = tool<TfrmCalc>("actCalculator");
+            d->txtExpr->setText(QStringLiteral("2+3*4"));
+            d->cmdCalc->click();
+            d->cmdInsert->click();
+        }
+        QCOMPARE(v->bytes(), out);
+        QVERIFY(!v->hasSelection());
+    }
+
     void insertLeavesAReadOnlyDocumentAlone()
     {
         EditorView *v = open("fixed\n");

@@ -771,6 +771,7 @@ void EditorView::insertAtCaret(const QString &text)
         splitLines(expandTabs(text, caretColumn())).join(QString::fromLatin1(lineEnd()));
     const QByteArray bytes = encodeText(lines);
     send(SB::SCI_BEGINUNDOACTION);
+    send(SB::SCI_SETEMPTYSELECTION, send(SB::SCI_GETCURRENTPOS));
     replaceSelectionBytes(bytes);
     send(SB::SCI_ENDUNDOACTION);
 }

@@ -128,6 +128,8 @@ public:
     void selectAllOccurrences();
 
     // Editing.
+    // The text goes in at the caret and the caret after it; a selection is left in the text,
+    // no longer selected (only the main caret takes the text).
     void insertAtCaret(const QString &text);
     void insertLinesAtCaret(const QStringList &lines);
     void setKeepTabs(bool keep) { m_keepTabs = keep; }

@@ -290,7 +290,7 @@ void TextToolCommands::insertFileNames()
     QString text;
     for (const QString &f : chosen.files)
         text += (nameOnly ? QFileInfo(f).fileName() : f) + eol;
-    v->replaceSelection(text);
+    v->insertAtCaret(text);
 }
 
 // ---- Reports in new documents ----
