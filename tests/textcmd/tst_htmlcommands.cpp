@@ -327,13 +327,29 @@ private slots:
 
     // ---- Document Statistics and Word List ----
 
+    void documentStatistics_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("counts");
+        const QString two = QStringLiteral("Words: 4\nLines: 2\nCharacters: 19");
+        QTest::newRow("no final line break") << QByteArray("Hello, world!\n(a) b.") << two;
+        // A final line break ends the last line, as the status bar counts them.
+        QTest::newRow("final CR LF") << QByteArray("Hello, world!\r\n(a) b.\r\n") << two;
+        QTest::newRow("an empty line before the final break")
+            << QByteArray("a\n\n") << QStringLiteral("Words: 1\nLines: 2\nCharacters: 1");
+        QTest::newRow("empty") << QByteArray()
+                               << QStringLiteral("Words: 0\nLines: 0\nCharacters: 0");
+    }
     void documentStatistics()
     {
-        open(QStringLiteral("s.txt"), "Hello, world!\n(a) b.");
+        QFETCH(QByteArray, text);
+        QFETCH(QString, counts);
+        open(QStringLiteral("s.txt"), text);
         trigger("actDocumentStatistics");
         QTRY_COMPARE(m_prompts->messages().size(), 1);
         const ScriptedPrompts::Question q = m_prompts->asked().last();
-        QCOMPARE(q.text, QStringLiteral("Words: 4\nLines: 2\nCharacters: 19"));
+        QCOMPARE(q.text, counts);
+        QTRY_COMPARE(m_w->statusPanel(2)->text(), QStringLiteral(" ") + q.text.split(u'\n').at(1));
         QCOMPARE(q.caption, QStringLiteral("Document Statistics"));
         QCOMPARE(q.icon, QMessageBox::Information);
     }

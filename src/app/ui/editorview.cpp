@@ -235,6 +235,12 @@ int EditorView::lineCount() const
     return int(send(SB::SCI_GETLINECOUNT));
 }
 
+int EditorView::documentLineCount() const
+{
+    const int n = lineCount();
+    return n > 0 && lineStart(n - 1) == lineEndPos(n - 1) ? n - 1 : n;
+}
+
 QString EditorView::line(int i) const
 {
     if (i < 0 || i >= lineCount())

@@ -34,7 +34,10 @@ public:
     void attachDocumentOf(EditorView *owner);
 
     // Document.
-    int lineCount() const;
+    int lineCount() const; // the control's lines: a final line break starts an empty one
+    // The lines as the document holds them: a final line break ends the last line and starts
+    // no new one (0 for an empty document).
+    int documentLineCount() const;
     QString line(int i) const; // an index past the end gives an empty string
     // The first maxChars UTF-16 units of line i at most, read without the rest of the line.
     QString lineHead(int i, int maxChars) const;

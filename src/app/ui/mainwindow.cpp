@@ -269,14 +269,6 @@ const Scheme *TfrmMain::schemeFor(const QString &fileName)
     return it->has_value() ? &**it : nullptr;
 }
 
-// The lines as the document holds them: a final line break ends the last line and starts no
-// new one.
-static int documentLines(const EditorView *v)
-{
-    const int n = v->lineCount();
-    return n > 0 && v->lineHead(n - 1, 1).isEmpty() ? n - 1 : n;
-}
-
 void TfrmMain::UpdateStatusBar()
 {
     DocumentTab *tab = m_tabs->CurrentTab();
@@ -290,7 +282,7 @@ void TfrmMain::UpdateStatusBar()
     } else {
         m_panels[1]->setText(
             QStringLiteral(" Line %1, Col %2").arg(v->caretLine() + 1).arg(v->caretColumn() + 1));
-        m_panels[2]->setText(QStringLiteral(" Lines: %1").arg(documentLines(v)));
+        m_panels[2]->setText(QStringLiteral(" Lines: %1").arg(v->documentLineCount()));
     }
     m_panels[4]->setText(
         (tab->kind() == DocumentTab::Binary ? QStringLiteral("Binary file -") : QString()) +

@@ -18,7 +18,7 @@ struct Counts
     qint64 characters = 0; // every character but the line breaks
 };
 
-// lineCount is the view's (a document always has at least one line).
+// lineCount: the document's lines, where a final line break starts no new one.
 Counts documentStatistics(QByteArrayView text, int lineCount, JobControl *control = nullptr);
 // "Words: N", "Lines: N", "Characters: N" on three lines.
 QString statisticsMessage(const Counts &counts);

@@ -134,7 +134,7 @@ void documentStatistics(Workspace &ws)
     if (!v)
         return;
     const QByteArray bytes = v->bytes();
-    const int lines = v->lineCount();
+    const int lines = v->documentLineCount();
     auto counts = std::make_shared<Statistics::Counts>();
     TextJob::start(
         ws, ws.window(), QStringLiteral("Counting words"),
