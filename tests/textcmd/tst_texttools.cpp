@@ -365,13 +365,69 @@ private slots:
         trigger(QStringLiteral("actSort"));
         QCOMPARE(v->bytes(), QByteArray("b\na\n"));
         QVERIFY(!v->isModified());
-        // The choices come back next time.
-        m_prompts->answerDialog([](QDialog *d) {
-            auto *s = qobject_cast<TfrmSort *>(d);
-            return s && s->spnStart->value() == 7 ? int(QDialog::Rejected) : int(QDialog::Accepted);
-        });
-        trigger(QStringLiteral("actSort"));
-        QCOMPARE(v->bytes(), QByteArray("b\na\n"));
+    }
+
+    // Each of these dialogs opens with its controls at their defaults, whatever the last run
+    // chose.
+    void dialogsOpenWithTheirDefaults_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("chosen");
+        QTest::addColumn<QVariant>("defaultValue");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("sort column")
+            << "actSort"
+            << "spnStart" << QByteArray("value") << QVariant(3) << QVariant(1) << "cmdSort";
+        QTest::newRow("sort order")
+            << "actSort"
+            << "grpOrder" << QByteArray("itemIndex") << QVariant(1) << QVariant(0) << "cmdSort";
+        QTest::newRow("auto-number suffix")
+            << "actAutoNumberLines"
+            << "txtSuffix" << QByteArray("text") << QVariant(QStringLiteral(")"))
+            << QVariant(QStringLiteral("")) << "cmdOK";
+        QTest::newRow("insert text at line end")
+            << "actInsertTextInEachLine"
+            << "chkEndOfLine" << QByteArray("checked") << QVariant(true) << QVariant(false)
+            << "cmdCancel";
+        QTest::newRow("delete text occurrence")
+            << "actDeleteTextFromEachLine"
+            << "spnOccurrence" << QByteArray("value") << QVariant(4) << QVariant(1) << "cmdClose";
+        QTest::newRow("fixed to delimited delimiter")
+            << "actFixedToDelimited"
+            << "txtDelimiter" << QByteArray("text") << QVariant(QStringLiteral(";"))
+            << QVariant(QStringLiteral(",")) << "cmdCancel";
+        QTest::newRow("delimited to fixed widths")
+            << "actDelimitedToFixed"
+            << "txtWidths" << QByteArray("text") << QVariant(QStringLiteral("4,3"))
+            << QVariant(QStringLiteral("")) << "cmdCancel";
+    }
+    void dialogsOpenWithTheirDefaults()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, control);
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, chosen);
+        QFETCH(QVariant, defaultValue);
+        QFETCH(QString, button);
+        open("b\na\n");
+        QVariant shown[2];
+        for (QVariant &value : shown) {
+            m_prompts->answerDialog([&](QDialog *d) {
+                QWidget *c = d->findChild<QWidget *>(control);
+                auto *b = d->findChild<QPushButton *>(button);
+                if (!c || !b)
+                    return int(QDialog::Rejected);
+                value = c->property(property);
+                c->setProperty(property, chosen);
+                b->click();
+                return d->result();
+            });
+            trigger(command);
+        }
+        QCOMPARE(shown[0], defaultValue);
+        QCOMPARE(shown[1], defaultValue);
     }
 
     void confirmations_data()

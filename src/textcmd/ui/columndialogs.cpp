@@ -17,11 +17,6 @@ using namespace TextTools;
 
 namespace {
 
-FormSettings::Binding bind(const char *control, const char *property)
-{
-    return {QLatin1String(control), QLatin1String(property)};
-}
-
 // The delimiter and width boxes with their labels, shared by both dialogs.
 QGridLayout *layoutBoxes(QDialog *dlg, QLineEdit *&delimiter, QLineEdit *&widths)
 {
@@ -78,9 +73,7 @@ bool readBoxes(const QLineEdit *delimiter, const QLineEdit *widths, QString &del
 
 // ---- Fixed width to delimited ----
 
-TfrmToDelimited::TfrmToDelimited(Workspace &ws)
-    : QDialog(ws.window()), m_tool(this, {bind("txtDelimiter", "text"), bind("txtWidths", "text"),
-                                          bind("chkQuotes", "checked")})
+TfrmToDelimited::TfrmToDelimited(Workspace &ws) : QDialog(ws.window())
 {
     setObjectName(QStringLiteral("frmToDelimited"));
     setWindowTitle(QStringLiteral("Convert Fixed Width to Delimited"));
@@ -96,7 +89,7 @@ TfrmToDelimited::TfrmToDelimited(Workspace &ws)
     connect(cmdOK, &QPushButton::clicked, this, &TfrmToDelimited::cmdOKClick);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHelp, &QPushButton::clicked, this, [&ws] { ws.showHelpContext(5022); });
-    m_tool.restore();
+    centreOnParent(this);
 }
 
 void TfrmToDelimited::cmdOKClick()
@@ -107,19 +100,10 @@ void TfrmToDelimited::cmdOKClick()
     accept();
 }
 
-void TfrmToDelimited::done(int result)
-{
-    m_tool.save();
-    QDialog::done(result);
-}
-
 // ---- Delimited to fixed width ----
 
 TfrmToFixed::TfrmToFixed(Workspace &ws, Scanner scanner)
-    : QDialog(ws.window()), m_scanner(std::move(scanner)),
-      m_tool(this,
-             {bind("txtDelimiter", "text"), bind("txtWidths", "text"), bind("chkQuotes", "checked"),
-              bind("chkRightJust", "checked"), bind("chkExcludeNonDelimLines", "checked")})
+    : QDialog(ws.window()), m_scanner(std::move(scanner))
 {
     setObjectName(QStringLiteral("frmToFixed"));
     setWindowTitle(QStringLiteral("Convert Delimited to Fixed Width"));
@@ -146,7 +130,7 @@ TfrmToFixed::TfrmToFixed(Workspace &ws, Scanner scanner)
     connect(cmdOK, &QPushButton::clicked, this, &TfrmToFixed::cmdOKClick);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHelp, &QPushButton::clicked, this, [&ws] { ws.showHelpContext(5021); });
-    m_tool.restore();
+    centreOnParent(this);
 }
 
 void TfrmToFixed::cmdScanClick()
@@ -172,10 +156,4 @@ void TfrmToFixed::cmdOKClick()
     m_options.excludeNonDelimited = chkExcludeNonDelimLines->isChecked();
     m_options.decimalSeparator = QLocale().decimalPoint();
     accept();
-}
-
-void TfrmToFixed::done(int result)
-{
-    m_tool.save();
-    QDialog::done(result);
 }

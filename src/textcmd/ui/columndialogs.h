@@ -27,13 +27,9 @@ public:
     QCheckBox *chkQuotes;
     QPushButton *cmdOK, *cmdCancel, *cmdHelp;
 
-protected:
-    void done(int result) override;
-
 private:
     void cmdOKClick();
     Columns::ToDelimitedOptions m_options;
-    TextTools::ToolDialog m_tool;
 };
 
 // "Convert Delimited to Fixed Width" (frmToFixed). Scan asks scanner for the widths that
@@ -50,13 +46,9 @@ public:
     QCheckBox *chkQuotes, *chkRightJust, *chkExcludeNonDelimLines;
     QPushButton *cmdScan, *cmdOK, *cmdCancel, *cmdHelp;
 
-protected:
-    void done(int result) override;
-
 private:
     void cmdScanClick();
     void cmdOKClick();
     Columns::ToFixedOptions m_options;
     Scanner m_scanner;
-    TextTools::ToolDialog m_tool;
 };

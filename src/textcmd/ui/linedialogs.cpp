@@ -37,18 +37,11 @@ void arrange(QDialog *dlg, QLayout *controls, std::initializer_list<QPushButton 
     top->addLayout(column);
 }
 
-FormSettings::Binding bind(const char *control, const char *property)
-{
-    return {QLatin1String(control), QLatin1String(property)};
-}
-
 } // namespace
 
 // ---- Sort ----
 
-TfrmSort::TfrmSort(Workspace &ws)
-    : QDialog(ws.window()), m_tool(this, {bind("grpOrder", "itemIndex"), bind("chkCase", "checked"),
-                                          bind("spnStart", "value")})
+TfrmSort::TfrmSort(Workspace &ws) : QDialog(ws.window())
 {
     setObjectName(QStringLiteral("frmSort"));
     setWindowTitle(QStringLiteral("Sort"));
@@ -77,7 +70,7 @@ TfrmSort::TfrmSort(Workspace &ws)
     connect(cmdSort, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHelp, &QPushButton::clicked, this, [&ws] { ws.showHelpContext(5006); });
-    m_tool.restore();
+    centreOnParent(this);
 }
 
 LineOps::SortOptions TfrmSort::options() const
@@ -92,19 +85,9 @@ void TfrmSort::showEvent(QShowEvent *e)
         chosen->setFocus();
 }
 
-void TfrmSort::done(int result)
-{
-    m_tool.save();
-    QDialog::done(result);
-}
-
 // ---- Auto-Number ----
 
-TfrmAutonum::TfrmAutonum(Workspace &ws)
-    : QDialog(ws.window()),
-      m_tool(this, {bind("spnStart", "value"), bind("spnIncrement", "value"),
-                    bind("spnSpaces", "value"), bind("txtSuffix", "text"),
-                    bind("grpJustify", "itemIndex"), bind("chkLeadingZeros", "checked")})
+TfrmAutonum::TfrmAutonum(Workspace &ws) : QDialog(ws.window())
 {
     setObjectName(QStringLiteral("frmAutonum"));
     setWindowTitle(QStringLiteral("Auto-Number Lines"));
@@ -141,7 +124,7 @@ TfrmAutonum::TfrmAutonum(Workspace &ws)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHelp, &QPushButton::clicked, this, [&ws] { ws.showHelpContext(5011); });
     connect(grpJustify, &ChoiceGroup::itemIndexChanged, this, &TfrmAutonum::justifyChanged);
-    m_tool.restore();
+    centreOnParent(this);
     justifyChanged();
 }
 
@@ -172,17 +155,9 @@ void TfrmAutonum::showEvent(QShowEvent *e)
     spnStart->setFocus();
 }
 
-void TfrmAutonum::done(int result)
-{
-    m_tool.save();
-    QDialog::done(result);
-}
-
 // ---- Insert Text ----
 
-TfrmInsertText::TfrmInsertText(Workspace &ws)
-    : QDialog(ws.window()), m_tool(this, {bind("txtInsert", "text"), bind("spnPosition", "value"),
-                                          bind("chkEndOfLine", "checked")})
+TfrmInsertText::TfrmInsertText(Workspace &ws) : QDialog(ws.window())
 {
     setObjectName(QStringLiteral("frmInsertText"));
     setWindowTitle(QStringLiteral("InsertText In Each Line"));
@@ -209,7 +184,7 @@ TfrmInsertText::TfrmInsertText(Workspace &ws)
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHelp, &QPushButton::clicked, this, [&ws] { ws.showHelpContext(5009); });
-    m_tool.restore();
+    centreOnParent(this);
 }
 
 LineOps::InsertTextOptions TfrmInsertText::options() const
@@ -217,20 +192,9 @@ LineOps::InsertTextOptions TfrmInsertText::options() const
     return {txtInsert->text(), spnPosition->value(), chkEndOfLine->isChecked()};
 }
 
-void TfrmInsertText::done(int result)
-{
-    m_tool.save();
-    QDialog::done(result);
-}
-
 // ---- Delete Text ----
 
-TfrmDeleteText::TfrmDeleteText(Workspace &ws)
-    : QDialog(ws.window()),
-      m_tool(this, {bind("spnStartingPosition", "value"), bind("spnNumChars", "value"),
-                    bind("chkEndOfLine", "checked"), bind("txtSearch", "text"),
-                    bind("spnOccurrence", "value"), bind("chkLastOccurrence", "checked"),
-                    bind("grpDelete", "itemIndex")})
+TfrmDeleteText::TfrmDeleteText(Workspace &ws) : QDialog(ws.window())
 {
     setObjectName(QStringLiteral("frmDeleteText"));
     setWindowTitle(QStringLiteral("Delete Text"));
@@ -285,7 +249,7 @@ TfrmDeleteText::TfrmDeleteText(Workspace &ws)
     connect(chkEndOfLine, &QCheckBox::toggled, this, &TfrmDeleteText::updateControls);
     connect(chkLastOccurrence, &QCheckBox::toggled, this, &TfrmDeleteText::updateControls);
     connect(txtSearch, &QLineEdit::textChanged, this, &TfrmDeleteText::updateControls);
-    m_tool.restore();
+    centreOnParent(this);
     updateControls();
 }
 
@@ -305,12 +269,6 @@ LineOps::DeleteByOccurrenceOptions TfrmDeleteText::occurrenceOptions() const
 {
     return {txtSearch->text(), spnOccurrence->value(), chkLastOccurrence->isChecked(),
             LineOps::DeletePart(qBound(0, grpDelete->itemIndex(), 3))};
-}
-
-void TfrmDeleteText::done(int result)
-{
-    m_tool.save();
-    QDialog::done(result);
 }
 
 // ---- Insert File Names ----

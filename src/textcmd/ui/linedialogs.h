@@ -30,10 +30,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void done(int result) override;
-
-private:
-    TextTools::ToolDialog m_tool;
 };
 
 // "Auto-Number Lines" (frmAutonum).
@@ -52,11 +48,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void done(int result) override;
 
 private:
     void justifyChanged();
-    TextTools::ToolDialog m_tool;
 };
 
 // "InsertText In Each Line" (frmInsertText).
@@ -71,12 +65,6 @@ public:
     QSpinBox *spnPosition;
     QCheckBox *chkEndOfLine;
     QPushButton *cmdOK, *cmdCancel, *cmdHelp;
-
-protected:
-    void done(int result) override;
-
-private:
-    TextTools::ToolDialog m_tool;
 };
 
 // "Delete Text" (frmDeleteText): by position or by an occurrence of a text, each with its own
@@ -104,12 +92,8 @@ public:
     QPushButton *cmdDeleteByString;
     QPushButton *cmdClose, *cmdHelp;
 
-protected:
-    void done(int result) override;
-
 private:
     void updateControls();
-    TextTools::ToolDialog m_tool;
 };
 
 // The panel under the file list of "Insert File Names".

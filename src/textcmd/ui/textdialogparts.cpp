@@ -1,8 +1,5 @@
 #include "textdialogparts.h"
 
-#include "app/core/settingsstore.h"
-#include "app/ui/formsettings.h"
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
@@ -91,26 +88,6 @@ void centreOnParent(QDialog *dialog)
         const QRect g = p->window()->geometry();
         dialog->move(g.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
     }
-}
-
-ToolDialog::ToolDialog(QDialog *dialog, QList<FormSettings::Binding> saved)
-    : m_dialog(dialog), m_saved(std::move(saved))
-{
-}
-
-void ToolDialog::restore()
-{
-    centreOnParent(m_dialog);
-    QSettings &s = SettingsStore::instance().settings();
-    FormSettings::restorePlacement(m_dialog, FormSettings::Position, s);
-    FormSettings::restoreControls(m_dialog, m_saved, s);
-}
-
-void ToolDialog::save()
-{
-    QSettings &s = SettingsStore::instance().settings();
-    FormSettings::savePlacement(m_dialog, FormSettings::Position, s);
-    FormSettings::saveControls(m_dialog, m_saved, s);
 }
 
 } // namespace TextTools

@@ -3,7 +3,6 @@
 #include "app/ui/formsettings.h"
 
 #include <QGroupBox>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -47,24 +46,8 @@ QSpinBox *spinBox(QWidget *parent, const char *name, int minimum, int maximum, i
 // A label for a control, with the control as its buddy.
 QLabel *labelFor(QWidget *control, const QString &text);
 
-// A dialog of the text tools: made when its command runs, placed over the middle of the
-// main window (or where it was last time), its chosen controls restored from and saved to
-// its own section of the settings store.
-class ToolDialog
-{
-public:
-    ToolDialog(QDialog *dialog, QList<FormSettings::Binding> saved);
-    // Restores placement and controls; call once the dialog is built.
-    void restore();
-    // Saves placement and controls; call when the dialog closes.
-    void save();
-
-private:
-    QDialog *m_dialog;
-    QList<FormSettings::Binding> m_saved;
-};
-
-// Centres a dialog over its parent window.
+// Centres a dialog over its parent window; the text tools' dialogs open there each time, with
+// their controls at the values they are built with.
 void centreOnParent(QDialog *dialog);
 
 } // namespace TextTools
