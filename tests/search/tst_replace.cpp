@@ -155,6 +155,12 @@ private slots:
         m_w->action(QStringLiteral("actReplace"))->trigger();
         auto *d = m_w->findChild<TfrmReplace *>(QStringLiteral("frmReplace"));
         QVERIFY(d);
+        // Enter keeps the case typed, though an entry differs from it only in case.
+        d->cboFind->clearEditText();
+        QTest::keyClicks(d->cboFind->lineEdit(), "A.C");
+        QTest::keyClick(d->cboFind->lineEdit(), Qt::Key_Return);
+        QCOMPARE(d->cboFind->currentText(), QStringLiteral("A.C"));
+        v->setCaret(0, 0);
         for (QComboBox *box : {d->cboFind, d->cboReplace}) {
             box->clearEditText();
             QTest::keyClicks(box->lineEdit(), box == d->cboFind ? "a" : "x");

@@ -174,7 +174,8 @@ QComboBox *historyBox(QWidget *parent, const char *name, int minimumWidth, int m
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     // An editable box completes the typed text from its items by default, so that "a" typed
-    // over a history holding "a.c" reads as "a.c".
+    // over a history holding "a.c" reads as "a.c"; and Enter then picks an entry that differs
+    // from the text only in case.
     box->setCompleter(nullptr);
     if (maxLength > 0)
         box->lineEdit()->setMaxLength(maxLength);
