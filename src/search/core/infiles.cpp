@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 
 // ---- ResultLines
 
@@ -316,7 +317,7 @@ QString pathText(const std::string &path)
 // walking thread, once it and every file before it are done. A file waiting for a thread
 // keeps a descriptor of its folder, so how many may wait is bounded by the process's limit.
 // A Worker has `bool process(int dirFd, const std::string &name, const std::string &path,
-// Result &out)`, false when it left the file midway.
+// Result &out)`, false when it left the file midway; out starts as the result add() was given.
 template <typename Worker> class OrderedRun
 {
 public:
@@ -334,12 +335,12 @@ public:
     ~OrderedRun() { finish(); }
 
     // Returns false once the run is stopped, which ends the walk.
-    bool add(const Grep::WalkFile &f)
+    bool add(const Grep::WalkFile &f, Result initial = Result())
     {
         if (m_control.cancelled())
             return false;
         if (m_threadCount <= 1) {
-            runHere(f.dirFd, f.name, f.path);
+            runHere(f.dirFd, f.name, f.path, std::move(initial));
             return !m_control.cancelled();
         }
         deliverReady();
@@ -349,13 +350,14 @@ public:
         if (fd < 0) {
             // Out of descriptors: this file is done here, after the ones before it.
             drain();
-            runHere(f.dirFd, f.name, f.path);
+            runHere(f.dirFd, f.name, f.path, std::move(initial));
             return !m_control.cancelled();
         }
         auto job = std::make_unique<Job>();
         job->dirFd = fd;
         job->name = f.name;
         job->path = f.path;
+        job->result = std::move(initial);
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_todo.push_back(job.get());
@@ -364,6 +366,26 @@ public:
         m_work.notify_one();
         if (m_threads.size() < m_threadCount)
             m_threads.emplace_back([this] { work(); });
+        return !m_control.cancelled();
+    }
+
+    // A file whose result is known without a thread: handed on in its place in the order.
+    bool addDone(Result &&result)
+    {
+        if (m_control.cancelled())
+            return false;
+        deliverReady();
+        if (m_pending.empty()) {
+            m_deliver(result, true);
+            return !m_control.cancelled();
+        }
+        while (m_pending.size() >= m_maxPending)
+            deliverFirst();
+        auto job = std::make_unique<Job>();
+        job->result = std::move(result);
+        job->done = job->complete = true;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending.push_back(std::move(job));
         return !m_control.cancelled();
     }
 
@@ -403,11 +425,10 @@ private:
         return std::max<size_t>(most, 1);
     }
 
-    void runHere(int dirFd, const std::string &name, const std::string &path)
+    void runHere(int dirFd, const std::string &name, const std::string &path, Result r)
     {
         if (!m_here)
             m_here = m_make();
-        Result r;
         const bool complete = !m_control.cancelled() && m_here->process(dirFd, name, path, r);
         m_deliver(r, complete);
     }
@@ -494,8 +515,11 @@ private:
     bool m_closing = false;
 };
 
-// Walks the scope's folder, handing each regular file the mask takes to run.
-template <typename Worker> void walkScope(const InFilesScope &scope, OrderedRun<Worker> &run)
+// Walks the scope's folder, handing each regular file the mask takes to run, or to onFile,
+// which hands it on.
+template <typename Worker>
+void walkScope(const InFilesScope &scope, OrderedRun<Worker> &run,
+               const Grep::WalkFileFn &onFile = {})
 {
     const FileMask mask(scope.filesText);
     Grep::WalkOptions walk;
@@ -503,9 +527,9 @@ template <typename Worker> void walkScope(const InFilesScope &scope, OrderedRun<
     walk.acceptName = [&mask](const std::string &name) { return mask.matches(name); };
     const QByteArray root = encodePath(scope.directory);
     // Folders that cannot be read are passed over, as files that cannot be read are.
-    Grep::walkTree(
-        root.toStdString(), walk, [&run](const Grep::WalkFile &f) { return run.add(f); },
-        [](const std::string &, const std::string &) {});
+    const Grep::WalkFileFn add = [&run](const Grep::WalkFile &f) { return run.add(f); };
+    Grep::walkTree(root.toStdString(), walk, onFile ? onFile : add,
+                   [](const std::string &, const std::string &) {});
     run.finish();
 }
 
@@ -853,35 +877,83 @@ bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdenti
     return true;
 }
 
+struct FileKeyHash
+{
+    size_t operator()(const FileKey &k) const noexcept
+    {
+        return std::hash<quint64>()(k.inode ^ (k.device * 0x9e3779b97f4a7c15ull));
+    }
+};
+
+// The files of one Replace In Files run by identity, each with the place in the walk of the
+// name it was taken up under; shared by the walk and the threads.
+class FileClaims
+{
+public:
+    // The place of the file's first name: at when this claims it.
+    uint64_t claim(const FileKey &key, uint64_t at)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_first.try_emplace(key, at).first->second;
+    }
+    // A file this run makes, which the name of the file at `at` will lead to.
+    void made(const FileKey &key, uint64_t at)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_first.insert_or_assign(key, at);
+    }
+    std::optional<uint64_t> find(const FileKey &key) const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_first.find(key);
+        return it == m_first.end() ? std::nullopt : std::optional<uint64_t>(it->second);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::unordered_map<FileKey, uint64_t, FileKeyHash> m_first;
+};
+
+// A file of Replace In Files on its way from the walk to a thread and back: its place in the
+// walk, the identity the walk found under its name, and what became of it.
+struct ReplaceItem
+{
+    uint64_t at = 0;
+    FileKey key;
+    uint64_t firstAt = 0; // SameFile: the place of the name it was taken up under
+    ReplaceFileResult file;
+};
+
 // Replaces in files for Replace In Files, on one thread, with its own compiled pattern.
 class ReplaceWorker
 {
 public:
-    using Result = ReplaceFileResult;
+    using Result = ReplaceItem;
 
-    ReplaceWorker(const ReplaceFilesRequest &request, InFilesControl &control)
+    ReplaceWorker(const ReplaceFilesRequest &request, InFilesControl &control, FileClaims &claims)
         : m_search(compileSearch(request.findText, request.options)),
-          m_with(encodeText(request.replaceText)), m_open(request.openFiles), m_control(control),
+          m_with(encodeText(request.replaceText)), m_control(control), m_claims(claims),
           m_legacy(request.scope.legacy)
     {
     }
 
-    bool process(int dirFd, const std::string &name, const std::string &path,
-                 ReplaceFileResult &out)
+    bool process(int dirFd, const std::string &name, const std::string &path, ReplaceItem &item)
     {
         m_control.fileStarted(path);
+        ReplaceFileResult &out = item.file;
         out.path = pathText(path);
-        struct stat st;
-        if (::fstatat(dirFd, name.c_str(), &st, 0) != 0)
-            return true;
-        const FileKey key{quint64(st.st_dev), quint64(st.st_ino)};
-        if (std::find(m_open.begin(), m_open.end(), key) != m_open.end()) {
-            out.outcome = ReplaceFileResult::Outcome::Open;
-            return true;
-        }
         FileIdentity identity;
         if (!readWhole(dirFd, name, m_text, identity))
             return true;
+        // The name leads to another file than the walk found: one this run wrote under
+        // another name meanwhile, or someone else's.
+        if (const FileKey key{identity.device, identity.inode}; key != item.key) {
+            const std::optional<uint64_t> first = m_claims.find(key);
+            out.outcome =
+                first ? ReplaceFileResult::Outcome::SameFile : ReplaceFileResult::Outcome::Changed;
+            item.firstAt = first.value_or(0);
+            return true;
+        }
         const std::string_view raw(m_text);
         const Encodings::Encoding e = Encodings::detect(raw, m_legacy);
         if (!isTextFileData(e, raw))
@@ -908,7 +980,7 @@ public:
             const QByteArray encoded = Encodings::encode(e, bytes);
             bytes.assign(encoded.constData(), size_t(encoded.size()));
         }
-        write(out, identity, bytes);
+        write(item, identity, bytes);
         m_control.addHits(count);
         return true;
     }
@@ -920,15 +992,20 @@ private:
         out.reason = reason;
     }
 
-    static void write(ReplaceFileResult &out, const FileIdentity &identity,
-                      const std::string &bytes)
+    void write(ReplaceItem &item, const FileIdentity &identity, const std::string &bytes)
     {
+        ReplaceFileResult &out = item.file;
         if (!mayRewrite(out.path))
             return failed(out, QStringLiteral("The file is read-only"));
         // Someone else's change since the read would be lost.
-        if (FsPath::identityOf(out.path) != identity)
-            return failed(out, QStringLiteral("The file was changed while it was being read"));
-        const SafeSave::SaveResult saved = SafeSave::saveFile(out.path, [&bytes](int fd) {
+        if (FsPath::identityOf(out.path) != identity) {
+            out.outcome = ReplaceFileResult::Outcome::Changed;
+            return;
+        }
+        const SafeSave::SaveResult saved = SafeSave::saveFile(out.path, [&](int fd) {
+            // A new file renamed over the name is claimed before it can be reached by any.
+            if (const std::optional<FileIdentity> made = FsPath::identityOf(fd))
+                m_claims.made(FileKey{made->device, made->inode}, item.at);
             return SafeSave::writeAll(fd, bytes.data(), qsizetype(bytes.size()));
         });
         if (!saved.ok)
@@ -938,8 +1015,8 @@ private:
 
     CompiledSearch m_search;
     const QByteArray m_with;
-    const std::vector<FileKey> &m_open;
     InFilesControl &m_control;
+    FileClaims &m_claims;
     const Encodings::Encoding m_legacy;
     std::string m_text;
 };
@@ -949,24 +1026,97 @@ private:
 ReplaceFilesTotals runReplaceInFiles(const ReplaceFilesRequest &request, InFilesControl &control,
                                      const std::function<void(ReplaceFileResult &&)> &onFile)
 {
+    using Outcome = ReplaceFileResult::Outcome;
     ReplaceFilesTotals totals;
-    if (compileSearch(request.findText, request.options).isValid()) {
-        OrderedRun<ReplaceWorker> run(
-            request.scope.threads,
-            [&] { return std::make_unique<ReplaceWorker>(request, control); }, control,
-            [&](ReplaceFileResult &r, bool complete) {
-                if (!complete || r.outcome == ReplaceFileResult::Outcome::Unchanged)
-                    return;
-                if (r.outcome == ReplaceFileResult::Outcome::Replaced) {
-                    totals.TotalReplaceCount += r.count;
-                    ++totals.FilesChanged;
-                }
-                onFile(std::move(r));
-            });
-        walkScope(request.scope, run);
+    if (!compileSearch(request.findText, request.options).isValid()) {
+        totals.cancelled = control.cancelled();
+        return totals;
     }
+    // A file's first name claims it on the walking thread before any thread reads it, and a
+    // file written by renaming a new one over it is claimed as that new one before the
+    // rename, so no name reaches it unclaimed: no two threads rewrite one file, and none
+    // rewrites a file twice. The results come back in the walk's order, so a file's first
+    // name is reported before its others.
+    FileClaims claims;
+    std::unordered_map<uint64_t, QString> reported; // the place of a reported file's name -> it
+    OrderedRun<ReplaceWorker> run(
+        request.scope.threads,
+        [&] { return std::make_unique<ReplaceWorker>(request, control, claims); }, control,
+        [&](ReplaceItem &item, bool complete) {
+            ReplaceFileResult &r = item.file;
+            if (!complete)
+                return;
+            switch (r.outcome) {
+            case Outcome::Unchanged:
+                return;
+            case Outcome::Open:
+                break;
+            case Outcome::SameFile: {
+                // Only the other names of a file that is reported are worth a word.
+                const auto first = reported.find(item.firstAt);
+                if (first == reported.end())
+                    return;
+                r.sameAs = first->second;
+                totals.otherNames.push_back(OtherName{r.path, r.sameAs});
+                break;
+            }
+            case Outcome::Replaced:
+                ++totals.FilesChanged;
+                [[fallthrough]];
+            case Outcome::WriteFailed:
+                totals.TotalReplaceCount += r.count;
+                [[fallthrough]];
+            case Outcome::Changed:
+                reported.emplace(item.at, r.path);
+                break;
+            }
+            onFile(std::move(r));
+        });
+    const std::vector<FileKey> &open = request.openFiles;
+    uint64_t walked = 0;
+    walkScope(request.scope, run, [&](const Grep::WalkFile &f) {
+        struct stat st;
+        if (::fstatat(f.dirFd, f.name.c_str(), &st, 0) != 0)
+            return !control.cancelled(); // gone since the folder was listed
+        ReplaceItem item;
+        item.at = ++walked;
+        item.key = FileKey{quint64(st.st_dev), quint64(st.st_ino)};
+        // Every name of an open file is refused as open.
+        if (std::find(open.begin(), open.end(), item.key) != open.end()) {
+            item.file.outcome = Outcome::Open;
+            item.file.path = pathText(f.path);
+            return run.addDone(std::move(item));
+        }
+        item.firstAt = claims.claim(item.key, item.at);
+        if (item.firstAt != item.at) {
+            item.file.outcome = Outcome::SameFile;
+            item.file.path = pathText(f.path);
+            return run.addDone(std::move(item));
+        }
+        return run.add(f, std::move(item));
+    });
     totals.cancelled = control.cancelled();
     return totals;
+}
+
+QString replaceFilesSummary(const ReplaceFilesTotals &totals, int listed)
+{
+    QString text = QStringLiteral("Replaced %1 occurrences in %2 files")
+                       .arg(totals.TotalReplaceCount)
+                       .arg(totals.FilesChanged);
+    const qsizetype others = qsizetype(totals.otherNames.size());
+    if (others == 0)
+        return text;
+    text += others == 1
+                ? QStringLiteral("\n\n1 other name of these files was left alone:")
+                : QStringLiteral("\n\n%1 other names of these files were left alone:").arg(others);
+    for (qsizetype i = 0; i < std::min<qsizetype>(others, listed); ++i) {
+        const OtherName &o = totals.otherNames[size_t(i)];
+        text += QLatin1Char('\n') + o.path + QStringLiteral(" is the same file as ") + o.sameAs;
+    }
+    if (others > listed)
+        text += QStringLiteral("\nand %1 more").arg(others - listed);
+    return text;
 }
 
 std::optional<Encodings::Encoding> fileEncodingAt(int dirFd, const std::string &name,
