@@ -22,6 +22,7 @@
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 // ---- ResultLines
 
@@ -366,26 +367,6 @@ public:
         m_work.notify_one();
         if (m_threads.size() < m_threadCount)
             m_threads.emplace_back([this] { work(); });
-        return !m_control.cancelled();
-    }
-
-    // A file whose result is known without a thread: handed on in its place in the order.
-    bool addDone(Result &&result)
-    {
-        if (m_control.cancelled())
-            return false;
-        deliverReady();
-        if (m_pending.empty()) {
-            m_deliver(result, true);
-            return !m_control.cancelled();
-        }
-        while (m_pending.size() >= m_maxPending)
-            deliverFirst();
-        auto job = std::make_unique<Job>();
-        job->result = std::move(result);
-        job->done = job->complete = true;
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_pending.push_back(std::move(job));
         return !m_control.cancelled();
     }
 
@@ -843,20 +824,29 @@ bool mayRewrite(const QString &path)
 
 namespace {
 
-bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdentity &identity)
+// Opens a regular file named in the folder dirFd for reading, with its identity; -1 for what is
+// no readable regular file (a FIFO or device is refused without blocking).
+int openRegular(int dirFd, const std::string &name, FileIdentity &identity, off_t &size)
 {
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return false;
+        return -1;
     struct stat st;
     const std::optional<FileIdentity> id = FsPath::identityOf(fd);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !id) {
         ::close(fd);
-        return false;
+        return -1;
     }
     identity = *id;
+    size = st.st_size;
+    return fd;
+}
+
+// Reads the rest of fd, which the size at its opening is a hint of, and closes it.
+bool readAll(int fd, off_t size, std::string &text)
+{
     text.clear();
-    text.resize(size_t(st.st_size));
+    text.resize(size_t(size));
     size_t got = 0;
     for (;;) {
         if (got == text.size())
@@ -877,6 +867,13 @@ bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdenti
     return true;
 }
 
+bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdentity &identity)
+{
+    off_t size = 0;
+    const int fd = openRegular(dirFd, name, identity, size);
+    return fd >= 0 && readAll(fd, size, text);
+}
+
 struct FileKeyHash
 {
     size_t operator()(const FileKey &k) const noexcept
@@ -885,42 +882,65 @@ struct FileKeyHash
     }
 };
 
-// The files of one Replace In Files run by identity, each with the place in the walk of the
-// name it was taken up under; shared by the walk and the threads.
+// Which file each name of one Replace In Files run reached, shared by its threads, so that a
+// file is written under the first of its names in the walk's order only. A name is known by
+// its place in the walk (1, 2, ...); the threads take the names in that order and each says
+// which file it reached as soon as it has opened it, so a thread about to write waits only
+// for the names just before its own.
 class FileClaims
 {
 public:
-    // The place of the file's first name: at when this claims it.
-    uint64_t claim(const FileKey &key, uint64_t at)
+    // The name at `at` reached the file key (none: it could not be opened).
+    void reached(uint64_t at, const std::optional<FileKey> &key)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        return m_first.try_emplace(key, at).first->second;
+        if (key) {
+            const auto [it, added] = m_first.try_emplace(*key, at);
+            if (!added && at < it->second)
+                it->second = at;
+        }
+        if (at != m_known + 1) {
+            m_ahead.insert(at);
+            return;
+        }
+        m_known = at;
+        while (m_ahead.erase(m_known + 1) != 0)
+            ++m_known;
+        m_advanced.notify_all();
     }
-    // A file this run makes, which the name of the file at `at` will lead to.
+    // A file this run makes to take the place of the file of the name at `at`: its other
+    // names lead to it once it is renamed over the old one.
     void made(const FileKey &key, uint64_t at)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_first.insert_or_assign(key, at);
     }
-    std::optional<uint64_t> find(const FileKey &key) const
+    // Whether the name at `at` is the first that reached key, once every name before it
+    // has said which file it reached.
+    bool isFirst(const FileKey &key, uint64_t at)
     {
-        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_advanced.wait(lock, [&] { return m_known + 1 >= at; });
         const auto it = m_first.find(key);
-        return it == m_first.end() ? std::nullopt : std::optional<uint64_t>(it->second);
+        return it == m_first.end() || it->second == at;
     }
 
 private:
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
+    std::condition_variable m_advanced;
     std::unordered_map<FileKey, uint64_t, FileKeyHash> m_first;
+    std::unordered_set<uint64_t> m_ahead; // places past m_known that have said
+    uint64_t m_known = 0;                 // every name up to this one has said
 };
 
-// A file of Replace In Files on its way from the walk to a thread and back: its place in the
-// walk, the identity the walk found under its name, and what became of it.
+// A file of Replace In Files on its way from the walk to a thread and back: the place of its
+// name in the walk, the file the name reached, the one written in its place, and what became
+// of it.
 struct ReplaceItem
 {
     uint64_t at = 0;
-    FileKey key;
-    uint64_t firstAt = 0; // SameFile: the place of the name it was taken up under
+    std::optional<FileKey> key;
+    std::optional<FileKey> made;
     ReplaceFileResult file;
 };
 
@@ -932,8 +952,8 @@ public:
 
     ReplaceWorker(const ReplaceFilesRequest &request, InFilesControl &control, FileClaims &claims)
         : m_search(compileSearch(request.findText, request.options)),
-          m_with(encodeText(request.replaceText)), m_control(control), m_claims(claims),
-          m_legacy(request.scope.legacy)
+          m_with(encodeText(request.replaceText)), m_open(request.openFiles), m_control(control),
+          m_claims(claims), m_legacy(request.scope.legacy)
     {
     }
 
@@ -943,17 +963,20 @@ public:
         ReplaceFileResult &out = item.file;
         out.path = pathText(path);
         FileIdentity identity;
-        if (!readWhole(dirFd, name, m_text, identity))
+        off_t size = 0;
+        const int fd = openRegular(dirFd, name, identity, size);
+        if (fd >= 0)
+            item.key = FileKey{identity.device, identity.inode};
+        m_claims.reached(item.at, item.key); // on every way, or later names would wait
+        if (fd < 0)
             return true;
-        // The name leads to another file than the walk found: one this run wrote under
-        // another name meanwhile, or someone else's.
-        if (const FileKey key{identity.device, identity.inode}; key != item.key) {
-            const std::optional<uint64_t> first = m_claims.find(key);
-            out.outcome =
-                first ? ReplaceFileResult::Outcome::SameFile : ReplaceFileResult::Outcome::Changed;
-            item.firstAt = first.value_or(0);
+        if (std::find(m_open.begin(), m_open.end(), *item.key) != m_open.end()) {
+            ::close(fd);
+            out.outcome = ReplaceFileResult::Outcome::Open;
             return true;
         }
+        if (!readAll(fd, size, m_text))
+            return true;
         const std::string_view raw(m_text);
         const Encodings::Encoding e = Encodings::detect(raw, m_legacy);
         if (!isTextFileData(e, raw))
@@ -971,6 +994,11 @@ public:
         std::string bytes = replacedBytes(m_search, text, view(m_with), &count);
         if (count == 0)
             return true;
+        // Another name of this file came first: it is that name's to change.
+        if (!m_claims.isFirst(*item.key, item.at)) {
+            out.outcome = ReplaceFileResult::Outcome::SameFile;
+            return true;
+        }
         out.count = count;
         if (e != Encodings::Encoding::Utf8) {
             if (const auto u = Encodings::findUnencodable(e, bytes)) {
@@ -1003,9 +1031,12 @@ private:
             return;
         }
         const SafeSave::SaveResult saved = SafeSave::saveFile(out.path, [&](int fd) {
-            // A new file renamed over the name is claimed before it can be reached by any.
-            if (const std::optional<FileIdentity> made = FsPath::identityOf(fd))
-                m_claims.made(FileKey{made->device, made->inode}, item.at);
+            // A new file that will be renamed over the old one is claimed before any name
+            // can reach it.
+            if (const std::optional<FileIdentity> made = FsPath::identityOf(fd)) {
+                item.made = FileKey{made->device, made->inode};
+                m_claims.made(*item.made, item.at);
+            }
             return SafeSave::writeAll(fd, bytes.data(), qsizetype(bytes.size()));
         });
         if (!saved.ok)
@@ -1015,6 +1046,7 @@ private:
 
     CompiledSearch m_search;
     const QByteArray m_with;
+    const std::vector<FileKey> &m_open;
     InFilesControl &m_control;
     FileClaims &m_claims;
     const Encodings::Encoding m_legacy;
@@ -1032,13 +1064,11 @@ ReplaceFilesTotals runReplaceInFiles(const ReplaceFilesRequest &request, InFiles
         totals.cancelled = control.cancelled();
         return totals;
     }
-    // A file's first name claims it on the walking thread before any thread reads it, and a
-    // file written by renaming a new one over it is claimed as that new one before the
-    // rename, so no name reaches it unclaimed: no two threads rewrite one file, and none
-    // rewrites a file twice. The results come back in the walk's order, so a file's first
-    // name is reported before its others.
     FileClaims claims;
-    std::unordered_map<uint64_t, QString> reported; // the place of a reported file's name -> it
+    // The files reported, by identity (also the one written in a file's place), with the name
+    // they were taken up under. The results come in the walk's order, so a file's first name
+    // is here before any other name of it comes.
+    std::unordered_map<FileKey, QString, FileKeyHash> reported;
     OrderedRun<ReplaceWorker> run(
         request.scope.threads,
         [&] { return std::make_unique<ReplaceWorker>(request, control, claims); }, control,
@@ -1048,18 +1078,19 @@ ReplaceFilesTotals runReplaceInFiles(const ReplaceFilesRequest &request, InFiles
                 return;
             switch (r.outcome) {
             case Outcome::Unchanged:
-                return;
-            case Outcome::Open:
-                break;
             case Outcome::SameFile: {
-                // Only the other names of a file that is reported are worth a word.
-                const auto first = reported.find(item.firstAt);
+                // Another name of a file reported; the others were left alone unseen.
+                const auto first = item.key ? reported.find(*item.key) : reported.end();
                 if (first == reported.end())
                     return;
+                r.outcome = Outcome::SameFile;
+                r.count = 0;
                 r.sameAs = first->second;
                 totals.otherNames.push_back(OtherName{r.path, r.sameAs});
                 break;
             }
+            case Outcome::Open:
+                break;
             case Outcome::Replaced:
                 ++totals.FilesChanged;
                 [[fallthrough]];
@@ -1067,32 +1098,19 @@ ReplaceFilesTotals runReplaceInFiles(const ReplaceFilesRequest &request, InFiles
                 totals.TotalReplaceCount += r.count;
                 [[fallthrough]];
             case Outcome::Changed:
-                reported.emplace(item.at, r.path);
+                // An inode freed by a rename earlier in the run may be given to a file made
+                // later, so the latest use of a number is the one that counts.
+                for (const std::optional<FileKey> &k : {item.key, item.made})
+                    if (k)
+                        reported.insert_or_assign(*k, r.path);
                 break;
             }
             onFile(std::move(r));
         });
-    const std::vector<FileKey> &open = request.openFiles;
     uint64_t walked = 0;
     walkScope(request.scope, run, [&](const Grep::WalkFile &f) {
-        struct stat st;
-        if (::fstatat(f.dirFd, f.name.c_str(), &st, 0) != 0)
-            return !control.cancelled(); // gone since the folder was listed
         ReplaceItem item;
         item.at = ++walked;
-        item.key = FileKey{quint64(st.st_dev), quint64(st.st_ino)};
-        // Every name of an open file is refused as open.
-        if (std::find(open.begin(), open.end(), item.key) != open.end()) {
-            item.file.outcome = Outcome::Open;
-            item.file.path = pathText(f.path);
-            return run.addDone(std::move(item));
-        }
-        item.firstAt = claims.claim(item.key, item.at);
-        if (item.firstAt != item.at) {
-            item.file.outcome = Outcome::SameFile;
-            item.file.path = pathText(f.path);
-            return run.addDone(std::move(item));
-        }
         return run.add(f, std::move(item));
     });
     totals.cancelled = control.cancelled();

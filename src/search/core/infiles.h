@@ -216,7 +216,7 @@ struct ReplaceFileResult
         Replaced,    // written back
         WriteFailed, // had matches but could not be written: unchanged on disk
         Changed,     // changed by someone else while it was taken up: not written
-        SameFile     // another name of a file taken up before it (sameAs): not read again
+        SameFile     // another name of a file taken up before it (sameAs): left alone
     };
     Outcome outcome = Outcome::Unchanged;
     QString path;
@@ -259,7 +259,7 @@ bool mayRewrite(const QString &path);
 // Replaces in each text file the walk finds and writes each changed one back atomically (a new
 // file renamed over it, owner, mode and attributes kept); a file changed by someone else since
 // it was read is not written. A file is known by device and inode: only the first of its names
-// in the walk's order is read and replaced, the others are reported as the same file. onFile
+// in the walk's order is replaced, the others are reported as the same file. onFile
 // gets every file that is open, written, failed or changed, and every other name of such a
 // file, in the walk's order. After a cancel the files taken up before it are finished and
 // reported.
