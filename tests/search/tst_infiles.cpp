@@ -231,6 +231,20 @@ private slots:
         }
     }
 
+    // Find In Files lists a file under each name the walk reaches it by.
+    void findListsEveryName()
+    {
+        const QString a = write(QStringLiteral("a.txt"), "one hit here\n");
+        QVERIFY(QFile::link(a, root() + QStringLiteral("zz.txt")));
+        QCOMPARE(::link(encodePath(a).constData(), encodePath(root() + "zzhard.txt").constData()),
+                 0);
+        QStringList expected = header(QStringLiteral("hit"), QStringLiteral("*.txt"));
+        for (const char *name : {"a.txt", "zz.txt", "zzhard.txt"})
+            expected << fileLines(root() + name, {{1, QStringLiteral("one hit here")}});
+        expected << findFilesSummary(3, 3);
+        QCOMPARE(list(request(QStringLiteral("hit"), QStringLiteral("*.txt"), false)), expected);
+    }
+
     // The folder part of the mask is dropped: the directory's own files are searched, and the
     // header names the mask as typed.
     void maskWithFolder()
