@@ -244,7 +244,7 @@ struct ReplaceFilesTotals
 
 // "Replaced N occurrences in M files", then the other names of those files, if any, at most
 // `listed` of them by name.
-QString replaceFilesSummary(const ReplaceFilesTotals &totals, int listed = 20);
+QString replaceFilesSummary(const ReplaceFilesTotals &totals, int listed = 10);
 
 // The file's bytes with every match the engine reports replaced by `with`, as Replace All does
 // in a document: the file's own line ends and final line break stay. count gets the number
