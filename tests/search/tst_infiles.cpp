@@ -231,6 +231,20 @@ private slots:
         }
     }
 
+    // Find In Files lists a file under each name the walk reaches it by.
+    void findListsEveryName()
+    {
+        const QString a = write(QStringLiteral("a.txt"), "one hit here\n");
+        QVERIFY(QFile::link(a, root() + QStringLiteral("zz.txt")));
+        QCOMPARE(::link(encodePath(a).constData(), encodePath(root() + "zzhard.txt").constData()),
+                 0);
+        QStringList expected = header(QStringLiteral("hit"), QStringLiteral("*.txt"));
+        for (const char *name : {"a.txt", "zz.txt", "zzhard.txt"})
+            expected << fileLines(root() + name, {{1, QStringLiteral("one hit here")}});
+        expected << findFilesSummary(3, 3);
+        QCOMPARE(list(request(QStringLiteral("hit"), QStringLiteral("*.txt"), false)), expected);
+    }
+
     // The folder part of the mask is dropped: the directory's own files are searched, and the
     // header names the mask as typed.
     void maskWithFolder()
@@ -535,8 +549,9 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(out), result);
     }
 
-    // Open files are left alone, read-only ones refused and not counted, binary and unmatched
-    // ones keep their bytes and times; the rest is written back in the walk's order.
+    // Open files are left alone, read-only ones refused (their replacements counted, the file
+    // not), binary and unmatched ones keep their bytes and times; the rest is written back in
+    // the walk's order.
     void replaceInFiles()
     {
         const QString lf = write(QStringLiteral("a.txt"), "one cat\ncat two\n");
@@ -574,7 +589,7 @@ private slots:
                                         QStringLiteral("c.txt %1 0").arg(int(O::Open)),
                                         QStringLiteral("d.txt %1 2").arg(int(O::WriteFailed)),
                                         QStringLiteral("h.txt %1 0").arg(int(O::Open))}));
-        QCOMPARE(t.TotalReplaceCount, 3);
+        QCOMPARE(t.TotalReplaceCount, 5);
         QCOMPARE(t.FilesChanged, 2);
         QCOMPARE(read(lf), QByteArray("one dog\ndog two\n"));
         struct stat st;
@@ -703,6 +718,98 @@ private slots:
                                            "cannot be written in Windows-1252. The file was not "
                                            "saved."));
         QCOMPARE(read(latin), QByteArray("th\xe9 au lait\r\nth\xe9\r\n"));
+    }
+
+    // A file reached under several names (links, a hard link) is read and replaced once, under
+    // its first name in the walk's order, be that a link, and whether it is rewritten in place
+    // (it has hard links) or a new file takes its name; its other names are reported as that
+    // file, those of a file with no match are not. Alike on one thread and on several.
+    void replaceEachFileOnce_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("four threads") << 4;
+    }
+    void replaceEachFileOnce()
+    {
+        QFETCH(int, threads);
+        const QString a = write(QStringLiteral("a.txt"), "foo\n");
+        QVERIFY(QFile::link(a, root() + QStringLiteral("zz.txt")));
+        QCOMPARE(::link(encodePath(a).constData(), encodePath(root() + "zzhard.txt").constData()),
+                 0);
+        const QString readOnly = write(QStringLiteral("ro.txt"), "oo\n");
+        QCOMPARE(
+            ::link(encodePath(readOnly).constData(), encodePath(root() + "rolink.txt").constData()),
+            0);
+        QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner));
+        const QString m = write(QStringLiteral("m.txt"), "o\n");
+        QVERIFY(QFile::link(m, root() + QStringLiteral("l.txt")));
+        const QString single = write(QStringLiteral("s.txt"), "o\n");
+        QVERIFY(QFile::link(single, root() + QStringLiteral("zs.txt")));
+        const QString none = write(QStringLiteral("n1.txt"), "x\n");
+        QVERIFY(QFile::link(none, root() + QStringLiteral("n2.txt")));
+        for (int i = 0; i < 20; ++i)
+            write(QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0')), "o\n");
+
+        ReplaceFilesRequest r;
+        r.findText = QStringLiteral("o");
+        r.replaceText = QStringLiteral("oo");
+        r.scope.directory = root();
+        r.scope.filesText = QStringLiteral("*.txt");
+        r.scope.threads = threads;
+        InFilesControl control;
+        QStringList reported;
+        const ReplaceFilesTotals t = runReplaceInFiles(r, control, [&](ReplaceFileResult &&f) {
+            if (!QFileInfo(f.path).fileName().startsWith(QLatin1Char('f')))
+                reported << QStringLiteral("%1 %2 %3 %4")
+                                .arg(QFileInfo(f.path).fileName())
+                                .arg(int(f.outcome))
+                                .arg(f.count)
+                                .arg(QFileInfo(f.sameAs).fileName());
+        });
+        using O = ReplaceFileResult::Outcome;
+        QCOMPARE(reported,
+                 (QStringList{QStringLiteral("a.txt %1 2 ").arg(int(O::Replaced)),
+                              QStringLiteral("l.txt %1 1 ").arg(int(O::Replaced)),
+                              QStringLiteral("m.txt %1 0 l.txt").arg(int(O::SameFile)),
+                              QStringLiteral("ro.txt %1 2 ").arg(int(O::WriteFailed)),
+                              QStringLiteral("rolink.txt %1 0 ro.txt").arg(int(O::SameFile)),
+                              QStringLiteral("s.txt %1 1 ").arg(int(O::Replaced)),
+                              QStringLiteral("zs.txt %1 0 s.txt").arg(int(O::SameFile)),
+                              QStringLiteral("zz.txt %1 0 a.txt").arg(int(O::SameFile)),
+                              QStringLiteral("zzhard.txt %1 0 a.txt").arg(int(O::SameFile))}));
+        QCOMPARE(read(a), QByteArray("foooo\n"));
+        QCOMPARE(read(m), QByteArray("oo\n"));
+        QCOMPARE(read(single), QByteArray("oo\n"));
+        QCOMPARE(read(readOnly), QByteArray("oo\n"));
+        QCOMPARE(t.TotalReplaceCount, 2 + 1 + 2 + 1 + 20);
+        QCOMPARE(t.FilesChanged, 23);
+        QCOMPARE(t.otherNames, (std::vector<OtherName>{{m, root() + "l.txt"},
+                                                       {root() + "rolink.txt", readOnly},
+                                                       {root() + "zs.txt", single},
+                                                       {root() + "zz.txt", a},
+                                                       {root() + "zzhard.txt", a}}));
+    }
+
+    // The summary names the other names of the files it counts, up to a limit.
+    void replaceSummary()
+    {
+        ReplaceFilesTotals t;
+        t.TotalReplaceCount = 3;
+        t.FilesChanged = 2;
+        QCOMPARE(replaceFilesSummary(t), QStringLiteral("Replaced 3 occurrences in 2 files"));
+        t.otherNames = {{"/t/b", "/t/a"}, {"/t/c", "/t/a"}, {"/t/e", "/t/d"}};
+        QCOMPARE(replaceFilesSummary(t, 2),
+                 QStringLiteral("Replaced 3 occurrences in 2 files\n\n"
+                                "3 other names of these files were left alone:\n"
+                                "/t/b is the same file as /t/a\n"
+                                "/t/c is the same file as /t/a\n"
+                                "and 1 more"));
+        t.otherNames.resize(1);
+        QCOMPARE(replaceFilesSummary(t),
+                 QStringLiteral("Replaced 3 occurrences in 2 files\n\n"
+                                "1 other name of these files was left alone:\n"
+                                "/t/b is the same file as /t/a"));
     }
 
     // A stop keeps what was written and reports it; the files after it stay as they were.

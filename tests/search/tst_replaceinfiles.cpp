@@ -1,6 +1,7 @@
 // Replace In Files in the main window, over a temporary tree: the question first, open files
 // left alone with their message, each file's own line ends kept, a read-only file refused and
-// not counted, a stop midway, and the one dialog that keeps its state.
+// not counted among the files, a file under several names replaced once, a stop midway, and
+// the one dialog that keeps its state.
 
 #include "app/core/fspath.h"
 #include "app/core/settingsstore.h"
@@ -23,6 +24,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <unistd.h>
 
 class TestReplaceInFiles : public VellumoTest::TestCase
 {
@@ -151,7 +154,7 @@ private slots:
             m_prompts->messages(),
             (QStringList{question(), "File " + open + " is open - \nno replacement will be done",
                          "Unable to open file for writing: " + readOnly,
-                         "Replaced 4 occurrences in 2 files"}));
+                         "Replaced 5 occurrences in 2 files"}));
         const QList<ScriptedPrompts::Question> &asked = m_prompts->asked();
         const qsizetype n = asked.size();
         QCOMPARE(asked[n - 3].icon, QMessageBox::Information);
@@ -189,6 +192,30 @@ private slots:
         QCOMPARE(m_prompts->messages().last(), QStringLiteral("Replaced 2 occurrences in 2 files"));
         QCOMPARE(read(top), QByteArray("the end, then END\n"));
         QCOMPARE(read(deep), QByteArray("END\r\nbend\r\n"));
+    }
+
+    // One file under three names, among others: replaced once, counted once, and the summary
+    // says which names were that file.
+    void fileUnderSeveralNames()
+    {
+        const QString a = writeTree(QStringLiteral("a.txt"), "foo\n");
+        QVERIFY(QFile::link(a, inTree(QStringLiteral("zz.txt"))));
+        QCOMPARE(::link(QFile::encodeName(a).constData(),
+                        QFile::encodeName(inTree(QStringLiteral("zzhard.txt"))).constData()),
+                 0);
+        for (int i = 0; i < 50; ++i)
+            writeTree(QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0')), "o\n");
+        withDialog([&](TfrmReplaceFiles *d) {
+            fill(d, QStringLiteral("o"), QStringLiteral("oo"), QStringLiteral("*.txt"));
+            QVERIFY(replaceAndWait(d, m_prompts, 1));
+        });
+        QCOMPARE(
+            m_prompts->messages(),
+            (QStringList{question(), "Replaced 52 occurrences in 51 files\n\n"
+                                     "2 other names of these files were left alone:\n" +
+                                         inTree("zz.txt") + " is the same file as " + a + "\n" +
+                                         inTree("zzhard.txt") + " is the same file as " + a}));
+        QCOMPARE(read(a), QByteArray("foooo\n"));
     }
 
     // The one dialog keeps its options between uses and writes none to the settings.

@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 // ---- ResultLines
 
@@ -316,7 +318,7 @@ QString pathText(const std::string &path)
 // walking thread, once it and every file before it are done. A file waiting for a thread
 // keeps a descriptor of its folder, so how many may wait is bounded by the process's limit.
 // A Worker has `bool process(int dirFd, const std::string &name, const std::string &path,
-// Result &out)`, false when it left the file midway.
+// Result &out)`, false when it left the file midway; out starts as the result add() was given.
 template <typename Worker> class OrderedRun
 {
 public:
@@ -334,12 +336,12 @@ public:
     ~OrderedRun() { finish(); }
 
     // Returns false once the run is stopped, which ends the walk.
-    bool add(const Grep::WalkFile &f)
+    bool add(const Grep::WalkFile &f, Result initial = Result())
     {
         if (m_control.cancelled())
             return false;
         if (m_threadCount <= 1) {
-            runHere(f.dirFd, f.name, f.path);
+            runHere(f.dirFd, f.name, f.path, std::move(initial));
             return !m_control.cancelled();
         }
         deliverReady();
@@ -349,13 +351,14 @@ public:
         if (fd < 0) {
             // Out of descriptors: this file is done here, after the ones before it.
             drain();
-            runHere(f.dirFd, f.name, f.path);
+            runHere(f.dirFd, f.name, f.path, std::move(initial));
             return !m_control.cancelled();
         }
         auto job = std::make_unique<Job>();
         job->dirFd = fd;
         job->name = f.name;
         job->path = f.path;
+        job->result = std::move(initial);
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_todo.push_back(job.get());
@@ -403,11 +406,10 @@ private:
         return std::max<size_t>(most, 1);
     }
 
-    void runHere(int dirFd, const std::string &name, const std::string &path)
+    void runHere(int dirFd, const std::string &name, const std::string &path, Result r)
     {
         if (!m_here)
             m_here = m_make();
-        Result r;
         const bool complete = !m_control.cancelled() && m_here->process(dirFd, name, path, r);
         m_deliver(r, complete);
     }
@@ -494,8 +496,11 @@ private:
     bool m_closing = false;
 };
 
-// Walks the scope's folder, handing each regular file the mask takes to run.
-template <typename Worker> void walkScope(const InFilesScope &scope, OrderedRun<Worker> &run)
+// Walks the scope's folder, handing each regular file the mask takes to run, or to onFile,
+// which hands it on.
+template <typename Worker>
+void walkScope(const InFilesScope &scope, OrderedRun<Worker> &run,
+               const Grep::WalkFileFn &onFile = {})
 {
     const FileMask mask(scope.filesText);
     Grep::WalkOptions walk;
@@ -503,9 +508,9 @@ template <typename Worker> void walkScope(const InFilesScope &scope, OrderedRun<
     walk.acceptName = [&mask](const std::string &name) { return mask.matches(name); };
     const QByteArray root = encodePath(scope.directory);
     // Folders that cannot be read are passed over, as files that cannot be read are.
-    Grep::walkTree(
-        root.toStdString(), walk, [&run](const Grep::WalkFile &f) { return run.add(f); },
-        [](const std::string &, const std::string &) {});
+    const Grep::WalkFileFn add = [&run](const Grep::WalkFile &f) { return run.add(f); };
+    Grep::walkTree(root.toStdString(), walk, onFile ? onFile : add,
+                   [](const std::string &, const std::string &) {});
     run.finish();
 }
 
@@ -819,20 +824,29 @@ bool mayRewrite(const QString &path)
 
 namespace {
 
-bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdentity &identity)
+// Opens a regular file named in the folder dirFd for reading, with its identity; -1 for what is
+// no readable regular file (a FIFO or device is refused without blocking).
+int openRegular(int dirFd, const std::string &name, FileIdentity &identity, off_t &size)
 {
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return false;
+        return -1;
     struct stat st;
     const std::optional<FileIdentity> id = FsPath::identityOf(fd);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !id) {
         ::close(fd);
-        return false;
+        return -1;
     }
     identity = *id;
+    size = st.st_size;
+    return fd;
+}
+
+// Reads the rest of fd, which the size at its opening is a hint of, and closes it.
+bool readAll(int fd, off_t size, std::string &text)
+{
     text.clear();
-    text.resize(size_t(st.st_size));
+    text.resize(size_t(size));
     size_t got = 0;
     for (;;) {
         if (got == text.size())
@@ -853,34 +867,115 @@ bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdenti
     return true;
 }
 
+bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdentity &identity)
+{
+    off_t size = 0;
+    const int fd = openRegular(dirFd, name, identity, size);
+    return fd >= 0 && readAll(fd, size, text);
+}
+
+struct FileKeyHash
+{
+    size_t operator()(const FileKey &k) const noexcept
+    {
+        return std::hash<quint64>()(k.inode ^ (k.device * 0x9e3779b97f4a7c15ull));
+    }
+};
+
+// Which file each name of one Replace In Files run reached, shared by its threads, so that a
+// file is written under the first of its names in the walk's order only. A name is known by
+// its place in the walk (1, 2, ...); the threads take the names in that order and each says
+// which file it reached as soon as it has opened it, so a thread about to write waits only
+// for the names just before its own.
+class FileClaims
+{
+public:
+    // The name at `at` reached the file key (none: it could not be opened).
+    void reached(uint64_t at, const std::optional<FileKey> &key)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (key) {
+            const auto [it, added] = m_first.try_emplace(*key, at);
+            if (!added && at < it->second)
+                it->second = at;
+        }
+        if (at != m_known + 1) {
+            m_ahead.insert(at);
+            return;
+        }
+        m_known = at;
+        while (m_ahead.erase(m_known + 1) != 0)
+            ++m_known;
+        m_advanced.notify_all();
+    }
+    // A file this run makes to take the place of the file of the name at `at`: its other
+    // names lead to it once it is renamed over the old one.
+    void made(const FileKey &key, uint64_t at)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_first.insert_or_assign(key, at);
+    }
+    // Whether the name at `at` is the first that reached key, once every name before it
+    // has said which file it reached.
+    bool isFirst(const FileKey &key, uint64_t at)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_advanced.wait(lock, [&] { return m_known + 1 >= at; });
+        const auto it = m_first.find(key);
+        return it == m_first.end() || it->second == at;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_advanced;
+    std::unordered_map<FileKey, uint64_t, FileKeyHash> m_first;
+    std::unordered_set<uint64_t> m_ahead; // places past m_known that have said
+    uint64_t m_known = 0;                 // every name up to this one has said
+};
+
+// A file of Replace In Files on its way from the walk to a thread and back: the place of its
+// name in the walk, the file the name reached, the one written in its place, and what became
+// of it.
+struct ReplaceItem
+{
+    uint64_t at = 0;
+    std::optional<FileKey> key;
+    std::optional<FileKey> made;
+    ReplaceFileResult file;
+};
+
 // Replaces in files for Replace In Files, on one thread, with its own compiled pattern.
 class ReplaceWorker
 {
 public:
-    using Result = ReplaceFileResult;
+    using Result = ReplaceItem;
 
-    ReplaceWorker(const ReplaceFilesRequest &request, InFilesControl &control)
+    ReplaceWorker(const ReplaceFilesRequest &request, InFilesControl &control, FileClaims &claims)
         : m_search(compileSearch(request.findText, request.options)),
           m_with(encodeText(request.replaceText)), m_open(request.openFiles), m_control(control),
-          m_legacy(request.scope.legacy)
+          m_claims(claims), m_legacy(request.scope.legacy)
     {
     }
 
-    bool process(int dirFd, const std::string &name, const std::string &path,
-                 ReplaceFileResult &out)
+    bool process(int dirFd, const std::string &name, const std::string &path, ReplaceItem &item)
     {
         m_control.fileStarted(path);
+        ReplaceFileResult &out = item.file;
         out.path = pathText(path);
-        struct stat st;
-        if (::fstatat(dirFd, name.c_str(), &st, 0) != 0)
+        FileIdentity identity;
+        off_t size = 0;
+        const int fd = openRegular(dirFd, name, identity, size);
+        if (fd >= 0)
+            item.key = FileKey{identity.device, identity.inode};
+        m_claims.reached(item.at, item.key); // on every way, or later names would wait
+        if (fd < 0)
             return true;
-        const FileKey key{quint64(st.st_dev), quint64(st.st_ino)};
-        if (std::find(m_open.begin(), m_open.end(), key) != m_open.end()) {
+        if (std::find(m_open.begin(), m_open.end(), *item.key) != m_open.end()) {
+            ::close(fd);
             out.outcome = ReplaceFileResult::Outcome::Open;
             return true;
         }
-        FileIdentity identity;
-        if (!readWhole(dirFd, name, m_text, identity))
+        if (!readAll(fd, size, m_text))
             return true;
         const std::string_view raw(m_text);
         const Encodings::Encoding e = Encodings::detect(raw, m_legacy);
@@ -899,6 +994,11 @@ public:
         std::string bytes = replacedBytes(m_search, text, view(m_with), &count);
         if (count == 0)
             return true;
+        // Another name of this file came first: it is that name's to change.
+        if (!m_claims.isFirst(*item.key, item.at)) {
+            out.outcome = ReplaceFileResult::Outcome::SameFile;
+            return true;
+        }
         out.count = count;
         if (e != Encodings::Encoding::Utf8) {
             if (const auto u = Encodings::findUnencodable(e, bytes)) {
@@ -908,7 +1008,7 @@ public:
             const QByteArray encoded = Encodings::encode(e, bytes);
             bytes.assign(encoded.constData(), size_t(encoded.size()));
         }
-        write(out, identity, bytes);
+        write(item, identity, bytes);
         m_control.addHits(count);
         return true;
     }
@@ -920,15 +1020,23 @@ private:
         out.reason = reason;
     }
 
-    static void write(ReplaceFileResult &out, const FileIdentity &identity,
-                      const std::string &bytes)
+    void write(ReplaceItem &item, const FileIdentity &identity, const std::string &bytes)
     {
+        ReplaceFileResult &out = item.file;
         if (!mayRewrite(out.path))
             return failed(out, QStringLiteral("The file is read-only"));
         // Someone else's change since the read would be lost.
-        if (FsPath::identityOf(out.path) != identity)
-            return failed(out, QStringLiteral("The file was changed while it was being read"));
-        const SafeSave::SaveResult saved = SafeSave::saveFile(out.path, [&bytes](int fd) {
+        if (FsPath::identityOf(out.path) != identity) {
+            out.outcome = ReplaceFileResult::Outcome::Changed;
+            return;
+        }
+        const SafeSave::SaveResult saved = SafeSave::saveFile(out.path, [&](int fd) {
+            // A new file that will be renamed over the old one is claimed before any name
+            // can reach it.
+            if (const std::optional<FileIdentity> made = FsPath::identityOf(fd)) {
+                item.made = FileKey{made->device, made->inode};
+                m_claims.made(*item.made, item.at);
+            }
             return SafeSave::writeAll(fd, bytes.data(), qsizetype(bytes.size()));
         });
         if (!saved.ok)
@@ -940,6 +1048,7 @@ private:
     const QByteArray m_with;
     const std::vector<FileKey> &m_open;
     InFilesControl &m_control;
+    FileClaims &m_claims;
     const Encodings::Encoding m_legacy;
     std::string m_text;
 };
@@ -949,24 +1058,83 @@ private:
 ReplaceFilesTotals runReplaceInFiles(const ReplaceFilesRequest &request, InFilesControl &control,
                                      const std::function<void(ReplaceFileResult &&)> &onFile)
 {
+    using Outcome = ReplaceFileResult::Outcome;
     ReplaceFilesTotals totals;
-    if (compileSearch(request.findText, request.options).isValid()) {
-        OrderedRun<ReplaceWorker> run(
-            request.scope.threads,
-            [&] { return std::make_unique<ReplaceWorker>(request, control); }, control,
-            [&](ReplaceFileResult &r, bool complete) {
-                if (!complete || r.outcome == ReplaceFileResult::Outcome::Unchanged)
-                    return;
-                if (r.outcome == ReplaceFileResult::Outcome::Replaced) {
-                    totals.TotalReplaceCount += r.count;
-                    ++totals.FilesChanged;
-                }
-                onFile(std::move(r));
-            });
-        walkScope(request.scope, run);
+    if (!compileSearch(request.findText, request.options).isValid()) {
+        totals.cancelled = control.cancelled();
+        return totals;
     }
+    FileClaims claims;
+    // The files reported, by identity (also the one written in a file's place), with the name
+    // they were taken up under. The results come in the walk's order, so a file's first name
+    // is here before any other name of it comes.
+    std::unordered_map<FileKey, QString, FileKeyHash> reported;
+    OrderedRun<ReplaceWorker> run(
+        request.scope.threads,
+        [&] { return std::make_unique<ReplaceWorker>(request, control, claims); }, control,
+        [&](ReplaceItem &item, bool complete) {
+            ReplaceFileResult &r = item.file;
+            if (!complete)
+                return;
+            switch (r.outcome) {
+            case Outcome::Unchanged:
+            case Outcome::SameFile: {
+                // Another name of a file reported; the others were left alone unseen.
+                const auto first = item.key ? reported.find(*item.key) : reported.end();
+                if (first == reported.end())
+                    return;
+                r.outcome = Outcome::SameFile;
+                r.count = 0;
+                r.sameAs = first->second;
+                totals.otherNames.push_back(OtherName{r.path, r.sameAs});
+                break;
+            }
+            case Outcome::Open:
+                break;
+            case Outcome::Replaced:
+                ++totals.FilesChanged;
+                [[fallthrough]];
+            case Outcome::WriteFailed:
+                totals.TotalReplaceCount += r.count;
+                [[fallthrough]];
+            case Outcome::Changed:
+                // An inode freed by a rename earlier in the run may be given to a file made
+                // later, so the latest use of a number is the one that counts.
+                for (const std::optional<FileKey> &k : {item.key, item.made})
+                    if (k)
+                        reported.insert_or_assign(*k, r.path);
+                break;
+            }
+            onFile(std::move(r));
+        });
+    uint64_t walked = 0;
+    walkScope(request.scope, run, [&](const Grep::WalkFile &f) {
+        ReplaceItem item;
+        item.at = ++walked;
+        return run.add(f, std::move(item));
+    });
     totals.cancelled = control.cancelled();
     return totals;
+}
+
+QString replaceFilesSummary(const ReplaceFilesTotals &totals, int listed)
+{
+    QString text = QStringLiteral("Replaced %1 occurrences in %2 files")
+                       .arg(totals.TotalReplaceCount)
+                       .arg(totals.FilesChanged);
+    const qsizetype others = qsizetype(totals.otherNames.size());
+    if (others == 0)
+        return text;
+    text += others == 1
+                ? QStringLiteral("\n\n1 other name of these files was left alone:")
+                : QStringLiteral("\n\n%1 other names of these files were left alone:").arg(others);
+    for (qsizetype i = 0; i < std::min<qsizetype>(others, listed); ++i) {
+        const OtherName &o = totals.otherNames[size_t(i)];
+        text += QLatin1Char('\n') + o.path + QStringLiteral(" is the same file as ") + o.sameAs;
+    }
+    if (others > listed)
+        text += QStringLiteral("\nand %1 more").arg(others - listed);
+    return text;
 }
 
 std::optional<Encodings::Encoding> fileEncodingAt(int dirFd, const std::string &name,

@@ -337,6 +337,11 @@ void TfrmReplaceFiles::fileReported(const ReplaceFileResult &r)
     else if (r.outcome == Outcome::WriteFailed)
         m_messages.push_back({QStringLiteral("Unable to open file for writing: ") + r.path,
                               {QMessageBox::Warning, QMessageBox::Ok}});
+    else if (r.outcome == Outcome::Changed)
+        m_messages.push_back({QStringLiteral("File ") + r.path +
+                                  QStringLiteral(" changed while it was being read - ") +
+                                  QLatin1Char('\n') + QStringLiteral("no replacement was done"),
+                              {QMessageBox::Warning, QMessageBox::Ok}});
     showMessages();
 }
 
@@ -364,9 +369,7 @@ void TfrmReplaceFiles::showMessages()
     const ReplaceFilesTotals t = *m_finished;
     m_finished.reset();
     setRunning(false);
-    ShowInfo(QStringLiteral("Replaced %1 occurrences in %2 files")
-                 .arg(t.TotalReplaceCount)
-                 .arg(t.FilesChanged));
+    ShowInfo(replaceFilesSummary(t));
     emit replaceFinished();
 }
 
