@@ -32,7 +32,9 @@ public:
     // Takes every pending copy now and waits until the writes are on disk.
     void flush();
 
-    // Offers the recovery files that runs which did not end normally left behind.
+    // Deals with what runs which did not end normally left behind: first the files they were
+    // rewriting in place when they stopped (the old text back, or the file as it is), then
+    // the recovery files of their documents.
     void offerLeftFiles();
 
 signals:
@@ -53,6 +55,8 @@ private:
     void track(DocumentTab *doc);
     void forget(DocumentTab *doc);
     void changed(DocumentTab *doc);
+    void aboutToSave(DocumentTab *doc);
+    void offerUnfinishedSaves();
     void modifiedChanged(DocumentTab *doc);
     void write(DocumentTab *doc);
     void remove(Entry &e);
