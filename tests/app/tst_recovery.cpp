@@ -327,6 +327,18 @@ private slots:
         QCOMPARE(RecoveryFiles::filesOf(run).size(), 1); // Later keeps the copy
     }
 
+    // A copy the run was still writing when it died is no copy: it goes, with the folder.
+    void unfinishedCopyOfADeadRunIsRemoved()
+    {
+        const QString run = leftRun(QStringLiteral("run-4-4"), {});
+        QVERIFY(!run.isEmpty());
+        QFile part(run + QLatin1String("/doc-1.recover.new"));
+        QVERIFY(part.open(QIODevice::WriteOnly) && part.write("VELLUMO-RECOVERY 1\n{") > 0);
+        part.close();
+        start(); // nothing whole to offer: no dialog
+        QVERIFY(!QFileInfo::exists(run));
+    }
+
     void filesOfALiveRunAreLeftAlone()
     {
         const QString run =

@@ -279,6 +279,8 @@ void RecoveryWriter::offerLeftFiles()
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0))
             continue;
+        for (const QString &f : RecoveryFiles::unfinishedFilesOf(folder))
+            QFile::remove(f);
         bool any = false;
         for (const QString &f : RecoveryFiles::filesOf(folder)) {
             QFile file(f);
