@@ -214,9 +214,10 @@ private slots:
         QCOMPARE(asked.size(), 1);
         const QLocale locale;
         QVERIFY2(asked[0].contains(QFileInfo(file).canonicalFilePath()), qPrintable(asked[0]));
-        QVERIFY2(
-            asked[0].contains(QStringLiteral("Old text: ") + locale.formattedDataSize(old.size())),
-            qPrintable(asked[0]));
+        QVERIFY2(asked[0].contains(QStringLiteral("Old text: ") +
+                                   locale.formattedDataSize(old.size()) + QStringLiteral(" (") +
+                                   locale.toString(old.size()) + QStringLiteral(" bytes)")),
+                 qPrintable(asked[0]));
         QVERIFY2(
             asked[0].contains(QStringLiteral("File now: ") + locale.formattedDataSize(cut.size())),
             qPrintable(asked[0]));

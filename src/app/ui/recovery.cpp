@@ -211,7 +211,9 @@ void RecoveryWriter::recover(const Record &r)
 
 static QString describe(const QLocale &locale, qint64 size, const QDateTime &modified)
 {
-    return locale.formattedDataSize(size) + QStringLiteral(", last changed ") +
+    // The exact count as well: a save that changed a few bytes rounds to the same size.
+    return locale.formattedDataSize(size) + QStringLiteral(" (") + locale.toString(size) +
+           QStringLiteral(" bytes), last changed ") +
            locale.toString(modified.toLocalTime(), QLocale::ShortFormat);
 }
 
