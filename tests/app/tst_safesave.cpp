@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -522,7 +523,10 @@ private slots:
         QVERIFY(kill(killed));
         QCOMPARE(RawFiles::entries(dir()).size(), 4);
 
+        const QString own = SaveJournal::ownFolder(); // this process's, alive too
+        QVERIFY(!own.isEmpty());
         QVERIFY(deadRuns().empty()); // no in-place save to offer
+        QVERIFY(QFileInfo::exists(own + QStringLiteral("/lock")));
         const QByteArrayList left = RawFiles::entries(dir());
         QCOMPARE(left.size(), 3);
         QVERIFY(left.contains("dead.txt") && left.contains("live.txt"));

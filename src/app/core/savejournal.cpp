@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +70,9 @@ static OwnFolder &own()
 
 QString ownFolder()
 {
+    // Saves run on worker threads too (Replace In Files): one folder for all of them.
+    static std::mutex mutex;
+    const std::lock_guard<std::mutex> hold(mutex);
     OwnFolder &f = own();
     struct stat lock;
     // Still there? Someone may have cleared the state folder meanwhile: then a new one.
@@ -317,15 +321,14 @@ void DeadRun::removeIfEmpty()
 std::vector<std::unique_ptr<DeadRun>> takeDeadRuns(const QString &root)
 {
     std::vector<std::unique_ptr<DeadRun>> runs;
-    const QByteArray ownPath = own().pid == ::getpid() ? own().path : QByteArray();
     const QDir dir(root);
     const QStringList names = dir.entryList({QLatin1String(FolderPrefix) + QLatin1Char('*')},
                                             QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names) {
         const QString folder = dir.filePath(name);
         const QByteArray path = QFile::encodeName(folder);
-        if (path == ownPath)
-            continue;
+        // This process's own folder refuses the lock as well: a lock belongs to the open
+        // file, not to the process.
         const int fd = ::open((path + '/' + LockName).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue; // being made or removed by its own run
