@@ -16,9 +16,10 @@ class QTimer;
 class Workspace;
 
 // Keeps a copy of every modified document in this run's recovery folder, a few seconds after
-// its last change, and removes it when the document is saved, reverted or closed. A run that
-// ends normally leaves nothing behind; the folder of one that did not is offered at the next
-// start. It never writes the user's own files.
+// its last change (and at once when a save is about to begin), and removes it when the
+// document is saved, reverted or closed. A run that ends normally leaves nothing behind; the
+// folder of one that did not is offered at the next start. It writes a user's own file only
+// to put back the old text of a save that never finished, when the user says so.
 class RecoveryWriter : public QObject
 {
     Q_OBJECT
