@@ -10,11 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <unistd.h>
 
 using RecoveryFiles::Record;
 
@@ -74,6 +77,25 @@ class TestRecovery : public VellumoTest::WindowTest
         for (int i = 0; list && i < list->topLevelItemCount(); ++i)
             out << list->topLevelItem(i)->text(c);
         return out;
+    }
+
+    // Kills a helper in the middle of rewriting `path` in place with `text`.
+    static bool killMidSave(const QString &path, const QByteArray &text)
+    {
+        QProcess helper;
+        helper.start(QCoreApplication::applicationDirPath() + QLatin1String("/savehelper"),
+                     {path, QString::fromLatin1(text.toHex())});
+        QByteArray out;
+        while (!out.contains('\n') && helper.waitForReadyRead(20000))
+            out += helper.readAllStandardOutput();
+        helper.kill();
+        return out == "writing\n" && helper.waitForFinished() &&
+               helper.exitStatus() == QProcess::CrashExit;
+    }
+    static QStringList saveFolders()
+    {
+        return QDir(RecoveryFiles::rootFolder())
+            .entryList({QStringLiteral("save-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
 private slots:
@@ -161,6 +183,80 @@ private slots:
         QVERIFY(!QFileInfo::exists(helperRun));
     }
 
+    // The next start offers the old text of a file whose save in place was cut short: Yes
+    // writes it back under every name of the file, No keeps the file as the crash left it.
+    void unfinishedSaveInPlaceIsOffered_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("restore the old text") << true;
+        QTest::newRow("keep the file as it is") << false;
+    }
+    void unfinishedSaveInPlaceIsOffered()
+    {
+        QFETCH(bool, restore);
+        VellumoTest::Workspace files;
+        QByteArray old, edited;
+        for (int i = 0; i < 2000; ++i) {
+            old += "old line\n";
+            edited += "the edited line\n";
+        }
+        const QString file = files.write(QStringLiteral("big.txt"), old);
+        const QString other = files.path(QStringLiteral("other.txt"));
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()),
+                 0);
+        QVERIFY(killMidSave(file, edited));
+        const QByteArray cut = edited.left(edited.size() / 2);
+        QCOMPARE(VellumoTest::Workspace::read(other), cut);
+
+        start([&] { m_prompts->answer(restore ? QMessageBox::Yes : QMessageBox::No); });
+        QCOMPARE(m_prompts->pendingAnswers(), 0);
+        const QStringList asked = m_prompts->messages();
+        QCOMPARE(asked.size(), 1);
+        const QLocale locale;
+        QVERIFY2(asked[0].contains(QFileInfo(file).canonicalFilePath()), qPrintable(asked[0]));
+        QVERIFY2(asked[0].contains(QStringLiteral("Old text: ") +
+                                   locale.formattedDataSize(old.size()) + QStringLiteral(" (") +
+                                   locale.toString(old.size()) + QStringLiteral(" bytes)")),
+                 qPrintable(asked[0]));
+        QVERIFY2(
+            asked[0].contains(QStringLiteral("File now: ") + locale.formattedDataSize(cut.size())),
+            qPrintable(asked[0]));
+        const QByteArray expected = restore ? old : cut;
+        QCOMPARE(VellumoTest::Workspace::read(file), expected);
+        QCOMPARE(VellumoTest::Workspace::read(other), expected);
+        // Settled either way: the next start asks nothing.
+        QCOMPARE(saveFolders(), QStringList());
+    }
+
+    // A save begins only once the text it writes has a recovery copy, however recent the
+    // last edit: a crash during the save then still has the new text to offer.
+    void textBeingSavedHasARecoveryCopy()
+    {
+        start();
+        RecoveryWriter *w = writer();
+        QVERIFY(w);
+        w->setDelay(60 * 60 * 1000);
+        ::Workspace &ws = m_w->workspace();
+        const QString file = m_dir->write(QStringLiteral("s.txt"), "before\n");
+        QVERIFY(ws.openDocument(file));
+        setText(ws.currentView(), "typed just now\n");
+        // A save that fails, so that what it left can be looked at: a folder took the name.
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkdir(file));
+        m_prompts->answer(QMessageBox::Yes); // overwrite what another program put there
+        m_prompts->answer(QMessageBox::Ok);  // the save failed
+        m_w->action(QStringLiteral("actFileSave"))->trigger();
+        QCOMPARE(m_prompts->pendingAnswers(), 0);
+        QVERIFY(m_prompts->messages().last().startsWith(QStringLiteral("Unable to save file ")));
+        const QStringList copies = RecoveryFiles::filesOf(w->runFolder());
+        QCOMPARE(copies.size(), 1);
+        QFile f(copies[0]);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const std::optional<Record> r = RecoveryFiles::decode(f.readAll());
+        QVERIFY(r);
+        QCOMPARE(r->bytes, QByteArray("typed just now\n"));
+    }
+
     void fileChangedOnDiskIsFlagged()
     {
         VellumoTest::Workspace files;
@@ -230,6 +326,18 @@ private slots:
         QCOMPARE(shown.fragment(), QStringLiteral("recovery"));
         QVERIFY(stillOpen);
         QCOMPARE(RecoveryFiles::filesOf(run).size(), 1); // Later keeps the copy
+    }
+
+    // A copy the run was still writing when it died is no copy: it goes, with the folder.
+    void unfinishedCopyOfADeadRunIsRemoved()
+    {
+        const QString run = leftRun(QStringLiteral("run-4-4"), {});
+        QVERIFY(!run.isEmpty());
+        QFile part(run + QLatin1String("/doc-1.recover.new"));
+        QVERIFY(part.open(QIODevice::WriteOnly) && part.write("VELLUMO-RECOVERY 1\n{") > 0);
+        part.close();
+        start(); // nothing whole to offer: no dialog
+        QVERIFY(!QFileInfo::exists(run));
     }
 
     void filesOfALiveRunAreLeftAlone()

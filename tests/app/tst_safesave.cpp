@@ -1,11 +1,16 @@
 #include "app/core/fspath.h"
 #include "app/core/paths.h"
+#include "app/core/recoveryfiles.h"
 #include "app/core/safesave.h"
+#include "app/core/savejournal.h"
 #include "rawfiles.h"
 #include "testenv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,8 +54,8 @@ class TestSafeSave : public VellumoTest::TestCase
     }
 
     // Runs `check` as another user (a child process that gave up root, with `tmp` as its
-    // temporary folder), or as this user when the test does not run as root. `check` returns 0
-    // or the line of the first failed check.
+    // temporary and state folder), or as this user when the test does not run as root. `check`
+    // returns 0 or the line of the first failed check.
     static int runUnprivileged(const QByteArray &tmp, const std::function<int()> &check)
     {
         if (::geteuid() != 0)
@@ -59,6 +64,7 @@ class TestSafeSave : public VellumoTest::TestCase
         if (pid == 0) {
             int code = 100;
             qputenv("TMPDIR", tmp);
+            qputenv("XDG_STATE_HOME", tmp + "/state");
             if (::setgroups(0, nullptr) == 0 && ::setgid(OtherUser) == 0 &&
                 ::setuid(OtherUser) == 0)
                 code = check();
@@ -78,6 +84,39 @@ class TestSafeSave : public VellumoTest::TestCase
             ::chown(path.constData(), OtherUser, OtherUser);
         ::chmod(path.constData(), mode);
         return path;
+    }
+
+    // Starts a save of `text` over `path` in a helper process, which stops once half the text
+    // is written; `kill` then ends it with SIGKILL, so that none of its own clean-up runs.
+    static bool startSave(QProcess &helper, const QByteArray &path, const QByteArray &text,
+                          bool backup = false)
+    {
+        QStringList args{QFile::decodeName(path), QString::fromLatin1(text.toHex())};
+        if (backup)
+            args << QStringLiteral("backup");
+        helper.start(QCoreApplication::applicationDirPath() + QStringLiteral("/savehelper"), args);
+        QByteArray out;
+        while (!out.contains('\n') && helper.waitForReadyRead(20000))
+            out += helper.readAllStandardOutput();
+        if (out != "writing\n")
+            qWarning("%s", helper.readAllStandardError().constData());
+        return out == "writing\n";
+    }
+    static bool kill(QProcess &helper)
+    {
+        helper.kill();
+        return helper.waitForFinished() && helper.exitStatus() == QProcess::CrashExit;
+    }
+    static std::vector<std::unique_ptr<SaveJournal::DeadRun>> deadRuns()
+    {
+        return SaveJournal::takeDeadRuns(RecoveryFiles::rootFolder());
+    }
+    static QByteArray text(const QByteArray &line, int times)
+    {
+        QByteArray t;
+        for (int i = 0; i < times; ++i)
+            t += line;
+        return t;
     }
 
 private slots:
@@ -417,6 +456,88 @@ private slots:
         QCOMPARE(r.reason, direct.reason);
         QCOMPARE(content(path), std::optional<QByteArray>("old\n"));
         QCOMPARE(RawFiles::entries(dir()), (QByteArrayList{"b.txt", "b.txt.bak"}));
+    }
+
+    // Killed while it rewrote a file with two links in place: the file is cut short under both
+    // names, and the whole old text is on record for the next start, which puts it back.
+    void killedSaveInPlaceLeavesTheOldTextOnRecord_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("copy in the journal") << false;
+        QTest::newRow("backup as the copy") << true;
+    }
+    void killedSaveInPlaceLeavesTheOldTextOnRecord()
+    {
+        QFETCH(bool, backup);
+        const QByteArray a = file("a.txt");
+        const QByteArray b = file("b.txt");
+        const QByteArray old = text("old line\r\n", 2000);
+        const QByteArray edited = text("new line, longer\n", 2000);
+        QVERIFY(RawFiles::write(a, old));
+        QCOMPARE(::link(a.constData(), b.constData()), 0);
+        QProcess helper;
+        QVERIFY(startSave(helper, a, edited, backup));
+        QVERIFY(kill(helper));
+        const std::optional<QByteArray> cut(edited.left(edited.size() / 2));
+        QCOMPARE(content(a), cut);
+        QCOMPARE(content(b), cut);
+
+        std::vector<std::unique_ptr<SaveJournal::DeadRun>> runs = deadRuns();
+        QCOMPARE(runs.size(), size_t(1));
+        QCOMPARE(runs[0]->inPlaceSaves().size(), 1);
+        const SaveJournal::InPlaceSave save = runs[0]->inPlaceSaves().first();
+        char *real = ::realpath(a.constData(), nullptr);
+        QCOMPARE(save.file, QByteArray(real));
+        std::free(real);
+        QCOMPARE(content(save.copy), std::optional<QByteArray>(old));
+        QCOMPARE(save.oldSize, qint64(old.size()));
+        if (backup)
+            QCOMPARE(save.copy, a + ".bak");
+
+        const SaveResult r = SafeSave::restoreInPlace(save.file, save.copy);
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        QCOMPARE(content(a), std::optional<QByteArray>(old));
+        QCOMPARE(content(b), std::optional<QByteArray>(old));
+        QCOMPARE(RawFiles::statOf(a).st_ino, RawFiles::statOf(b).st_ino);
+        const QString folder = runs[0]->folder();
+        runs[0]->settle(save);
+        runs[0]->removeIfEmpty();
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(content(a + ".bak"),
+                 backup ? std::optional<QByteArray>(old) : std::optional<QByteArray>());
+        runs.clear();
+        QVERIFY(deadRuns().empty());
+    }
+
+    // The temporary file of a killed save goes at the next look; one of a save still under way
+    // in another process stays.
+    void temporaryFileOfADeadRunIsRemoved()
+    {
+        const QByteArray dead = file("dead.txt");
+        const QByteArray live = file("live.txt");
+        QVERIFY(RawFiles::write(dead, "dead old\n"));
+        QVERIFY(RawFiles::write(live, "live old\n"));
+        QProcess killed, running;
+        QVERIFY(startSave(killed, dead, text("dead new\n", 1000)));
+        QVERIFY(startSave(running, live, text("live new\n", 1000)));
+        QVERIFY(kill(killed));
+        QCOMPARE(RawFiles::entries(dir()).size(), 4);
+
+        const QString own = SaveJournal::ownFolder(); // this process's, alive too
+        QVERIFY(!own.isEmpty());
+        QVERIFY(deadRuns().empty()); // no in-place save to offer
+        QVERIFY(QFileInfo::exists(own + QStringLiteral("/lock")));
+        const QByteArrayList left = RawFiles::entries(dir());
+        QCOMPARE(left.size(), 3);
+        QVERIFY(left.contains("dead.txt") && left.contains("live.txt"));
+        QVERIFY(std::any_of(left.begin(), left.end(),
+                            [](const QByteArray &n) { return n.startsWith(".live.txt."); }));
+        QCOMPARE(content(dead), std::optional<QByteArray>("dead old\n"));
+
+        QVERIFY(kill(running));
+        QVERIFY(deadRuns().empty());
+        QCOMPARE(RawFiles::entries(dir()), (QByteArrayList{"dead.txt", "live.txt"}));
+        QCOMPARE(content(live), std::optional<QByteArray>("live old\n"));
     }
 
     void backupOfAMissingFileFails()

@@ -94,7 +94,7 @@ bool makePrivateFolder(const QString &path)
 
 bool writeAtomically(const QString &path, const QByteArray &data)
 {
-    const QString temp = path + QLatin1String(".new");
+    const QString temp = path + QLatin1String(TempSuffix);
     const QByteArray tempName = QFile::encodeName(temp);
     ::unlink(tempName.constData());
     const int fd = ::open(tempName.constData(),
@@ -131,15 +131,24 @@ bool diskChangedSince(const Record &r)
     return fi.size() != r.diskSize || fi.lastModified().toMSecsSinceEpoch() != r.diskModifiedMs;
 }
 
-QStringList filesOf(const QString &runFolder)
+static QStringList filesNamed(const QString &runFolder, const QString &pattern)
 {
     QStringList out;
     const QDir dir(runFolder);
-    const QStringList names =
-        dir.entryList({QLatin1String("*") + QLatin1String(FileSuffix)}, QDir::Files, QDir::Name);
-    for (const QString &n : names)
+    for (const QString &n : dir.entryList({pattern}, QDir::Files, QDir::Name))
         out << dir.filePath(n);
     return out;
+}
+
+QStringList filesOf(const QString &runFolder)
+{
+    return filesNamed(runFolder, QLatin1String("*") + QLatin1String(FileSuffix));
+}
+
+QStringList unfinishedFilesOf(const QString &runFolder)
+{
+    return filesNamed(runFolder,
+                      QLatin1String("*") + QLatin1String(FileSuffix) + QLatin1String(TempSuffix));
 }
 
 } // namespace RecoveryFiles

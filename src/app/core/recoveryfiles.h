@@ -39,8 +39,8 @@ QString rootFolder();
 // Makes each missing folder of path with mode 0700; false unless path ends as a folder of
 // ours alone (owned by us, not a link, no access for others).
 bool makePrivateFolder(const QString &path);
-// Writes the file atomically: a new 0600 file in the same folder, flushed to disk and renamed
-// over the old one. A failure leaves the old file whole.
+// Writes the file atomically: a new 0600 file in the same folder (the name with TempSuffix),
+// flushed to disk and renamed over the old one. A failure leaves the old file whole.
 bool writeAtomically(const QString &path, const QByteArray &data);
 
 // The file on disk changed since the record was taken from it: another time or size, or it
@@ -50,8 +50,11 @@ bool diskChangedSince(const Record &record);
 inline constexpr const char *RunPrefix = "run-";
 inline constexpr const char *LockName = "run.lock";
 inline constexpr const char *FileSuffix = ".recover";
+inline constexpr const char *TempSuffix = ".new";
 
 // The recovery files (full paths, in name order) of a run folder.
 QStringList filesOf(const QString &runFolder);
+// The recovery files a run was writing when it stopped: never whole, never offered.
+QStringList unfinishedFilesOf(const QString &runFolder);
 
 } // namespace RecoveryFiles

@@ -1,7 +1,7 @@
 #include "safesave.h"
 
 #include "filetext.h"
-#include "paths.h"
+#include "savejournal.h"
 
 #include <QList>
 #include <QRandomGenerator>
@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <tuple>
@@ -49,11 +51,13 @@ private:
     int m_fd;
 };
 
-// A new file in a folder: its descriptor and its name there.
+// A new file in a folder: its descriptor, its name there, and the journal's word of it, which
+// goes when the file has taken its place or was discarded.
 struct NewFile
 {
     Fd fd;
     QByteArray name;
+    SaveJournal::Note note;
 };
 
 // The existing file a save replaces or rewrites, reached through any links.
@@ -61,16 +65,18 @@ struct Target
 {
     Fd file; // open for reading and writing
     struct stat st;
-    Fd dir;          // the folder holding the file itself (not a link to it)
-    QByteArray base; // the file's name in that folder
+    Fd dir;             // the folder holding the file itself (not a link to it)
+    QByteArray dirPath; // that folder's path
+    QByteArray base;    // the file's name in that folder
 };
 
-// The old text put aside before a write in place.
+// The old text put aside before a write in place, and the journal's record of the save.
 struct Aside
 {
     Fd fd;
     QByteArray path;
-    bool isPrivate = false;
+    bool isOwn = false; // the journal's copy, not the user's backup
+    SaveJournal::Note record;
 };
 
 } // namespace
@@ -153,16 +159,20 @@ static Fd openDir(const QByteArray &dir)
 }
 
 // O_EXCL under an unpredictable name: nobody can have put a file or a link there beforehand.
-static std::optional<NewFile> createNewFile(int dirfd, const QByteArray &prefix, int *error)
+// The journal hears of the name first, so a crash before the file takes its place leaves word
+// of it for the next start to clear away.
+static std::optional<NewFile> createNewFile(int dirfd, const QByteArray &dirPath,
+                                            const QByteArray &prefix, int *error)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name =
             prefix + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+        SaveJournal::Note note = SaveJournal::noteTempFile(dirPath + '/' + name);
         const int fd =
             ::openat(dirfd, name.constData(),
                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
         if (fd >= 0)
-            return NewFile{Fd(fd), name};
+            return NewFile{Fd(fd), name, std::move(note)};
         if (errno != EEXIST) {
             *error = errno;
             return std::nullopt;
@@ -330,9 +340,8 @@ static SaveResult openTarget(const QByteArray &path, Target &t)
         return failure(errno);
     const QByteArray real(resolved);
     std::free(resolved);
-    QByteArray dir;
-    std::tie(dir, t.base) = splitPath(real);
-    t.dir = openDir(dir);
+    std::tie(t.dirPath, t.base) = splitPath(real);
+    t.dir = openDir(t.dirPath);
     if (!t.dir)
         return failure(errno);
     struct stat there;
@@ -349,7 +358,8 @@ static SaveResult openTarget(const QByteArray &path, Target &t)
 static std::optional<SaveResult> saveByRename(const Target &t, const Writer &write)
 {
     int error = 0;
-    const std::optional<NewFile> tmp = createNewFile(t.dir.get(), tempPrefix(t.base), &error);
+    const std::optional<NewFile> tmp =
+        createNewFile(t.dir.get(), t.dirPath, tempPrefix(t.base), &error);
     if (!tmp) {
         if (error == EACCES || error == EPERM || error == EROFS)
             return std::nullopt;
@@ -395,31 +405,76 @@ static std::optional<SaveResult> saveByRename(const Target &t, const Writer &wri
     return r;
 }
 
-// The copy of the old text for a write in place, in the user's private folder.
-static SaveResult privateCopy(const Target &t, Aside &aside)
+// A path from the root, for records read by another process in another folder.
+static QByteArray absolute(const QByteArray &path)
 {
-    const QString dir = Paths::privateTempDir();
-    if (dir.isEmpty())
-        return failure(QStringLiteral("No private folder for a copy of the old text"));
-    const QByteArray dirBytes = encodePath(dir);
-    const Fd dirfd = openDir(dirBytes);
-    if (!dirfd)
-        return failure(errno);
-    int error = 0;
-    std::optional<NewFile> copy = createNewFile(dirfd.get(), t.base.left(200) + ".old-", &error);
-    if (!copy)
-        return failure(error);
-    if (!copyContents(t.file.get(), copy->fd.get()) || ::fsync(copy->fd.get()) != 0) {
-        const int e = errno;
-        ::unlinkat(dirfd.get(), copy->name.constData(), 0);
-        return failure(e);
+    return path.startsWith('/') ? path : encodePath(FsPath::currentPath()) + '/' + path;
+}
+
+// Copies the whole of `from` into the empty file `to` the cheapest way the system offers: a
+// clone sharing the blocks where the file system can, else a copy inside the kernel, else
+// through a buffer.
+static bool copyToEmpty(int from, int to)
+{
+    if (::ioctl(to, FICLONE, from) == 0)
+        return true;
+    loff_t in = 0;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(from, &in, to, nullptr, 1 << 30, 0);
+        if (n == 0)
+            return true;
+        if (n > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (in == 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP ||
+                        errno == EINVAL || errno == EBADF))
+            break; // not between these files: the plain copy does it
+        return false;
     }
-    aside.fd = std::move(copy->fd);
-    aside.path = dirBytes + '/' + copy->name;
-    aside.isPrivate = true;
+    return copyContents(from, to);
+}
+
+// Records the write in place that is about to begin, once its copy is whole on disk.
+static SaveResult recordInPlace(const Target &t, Aside &aside, bool ownCopy)
+{
+    SaveJournal::InPlaceSave save;
+    save.file = t.dirPath + '/' + t.base;
+    save.copy = aside.path;
+    save.ownCopy = ownCopy;
+    save.oldSize = qint64(t.st.st_size);
+    save.oldModifiedMs = qint64(t.st.st_mtim.tv_sec) * 1000 + t.st.st_mtim.tv_nsec / 1000000;
+    save.started = QDateTime::currentDateTimeUtc();
+    aside.record = SaveJournal::noteInPlaceSave(save);
+    if (aside.record.isNull())
+        return failure(QStringLiteral("The save could not be recorded in ") +
+                       SaveJournal::ownFolder() + QStringLiteral(": ") + errorText(errno));
     SaveResult ok;
     ok.ok = true;
     return ok;
+}
+
+// The copy of the old text for a write in place: on disk in the journal's folder, and
+// recorded there, before the file's first byte is touched, so that a crash at any instant
+// leaves the old text for the next start to offer back.
+static SaveResult durableCopy(const Target &t, Aside &aside)
+{
+    QByteArray path;
+    Fd copy(SaveJournal::createCopyFile(&path));
+    if (!copy)
+        return failure(QStringLiteral("No place for a copy of the old text: ") + errorText(errno));
+    if (!copyToEmpty(t.file.get(), copy.get()) || ::fsync(copy.get()) != 0) {
+        const int e = errno;
+        ::unlink(path.constData());
+        return failure(e);
+    }
+    aside.fd = std::move(copy);
+    aside.path = path;
+    aside.isOwn = true;
+    const SaveResult recorded = recordInPlace(t, aside, true);
+    if (!recorded.ok)
+        ::unlink(path.constData());
+    return recorded;
 }
 
 static bool rewrite(int fd, const Writer &write)
@@ -430,28 +485,36 @@ static bool rewrite(int fd, const Writer &write)
     return write(fd) && ::fsync(fd) == 0;
 }
 
+// The file holds a whole text again: the record goes first, then the copy it names.
+static void settle(Aside &aside)
+{
+    aside.record.remove(true);
+    if (aside.isOwn)
+        ::unlink(aside.path.constData());
+}
+
 static SaveResult saveInPlace(const Target &t, const Writer &write, Aside &aside)
 {
     if (!aside.fd) {
-        const SaveResult copied = privateCopy(t, aside);
+        const SaveResult copied = durableCopy(t, aside);
         if (!copied.ok)
             return copied;
+    } else if (const SaveResult recorded = recordInPlace(t, aside, false); !recorded.ok) {
+        return recorded;
     }
     const int fd = t.file.get();
     SaveResult r;
     if (rewrite(fd, write)) {
         r.ok = true;
         r.identity = FsPath::identityOf(fd);
-        if (aside.isPrivate)
-            ::unlink(aside.path.constData());
+        settle(aside);
         return r;
     }
     r.reason = errorText(errno);
     const int copyFd = aside.fd.get();
     if (rewrite(fd, [copyFd](int to) { return copyContents(copyFd, to); })) {
         r.identity = FsPath::identityOf(fd);
-        if (aside.isPrivate)
-            ::unlink(aside.path.constData());
+        settle(aside);
         return r;
     }
     r.reason += QStringLiteral("\nThe old text could not be put back; it is kept in ") +
@@ -475,7 +538,8 @@ static SaveResult backupFrom(int from, const struct stat &st, const QByteArray &
     if (!dirfd)
         return fail(errno);
     int error = 0;
-    std::optional<NewFile> copy = createNewFile(dirfd.get(), tempPrefix(base), &error);
+    std::optional<NewFile> copy =
+        createNewFile(dirfd.get(), absolute(dir), tempPrefix(base), &error);
     if (!copy)
         return fail(error);
     const int fd = copy->fd.get();
@@ -541,7 +605,7 @@ SaveResult saveFile(const QString &name, const Writer &write, const SaveOptions 
         return opened;
     Aside aside;
     if (options.backup) {
-        aside.path = encodePath(FileText::backupName(name));
+        aside.path = absolute(encodePath(FileText::backupName(name)));
         const SaveResult b = backupFrom(t.file.get(), t.st, aside.path, &aside.fd);
         if (!b.ok)
             return b;
@@ -551,6 +615,32 @@ SaveResult saveFile(const QString &name, const Writer &write, const SaveOptions 
         if (std::optional<SaveResult> r = saveByRename(t, write))
             return *r;
     return saveInPlace(t, write, aside);
+}
+
+SaveResult restoreInPlace(const QByteArray &path, const QByteArray &copy)
+{
+    const Fd from(::open(copy.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    if (!from)
+        return failure(errno);
+    const Writer fromCopy = [&from](int to) { return copyContents(from.get(), to); };
+    Fd file(::open(path.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file && errno == ENOENT)
+        return saveNew(path, fromCopy);
+    if (!file)
+        return failure(errno);
+    struct stat st;
+    if (::fstat(file.get(), &st) != 0)
+        return failure(errno);
+    if (!S_ISREG(st.st_mode))
+        return failure(QStringLiteral("Not a regular file"));
+    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+    // The copy stays until this is done: a crash now leaves it to be offered again.
+    if (!rewrite(file.get(), fromCopy))
+        return failure(errno);
+    SaveResult r;
+    r.ok = true;
+    r.identity = FsPath::identityOf(file.get());
+    return r;
 }
 
 SaveResult saveBytes(const QString &name, const QByteArray &bytes, const SaveOptions &options)

@@ -15,7 +15,9 @@
 // Normally the text goes to a new file in the same folder, which takes the original's owner,
 // group, mode and attributes and is renamed over it. Where that would lose something (the file
 // has other hard links, its owner or attributes cannot be given to a new file, the folder takes
-// no new file), the file is written in place after its old text was copied aside.
+// no new file), the file is written in place after its old text was copied aside: the copy
+// and a record of the save reach the disk in the save journal before the file is touched, so
+// the next start can offer the old text back after a crash.
 namespace SafeSave {
 
 struct SaveOptions
@@ -47,6 +49,11 @@ SaveResult saveBytes(const QString &name, const QByteArray &bytes, const SaveOpt
 // backup; the copy keeps the original's mode, and its owner, group and attributes where the
 // system allows (otherwise it is readable by its owner only).
 SaveResult writeBackup(const QString &name);
+
+// Writes the whole of the file `copy` over the file at `path` in place (its links, owner and
+// mode stay), or to a new file there when there is none: how the old text of a write in place
+// that never finished is put back.
+SaveResult restoreInPlace(const QByteArray &path, const QByteArray &copy);
 
 // Writes all bytes, going on after short writes and interruptions.
 bool writeAll(int fd, const char *data, qsizetype size);

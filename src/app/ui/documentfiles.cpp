@@ -339,6 +339,7 @@ bool DocumentFiles::SaveDocumentAs(EditorView *view, bool quiet)
     applySaveRules(tab);
     if (refuseUnencodable(tab->view1(), tab->encoding(), false))
         return false;
+    emit m_tabs->aboutToSave(tab);
     const SafeSave::SaveResult saved = saveView(name, tab->view1(), tab->encoding(), false);
     if (!saved.ok) {
         showSaveError(name, saved.reason);
@@ -377,6 +378,7 @@ bool DocumentFiles::SaveDocument(EditorView *view, bool autosave, bool quiet)
     // Autosave leaves text the encoding cannot hold to the user's own save, which says why.
     if (refuseUnencodable(tab->view1(), tab->encoding(), autosave))
         return false;
+    emit m_tabs->aboutToSave(tab);
     const SafeSave::SaveResult r = saveView(name, tab->view1(), tab->encoding(), backup);
     if (!r.ok) {
         // Without its backup the save does not go on: the user asked for one.

@@ -82,6 +82,8 @@ signals:
     void documentOpened(DocumentTab *tab);
     void documentClosed(DocumentTab *tab);
     void modifiedChanged(DocumentTab *tab);
+    // The document's text is about to be written to its file.
+    void aboutToSave(DocumentTab *tab);
 
 private:
     void registerCommands();

@@ -23,6 +23,7 @@ MainWorkspace::MainWorkspace(TfrmMain *main) : Workspace(main), m_main(main)
     connect(tabs, &DocumentTabs::documentOpened, this, &Workspace::documentOpened);
     connect(tabs, &DocumentTabs::documentClosed, this, &Workspace::documentClosed);
     connect(tabs, &DocumentTabs::modifiedChanged, this, &Workspace::documentModifiedChanged);
+    connect(tabs, &DocumentTabs::aboutToSave, this, &Workspace::documentAboutToSave);
     connect(main, &TfrmMain::applicationActivated, this, &Workspace::applicationActivated);
 }
 

@@ -1,5 +1,7 @@
 #include "recovery.h"
 
+#include "app/core/safesave.h"
+#include "app/core/savejournal.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/prompts.h"
@@ -44,6 +46,7 @@ RecoveryWriter::RecoveryWriter(Workspace &ws, const QString &root)
     connect(&ws, &Workspace::documentOpened, this, &RecoveryWriter::track);
     connect(&ws, &Workspace::documentClosed, this, &RecoveryWriter::forget);
     connect(&ws, &Workspace::documentModifiedChanged, this, &RecoveryWriter::modifiedChanged);
+    connect(&ws, &Workspace::documentAboutToSave, this, &RecoveryWriter::aboutToSave);
 }
 
 RecoveryWriter::~RecoveryWriter()
@@ -104,6 +107,16 @@ void RecoveryWriter::changed(DocumentTab *doc)
         return;
     it->dirty = true;
     it->timer->start(m_delayMs);
+}
+
+// A save can be cut short by a crash: the text being saved is on disk here before it begins.
+void RecoveryWriter::aboutToSave(DocumentTab *doc)
+{
+    auto it = m_entries.find(doc);
+    if (it == m_entries.end() || !it->dirty)
+        return;
+    write(doc);
+    m_pool.waitForDone();
 }
 
 void RecoveryWriter::modifiedChanged(DocumentTab *doc)
@@ -196,8 +209,56 @@ void RecoveryWriter::recover(const Record &r)
     m_ws.markModified(doc);
 }
 
+static QString describe(const QLocale &locale, qint64 size, const QDateTime &modified)
+{
+    // The exact count as well: a save that changed a few bytes rounds to the same size.
+    return locale.formattedDataSize(size) + QStringLiteral(" (") + locale.toString(size) +
+           QStringLiteral(" bytes), last changed ") +
+           locale.toString(modified.toLocalTime(), QLocale::ShortFormat);
+}
+
+void RecoveryWriter::offerUnfinishedSaves()
+{
+    const QLocale locale;
+    for (const std::unique_ptr<SaveJournal::DeadRun> &run : SaveJournal::takeDeadRuns(m_root)) {
+        const QList<SaveJournal::InPlaceSave> saves = run->inPlaceSaves();
+        for (const SaveJournal::InPlaceSave &save : saves) {
+            const QString name = decodePath(save.file);
+            const QFileInfo now(name);
+            const QString old =
+                describe(locale, save.oldSize, QDateTime::fromMSecsSinceEpoch(save.oldModifiedMs));
+            const QString current = now.exists() ? describe(locale, now.size(), now.lastModified())
+                                                 : QStringLiteral("missing");
+            const auto answer = ShowAppMessage(
+                QStringLiteral("Saving ") + name +
+                    QStringLiteral(" did not finish: the program stopped while it was writing "
+                                   "the file, on ") +
+                    locale.toString(save.started.toLocalTime(), QLocale::ShortFormat) +
+                    QStringLiteral(".\n\nOld text: ") + old + QStringLiteral("\nFile now: ") +
+                    current +
+                    QStringLiteral("\n\nDo you want to restore the old text? No keeps the file "
+                                   "as it is now."),
+                {}, {QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes});
+            if (answer == QMessageBox::Yes) {
+                const SafeSave::SaveResult r = SafeSave::restoreInPlace(save.file, save.copy);
+                if (!r.ok) {
+                    // The copy stays for the next start.
+                    ShowError(QStringLiteral("Unable to restore file ") + name +
+                              QStringLiteral(" -\n") + r.reason);
+                    continue;
+                }
+            } else if (answer != QMessageBox::No) {
+                continue;
+            }
+            run->settle(save);
+        }
+        run->removeIfEmpty();
+    }
+}
+
 void RecoveryWriter::offerLeftFiles()
 {
+    offerUnfinishedSaves();
     struct Left
     {
         QString folder;
@@ -220,6 +281,8 @@ void RecoveryWriter::offerLeftFiles()
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0))
             continue;
+        for (const QString &f : RecoveryFiles::unfinishedFilesOf(folder))
+            QFile::remove(f);
         bool any = false;
         for (const QString &f : RecoveryFiles::filesOf(folder)) {
             QFile file(f);

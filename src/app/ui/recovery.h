@@ -16,9 +16,10 @@ class QTimer;
 class Workspace;
 
 // Keeps a copy of every modified document in this run's recovery folder, a few seconds after
-// its last change, and removes it when the document is saved, reverted or closed. A run that
-// ends normally leaves nothing behind; the folder of one that did not is offered at the next
-// start. It never writes the user's own files.
+// its last change (and at once when a save is about to begin), and removes it when the
+// document is saved, reverted or closed. A run that ends normally leaves nothing behind; the
+// folder of one that did not is offered at the next start. It writes a user's own file only
+// to put back the old text of a save that never finished, when the user says so.
 class RecoveryWriter : public QObject
 {
     Q_OBJECT
@@ -32,7 +33,9 @@ public:
     // Takes every pending copy now and waits until the writes are on disk.
     void flush();
 
-    // Offers the recovery files that runs which did not end normally left behind.
+    // Deals with what runs which did not end normally left behind: first the files they were
+    // rewriting in place when they stopped (the old text back, or the file as it is), then
+    // the recovery files of their documents.
     void offerLeftFiles();
 
 signals:
@@ -53,6 +56,8 @@ private:
     void track(DocumentTab *doc);
     void forget(DocumentTab *doc);
     void changed(DocumentTab *doc);
+    void aboutToSave(DocumentTab *doc);
+    void offerUnfinishedSaves();
     void modifiedChanged(DocumentTab *doc);
     void write(DocumentTab *doc);
     void remove(Entry &e);

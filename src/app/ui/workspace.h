@@ -118,6 +118,9 @@ signals:
     void documentOpened(DocumentTab *document);
     void documentClosed(DocumentTab *document);
     void documentModifiedChanged(DocumentTab *document);
+    // The document's text is about to be written to its file: whatever keeps a copy of it
+    // for a crash takes it now, before the save begins.
+    void documentAboutToSave(DocumentTab *document);
     // The application became active again (the external-change check runs on it).
     void applicationActivated();
     // The window was shown the first time and opened its start-up documents.
