@@ -140,6 +140,7 @@ private:
     void applyOutputListFont();
     void reloadFonts();
     void measureStatusPanels();
+    void fitStatusPanels();
     void minimizeToTray();
     void restoreFromTray(bool removeIcon);
     void showAbout();
@@ -174,6 +175,7 @@ private:
     QTabWidget *m_page1 = nullptr;
     QListView *m_lstOutput = nullptr;
     QLabel *m_panels[7] = {};
+    int m_panelWidths[7] = {}; // measured at start from the panels' sample texts
     QTimer *m_autosaveTimer = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     QMenu *m_popTray = nullptr;
