@@ -90,6 +90,10 @@ bool AskConfirm(const QString &text);
 void ShowInfo(const QString &text);
 
 // The real dialogs.
+// Widens a message box so that the window frame shows its whole caption: most frames draw the
+// caption in bold, beside their icon and buttons, and a box sized by its text alone cuts it.
+void makeRoomForCaption(QMessageBox &box);
+
 class WidgetPrompts : public Prompts
 {
 public:
