@@ -205,12 +205,22 @@ void TfrmMain::measureStatusPanels()
 void TfrmMain::fitStatusPanels()
 {
     QStatusBar *bar = statusBar();
+    // The status runs at every keystroke: nothing is laid out again while the panels' widths
+    // and the bar's stay as they were.
+    std::array<int, 8> fit{bar->width()};
     for (int i = 1; i < 7; ++i) {
-        QLabel *p = m_panels[i];
+        const QLabel *p = m_panels[i];
         const int margin = p->fontMetrics().horizontalAdvance(QLatin1Char(' '));
-        p->setMinimumWidth(
-            qMax(m_panelWidths[i], p->fontMetrics().horizontalAdvance(p->text()) + margin));
-        p->setVisible(!p->text().isEmpty());
+        if (!p->text().isEmpty())
+            fit[i] = qMax(m_panelWidths[i], p->fontMetrics().horizontalAdvance(p->text()) + margin);
+    }
+    if (fit == m_statusFit)
+        return;
+    m_statusFit = fit;
+    for (int i = 1; i < 7; ++i) {
+        if (fit[i] > 0)
+            m_panels[i]->setMinimumWidth(fit[i]);
+        m_panels[i]->setVisible(fit[i] > 0);
     }
     // The bar's layout caches its sizes until the next pass of the event loop.
     const auto needed = [bar] {
