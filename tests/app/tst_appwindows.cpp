@@ -1,5 +1,6 @@
 #include "app/ui/application.h"
 #include "app/ui/helpwindow.h"
+#include "app/ui/prompts.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
 
@@ -251,6 +252,22 @@ private slots:
         QCOMPARE(selected(h).toLower(), QStringLiteral("menu"));
         delete dialog;
         h.window->close();
+    }
+
+    // A short message under a longer caption: the frame's bold caption, its icon and its
+    // buttons all fit across the box.
+    void messageBoxShowsItsWholeCaption()
+    {
+        const QString caption = QStringLiteral("Document Statistics");
+        QMessageBox box(QMessageBox::Information, caption,
+                        QStringLiteral("Words: 8\nLines: 4\nCharacters: 48"), QMessageBox::Ok);
+        makeRoomForCaption(box);
+        box.show();
+        QFont bold = box.font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        QTRY_VERIFY(box.isVisible());
+        QVERIFY(box.width() >= fm.horizontalAdvance(caption) + 4 * fm.height());
     }
 
     void titlesAreTheProgramsOwn()

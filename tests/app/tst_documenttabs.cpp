@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -236,6 +237,42 @@ private slots:
         QLabel *panel = m_w->statusPanel(4);
         QCOMPARE(panel->text(), QStringLiteral("Binary file - Read-only"));
         QTRY_VERIFY(panel->width() >= panel->fontMetrics().horizontalAdvance(panel->text()));
+    }
+
+    // The panels of the status bar side by side, each wide enough for its text: in the
+    // default window all of them, in a narrow one those that fit, from the left.
+    void statusPanelsNeverOverlap_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("width");
+        QTest::newRow("text, default window") << QByteArray("text\n") << 0;
+        QTest::newRow("binary, default window") << QByteArray("a\0b", 3) << 0;
+        QTest::newRow("text, narrow window") << QByteArray("text\n") << 400;
+    }
+    void statusPanelsNeverOverlap()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, width);
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("doc"), bytes), false, false));
+        if (width > 0)
+            m_w->resize(width, m_w->height());
+        const auto laidOut = [this](bool all) {
+            int right = 0;
+            for (int i = 0; i < 7; ++i) {
+                const QLabel *p = m_w->statusPanel(i);
+                if (p->isHidden()) {
+                    if (all && !p->text().isEmpty())
+                        return false;
+                    continue;
+                }
+                if (p->x() < right || p->width() < p->fontMetrics().horizontalAdvance(p->text()))
+                    return false;
+                right = p->geometry().right() + 1;
+            }
+            return right <= m_w->statusBar()->width();
+        };
+        QTRY_VERIFY(laidOut(width == 0));
+        QVERIFY(m_w->statusPanel(1)->isVisible()); // the caret's place is the last to go
     }
 
     void clipListsCommandTogglesThePanel()

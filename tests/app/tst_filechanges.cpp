@@ -122,14 +122,21 @@ private slots:
         QCOMPARE(m_prompts->asked().last().defaultButton, QMessageBox::No);
     }
 
-    void changedFileIsOfferedUntilReloadedOrSaved()
+    void changedFileIsOfferedUntilDeclinedOrReloaded()
     {
         const QString name = m_dir->write(QStringLiteral("c.txt"), "old\n");
         QVERIFY(tabs().OpenDocument(name, false, false));
         activate();
         QCOMPARE(questions(), 0); // unchanged: nothing asked
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("edit "));
         changeOnDisk(name, "new\n");
-        m_prompts->answer(QMessageBox::No);
+        // The window manager activates the application while the question is open and again
+        // when it closes: neither asks again.
+        m_prompts->answerMessage([this] {
+            activate();
+            return QMessageBox::No;
+        });
+        activate();
         activate();
         QCOMPARE(questions(), 1);
         QCOMPARE(m_prompts->asked().last().text,
@@ -137,13 +144,14 @@ private slots:
                                        "load the changed version?\n\nIf you answer No and then "
                                        "save the file,\nchanges made by the other application "
                                        "will be lost."));
-        QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("old"));
-        // No: asked again at the next activation; Yes: the edits go, the new text comes.
-        tabs().CurrentView()->insertAtCaret(QStringLiteral("edit "));
+        QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("edit old"));
+        QVERIFY(tabs().CurrentView()->isModified());
+        // Another change is asked about; Yes: the edits go, the new text comes.
+        changeOnDisk(name, "newer\n", 10000);
         m_prompts->answer(QMessageBox::Yes);
         activate();
         QCOMPARE(questions(), 2);
-        QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("new"));
+        QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("newer"));
         QVERIFY(!tabs().CurrentView()->isModified());
         QVERIFY(!m_w->page1()->tabText(0).endsWith(QLatin1String(" *")));
         activate();

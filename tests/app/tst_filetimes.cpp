@@ -114,6 +114,28 @@ private slots:
         QCOMPARE(list.size(), 0);
     }
 
+    // A declined version is not offered again, a later change is, and a save still sees the
+    // file as changed.
+    void declinedChangeWaitsForTheNextOne()
+    {
+        const QByteArray path = file("d.txt");
+        QVERIFY(RawFiles::write(path, "mine\n"));
+        const QString name = QFile::decodeName(path);
+        FileTimeList list;
+        list.RecordFileTime(name);
+        QVERIFY(!list.undecidedChange(name));
+        QTRY_VERIFY(RawFiles::changeTimePassed(dir(), RawFiles::statOf(path)));
+        QVERIFY(RawFiles::write(path, "theirs\n"));
+        const std::optional<FileIdentity> theirs = list.undecidedChange(name);
+        QVERIFY(theirs);
+        list.declineChange(name, *theirs);
+        QVERIFY(!list.undecidedChange(name));
+        QCOMPARE(list.diskState(name), DiskState::Changed);
+        QTRY_VERIFY(RawFiles::changeTimePassed(dir(), RawFiles::statOf(path)));
+        QVERIFY(RawFiles::write(path, "theirs again\n"));
+        QVERIFY(list.undecidedChange(name));
+    }
+
     void nothingRecordedForAMissingFile()
     {
         FileTimeList list;

@@ -28,13 +28,14 @@ class TestRecovery : public VellumoTest::WindowTest
     Q_OBJECT
 
     // Like startWindow, with the answers queued before the window shows (it asks then).
-    void start(const std::function<void()> &queue = {})
+    void start(const std::function<void()> &queue = {},
+               TfrmMain::Start how = TfrmMain::Start::Nothing)
     {
         m_prompts = VellumoTest::installScriptedPrompts();
         if (queue)
             queue();
         m_dir = std::make_unique<VellumoTest::Workspace>();
-        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
+        m_w = std::make_unique<TfrmMain>(QStringList{}, how);
         m_w->show();
     }
     RecoveryWriter *writer() { return m_w->workspace().findChild<RecoveryWriter *>(); }
@@ -286,6 +287,51 @@ private slots:
         QCOMPARE(RecoveryFiles::filesOf(run).size(), 3);
         QLockFile lock(run + QLatin1String("/run.lock"));
         QVERIFY(lock.tryLock(0));
+    }
+
+    // A start with nothing to reopen shows an empty untitled document; what is recovered takes
+    // its place, and an untitled text its name.
+    void emptyStartDocumentGivesWay_data()
+    {
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<bool>("withUntitled");
+        QTest::newRow("an untitled text") << false << true;
+        QTest::newRow("a file") << true << false;
+        QTest::newRow("a file and an untitled text") << true << true;
+    }
+    void emptyStartDocumentGivesWay()
+    {
+        QFETCH(bool, withFile);
+        QFETCH(bool, withUntitled);
+        VellumoTest::Workspace files;
+        const QString file = files.write(QStringLiteral("kept.txt"), "on disk\n");
+        QList<Record> records;
+        QStringList expected;
+        if (withFile) {
+            records << recordOf(file, "file edit");
+            expected << file;
+        }
+        if (withUntitled) {
+            records << recordOf(QStringLiteral("Untitled3"), "draft");
+            expected.prepend(QStringLiteral("Untitled1"));
+        }
+        QVERIFY(!leftRun(QStringLiteral("run-4-4"), records).isEmpty());
+        start(
+            [&] {
+                m_prompts->answerDialog([](QDialog *) { return int(RecoveryDialog::Recover); });
+            },
+            TfrmMain::Start::Session);
+        QStringList names;
+        for (DocumentTab *d : m_w->workspace().documents()) {
+            names << d->fileName();
+            QCOMPARE(d->view1()->bytes(),
+                     QByteArray(d->kind() == DocumentTab::New ? "draft" : "file edit"));
+            QVERIFY(d->view1()->isModified());
+        }
+        QCOMPARE(names, expected);
+        // The last one recovered is the current one.
+        QCOMPARE(m_w->workspace().currentDocument()->fileName(),
+                 withUntitled ? QStringLiteral("Untitled1") : file);
     }
 
     void discardRemovesTheLeftFiles()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a real X server with a window manager (Xvfb and openbox): five starts
-# leave the window where it was, and the window title is exactly the program's own.
+# leave the window where it was, and the window title is exactly the program's own; a file
+# changed by another program is offered once, and No keeps the user's text.
 # tests/gui/desktop.sh PROGRAM. Exits 77 (skipped) when Xvfb or openbox is missing.
 set -u
 program=$1
@@ -70,5 +71,74 @@ for run in 1 2 3 4 5; do
         fail=1
     fi
 done
-[ $fail -eq 0 ] && echo "1 passed, 0 failed"
+
+# Another program changes the open file while the user has edits. Switching back asks; No
+# keeps the edits, and the window manager's activation when the question closes must not ask
+# again. Only a further change does.
+visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+waitFor() { # waits until the window titled $1 is shown (present) or gone (absent)
+    for _ in $(seq 150); do
+        if [ -n "$(visible "$1")" ]; then [ "$2" = present ] && return 0
+        else [ "$2" = absent ] && return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+switchAwayAndBack() { # long enough away for the toolkit to see the program inactive
+    xdotool windowminimize --sync "$id" 2>/dev/null
+    sleep 1
+    xdotool windowactivate --sync "$id" 2>/dev/null
+}
+"$program" "$work/a.txt" >"$work/changed.log" 2>&1 &
+pid=$!
+if ! id=$(window); then
+    echo "FAIL: the start to edit shows no window"
+    exit 1
+fi
+xdotool windowactivate --sync "$id"
+xdotool type --delay 20 "mine "
+expected="Vellumo - $work/a.txt *"
+window >/dev/null || { echo "FAIL: typing did not mark the document modified"; fail=1; }
+printf 'theirs\n' > "$work/a.txt"
+switchAwayAndBack
+if ! waitFor "File Changed" present; then
+    echo "FAIL: switching back after the change did not ask"
+    fail=1
+fi
+xdotool key n
+waitFor "File Changed" absent || { echo "FAIL: No did not close the question"; fail=1; }
+sleep 2 # the activation that closing the question brings has come and gone
+if [ -n "$(visible "File Changed")" ]; then
+    echo "FAIL: No brought the question back"
+    xdotool key Escape
+    fail=1
+fi
+switchAwayAndBack
+sleep 2
+if [ -n "$(visible "File Changed")" ]; then
+    echo "FAIL: the declined version was asked about again"
+    xdotool key Escape
+    fail=1
+fi
+window >/dev/null || { echo "FAIL: No did not keep the user's text"; fail=1; }
+printf 'theirs again\n' > "$work/a.txt"
+switchAwayAndBack
+if waitFor "File Changed" present; then
+    xdotool key y # load it: the edits go
+    expected="Vellumo - $work/a.txt"
+    window >/dev/null || { echo "FAIL: Yes did not load the changed version"; fail=1; }
+else
+    echo "FAIL: a further change was not asked about"
+    fail=1
+fi
+xdotool windowactivate --sync "$id" 2>/dev/null
+xdotool key alt+F4
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "FAIL: the edited start did not close"
+    kill "$pid"
+    fail=1
+fi
+
+[ $fail -eq 0 ] && echo "2 passed, 0 failed"
 exit $fail

@@ -58,6 +58,11 @@ QMessageBox::StandardButton ScriptedPrompts::message(const MessageRequest &r)
     q.buttons = r.flags.buttons;
     q.defaultButton = r.flags.defaultButton;
     m_asked << q;
+    if (!m_answers.empty() && std::holds_alternative<MessageScript>(m_answers.front())) {
+        const MessageScript script = std::get<MessageScript>(std::move(m_answers.front()));
+        m_answers.pop_front();
+        return script();
+    }
     // A plain notice needs no answer (OK is its only button); one queued for it is taken.
     const bool notice =
         r.flags.buttons == QMessageBox::Ok || r.flags.buttons == QMessageBox::NoButton;

@@ -38,14 +38,17 @@ public:
     };
 
     using DialogScript = std::function<int(QDialog *)>;
+    // Runs while the message is open (what the program does meanwhile) and returns the answer.
+    using MessageScript = std::function<QMessageBox::StandardButton()>;
     // Sets up the printer as the user would in the print dialog (output file, page range,
     // copies) and returns whether to print.
     using PrintScript = std::function<bool(QPrinter *)>;
     using Answer = std::variant<QMessageBox::StandardButton, FileDialogResult, QFont, QColor, bool,
-                                DialogScript, PrintScript>;
+                                DialogScript, PrintScript, MessageScript>;
 
     // Queue answers, in the order the questions will come.
     void answer(QMessageBox::StandardButton b) { m_answers.emplace_back(b); }
+    void answerMessage(MessageScript script) { m_answers.emplace_back(std::move(script)); }
     void answerFiles(const QStringList &files, bool readOnly = false);
     void answerFont(const QFont &f) { m_answers.emplace_back(f); }
     void answerColor(const QColor &c) { m_answers.emplace_back(c); }

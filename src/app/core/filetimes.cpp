@@ -39,10 +39,10 @@ void FileTimeList::RecordFileIdentity(const QString &fileName, const FileIdentit
     const QString key = FsPath::sameFileKey(fileName);
     const qsizetype i = indexOf(fileName);
     if (i < 0) {
-        m_entries.append({fileName, key, identity});
+        m_entries.append({fileName, key, identity, std::nullopt});
         return;
     }
-    m_entries[i] = {fileName, key, identity};
+    m_entries[i] = {fileName, key, identity, std::nullopt};
 }
 
 void FileTimeList::UpdateFileTime(const QString &fileName)
@@ -51,7 +51,7 @@ void FileTimeList::UpdateFileTime(const QString &fileName)
     if (i < 0)
         return;
     if (const std::optional<FileIdentity> id = FsPath::identityOf(fileName))
-        m_entries[i].identity = *id;
+        m_entries[i] = {m_entries[i].name, m_entries[i].key, *id, std::nullopt};
 }
 
 void FileTimeList::ForgetFileTime(const QString &fileName)
@@ -75,6 +75,24 @@ FileTimeList::DiskState FileTimeList::diskState(const QString &fileName) const
 bool FileTimeList::isChanged(const QString &fileName) const
 {
     return diskState(fileName) == DiskState::Changed;
+}
+
+std::optional<FileIdentity> FileTimeList::undecidedChange(const QString &fileName) const
+{
+    const qsizetype i = indexOf(fileName);
+    if (i < 0)
+        return std::nullopt;
+    const std::optional<FileIdentity> now = FsPath::identityOf(fileName);
+    if (!now || *now == m_entries[i].identity || now == m_entries[i].declined)
+        return std::nullopt;
+    return now;
+}
+
+void FileTimeList::declineChange(const QString &fileName, const FileIdentity &onDisk)
+{
+    const qsizetype i = indexOf(fileName);
+    if (i >= 0)
+        m_entries[i].declined = onDisk;
 }
 
 bool FileTimeList::contains(const QString &fileName) const

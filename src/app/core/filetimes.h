@@ -40,6 +40,13 @@ public:
     DiskState diskState(const QString &fileName) const;
     // True when the file exists and differs from its entry (a missing file is never "changed").
     bool isChanged(const QString &fileName) const;
+    // What the disk holds when it changed and the user has not yet declined that version: the
+    // identity to ask about, or nothing.
+    std::optional<FileIdentity> undecidedChange(const QString &fileName) const;
+    // The user keeps their text against this version on disk: it is not offered again, while
+    // the identity read or written stays the one a save is checked against. Recording or
+    // updating the entry ends the refusal.
+    void declineChange(const QString &fileName, const FileIdentity &onDisk);
     bool contains(const QString &fileName) const;
     std::optional<FileIdentity> recorded(const QString &fileName) const;
     int size() const { return int(m_entries.size()); }
@@ -50,6 +57,7 @@ private:
         QString name; // as last recorded
         QString key;  // FsPath::sameFileKey at that time
         FileIdentity identity;
+        std::optional<FileIdentity> declined;
     };
     qsizetype indexOf(const QString &fileName) const;
     QList<Entry> m_entries;

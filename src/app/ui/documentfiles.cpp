@@ -445,29 +445,33 @@ bool DocumentFiles::reloadFromDisk(DocumentTab *tab, std::optional<Encodings::En
 
 void DocumentFiles::CheckExternalChanges()
 {
-    // The question itself makes the application inactive and active again: ask once.
+    // The question itself makes the application inactive and active again: never ask while
+    // it is open.
     if (m_checking)
         return;
     m_checking = true;
     const QList<DocumentTab *> byCreation = m_tabs->tabsInCreationOrder();
     for (const QPointer<DocumentTab> tab : byCreation) {
-        if (!tab || tab->kind() == DocumentTab::New || !m_fileTimes.isChanged(tab->fileName()))
+        if (!tab || tab->kind() == DocumentTab::New)
             continue;
         const QString name = tab->fileName();
+        const std::optional<FileIdentity> onDisk = m_fileTimes.undecidedChange(name);
+        if (!onDisk)
+            continue;
         const auto answer = ShowAppMessage(
             name + QStringLiteral(" has been changed by another application.\nDo you want to load "
                                   "the changed version?\n\nIf you answer No and then save the "
                                   "file,\nchanges made by the other application will be lost."),
             QStringLiteral("File Changed"),
             {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
-        // No: the stored identity stays old, so the question comes again at the next
-        // activation until the document is saved or reloaded.
-        if (answer != QMessageBox::Yes || !tab)
+        if (!tab)
             continue;
-        // A reload that failed (the reason was shown) is not offered again until the file
-        // changes again.
-        if (!reloadFromDisk(tab))
-            m_fileTimes.UpdateFileTime(name);
+        // No keeps the user's text against the version asked about; closing the question
+        // activates the application again, and only a later change asks once more. A reload
+        // that failed (the reason was shown) is not offered again either. Saving still asks
+        // before it overwrites the other program's file.
+        if (answer != QMessageBox::Yes || !reloadFromDisk(tab))
+            m_fileTimes.declineChange(name, *onDisk);
     }
     m_checking = false;
 }

@@ -166,12 +166,15 @@ void TfrmMain::createStatusBar()
         m_panels[i]->setCursor(Qt::PointingHandCursor);
         m_panels[i]->installEventFilter(this);
     }
+    bar->installEventFilter(this); // the panels are fitted again on every resize
     m_panels[5]->setToolTip(QStringLiteral("The encoding: click to reopen or save in another"));
     m_panels[6]->setToolTip(QStringLiteral("The line ends: click to convert them"));
 }
 
 bool TfrmMain::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::Resize && o == statusBar())
+        fitStatusPanels();
     if (e->type() == QEvent::MouseButtonRelease && m_encodings &&
         (o == m_panels[5] || o == m_panels[6])) {
         // Over the panel: at the foot of the screen the menu moves up by itself.
@@ -191,9 +194,43 @@ void TfrmMain::measureStatusPanels()
     m_panels[0]->setMinimumWidth(120); // the hint panel gives way first
     const char *const samples[] = {" Line 9999999, Col 9999  ", " Lines: 999999999  ", "  OVR  ",
                                    "Binary file - Read-only ",  "  UTF-16 LE BOM  ",   "  Mixed  "};
-    // At least as wide as the longest usual text, and wider for a longer one.
     for (int i = 1; i < 7; ++i)
-        m_panels[i]->setMinimumWidth(fm.horizontalAdvance(QLatin1String(samples[i - 1])));
+        m_panelWidths[i] = fm.horizontalAdvance(QLatin1String(samples[i - 1]));
+    fitStatusPanels();
+}
+
+// Each panel is at least as wide as its usual longest text and never narrower than its own.
+// An empty panel takes no room, and panels that do not fit beside the hint panel go from the
+// right: the bar never squeezes them over one another.
+void TfrmMain::fitStatusPanels()
+{
+    QStatusBar *bar = statusBar();
+    // The status runs at every keystroke: nothing is laid out again while the panels' widths
+    // and the bar's stay as they were.
+    std::array<int, 8> fit{bar->width()};
+    for (int i = 1; i < 7; ++i) {
+        const QLabel *p = m_panels[i];
+        const int margin = p->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        if (!p->text().isEmpty())
+            fit[i] = qMax(m_panelWidths[i], p->fontMetrics().horizontalAdvance(p->text()) + margin);
+    }
+    if (fit == m_statusFit)
+        return;
+    m_statusFit = fit;
+    for (int i = 1; i < 7; ++i) {
+        if (fit[i] > 0)
+            m_panels[i]->setMinimumWidth(fit[i]);
+        m_panels[i]->setVisible(fit[i] > 0);
+    }
+    // The bar's layout caches its sizes until the next pass of the event loop.
+    const auto needed = [bar] {
+        for (QLayout *l : bar->layout()->findChildren<QLayout *>())
+            l->invalidate();
+        bar->layout()->invalidate();
+        return bar->minimumSizeHint().width();
+    };
+    for (int i = 6; i > 0 && needed() > bar->width(); --i)
+        m_panels[i]->hide();
 }
 
 void TfrmMain::createTray()
@@ -254,6 +291,7 @@ void TfrmMain::watchCurrentView(EditorView *view)
     if (!view) {
         for (int i : {0, 1, 2, 4, 5, 6})
             m_panels[i]->clear();
+        fitStatusPanels();
         return;
     }
     UpdateStatusBar();
@@ -291,12 +329,13 @@ void TfrmMain::UpdateStatusBar()
     if (tab->kind() == DocumentTab::Binary) {
         m_panels[5]->clear();
         m_panels[6]->clear();
-        return;
+    } else {
+        m_panels[5]->setText(Encodings::name(tab->encoding()));
+        m_panels[6]->setText(tab->lineEnds().mixed
+                                 ? QStringLiteral("Mixed")
+                                 : Encodings::lineEndName(detectLineEnd(tab->view1()->lineEnd())));
     }
-    m_panels[5]->setText(Encodings::name(tab->encoding()));
-    m_panels[6]->setText(tab->lineEnds().mixed
-                             ? QStringLiteral("Mixed")
-                             : Encodings::lineEndName(detectLineEnd(tab->view1()->lineEnd())));
+    fitStatusPanels();
 }
 
 void TfrmMain::updateActions()

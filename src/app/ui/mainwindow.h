@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 class DocumentFiles;
@@ -140,6 +141,7 @@ private:
     void applyOutputListFont();
     void reloadFonts();
     void measureStatusPanels();
+    void fitStatusPanels();
     void minimizeToTray();
     void restoreFromTray(bool removeIcon);
     void showAbout();
@@ -174,6 +176,8 @@ private:
     QTabWidget *m_page1 = nullptr;
     QListView *m_lstOutput = nullptr;
     QLabel *m_panels[7] = {};
+    int m_panelWidths[7] = {};        // measured at start from the panels' sample texts
+    std::array<int, 8> m_statusFit{}; // the bar's width and the panels' as last fitted
     QTimer *m_autosaveTimer = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     QMenu *m_popTray = nullptr;

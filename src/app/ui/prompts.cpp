@@ -14,6 +14,8 @@
 #include <QLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QSpacerItem>
 
 static std::unique_ptr<Prompts> &current()
 {
@@ -62,9 +64,27 @@ static QWidget *dialogParent()
     return QApplication::activeWindow();
 }
 
+void makeRoomForCaption(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont title = box.font();
+    title.setBold(true);
+    const QFontMetrics fm(title);
+    // The frame's icon and its buttons, each about as wide as the title bar is high.
+    const int frame = 5 * (fm.height() + 6);
+    const QScreen *screen = box.screen();
+    const int most = screen ? screen->availableGeometry().width() * 3 / 4 : 800;
+    const int width = qMin(fm.horizontalAdvance(box.windowTitle()) + frame, most);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 QMessageBox::StandardButton WidgetPrompts::message(const MessageRequest &r)
 {
     QMessageBox box(r.flags.icon, r.caption, r.text, r.flags.buttons, dialogParent());
+    makeRoomForCaption(box);
     if (r.flags.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(r.flags.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());

@@ -89,6 +89,10 @@ bool AskConfirm(const QString &text);
 // Product caption, information icon, OK.
 void ShowInfo(const QString &text);
 
+// Widens a message box so that the window frame shows its whole caption: most frames draw the
+// caption in bold, beside their icon and buttons, and a box sized by its text alone cuts it.
+void makeRoomForCaption(QMessageBox &box);
+
 // The real dialogs.
 class WidgetPrompts : public Prompts
 {

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <unistd.h>
+#include <utility>
 
 using RecoveryFiles::Record;
 
@@ -187,18 +188,21 @@ void RecoveryWriter::flush()
     m_pool.waitForDone();
 }
 
-void RecoveryWriter::recover(const Record &r)
+void RecoveryWriter::recover(const Record &r, DocumentTab *&spare)
 {
     DocumentTab *doc = nullptr;
     if (!r.untitled && m_ws.openDocument(r.fileName))
         doc = m_ws.findDocument(r.fileName);
     if (!doc) {
-        // An untitled document, or a file that cannot be opened any more: a new document
-        // holds the text, and the user saves it where it belongs.
-        if (!m_ws.newDocument())
+        // An untitled document, or a file that cannot be opened any more: an untitled
+        // document holds the text, and the user saves it where it belongs.
+        doc = std::exchange(spare, nullptr);
+        if (!doc && !m_ws.newDocument())
             return;
-        doc = m_ws.currentDocument();
+        if (!doc)
+            doc = m_ws.currentDocument();
     }
+    m_ws.activate(doc);
     // The text is kept as the editor holds it; the encoding is what the next save writes.
     if (const std::optional<Encodings::Encoding> e = Encodings::fromName(r.encoding))
         doc->setEncoding(*e);
@@ -256,6 +260,34 @@ void RecoveryWriter::offerUnfinishedSaves()
     }
 }
 
+// The untitled document a start opens when it has nothing else to show, still empty.
+static DocumentTab *emptyStartDocument(const Workspace &ws)
+{
+    const QList<DocumentTab *> docs = ws.documents();
+    if (docs.size() != 1)
+        return nullptr;
+    DocumentTab *doc = docs.first();
+    const EditorView *v = doc->view1();
+    const bool empty =
+        doc->kind() == DocumentTab::New && !v->isModified() && v->characters().empty();
+    return empty ? doc : nullptr;
+}
+
+void RecoveryWriter::recoverAll(const QList<Record> &records)
+{
+    // The empty start document gives way to what comes back, as it does to files named at
+    // start: the first untitled text takes its place and name, else it closes.
+    DocumentTab *start = emptyStartDocument(m_ws);
+    for (const Record &r : records)
+        recover(r, start);
+    if (!start || m_ws.documents().size() < 2)
+        return;
+    DocumentTab *current = m_ws.currentDocument();
+    m_ws.activate(start);
+    m_ws.closeCurrentDocument();
+    m_ws.activate(current);
+}
+
 void RecoveryWriter::offerLeftFiles()
 {
     offerUnfinishedSaves();
@@ -311,8 +343,7 @@ void RecoveryWriter::offerLeftFiles()
     connect(&dlg, &RecoveryDialog::helpRequested, &m_ws, &Workspace::showHelpContext);
     const int result = prompts().execDialog(&dlg);
     if (result == RecoveryDialog::Recover)
-        for (const Record &r : records)
-            recover(r);
+        recoverAll(records);
     for (Left &run : runs) {
         if (result == RecoveryDialog::Recover || result == RecoveryDialog::Discard) {
             for (const QString &f : RecoveryFiles::filesOf(run.folder))

@@ -63,7 +63,9 @@ private:
     void remove(Entry &e);
     void stampDisk(DocumentTab *doc, Entry &e);
     QString pathOf(const Entry &e) const;
-    void recover(const RecoveryFiles::Record &r);
+    // Into the file's own document, else into the spare untitled one (taken), else a new one.
+    void recover(const RecoveryFiles::Record &r, DocumentTab *&spare);
+    void recoverAll(const QList<RecoveryFiles::Record> &records);
 
     Workspace &m_ws;
     QString m_root;
