@@ -243,6 +243,7 @@ void TfrmMain::registerCommands()
         updateActions();
         UpdateStatusBar();
     });
+    connect(m_tabs, &DocumentTabs::currentViewLinesChanged, this, &TfrmMain::UpdateStatusBar);
     connect(this, &TfrmMain::applicationActivated, m_documentFiles,
             &DocumentFiles::CheckExternalChanges);
     connect(this, &TfrmMain::autosaveDue, m_documentFiles, &DocumentFiles::autosave);
