@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -28,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -451,6 +453,25 @@ private slots:
             d->btnCancel->click();
         });
         QCOMPARE(tabs().tabs().size(), 15);
+    }
+
+    void closingKeepsWhatTheCommandPrinted()
+    {
+        const QString ended = m_dir->path("ended");
+        withDialog<TfrmDOS>("actDOSCommand", [&](TfrmDOS *d) {
+            d->cboCommand->setEditText(QStringLiteral("seq 1 3000; : > '%1'").arg(ended));
+            d->btnOK->click();
+            // The command is done before the window has read a byte of what it printed.
+            QDeadlineTimer deadline(10000);
+            while (!QFile::exists(ended) && !deadline.hasExpired())
+                QThread::msleep(5);
+            QVERIFY(QFile::exists(ended));
+            d->btnCancel->click();
+        });
+        EditorView *v = tabs().CurrentView();
+        QCOMPARE(v->lineCount(), 3000);
+        QCOMPARE(v->line(0), QString("1"));
+        QCOMPARE(v->line(2999), QString("3000"));
     }
 
     void closingTheOutputStopsTheCommand()
