@@ -1,5 +1,6 @@
 #include "cliplist.h"
 
+#include "app/core/datafile.h"
 #include "app/core/textcodec.h"
 
 #include <QFile>
@@ -109,10 +110,9 @@ Loaded parse(const QByteArray &bytes, const QString &fileName)
             continue;
         double number = 0;
         if (!clipNumber(key, number)) {
-            out.error = QStringLiteral("%1, line %2: '%3' is not a valid number.")
-                            .arg(fileName)
-                            .arg(n + 1)
-                            .arg(key.toString());
+            out.error =
+                DataFileFault{n + 1, quotedPiece(key) + QStringLiteral(" is not a valid number.")}
+                    .message(fileName);
             return out;
         }
         addEntry(out.lists[current], state, number, value);
