@@ -34,6 +34,8 @@
 
 #include <functional>
 
+#include <signal.h>
+
 static SettingsStore &settings()
 {
     return SettingsStore::instance();
@@ -472,6 +474,33 @@ private slots:
         QCOMPARE(v->lineCount(), 3000);
         QCOMPARE(v->line(0), QString("1"));
         QCOMPARE(v->line(2999), QString("3000"));
+    }
+
+    // A process that ended but was not yet collected by its new parent (a zombie) counts as
+    // ended.
+    static bool isRunning(pid_t pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (::kill(pid, 0) != 0 || !stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray fields = stat.readAll();
+        const qsizetype state = fields.lastIndexOf(')') + 2;
+        return state < fields.size() && fields[state] != 'Z';
+    }
+
+    void stoppingEndsWhatTheCommandStarted()
+    {
+        const QString pidFile = m_dir->path("pid");
+        withDialog<TfrmDOS>("actDOSCommand", [&](TfrmDOS *d) {
+            d->cboCommand->setEditText(
+                QStringLiteral("sleep 30 & echo $! > '%1'; wait").arg(pidFile));
+            d->btnOK->click();
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 10000);
+            d->btnCancel->click();
+        });
+        const pid_t sleeper = pid_t(VellumoTest::Workspace::read(pidFile).trimmed().toInt());
+        QVERIFY(sleeper > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!isRunning(sleeper), 10000);
     }
 
     void closingTheOutputStopsTheCommand()

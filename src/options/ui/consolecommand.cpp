@@ -16,6 +16,9 @@
 
 #include <utility>
 
+#include <signal.h>
+#include <unistd.h>
+
 TfrmDOS::TfrmDOS(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
 {
     setObjectName(QStringLiteral("frmDOS"));
@@ -87,6 +90,9 @@ void TfrmDOS::stop()
     p->disconnect(this);
     m_flush.stop();
     if (p->state() != QProcess::NotRunning) {
+        // The shell and whatever it started: they share the process group it leads.
+        if (p->processId() > 0)
+            ::kill(-pid_t(p->processId()), SIGKILL);
         p->kill();
         p->waitForFinished(2000);
     }
@@ -120,6 +126,8 @@ void TfrmDOS::run()
     m_process = new QProcess(this);
     // A command that reads its input gets end of file at once instead of waiting for ever.
     m_process->setStandardInputFile(QProcess::nullDevice());
+    // A group of its own, so that stopping the command stops the programs it started too.
+    m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
     connect(m_process, &QProcess::readyReadStandardOutput, this, &TfrmDOS::outputArrived);
     connect(m_process, &QProcess::readyReadStandardError, this, &TfrmDOS::outputArrived);
     connect(m_process, &QProcess::finished, this, &TfrmDOS::ended);
