@@ -269,6 +269,9 @@ private slots:
         QTest::newRow("CR LF read, the document's line end written")
             << QByteArray("a\r\nb\r\n") << QByteArray() << QByteArray("\r\n")
             << QByteArray("a\r\nb") << false;
+        QTest::newRow("CR LF read into LF lines")
+            << QByteArray("a\r\nb\nc\r\nd\n") << QByteArray() << QByteArray("\n")
+            << QByteArray("a\nb\nc\nd") << false;
         QTest::newRow("a CR inside a line stays")
             << QByteArray("a\rb\n") << QByteArray() << QByteArray("\n") << QByteArray("a\rb")
             << false;

@@ -166,6 +166,8 @@ void TfrmDOS::flush()
     }
     if (more)
         m_flush.start(0);
+    else if (m_process->state() == QProcess::NotRunning)
+        complete();
 }
 
 void TfrmDOS::drain(QProcess *process)
@@ -181,13 +183,18 @@ void TfrmDOS::append(const QByteArray &bytes)
         m_output->appendBytes(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
+// What the command printed last goes in in blocks too: a command that printed much and ended
+// at once left all of it in the buffers.
 void TfrmDOS::ended()
 {
-    if (!m_process)
-        return;
+    if (m_process)
+        m_flush.start(0);
+}
+
+void TfrmDOS::complete()
+{
     QProcess *p = std::exchange(m_process, nullptr);
-    m_flush.stop();
-    drain(p);
+    append(m_capture.finish());
     p->deleteLater();
     btnOK->setEnabled(true);
     if (m_capture.noOutput())

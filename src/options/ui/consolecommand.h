@@ -32,7 +32,8 @@ public:
     QComboBox *cboCommand;
     QPushButton *btnOK, *btnCancel, *btnHelp;
 
-    bool isRunning() const { return m_process && m_process->state() != QProcess::NotRunning; }
+    // From the start until the last of the output is in the document.
+    bool isRunning() const { return m_process != nullptr; }
     QStringList history() const;
 
 signals:
@@ -51,6 +52,7 @@ private:
     void drain(QProcess *process);
     void append(const QByteArray &bytes);
     void ended();
+    void complete();
     void stop();
 
     Workspace &m_ws;
