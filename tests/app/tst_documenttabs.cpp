@@ -395,6 +395,18 @@ private slots:
         QCOMPARE(m_w->state().CurrentFileName(), m_dir->path("w1"));
     }
 
+    void statusBarFollowsLinesAddedAtTheEnd()
+    {
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("grows"), "a\nb"), false, false));
+        EditorView *v = tabs().CurrentView();
+        v->setCaret(0, 0);
+        // Output written into the document as it comes: the caret stays where it is.
+        v->addLine(QStringLiteral("c"));
+        v->addLine(QStringLiteral("d"));
+        QCOMPARE(v->caretLine(), 0);
+        QCOMPARE(m_w->statusPanel(2)->text(), QStringLiteral(" Lines: 4"));
+    }
+
     void statusBarAndInsertMode()
     {
         QVERIFY(tabs().OpenDocument(file(QStringLiteral("st"), "ab\ncd\nef"), false, false));

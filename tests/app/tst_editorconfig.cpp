@@ -1,3 +1,4 @@
+#include "app/core/datafile.h"
 #include "app/core/keymap.h"
 #include "app/core/schemes.h"
 #include "app/core/settingsstore.h"
@@ -17,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -360,7 +363,157 @@ private slots:
         file(QStringLiteral("data/SYNTAX/C.SYN"), "garbage");
         EditorView *c = openView(QStringLiteral("f.c"));
         QVERIFY(!c->syntaxLexer());
+        // Named once, at the file and line, however many documents look for the scheme.
+        const QStringList once{"C.SYN, line 1: 'garbage' is not a key and a value."};
+        QCOMPARE(m_prompts->messages(), once);
+        QCOMPARE(m_prompts->asked().value(0).caption, QStringLiteral("Error"));
+        QVERIFY(!openView(QStringLiteral("g.c"))->syntaxLexer());
+        QCOMPARE(m_prompts->messages(), once);
+    }
+
+    void aMissingSchemeFileIsNoFault()
+    {
+        start();
+        file(QStringLiteral("data/syntax.dat"), "txt,NOSUCH\n");
+        QVERIFY(!openView(QStringLiteral("f.txt"))->syntaxLexer());
         QVERIFY(m_prompts->asked().isEmpty());
+    }
+
+    // Each data file as it is read, and the first line that is wrong in it.
+    void dataFileFaults_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("what");
+        const auto row = [](const char *name, const char *kind, const QByteArray &text, int line,
+                            const QString &what) {
+            QTest::newRow(name) << QString::fromLatin1(kind) << text << line << what;
+        };
+        row("syntax: clean, comments and a quoted comma", "syntax",
+            "; table\n#x\n\nc,CPP\n\"a,b\",CPP, more\n", 0, {});
+        row("syntax: no comma", "syntax", "c,CPP\nhtm\npy\n", 2,
+            "'htm' is not an extension, a comma and a scheme name.");
+        row("syntax: no scheme name", "syntax", "c,CPP\n; note\npy, \n", 3,
+            "'py, ' is not an extension, a comma and a scheme name.");
+        row("syntax: binary", "syntax",
+            "c,CPP\n\x7f"
+            "ELF\x02,\xff\n",
+            2, "the line is not text.");
+        row("syntax: a long line is cut", "syntax", QByteArray(60, 'x'), 1,
+            "'" + QString(40, QLatin1Char('x')) +
+                "...' is not an extension, a comma and a scheme name.");
+        row("scheme: clean", "scheme", "[Scheme]\nLexer=cpp\n[Keywords]\n1=int\n", 0, {});
+        row("scheme: no key", "scheme", "[Scheme]\nLexer=cpp\ngarbage\n", 3,
+            "'garbage' is not a key and a value.");
+        row("scheme: keyword list", "scheme", "[Scheme]\nLexer=cpp\n[Keywords]\n10=x\n", 4,
+            "'10' is not a keyword list from 1 to 9.");
+        row("scheme: style", "scheme", "[Scheme]\nLexer=cpp\n[Styles]\n1=red\n", 4,
+            "'1=red' is not a style.");
+        row("scheme: dark style", "scheme", "[Scheme]\nLexer=cpp\n[DarkStyles]\nDefault=x\n", 4,
+            "'Default=x' is not a style.");
+        row("scheme: unknown lexer", "scheme", "[Scheme]\nName=X\nLexer=cobol\n", 3,
+            "'cobol' is not a lexer this program has.");
+        row("scheme: no lexer", "scheme", "[Scheme]\nName=X\n", 1,
+            "the [Scheme] section names no Lexer.");
+        row("scheme: binary", "scheme", "[Scheme]\nLexer=cpp\n\x01\x02=\xfe\n", 3,
+            "the line is not text.");
+        row("keys: clean", "keys", "; map\nFileSave,Ctrl+W\n", 0, {});
+        row("keys: no comma", "keys", "FileSave,Ctrl+W\nFileNew\n", 2,
+            "'FileNew' is not a command name, a comma and a shortcut.");
+        row("keys: binary", "keys", "\xff\xfe\x01,x\n", 1, "the line is not text.");
+    }
+    void dataFileFaults()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, text);
+        QFETCH(int, line);
+        QFETCH(QString, what);
+        const QString decoded = QString::fromUtf8(text);
+        DataFileFault fault;
+        if (kind == QLatin1String("syntax"))
+            SyntaxTable::parse(decoded, &fault);
+        else if (kind == QLatin1String("scheme"))
+            QCOMPARE(parseScheme(decoded, &fault).has_value(), line == 0);
+        else
+            parseKeyMap(decoded, &fault);
+        QCOMPARE(fault.line, qsizetype(line));
+        QCOMPARE(fault.what, what);
+    }
+
+    void aFaultyTableIsReadAsBefore()
+    {
+        // The lines around a fault still count, and a line without a scheme still wins.
+        const SyntaxTable t = SyntaxTable::parse(QStringLiteral("c,C\njunk\nh,C\nhtm\nhtm,HTML\n"));
+        QCOMPARE(t.schemeFor(QStringLiteral("a.h")), QStringLiteral("C"));
+        QCOMPARE(t.schemeFor(QStringLiteral("a.htm")), QString());
+    }
+
+    void theShippedDataFilesHaveNoFault()
+    {
+        start();
+        const QString data = QStringLiteral(VELLUMO_SOURCE_DIR "/data/");
+        QString error;
+        SyntaxTable::load(data + QStringLiteral("syntax.dat"), &error);
+        QCOMPARE(error, QString());
+        const QDir schemes(data + QStringLiteral("SYNTAX"));
+        for (const QString &name : schemes.entryList({QStringLiteral("*.SYN")}, QDir::Files)) {
+            QVERIFY(loadScheme(schemes.filePath(name), &error));
+            QCOMPARE(error, QString());
+        }
+        QFile example(data + QStringLiteral("keyboard.dat.example"));
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        // Its examples, commented out, as a map of their own.
+        static const QRegularExpression commented(QStringLiteral("^;(?=[A-Za-z]+,)"),
+                                                  QRegularExpression::MultilineOption);
+        const QString map = QString::fromUtf8(example.readAll()).replace(commented, QString());
+        DataFileFault fault;
+        const QList<KeyMapLine> lines = parseKeyMap(map, &fault);
+        QVERIFY(lines.size() >= 3);
+        m_w->commands().applyKeyboardMap(lines, &fault);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault.message(QStringLiteral("keyboard.dat"))));
+    }
+
+    void theMapNamesCommandsAndShortcuts_data()
+    {
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("known commands, none and a one-character text")
+            << "FileSave,Ctrl+W\nfilenew,None\nFileOpen,x\n"
+            << QString();
+        QTest::newRow("a command that is not one")
+            << "FileSave,Ctrl+W\nFileSaev,Ctrl+S\n"
+            << "keyboard.dat, line 2: 'FileSaev' is not a command.";
+        QTest::newRow("a shortcut that names no key")
+            << "FileSave,Ctrl+W\nFileNew,Ctrl+Bogus\n"
+            << "keyboard.dat, line 2: 'Ctrl+Bogus' is not a shortcut.";
+        QTest::newRow("the first of two faults") << "FileNew,Ctrl+Bogus\nNoSuch,Ctrl+Q\nx\n"
+                                                 << "keyboard.dat, line 1: 'Ctrl+Bogus' is not "
+                                                    "a shortcut.";
+    }
+    void theMapNamesCommandsAndShortcuts()
+    {
+        QFETCH(QString, map);
+        QFETCH(QString, message);
+        start();
+        DataFileFault fault;
+        m_w->commands().applyKeyboardMap(parseKeyMap(map, &fault), &fault);
+        QCOMPARE(fault.message(QStringLiteral("keyboard.dat")), message);
+    }
+
+    void badDataFilesAreReportedOnceAtStart()
+    {
+        file(QStringLiteral("data/syntax.dat"), "c,C\n\x7f"
+                                                "ELF\x01\x02\n");
+        file(QStringLiteral("data/keyboard.dat"), "FileSave,Ctrl+W\nFileSaev,Ctrl+S\n");
+        start();
+        QCOMPARE(m_prompts->messages(),
+                 QStringList({"syntax.dat, line 2: the line is not text.",
+                              "keyboard.dat, line 2: 'FileSaev' is not a command."}));
+        // What the files say right still counts.
+        QCOMPARE(m_w->commands().action(QStringLiteral("actFileSave"))->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+W")));
+        QVERIFY(qobject_cast<QsciLexerCPP *>(openView(QStringLiteral("f.c"))->syntaxLexer()));
     }
 
     void highlightingOffMeansNoScheme()

@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -28,9 +29,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
+
+#include <signal.h>
 
 static SettingsStore &settings()
 {
@@ -474,6 +478,52 @@ private slots:
             d->btnCancel->click();
         });
         QCOMPARE(tabs().CurrentView()->wholeText(), QString("a"));
+    }
+
+    void closingKeepsWhatTheCommandPrinted()
+    {
+        const QString ended = m_dir->path("ended");
+        withDialog<TfrmDOS>("actDOSCommand", [&](TfrmDOS *d) {
+            d->cboCommand->setEditText(QStringLiteral("seq 1 3000; : > '%1'").arg(ended));
+            d->btnOK->click();
+            // The command is done before the window has read a byte of what it printed.
+            QDeadlineTimer deadline(10000);
+            while (!QFile::exists(ended) && !deadline.hasExpired())
+                QThread::msleep(5);
+            QVERIFY(QFile::exists(ended));
+            d->btnCancel->click();
+        });
+        EditorView *v = tabs().CurrentView();
+        QCOMPARE(v->lineCount(), 3000);
+        QCOMPARE(v->line(0), QString("1"));
+        QCOMPARE(v->line(2999), QString("3000"));
+    }
+
+    // A process that ended but was not yet collected by its new parent (a zombie) counts as
+    // ended.
+    static bool isRunning(pid_t pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (::kill(pid, 0) != 0 || !stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray fields = stat.readAll();
+        const qsizetype state = fields.lastIndexOf(')') + 2;
+        return state < fields.size() && fields[state] != 'Z';
+    }
+
+    void stoppingEndsWhatTheCommandStarted()
+    {
+        const QString pidFile = m_dir->path("pid");
+        withDialog<TfrmDOS>("actDOSCommand", [&](TfrmDOS *d) {
+            d->cboCommand->setEditText(
+                QStringLiteral("sleep 30 & echo $! > '%1'; wait").arg(pidFile));
+            d->btnOK->click();
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 10000);
+            d->btnCancel->click();
+        });
+        const pid_t sleeper = pid_t(VellumoTest::Workspace::read(pidFile).trimmed().toInt());
+        QVERIFY(sleeper > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!isRunning(sleeper), 10000);
     }
 
     void closingTheOutputStopsTheCommand()

@@ -1,4 +1,5 @@
 #include "options/core/associations.h"
+#include "options/core/consolecapture.h"
 #include "options/core/optionsdata.h"
 #include "testenv.h"
 
@@ -251,6 +252,88 @@ private slots:
         QCOMPARE(many.size(), 10);
         QCOMPARE(many.first(), QString("cmd11"));
         QCOMPARE(many.last(), QString("cmd2"));
+    }
+
+    // Each case goes in as one block per channel and again a byte at a time: where the blocks
+    // end never changes the text.
+    void consoleCapture_data()
+    {
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("noOutput");
+        QTest::newRow("lines, no break after the last")
+            << QByteArray("one\n\ntwo\n") << QByteArray() << QByteArray("\n")
+            << QByteArray("one\n\ntwo") << false;
+        QTest::newRow("CR LF read, the document's line end written")
+            << QByteArray("a\r\nb\r\n") << QByteArray() << QByteArray("\r\n")
+            << QByteArray("a\r\nb") << false;
+        QTest::newRow("CR LF read into LF lines")
+            << QByteArray("a\r\nb\nc\r\nd\n") << QByteArray() << QByteArray("\n")
+            << QByteArray("a\nb\nc\nd") << false;
+        QTest::newRow("a CR inside a line stays")
+            << QByteArray("a\rb\n") << QByteArray() << QByteArray("\n") << QByteArray("a\rb")
+            << false;
+        QTest::newRow("last line without a break")
+            << QByteArray("a\nlast") << QByteArray() << QByteArray("\n") << QByteArray("a\nlast")
+            << false;
+        QTest::newRow("empty first lines") << QByteArray("\n\nx\n") << QByteArray()
+                                           << QByteArray("\n") << QByteArray("\n\nx") << false;
+        QTest::newRow("bytes that are not UTF-8")
+            << QByteArray("caf\xe9\n\xff\xfe\n") << QByteArray() << QByteArray("\n")
+            << QByteArray("caf\xe9\n\xff\xfe") << false;
+        QTest::newRow("standard error marked, after the output")
+            << QByteArray("out\n") << QByteArray("bad\nworse") << QByteArray("\n")
+            << QByteArray("out\n[stderr] bad\n[stderr] worse") << false;
+        QTest::newRow("nothing") << QByteArray() << QByteArray() << QByteArray("\n") << QByteArray()
+                                 << true;
+        QTest::newRow("one empty line")
+            << QByteArray("\n") << QByteArray() << QByteArray("\n") << QByteArray() << true;
+        QTest::newRow("one character")
+            << QByteArray("x") << QByteArray() << QByteArray("\n") << QByteArray("x") << true;
+        QTest::newRow("one character of two bytes")
+            << QByteArray("\xc3\xa9\n") << QByteArray() << QByteArray("\n")
+            << QByteArray("\xc3\xa9") << true;
+        QTest::newRow("two characters")
+            << QByteArray("xy") << QByteArray() << QByteArray("\n") << QByteArray("xy") << false;
+        QTest::newRow("two empty lines make a line break")
+            << QByteArray("\n\n") << QByteArray() << QByteArray("\n") << QByteArray("\n") << false;
+        QTest::newRow("the error mark is not output")
+            << QByteArray() << QByteArray("x\n") << QByteArray("\n") << QByteArray("[stderr] x")
+            << true;
+    }
+    void consoleCapture()
+    {
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, noOutput);
+        for (const qsizetype block : {qsizetype(1 << 20), qsizetype(1)}) {
+            ConsoleCapture capture(lineEnd);
+            QByteArray got;
+            for (const auto &[channel, bytes] :
+                 {std::pair{ConsoleCapture::Output, out}, {ConsoleCapture::Error, err}})
+                for (qsizetype i = 0; i < bytes.size(); i += block)
+                    got += capture.take(channel, QByteArrayView(bytes).sliced(i).first(
+                                                     qMin(block, bytes.size() - i)));
+            got += capture.finish();
+            QCOMPARE(got, text);
+            QCOMPARE(capture.noOutput(), noOutput);
+        }
+    }
+
+    void consoleCaptureInterleaves()
+    {
+        // A line of one channel waits for its end while the other channel's lines go out.
+        ConsoleCapture capture;
+        QByteArray got = capture.take(ConsoleCapture::Output, "part");
+        got += capture.take(ConsoleCapture::Error, "oops\n");
+        got += capture.take(ConsoleCapture::Output, " two\nnext\n");
+        got += capture.finish();
+        QCOMPARE(got, QByteArray("[stderr] oops\npart two\nnext"));
+        QCOMPARE(capture.lines(), 3);
     }
 
     void extensionText_data()

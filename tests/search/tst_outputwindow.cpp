@@ -1,3 +1,5 @@
+#include "app/core/datafile.h"
+#include "app/core/textcodec.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
@@ -9,6 +11,7 @@
 #include "workspace.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QListView>
 #include <QSplitter>
@@ -119,7 +122,10 @@ private slots:
         const QString file = QFINDTESTDATA("../../data/functions.dat");
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QList<FunctionEntry> entries = parseFunctionEntries(QString::fromUtf8(f.readAll()));
+        DataFileFault fault;
+        const QList<FunctionEntry> entries =
+            parseFunctionEntries(QString::fromUtf8(f.readAll()), &fault);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault.message(QStringLiteral("functions.dat"))));
         for (const FunctionEntry &e : entries) {
             QVERIFY(e.valid);
             const QByteArray p = e.pattern.toUtf8();
@@ -132,6 +138,56 @@ private slots:
         const QString pattern = functionPatternFor(entries, QStringLiteral("sample.") + extension);
         QVERIFY(!pattern.isEmpty());
         QCOMPARE(functionLines(pattern, {other, function}), QStringList{function});
+    }
+
+    void functionEntryFaults_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("clean, blank lines allowed")
+            << QByteArray("c, ^int\n\npas,^procedure\n") << QString();
+        QTest::newRow("no comma") << QByteArray("c, ^int\npas procedure\ntxt\n")
+                                  << "functions.dat, line 2: 'pas procedure' is not an extension, "
+                                     "a comma and a pattern.";
+        QTest::newRow("no pattern") << QByteArray("c, ^int\ntxt,  \n")
+                                    << "functions.dat, line 2: 'txt,  ' is not an extension, a "
+                                       "comma and a pattern.";
+        QTest::newRow("pattern that does not compile")
+            << QByteArray("c, ^int\npy, ^def [A-Z\n")
+            << "functions.dat, line 2: '^def [A-Z' is not a valid regular expression.";
+        QTest::newRow("binary") << QByteArray("c, ^int\n\x7f"
+                                              "ELF\x02,\xff\xfe\n")
+                                << "functions.dat, line 2: the line is not text.";
+    }
+    void functionEntryFaults()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        DataFileFault fault;
+        const QList<FunctionEntry> entries = parseFunctionEntries(decodeText(text), &fault);
+        QCOMPARE(fault.message(QStringLiteral("functions.dat")), message);
+        // The entries are read as before: a fault reports, it changes no lookup.
+        QCOMPARE(entries.size(), parseFunctionEntries(decodeText(text)).size());
+    }
+
+    void aBadFunctionsFileIsReportedOnceAtStart()
+    {
+        m_w.reset();
+        const QByteArray bad = "c, ^int\npy, ^def [A-Z\n";
+        QDir().mkpath(m_dir->path(QStringLiteral("data")));
+        m_dir->write(QStringLiteral("data/functions.dat"), bad);
+        const QByteArray dataDir = qgetenv("VELLUMO_DATA_DIR");
+        qputenv("VELLUMO_DATA_DIR", QFile::encodeName(m_dir->path(QStringLiteral("data"))));
+        makeWindow();
+        qputenv("VELLUMO_DATA_DIR", dataDir);
+        QCOMPARE(
+            m_prompts->messages(),
+            QStringList{"functions.dat, line 2: '^def [A-Z' is not a valid regular expression."});
+        QCOMPARE(m_prompts->asked().value(0).caption, QStringLiteral("Error"));
+        // The good entry still lists the functions of a C file.
+        open(QStringLiteral("a.c"), "int main()\n");
+        trigger(QStringLiteral("actViewFunctionList"));
+        QCOMPARE(lines(), QStringList{"int main()"});
     }
 
     void functionEntriesFirstMatchWins()

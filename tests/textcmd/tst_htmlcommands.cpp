@@ -8,6 +8,7 @@
 #include "textcmd/core/htmltext.h"
 #include "textcmd/ui/clippanel.h"
 #include "textcmd/ui/htmlcommands.h"
+#include "textcmd/ui/outlookbar.h"
 #include "textcmd/ui/textjob.h"
 #include "textcmd/ui/wordlistdialog.h"
 #include "windowtest.h"
@@ -18,7 +19,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -27,7 +28,6 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
-#include <QToolBox>
 #include <QToolButton>
 
 // The HTML commands, Tidy, the statistics and word list, and the clip panel, through the
@@ -422,6 +422,11 @@ private slots:
 
     // ---- Clip lists ----
 
+    static QPoint rowCentre(QListView *v, int row)
+    {
+        return v->visualRect(v->model()->index(row, 0)).center();
+    }
+
     void clipListsFromTheFile()
     {
         ClipPanel *panel = clipPanel();
@@ -429,16 +434,44 @@ private slots:
         panel->LoadClipLists(m_dir->write(QStringLiteral("cliplist.dat"),
                                           "[First]\n1=a\n1.5=b\n3=c\n3=d\n[Second]\n2=x\n1=y\n"
                                           "2.5=z\n"));
-        QToolBox *bar = panel->outbar();
+        OutlookBar *bar = panel->outbar();
         QCOMPARE(bar->count(), 2);
         QCOMPARE(bar->itemText(0), QStringLiteral("First"));
         QCOMPARE(bar->itemText(1), QStringLiteral("Second"));
         QCOMPARE(bar->currentIndex(), 0);
-        auto *first = qobject_cast<QListWidget *>(bar->widget(0));
-        QCOMPARE(first->count(), 2);
-        QCOMPARE(first->item(0)->data(Qt::UserRole).toString(), QStringLiteral("a\rb"));
-        QCOMPARE(first->focusPolicy(), Qt::ClickFocus);
-        QCOMPARE(qobject_cast<QListWidget *>(bar->widget(1))->count(), 3);
+        const QAbstractItemModel *clips = bar->page()->model();
+        QCOMPARE(clips->rowCount(), 2);
+        QCOMPARE(clips->index(0, 0).data(Qt::UserRole).toString(), QStringLiteral("a\rb"));
+        QCOMPARE(bar->page()->focusPolicy(), Qt::ClickFocus);
+        // The first header stands above the page, the second below it; a click on the second
+        // shows its list and moves its header up.
+        QCOMPARE(bar->headersAbove()->model()->rowCount(), 1);
+        QListView *below = bar->headersBelow();
+        QCOMPARE(below->model()->rowCount(), 1);
+        QTest::mouseClick(below->viewport(), Qt::LeftButton, {}, rowCentre(below, 0));
+        QCOMPARE(bar->currentIndex(), 1);
+        QCOMPARE(clips->rowCount(), 3);
+        QCOMPARE(bar->headersAbove()->model()->rowCount(), 2);
+        QCOMPARE(below->model()->rowCount(), 0);
+        QListView *above = bar->headersAbove();
+        QTest::mouseClick(above->viewport(), Qt::LeftButton, {}, rowCentre(above, 0));
+        QCOMPARE(bar->currentIndex(), 0);
+    }
+
+    void aThousandListsMakeNoWidgetEach()
+    {
+        ClipPanel *panel = clipPanel();
+        const auto load = [&](int lists) {
+            QByteArray file;
+            for (int i = 0; i < lists; ++i)
+                file += "[List " + QByteArray::number(i) + "]\n1=clip\n";
+            panel->LoadClipLists(m_dir->write(QStringLiteral("cliplist.dat"), file));
+            return panel->outbar()->findChildren<QWidget *>().size();
+        };
+        const qsizetype forThree = load(3);
+        QCOMPARE(load(1000), forThree);
+        QCOMPARE(panel->outbar()->count(), 1000);
+        QCOMPARE(panel->outbar()->itemText(999), QStringLiteral("List 999"));
     }
 
     void aBadKeyStopsTheLoading()
@@ -462,8 +495,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
         v->setCaret(0, 1);
         QVERIFY(m_w->workspace().clipPanel()->isVisible());
-        auto *list = qobject_cast<QListWidget *>(panel->outbar()->widget(0));
-        const QPoint at = list->visualItemRect(list->item(0)).center();
+        QListView *list = panel->outbar()->page();
+        const QPoint at = rowCentre(list, 0);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(v->bytes(), QByteArray("xfirst\nsecondy\n"));

@@ -1,5 +1,6 @@
 #include "keymap.h"
 
+#include "datafile.h"
 #include "schemes.h"
 
 #include <QHash>
@@ -76,15 +77,32 @@ std::optional<QString> parseShortcutText(const QString &text)
     return mods.join(QLatin1Char('+'));
 }
 
-QList<KeyMapLine> parseKeyMap(const QString &text)
+QList<KeyMapLine> parseKeyMap(const QString &text, DataFileFault *fault)
 {
     QList<KeyMapLine> out;
-    for (const QString &raw : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    DataFileFault none;
+    DataFileFault &found = fault ? *fault : none;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString &raw = lines[n];
         if (raw.trimmed().isEmpty() || raw.startsWith(QLatin1Char(';')) ||
             raw.startsWith(QLatin1Char('#')))
             continue;
+        if (isGarbledLine(raw)) {
+            found.note(n + 1, QStringLiteral("the line is not text."));
+            continue;
+        }
         const QStringList f = splitQuotedFields(raw);
-        out.append({f.value(0).trimmed(), f.value(1).trimmed()});
+        if (f.size() < 2)
+            found.note(n + 1,
+                       quotedPiece(raw) +
+                           QStringLiteral(" is not a command name, a comma and a shortcut."));
+        out.append({f.value(0).trimmed(), f.value(1).trimmed(), n + 1});
     }
     return out;
+}
+
+bool isBadShortcutText(const QString &text)
+{
+    return !parseShortcutText(text) && text.compare(QLatin1String("none"), Qt::CaseInsensitive);
 }

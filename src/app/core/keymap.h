@@ -11,10 +11,16 @@
 // text ("Ctrl+Shift+PgDown"); null when it names no key.
 std::optional<QString> parseShortcutText(const QString &text);
 
+struct DataFileFault;
+
 struct KeyMapLine
 {
-    QString action;   // as written, without "act"
-    QString shortcut; // as written
+    QString action;     // as written, without "act"
+    QString shortcut;   // as written
+    qsizetype line = 0; // in the file, 1-based
 };
 
-QList<KeyMapLine> parseKeyMap(const QString &text);
+// A line without a comma is a fault (and changes nothing, as its shortcut is empty).
+QList<KeyMapLine> parseKeyMap(const QString &text, DataFileFault *fault = nullptr);
+// A shortcut text that names no key and is not "none" (which takes the shortcut away).
+bool isBadShortcutText(const QString &text);

@@ -1,5 +1,6 @@
 #include "schemes.h"
 
+#include "datafile.h"
 #include "fspath.h"
 
 #include <QFileInfo>
@@ -33,21 +34,49 @@ static QString readText(const QString &fileName, bool *ok)
     return *ok ? QString::fromUtf8(*bytes) : QString();
 }
 
-SyntaxTable SyntaxTable::load(const QString &fileName)
+static QStringList dataLines(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    return text.split(breaks);
+}
+
+static void noteFault(DataFileFault *fault, qsizetype line, const QString &what)
+{
+    if (fault)
+        fault->note(line, what);
+}
+
+SyntaxTable SyntaxTable::load(const QString &fileName, QString *error)
 {
     bool ok = false;
     const QString text = readText(fileName, &ok);
-    return ok ? parse(text) : SyntaxTable();
+    if (!ok)
+        return SyntaxTable();
+    DataFileFault fault;
+    SyntaxTable t = parse(text, &fault);
+    if (error)
+        *error = fault.message(QFileInfo(fileName).fileName());
+    return t;
 }
 
-SyntaxTable SyntaxTable::parse(const QString &text)
+SyntaxTable SyntaxTable::parse(const QString &text, DataFileFault *fault)
 {
     SyntaxTable t;
-    for (const QString &raw : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+    const QStringList lines = dataLines(text);
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString &raw = lines[n];
         if (raw.startsWith(QLatin1Char(';')) || raw.startsWith(QLatin1Char('#')) ||
             raw.trimmed().isEmpty())
             continue; // comments: our own addition to the format
+        if (isGarbledLine(raw)) {
+            noteFault(fault, n + 1, QStringLiteral("the line is not text."));
+            continue;
+        }
         const QStringList f = splitQuotedFields(raw);
+        if (f.size() < 2 || f[0].trimmed().isEmpty() || f[1].trimmed().isEmpty())
+            noteFault(fault, n + 1,
+                      quotedPiece(raw) +
+                          QStringLiteral(" is not an extension, a comma and a scheme name."));
         t.m_rows.append({f.value(0), f.value(1).trimmed()});
     }
     return t;
@@ -108,22 +137,30 @@ static bool parseStyle(int number, const QString &value, SchemeStyle *out)
     return true;
 }
 
-std::optional<Scheme> parseScheme(const QString &text)
+std::optional<Scheme> parseScheme(const QString &text, DataFileFault *fault)
 {
     Scheme scheme;
     QString section;
-    for (QString line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-        line = line.trimmed();
+    qsizetype lexerLine = 1;
+    const QStringList lines = dataLines(text);
+    const auto invalid = [fault](qsizetype n, const QString &what) {
+        noteFault(fault, n + 1, what);
+        return std::nullopt;
+    };
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString line = lines[n].trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
             line.startsWith(QLatin1Char('#')))
             continue;
+        if (isGarbledLine(line))
+            return invalid(n, QStringLiteral("the line is not text."));
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             section = line.mid(1, line.size() - 2).trimmed().toLower();
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0)
-            return std::nullopt;
+            return invalid(n, quotedPiece(line) + QStringLiteral(" is not a key and a value."));
         const QString key = line.left(eq).trimmed();
         QString value = line.mid(eq + 1);
         // A ";" after the value starts a comment, except inside keyword lists.
@@ -134,45 +171,56 @@ std::optional<Scheme> parseScheme(const QString &text)
         }
         value = value.trimmed();
         bool isNumber = false;
-        const int n = key.toInt(&isNumber);
+        const int number = key.toInt(&isNumber);
+        const QString badStyle = quotedPiece(line) + QStringLiteral(" is not a style.");
         if (section == QLatin1String("scheme")) {
-            if (key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+            if (key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) {
                 scheme.name = value;
-            else if (key.compare(QLatin1String("Lexer"), Qt::CaseInsensitive) == 0)
+            } else if (key.compare(QLatin1String("Lexer"), Qt::CaseInsensitive) == 0) {
                 scheme.lexer = value.toLower();
+                lexerLine = n + 1;
+            }
         } else if (section == QLatin1String("keywords")) {
-            if (!isNumber || n < 1 || n > 9)
-                return std::nullopt;
-            scheme.keywords.insert(n, value.simplified());
+            if (!isNumber || number < 1 || number > 9)
+                return invalid(n, quotedPiece(key) +
+                                      QStringLiteral(" is not a keyword list from 1 to 9."));
+            scheme.keywords.insert(number, value.simplified());
         } else if (section == QLatin1String("styles")) {
-            SchemeStyle s;
-            if (!isNumber || n < 0 || n > 255 || !parseStyle(n, value, &s))
-                return std::nullopt;
-            scheme.styles << s;
+            SchemeStyle st;
+            if (!isNumber || number < 0 || number > 255 || !parseStyle(number, value, &st))
+                return invalid(n, badStyle);
+            scheme.styles << st;
         } else if (section == QLatin1String("darkstyles")) {
             scheme.hasDarkStyles = true;
-            SchemeStyle s;
+            SchemeStyle st;
             if (key.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0) {
-                if (!parseStyle(-1, value, &s))
-                    return std::nullopt;
-                scheme.darkDefault = s;
-            } else if (!isNumber || n < 0 || n > 255 || !parseStyle(n, value, &s)) {
-                return std::nullopt;
+                if (!parseStyle(-1, value, &st))
+                    return invalid(n, badStyle);
+                scheme.darkDefault = st;
+            } else if (!isNumber || number < 0 || number > 255 || !parseStyle(number, value, &st)) {
+                return invalid(n, badStyle);
             } else {
-                scheme.darkStyles << s;
+                scheme.darkStyles << st;
             }
         }
     }
+    if (scheme.lexer.isEmpty())
+        return invalid(0, QStringLiteral("the [Scheme] section names no Lexer."));
     if (!knownLexers().contains(scheme.lexer))
-        return std::nullopt;
+        return invalid(lexerLine - 1, quotedPiece(scheme.lexer) +
+                                          QStringLiteral(" is not a lexer this program has."));
     return scheme;
 }
 
-std::optional<Scheme> loadScheme(const QString &fileName)
+std::optional<Scheme> loadScheme(const QString &fileName, QString *error)
 {
     bool ok = false;
     const QString text = readText(fileName, &ok);
     if (!ok)
         return std::nullopt;
-    return parseScheme(text);
+    DataFileFault fault;
+    std::optional<Scheme> scheme = parseScheme(text, &fault);
+    if (error)
+        *error = fault.message(QFileInfo(fileName).fileName());
+    return scheme;
 }

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+struct DataFileFault;
+
 // Syntax highlighting data: the table of syntax.dat (extension or whole file name to scheme
 // name) and the scheme files SYNTAX/<name>.SYN.
 
@@ -22,8 +24,11 @@ public:
         QString scheme;    // blanks around it removed
     };
 
-    static SyntaxTable load(const QString &fileName); // empty when the file is missing
-    static SyntaxTable parse(const QString &text);
+    // Empty when the file is missing. A line that is not an extension (or a file name), a
+    // comma and a scheme name is a fault: the message names the file and the first such line,
+    // and the lines go on being read as before.
+    static SyntaxTable load(const QString &fileName, QString *error = nullptr);
+    static SyntaxTable parse(const QString &text, DataFileFault *fault = nullptr);
 
     // The scheme for a file name, compared in any case: the first row that names the whole
     // file name ("Makefile"), else the first whose extension matches; empty when none does
@@ -60,9 +65,10 @@ struct Scheme
     QList<SchemeStyle> darkStyles;
 };
 
-// Null when the file is missing or not a valid scheme (no [Scheme] with a Lexer).
-std::optional<Scheme> loadScheme(const QString &fileName);
-std::optional<Scheme> parseScheme(const QString &text);
+// Null when the file is missing or not a valid scheme (no [Scheme] with a Lexer). An invalid
+// scheme's message names the file and the line that made it so; a missing file has none.
+std::optional<Scheme> loadScheme(const QString &fileName, QString *error = nullptr);
+std::optional<Scheme> parseScheme(const QString &text, DataFileFault *fault = nullptr);
 
 // The lexer ids a scheme may name.
 const QStringList &knownLexers();

@@ -1,5 +1,6 @@
 #include "commandset.h"
 
+#include "app/core/datafile.h"
 #include "app/core/keymap.h"
 #include "app/core/paths.h"
 
@@ -13,6 +14,8 @@
 #include <QProxyStyle>
 #include <QToolBar>
 #include <QWidget>
+
+#include <algorithm>
 
 static QString plainCaption(const char *caption)
 {
@@ -239,12 +242,20 @@ QStringList CommandSet::pendingCommands() const
     return out;
 }
 
-void CommandSet::applyKeyboardMap(const QList<KeyMapLine> &lines)
+void CommandSet::applyKeyboardMap(const QList<KeyMapLine> &lines, DataFileFault *fault)
 {
     for (const KeyMapLine &line : lines) {
+        const QString wanted = QStringLiteral("ACT") + line.action.toUpper();
+        if (fault && !line.action.isEmpty() &&
+            std::none_of(commandTable().begin(), commandTable().end(), [&](const CommandRow &r) {
+                return QString::fromLatin1(r.name).toUpper() == wanted;
+            }))
+            fault->note(line.line, quotedPiece(line.action) + QStringLiteral(" is not a command."));
         if (line.shortcut.size() < 2)
             continue;
-        const QString wanted = QStringLiteral("ACT") + line.action.toUpper();
+        if (fault && isBadShortcutText(line.shortcut))
+            fault->note(line.line,
+                        quotedPiece(line.shortcut) + QStringLiteral(" is not a shortcut."));
         const std::optional<QString> text = parseShortcutText(line.shortcut);
         const QKeySequence key =
             text ? QKeySequence::fromString(*text, QKeySequence::PortableText) : QKeySequence();

@@ -51,7 +51,10 @@ public:
     // Applies keyboard.dat lines: each names an action without "act" (any case) and its new
     // shortcut; a shortcut given to one action is taken from every other. A shortcut text
     // shorter than two characters changes nothing; one that names no key removes it.
-    void applyKeyboardMap(const QList<struct KeyMapLine> &lines);
+    // A line naming no command, or a shortcut text that names no key (other than "none"), is
+    // noted in fault.
+    void applyKeyboardMap(const QList<struct KeyMapLine> &lines,
+                          struct DataFileFault *fault = nullptr);
     // The shortcuts of every command now, for the views to leave alone.
     QList<QKeySequence> shortcuts() const;
 

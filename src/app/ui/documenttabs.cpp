@@ -348,6 +348,10 @@ void DocumentTabs::wireView(DocumentTab *tab, EditorView *view)
         if (view == m_currentView)
             emit currentViewStateChanged();
     });
+    connect(view, &EditorView::linesChanged, this, [this, view] {
+        if (view == m_currentView)
+            emit currentViewLinesChanged();
+    });
     connect(view, &EditorView::mouseReleased, this,
             [this, view](const QPoint &pos, Qt::MouseButton b) {
                 if (b == Qt::RightButton)

@@ -79,6 +79,8 @@ signals:
     void currentViewChanged(EditorView *view);
     // Something the enabling and the status bar depend on changed in the current view.
     void currentViewStateChanged();
+    // The current document got or lost lines, wherever the caret is (output added at its end).
+    void currentViewLinesChanged();
     void documentOpened(DocumentTab *tab);
     void documentClosed(DocumentTab *tab);
     void modifiedChanged(DocumentTab *tab);

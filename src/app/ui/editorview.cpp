@@ -274,7 +274,20 @@ void EditorView::addLine(const QString &text)
     if (send(SB::SCI_GETLENGTH) > 0)
         bytes = lineEnd();
     bytes += encodeText(text);
-    SendScintilla(SB::SCI_APPENDTEXT, bytes.size(), bytes.constData());
+    appendBytes(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+// The control's notice of an insertion has its accessibility layer count the characters from
+// the start of the document to the insertion point: output added block by block at the end of
+// a growing document cost the whole document at each block. The views hear the change as an
+// edit at every caret does, once it is done.
+void EditorView::appendBytes(std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    editAtEveryCaret([this, bytes] {
+        SendScintilla(SB::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
+    });
 }
 
 void EditorView::insertLine(int i, const QString &text)

@@ -43,6 +43,8 @@ public:
     QString lineHead(int i, int maxChars) const;
     void setLine(int i, const QString &text);
     void addLine(const QString &text);
+    // Bytes added at the end as they are, in one change that the control reports once.
+    void appendBytes(std::string_view bytes);
     void insertLine(int i, const QString &text);
     void deleteLine(int i);
     void clearLines();

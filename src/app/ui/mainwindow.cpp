@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "aboutbox.h"
+#include "app/core/datafile.h"
 #include "app/core/fspath.h"
 #include "app/core/handover.h"
 #include "app/core/keymap.h"
@@ -280,6 +281,7 @@ void TfrmMain::registerCommands()
         updateActions();
         UpdateStatusBar();
     });
+    connect(m_tabs, &DocumentTabs::currentViewLinesChanged, this, &TfrmMain::UpdateStatusBar);
     connect(this, &TfrmMain::applicationActivated, m_documentFiles,
             &DocumentFiles::CheckExternalChanges);
     connect(this, &TfrmMain::autosaveDue, m_documentFiles, &DocumentFiles::autosave);
@@ -301,9 +303,15 @@ const Scheme *TfrmMain::schemeFor(const QString &fileName)
 {
     const QString name = m_syntaxTable.schemeFor(fileName);
     auto it = m_schemes.find(name);
-    if (it == m_schemes.end())
+    if (it == m_schemes.end()) {
+        // Read once a run, so an invalid scheme is reported once.
+        QString error;
         it = m_schemes.insert(name, loadScheme(Paths::dataFile(QStringLiteral("SYNTAX/") + name +
-                                                               QStringLiteral(".SYN"))));
+                                                               QStringLiteral(".SYN")),
+                                               &error));
+        if (!error.isEmpty())
+            ShowError(error);
+    }
     return it->has_value() ? &**it : nullptr;
 }
 
@@ -510,7 +518,10 @@ void TfrmMain::FormCreate()
 
     m_state.setUntitledCounter(0);
     measureStatusPanels();
-    m_syntaxTable = SyntaxTable::load(Paths::dataFile(QStringLiteral("syntax.dat")));
+    QString syntaxError;
+    m_syntaxTable = SyntaxTable::load(Paths::dataFile(QStringLiteral("syntax.dat")), &syntaxError);
+    if (!syntaxError.isEmpty())
+        ShowError(syntaxError);
     setAcceptDrops(true);
     ApplyKeyboardMap();
     m_fonts = LoadFonts();
@@ -537,8 +548,12 @@ void TfrmMain::FormCreate()
 void TfrmMain::ApplyKeyboardMap()
 {
     QFile f(Paths::dataFile(QStringLiteral("keyboard.dat")));
-    if (f.open(QIODevice::ReadOnly))
-        m_commands->applyKeyboardMap(parseKeyMap(QString::fromUtf8(f.readAll())));
+    if (f.open(QIODevice::ReadOnly)) {
+        DataFileFault fault;
+        m_commands->applyKeyboardMap(parseKeyMap(QString::fromUtf8(f.readAll()), &fault), &fault);
+        if (!fault.isEmpty())
+            ShowError(fault.message(QStringLiteral("keyboard.dat")));
+    }
     m_pasteShortcut = action(Cmd::actPaste)->shortcut();
 }
 

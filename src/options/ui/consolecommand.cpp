@@ -2,7 +2,6 @@
 
 #include "dialogbuttons.h"
 
-#include "app/core/textcodec.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
@@ -14,6 +13,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
+
+#include <signal.h>
+#include <unistd.h>
 
 TfrmDOS::TfrmDOS(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
 {
@@ -37,6 +41,8 @@ TfrmDOS::TfrmDOS(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     btnOK = okCancelHelp.ok;
     btnCancel = okCancelHelp.cancel;
     btnHelp = okCancelHelp.help;
+    m_flush.setSingleShot(true);
+    connect(&m_flush, &QTimer::timeout, this, &TfrmDOS::flush);
     // Closing the output document stops the command that writes into it.
     connect(&m_ws, &Workspace::documentClosed, this, [this](DocumentTab *doc) {
         if (doc == m_outputDocument) {
@@ -75,13 +81,18 @@ void TfrmDOS::stop()
 {
     if (!m_process)
         return;
-    QProcess *p = m_process;
-    m_process = nullptr;
+    QProcess *p = std::exchange(m_process, nullptr);
     p->disconnect(this);
+    m_flush.stop();
     if (p->state() != QProcess::NotRunning) {
+        // The shell and whatever it started: they share the process group it leads.
+        if (p->processId() > 0)
+            ::kill(-pid_t(p->processId()), SIGKILL);
         p->kill();
         p->waitForFinished(2000);
     }
+    // What the command printed before it was stopped is kept.
+    drain(p);
     p->deleteLater();
     btnOK->setEnabled(true);
 }
@@ -106,17 +117,14 @@ void TfrmDOS::run()
     cboCommand->addItems(history);
     cboCommand->setEditText(typed);
 
-    m_pending[0].clear();
-    m_pending[1].clear();
-    m_written = 0;
-    m_capturedChars = 0;
+    m_capture = ConsoleCapture(m_output->lineEnd(), ErrorMark.toUtf8());
     m_process = new QProcess(this);
     // A command that reads its input gets end of file at once instead of waiting for ever.
     m_process->setStandardInputFile(QProcess::nullDevice());
-    connect(m_process, &QProcess::readyReadStandardOutput, this,
-            [this] { readChannel(QProcess::StandardOutput); });
-    connect(m_process, &QProcess::readyReadStandardError, this,
-            [this] { readChannel(QProcess::StandardError); });
+    // A group of its own, so that stopping the command stops the programs it started too.
+    m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    connect(m_process, &QProcess::readyReadStandardOutput, this, &TfrmDOS::outputArrived);
+    connect(m_process, &QProcess::readyReadStandardError, this, &TfrmDOS::outputArrived);
     connect(m_process, &QProcess::finished, this, &TfrmDOS::ended);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart)
@@ -130,64 +138,61 @@ void TfrmDOS::run()
     m_process->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
 }
 
-void TfrmDOS::readChannel(QProcess::ProcessChannel channel)
+// The document takes what came at most every few milliseconds: a command that prints fast
+// would otherwise have the view repaint for each piece the pipe hands over.
+void TfrmDOS::outputArrived()
+{
+    if (!m_flush.isActive())
+        m_flush.start(FlushMs);
+}
+
+// At most MaxBlock bytes of each channel a time, so that the window stays responsive (Esc)
+// while a flood of output comes; the rest follows at once.
+void TfrmDOS::flush()
 {
     if (!m_process)
         return;
-    m_process->setReadChannel(channel);
-    QByteArray &pending = m_pending[channel == QProcess::StandardError ? 1 : 0];
-    pending += m_process->readAll();
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype nl = pending.indexOf('\n', start);
-        if (nl < 0)
-            break;
-        QByteArray bytes = pending.mid(start, nl - start);
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
-        capture(decodeText(bytes), channel == QProcess::StandardError);
-        start = nl + 1;
+    bool more = false;
+    for (const auto &[channel, kind] : {std::pair{QProcess::StandardOutput, ConsoleCapture::Output},
+                                        {QProcess::StandardError, ConsoleCapture::Error}}) {
+        m_process->setReadChannel(channel);
+        append(m_capture.take(kind, m_process->read(MaxBlock)));
+        more |= m_process->bytesAvailable() > 0;
     }
-    pending.remove(0, start);
+    if (more)
+        m_flush.start(0);
+    else if (m_process->state() == QProcess::NotRunning)
+        complete();
 }
 
-void TfrmDOS::capture(const QString &line, bool error)
+void TfrmDOS::drain(QProcess *process)
 {
-    m_capturedChars += line.size();
-    appendLine(error ? ErrorMark + line : line);
+    append(m_capture.take(ConsoleCapture::Output, process->readAllStandardOutput()));
+    append(m_capture.take(ConsoleCapture::Error, process->readAllStandardError()));
+    append(m_capture.finish());
 }
 
-void TfrmDOS::appendLine(const QString &line)
+void TfrmDOS::append(const QByteArray &bytes)
 {
-    ++m_written;
-    if (!m_output)
-        return;
-    // A view adds its line break only after text: lines that start the document empty get
-    // theirs here.
-    const bool empty = m_output->lineCount() <= 1 && m_output->line(0).isEmpty();
-    const QString text = m_written > 1 && empty ? decodeText(m_output->lineEnd()) + line : line;
-    m_output->addLine(text);
+    if (m_output)
+        m_output->appendBytes(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
+// What the command printed last goes in in blocks too: a command that printed much and ended
+// at once left all of it in the buffers.
 void TfrmDOS::ended()
 {
-    if (!m_process)
-        return;
-    readChannel(QProcess::StandardOutput);
-    readChannel(QProcess::StandardError);
-    for (int i = 0; i < 2; ++i) {
-        if (m_pending[i].isEmpty())
-            continue;
-        capture(decodeText(m_pending[i]), i == 1);
-        m_pending[i].clear();
-    }
-    QProcess *p = m_process;
-    m_process = nullptr;
+    if (m_process)
+        m_flush.start(0);
+}
+
+void TfrmDOS::complete()
+{
+    QProcess *p = std::exchange(m_process, nullptr);
+    append(m_capture.finish());
     p->deleteLater();
     btnOK->setEnabled(true);
-    // The captured lines joined by CR LF.
-    const qsizetype joined = m_capturedChars + 2 * qMax(0, m_written - 1);
-    if (joined <= 1)
+    if (m_capture.noOutput())
         ShowAppMessage(QStringLiteral("No output"), QStringLiteral("Vellumo"),
                        {QMessageBox::Warning});
     emit finished();

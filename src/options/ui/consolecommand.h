@@ -1,9 +1,12 @@
 #pragma once
 
+#include "options/core/consolecapture.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 
 class DocumentTab;
 class EditorView;
@@ -12,7 +15,8 @@ class QPushButton;
 class Workspace;
 
 // The Run DOS Command dialog: runs a command line in the system shell and captures what it
-// prints, line by line, into a new untitled document. The dialog stays open for the next one.
+// prints into a new untitled document, a block at a time as it arrives. The dialog stays open
+// for the next one.
 class TfrmDOS : public QDialog
 {
     Q_OBJECT
@@ -28,7 +32,8 @@ public:
     QComboBox *cboCommand;
     QPushButton *btnOK, *btnCancel, *btnHelp;
 
-    bool isRunning() const { return m_process && m_process->state() != QProcess::NotRunning; }
+    // From the start until the last of the output is in the document.
+    bool isRunning() const { return m_process != nullptr; }
     QStringList history() const;
 
 signals:
@@ -41,17 +46,21 @@ protected:
 
 private:
     void run();
-    void readChannel(QProcess::ProcessChannel channel);
-    void capture(const QString &line, bool error);
-    void appendLine(const QString &line);
+    void outputArrived();
+    void flush();
+    // Everything the process printed that is not in the document yet goes there.
+    void drain(QProcess *process);
+    void append(const QByteArray &bytes);
     void ended();
+    void complete();
     void stop();
 
     Workspace &m_ws;
     QProcess *m_process = nullptr;
     QPointer<EditorView> m_output;
     DocumentTab *m_outputDocument = nullptr;
-    QByteArray m_pending[2];
-    int m_written = 0;
-    qsizetype m_capturedChars = 0;
+    ConsoleCapture m_capture;
+    QTimer m_flush;
+    static constexpr int FlushMs = 15;
+    static constexpr qint64 MaxBlock = 1 << 20;
 };

@@ -1,10 +1,12 @@
 #include "outputwindow.h"
 
+#include "app/core/datafile.h"
 #include "app/core/paths.h"
 #include "app/core/textcodec.h"
 #include "app/ui/commandset.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
+#include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "grep/matcher.h"
 
@@ -22,19 +24,44 @@
 static const QString NoFunctions = QStringLiteral("No functions found");
 static constexpr int BarWidth = 3;
 
-QList<FunctionEntry> parseFunctionEntries(const QString &text)
+static std::unique_ptr<Grep::Matcher> compileFunctionPattern(const QString &pattern)
+{
+    Grep::CompileOptions options;
+    options.ignoreCase = true;
+    const QByteArray bytes = encodeText(pattern);
+    return Grep::compileRegex(std::string_view(bytes.constData(), size_t(bytes.size())), options);
+}
+
+static QString functionEntryFault(const QString &line, const FunctionEntry &e)
+{
+    if (isGarbledLine(line))
+        return QStringLiteral("the line is not text.");
+    if (!e.valid || e.extension.isEmpty() || e.pattern.isEmpty())
+        return quotedPiece(line) + QStringLiteral(" is not an extension, a comma and a pattern.");
+    if (!compileFunctionPattern(e.pattern))
+        return quotedPiece(e.pattern) + QStringLiteral(" is not a valid regular expression.");
+    return {};
+}
+
+QList<FunctionEntry> parseFunctionEntries(const QString &text, DataFileFault *fault)
 {
     QList<FunctionEntry> entries;
     QStringList lines = splitLines(text);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the final line break ends the last entry
-    for (const QString &line : lines) {
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString &line = lines[n];
         FunctionEntry e;
         const qsizetype comma = line.indexOf(QLatin1Char(','));
         if (comma >= 0) {
             e.extension = line.left(comma).trimmed();
             e.pattern = line.mid(comma + 1).trimmed();
             e.valid = true;
+        }
+        if (fault && !line.trimmed().isEmpty()) {
+            const QString what = functionEntryFault(line, e);
+            if (!what.isEmpty())
+                fault->note(n + 1, what);
         }
         entries << e;
     }
@@ -59,11 +86,7 @@ QStringList functionLines(const QString &pattern, const QStringList &lines)
     QStringList found;
     if (pattern.isEmpty())
         return found;
-    Grep::CompileOptions options;
-    options.ignoreCase = true;
-    const QByteArray bytes = encodeText(pattern);
-    std::unique_ptr<Grep::Matcher> m =
-        Grep::compileRegex(std::string_view(bytes.constData(), size_t(bytes.size())), options);
+    const std::unique_ptr<Grep::Matcher> m = compileFunctionPattern(pattern);
     if (!m)
         return found;
     for (const QString &line : lines) {
@@ -437,8 +460,12 @@ void installOutputWindow(Workspace &ws)
         return;
     auto *out = new OutputWindow(ws);
     QFile f(Paths::dataFile(QStringLiteral("functions.dat")));
-    if (f.open(QIODevice::ReadOnly))
-        out->functionEntries = parseFunctionEntries(decodeText(f.readAll()));
+    if (f.open(QIODevice::ReadOnly)) {
+        DataFileFault fault;
+        out->functionEntries = parseFunctionEntries(decodeText(f.readAll()), &fault);
+        if (!fault.isEmpty())
+            ShowError(fault.message(QStringLiteral("functions.dat")));
+    }
     CommandSet &c = ws.commands();
     c.action(Cmd::actViewFunctionList)->setCheckable(true);
     c.bind(Cmd::actViewOutputWindow, [out] { out->toggle(); });

@@ -26,8 +26,11 @@ struct FunctionEntry
     bool valid = false; // a line without a comma never matches
 };
 
-// The entries of a functions.dat text, one per line, in file order.
-QList<FunctionEntry> parseFunctionEntries(const QString &text);
+struct DataFileFault;
+
+// The entries of a functions.dat text, one per line, in file order. A line without a comma,
+// without an extension or pattern, or whose pattern does not compile is a fault.
+QList<FunctionEntry> parseFunctionEntries(const QString &text, DataFileFault *fault = nullptr);
 // The pattern of the first entry whose extension matches the file's (ignoring case); empty
 // when there is none.
 QString functionPatternFor(const QList<FunctionEntry> &entries, const QString &fileName);

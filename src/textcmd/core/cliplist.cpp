@@ -1,5 +1,6 @@
 #include "cliplist.h"
 
+#include "app/core/datafile.h"
 #include "app/core/textcodec.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <utility>
 
 namespace ClipLists {
 
@@ -49,8 +51,7 @@ namespace {
 // What the reading of one section has seen so far.
 struct SectionState
 {
-    QSet<QString> keys; // a key counts once in its section
-    double number = 0;  // the clip number of the entry before
+    double number = 0; // the clip number of the entry before
     bool started = false;
 };
 
@@ -76,6 +77,9 @@ Loaded parse(const QByteArray &bytes, const QString &fileName)
     // goes on with the list it started.
     QHash<QString, qsizetype> listOf;
     QList<SectionState> states;
+    // A key counts once in its section. One set for the file: a set per section cost a
+    // kilobyte and more for each of a file's many sections.
+    QSet<std::pair<qsizetype, QString>> keys;
     qsizetype current = -1;
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QStringView line = trimmedBlanks(lines[n]);
@@ -100,19 +104,18 @@ Loaded parse(const QByteArray &bytes, const QString &fileName)
             continue;
         const QStringView key = trimmedBlanks(line.left(eq));
         SectionState &state = states[current];
-        const QString keyId = key.toString().toLower();
-        if (state.keys.contains(keyId))
+        std::pair<qsizetype, QString> keyId{current, key.toString().toLower()};
+        if (keys.contains(keyId))
             continue;
-        state.keys.insert(keyId);
+        keys.insert(std::move(keyId));
         const QString value = unquoted(trimmedBlanks(line.sliced(eq + 1)));
         if (value.isEmpty())
             continue;
         double number = 0;
         if (!clipNumber(key, number)) {
-            out.error = QStringLiteral("%1, line %2: '%3' is not a valid number.")
-                            .arg(fileName)
-                            .arg(n + 1)
-                            .arg(key.toString());
+            out.error =
+                DataFileFault{n + 1, quotedPiece(key) + QStringLiteral(" is not a valid number.")}
+                    .message(fileName);
             return out;
         }
         addEntry(out.lists[current], state, number, value);

@@ -1,5 +1,7 @@
 #include "clippanel.h"
 
+#include "outlookbar.h"
+
 #include "app/core/commandids.h"
 #include "app/core/paths.h"
 #include "app/ui/commandset.h"
@@ -13,11 +15,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
-#include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,9 +50,10 @@ ClipPanel::ClipPanel(Workspace &ws) : QObject(&ws), m_ws(ws), m_panel(ws.clipPan
     for (int i = layout->count() - 1; i >= 0; --i)
         if (layout->itemAt(i)->spacerItem())
             delete layout->takeAt(i);
-    m_outbar = new QToolBox(m_panel);
+    m_outbar = new OutlookBar(m_panel);
     m_outbar->setObjectName(QStringLiteral("Outbar1"));
     layout->addWidget(m_outbar, 1);
+    connect(m_outbar, &OutlookBar::clipActivated, this, &ClipPanel::insertClip);
 
     m_panel->installEventFilter(this);
     if (QSplitter *s = splitter())
@@ -69,28 +70,8 @@ QSplitter *ClipPanel::splitter() const
 
 void ClipPanel::LoadClipLists(const QString &path)
 {
-    while (m_outbar->count() > 0) {
-        QWidget *page = m_outbar->widget(0);
-        m_outbar->removeItem(0);
-        delete page;
-    }
-    const ClipLists::Loaded loaded = ClipLists::load(path);
-    for (const ClipLists::ClipList &list : loaded.lists) {
-        auto *box = new QListWidget(m_outbar);
-        box->setObjectName(QStringLiteral("lstClips%1").arg(m_outbar->count()));
-        box->setFocusPolicy(Qt::ClickFocus); // not reached with the Tab key
-        box->setFrameShape(QFrame::NoFrame);
-        for (const QString &clip : list.clips) {
-            auto *item = new QListWidgetItem(ClipLists::shownText(clip), box);
-            item->setData(Qt::UserRole, clip);
-            item->setToolTip(QString(clip).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-        }
-        connect(box, &QListWidget::itemDoubleClicked, this,
-                [this](QListWidgetItem *item) { insertClip(item->data(Qt::UserRole).toString()); });
-        m_outbar->addItem(box, list.caption);
-    }
-    if (m_outbar->count() > 0)
-        m_outbar->setCurrentIndex(0);
+    ClipLists::Loaded loaded = ClipLists::load(path);
+    m_outbar->setLists(std::move(loaded.lists));
     if (!loaded.error.isEmpty())
         ShowError(loaded.error);
 }

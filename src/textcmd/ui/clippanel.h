@@ -4,9 +4,9 @@
 #include <QPointer>
 #include <QString>
 
+class OutlookBar;
 class QFrame;
 class QSplitter;
-class QToolBox;
 class QToolButton;
 class Workspace;
 
@@ -27,7 +27,7 @@ public:
     void HideClipPanel(bool storeWidth);
     int ClipListWidth() const { return m_clipListWidth; }
 
-    QToolBox *outbar() const { return m_outbar; }
+    OutlookBar *outbar() const { return m_outbar; }
     // Inserts a clip's text, each CR a line break, at the caret of the current view.
     void insertClip(const QString &clip);
 
@@ -40,7 +40,7 @@ private:
 
     Workspace &m_ws;
     QFrame *m_panel;
-    QToolBox *m_outbar = nullptr;
+    OutlookBar *m_outbar = nullptr;
     QToolButton *m_close = nullptr;
     int m_clipListWidth = 150;
     bool m_shown = false; // the panel has been on screen, so its width is a real one
