@@ -363,12 +363,12 @@ private slots:
         file(QStringLiteral("data/SYNTAX/C.SYN"), "garbage");
         EditorView *c = openView(QStringLiteral("f.c"));
         QVERIFY(!c->syntaxLexer());
-        // Named once, at the file and line, however many documents look for the scheme.
-        const QStringList once{"C.SYN, line 1: 'garbage' is not a key and a value."};
-        QCOMPARE(m_prompts->messages(), once);
-        QCOMPARE(m_prompts->asked().value(0).caption, QStringLiteral("Error"));
         QVERIFY(!openView(QStringLiteral("g.c"))->syntaxLexer());
-        QCOMPARE(m_prompts->messages(), once);
+        // Its documents are plain, without a message; the file's fault is the reader's to name.
+        QVERIFY(m_prompts->asked().isEmpty());
+        QString error;
+        QVERIFY(!loadScheme(m_dir->path(QStringLiteral("data/SYNTAX/C.SYN")), &error));
+        QCOMPARE(error, QStringLiteral("C.SYN, line 1: 'garbage' is not a key and a value."));
     }
 
     void aMissingSchemeFileIsNoFault()

@@ -304,13 +304,9 @@ const Scheme *TfrmMain::schemeFor(const QString &fileName)
     const QString name = m_syntaxTable.schemeFor(fileName);
     auto it = m_schemes.find(name);
     if (it == m_schemes.end()) {
-        // Read once a run, so an invalid scheme is reported once.
-        QString error;
+        // Read once a run. An invalid scheme leaves its documents plain, without a message.
         it = m_schemes.insert(name, loadScheme(Paths::dataFile(QStringLiteral("SYNTAX/") + name +
-                                                               QStringLiteral(".SYN")),
-                                               &error));
-        if (!error.isEmpty())
-            ShowError(error);
+                                                               QStringLiteral(".SYN"))));
     }
     return it->has_value() ? &**it : nullptr;
 }
