@@ -51,7 +51,7 @@ public:
             return false;
         if (!m_branchLiterals.empty() && !m_branchLiterals.find(text + at, text + end))
             return false;
-        const size_t e = scanner().earliestEnd(text, at, end, byteBefore(text, begin, at));
+        const size_t e = scanner().earliestEnd(text, at, end, begin);
         if (e == Dfa::npos)
             return false;
         size_t rs = begin, re = end;
@@ -139,30 +139,22 @@ private:
     // far choose.
     bool lineMatches(const char *buf, size_t from, const LineHit &hit)
     {
-        const int prev = byteBefore(buf, from, hit.lineStart);
         const bool forward = m_linesTested < 32 || 2 * m_linesMatched >= m_linesTested;
         const bool match =
-            forward ? lineScanner().earliestEnd(buf, hit.lineStart, hit.lineEnd, prev) != Dfa::npos
-                    : reverse().leftmostStart(buf, hit.lineStart, hit.lineEnd, prev) != Dfa::npos;
+            forward ? lineScanner().earliestEnd(buf, hit.lineStart, hit.lineEnd, from) != Dfa::npos
+                    : reverse().leftmostStart(buf, hit.lineStart, hit.lineEnd, from) != Dfa::npos;
         ++m_linesTested;
         m_linesMatched += match;
         return match;
     }
 
-    // The byte before p as the automata take it: -1 at the text's start.
-    static int byteBefore(const char *text, size_t textBegin, size_t p)
-    {
-        return p > textBegin ? static_cast<unsigned char>(text[p - 1]) : -1;
-    }
-
     // The leftmost-longest match starting in [rs, re) and ending by re.
     bool spanIn(const char *text, size_t rs, size_t re, size_t textBegin, Span &span)
     {
-        const size_t s = reverse().leftmostStart(text, rs, re, byteBefore(text, textBegin, rs));
+        const size_t s = reverse().leftmostStart(text, rs, re, textBegin);
         if (s == Dfa::npos)
             return false;
-        const size_t e =
-            anchored().anchoredEnd(text, s, re, byteBefore(text, textBegin, s), m_shortest);
+        const size_t e = anchored().anchoredEnd(text, s, re, textBegin, m_shortest);
         if (e == Dfa::npos)
             return false;
         span.start = s;

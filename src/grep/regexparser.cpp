@@ -235,9 +235,9 @@ private:
             s.set(cp);
             s.set(otherAsciiCase(cp));
             it.alternatives.push_back({s});
-            return it;
+        } else {
+            it.alternatives.push_back(bytesOf(cp));
         }
-        it.alternatives.push_back(bytesOf(cp));
         if (m_opt.ignoreCase) {
             std::vector<char32_t> variants;
             caseVariants(cp, variants);
@@ -377,9 +377,7 @@ private:
                 if (lo <= hi)
                     ranges.push_back({otherAsciiCase(lo), otherAsciiCase(hi)});
             }
-            if (r.second < 0x80)
-                continue;
-            forEachCasedIn(std::max<char32_t>(r.first, 0x80), r.second, [&](char32_t cp) {
+            forEachCasedIn(r.first, r.second, [&](char32_t cp) {
                 variants.clear();
                 caseVariants(cp, variants);
                 for (char32_t v : variants)
