@@ -403,6 +403,18 @@ void TestGrepEngine::dialect_data()
     row("s matches the long s", "S", "\xc5\xbf", 0, 2, true);
     row("long s matches s", "\xc5\xbf", "s", 0, 1, true);
     row("word with long s", "mississippi", "MI\xc5\xbf\xc5\xbfISSIPPI", 0, 13, true);
+    row("long s before the ASCII form", "sun",
+        "\xc5\xbf"
+        "un sun",
+        0, 4, true);
+    row("ASCII form before the long s", "sun",
+        "sun \xc5\xbf"
+        "un",
+        0, 3, true);
+    row("Kelvin sign in a longer pattern", "k.s",
+        "x\xe2\x84\xaa"
+        "as kas",
+        1, 6, true);
     row("class range takes the Kelvin sign", "[j-l]+",
         "\xe2\x84\xaa"
         "J",
@@ -551,34 +563,50 @@ void TestGrepEngine::randomUtf8WordsAgainstReference()
 }
 
 // The line search over lines of UTF-8 text: a line where the automaton needs the characters
-// around a word assertion, then lines after it.
+// around a word assertion, then lines after it; a line where k or s has its other form before
+// a line with the ASCII letters.
 void TestGrepEngine::wordLinesInUtf8_data()
 {
     QTest::addColumn<QByteArray>("pattern");
     QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ignoreCase");
     QTest::addColumn<int>("lineStart"); // -1: no line
-    QTest::newRow("letter before, then a dash") << QByteArray("\\<[ab]+\\>")
-                                                << QByteArray("\xc3\xa9"
-                                                              "ab\n\xe2\x80\x94"
-                                                              "ab\n")
-                                                << 5;
-    QTest::newRow("no match in UTF-8 lines, then ASCII")
-        << QByteArray("\\<[ab]+\\>")
-        << QByteArray("x\xc3\xa9"
-                      "a\r\nab\xc3\xa9\r\nc ab\r\n")
-        << 12;
-    QTest::newRow("every line has a letter beside") << QByteArray("\\<[ab]+\\>")
-                                                    << QByteArray("\xc3\xa9"
-                                                                  "ab\nab\xc3\xa9")
-                                                    << -1;
+    auto row = [](const char *name, const char *p, const QByteArray &t, bool ic, int ls) {
+        QTest::newRow(name) << QByteArray(p) << t << ic << ls;
+    };
+    row("letter before, then a dash", "\\<[ab]+\\>",
+        "\xc3\xa9"
+        "ab\n\xe2\x80\x94"
+        "ab\n",
+        false, 5);
+    row("no match in UTF-8 lines, then ASCII", "\\<[ab]+\\>",
+        "x\xc3\xa9"
+        "a\r\nab\xc3\xa9\r\nc ab\r\n",
+        false, 12);
+    row("every line has a letter beside", "\\<[ab]+\\>",
+        "\xc3\xa9"
+        "ab\nab\xc3\xa9",
+        false, -1);
+    row("long s in an earlier line", "sun",
+        "moon\nx\xc5\xbf"
+        "un\nsun\n",
+        true, 5);
+    row("Kelvin sign in an earlier line, a class after", "k[ae]y",
+        "moon\n\xe2\x84\xaa"
+        "ay\nkey\n",
+        true, 5);
+    row("no other form anywhere", "sun", "moon\nSUN\n", true, 5);
 }
 
 void TestGrepEngine::wordLinesInUtf8()
 {
     QFETCH(QByteArray, pattern);
     QFETCH(QByteArray, text);
+    QFETCH(bool, ignoreCase);
     QFETCH(int, lineStart);
-    auto m = compileRegex(std::string_view(pattern.constData(), pattern.size()), {});
+    CompileOptions o;
+    o.ignoreCase = ignoreCase;
+    auto m = compileRegex(std::string_view(pattern.constData(), pattern.size()), o);
     QVERIFY(m);
     for (const bool spans : {false, true}) {
         m->setSpansWanted(spans);
