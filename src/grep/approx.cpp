@@ -65,7 +65,7 @@ public:
                 continue;
             if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
                 m_alts[j].push_back(c ^ 0x20);
-            else if (c < kRawBase)
+            if (c < kRawBase)
                 caseVariants(c, m_alts[j]);
         }
         if (m_m <= 64)
@@ -185,9 +185,12 @@ private:
     {
         if (m_k >= m_m)
             return;
-        for (char32_t c : m_chars)
-            if (c >= 0x80)
-                return;
+        // The pieces are searched for as ASCII (either case): a character that may match
+        // outside ASCII (k may be the Kelvin sign when ignoring case) leaves no filter.
+        for (const std::vector<char32_t> &alts : m_alts)
+            for (char32_t c : alts)
+                if (c >= 0x80)
+                    return;
         const int pieces = m_k + 1;
         std::vector<std::string> texts;
         for (int i = 0; i < pieces; ++i) {

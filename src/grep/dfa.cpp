@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "bytescan.h"
-#include "matcher.h"
+#include "unicode.h"
 
 namespace Grep {
 
@@ -36,7 +36,7 @@ uint8_t Dfa::kindOfByte(int b) const
         return Lf;
     if (b == '\r')
         return Cr;
-    return isWordByte(static_cast<unsigned char>(b)) ? Word : Other;
+    return isAsciiWordByte(static_cast<unsigned char>(b)) ? Word : Other;
 }
 
 uint8_t Dfa::canonicalKind(uint8_t k) const
@@ -63,6 +63,8 @@ void Dfa::computeClasses()
             breakNow != breakBefore)
             boundary[b] = true;
     }
+    if (m_nfa->wordAssertions)
+        boundary[0x80] = true;
     int cls = 0;
     m_representative[0] = 0;
     for (int b = 0; b < 256; ++b) {
@@ -71,6 +73,7 @@ void Dfa::computeClasses()
         m_class[b] = static_cast<uint8_t>(cls);
     }
     m_classCount = cls + 1;
+    m_quitFrom = m_nfa->wordAssertions ? m_class[0x80] : m_classCount;
     m_representative[m_classCount] = kEnd;
     m_stride = m_classCount + 1;
 }
@@ -87,21 +90,6 @@ void Dfa::reset()
     m_accelCount = 0;
     m_accelTried = false;
     m_cacheBytes = 0;
-}
-
-bool Dfa::assertionHolds(Assertion a, uint8_t prev, uint8_t next) const
-{
-    switch (a) {
-    case Assertion::LineStart:
-        return prev == Boundary || prev == Lf || (prev == Cr && next != Lf);
-    case Assertion::LineEnd:
-        return next == Boundary || next == Cr || (next == Lf && prev != Cr);
-    case Assertion::WordStart:
-        return prev != Word && next == Word;
-    case Assertion::WordEnd:
-        return prev == Word && next != Word;
-    }
-    return false;
 }
 
 void Dfa::closure(const State &s, int nextByte, std::vector<int> &out, bool &hasMatch)
@@ -239,6 +227,10 @@ void Dfa::setupAccel()
     const size_t before = m_states.size();
     std::vector<bool> leaves(static_cast<size_t>(m_classCount), false);
     for (int c = 0; c < m_classCount; ++c) {
+        if (c >= m_quitFrom) {
+            leaves[static_cast<size_t>(c)] = true; // the scan must stop there
+            continue;
+        }
         int32_t t = m_table[static_cast<size_t>(idle + c)];
         if (t == 0)
             t = step(idle, c);
@@ -275,10 +267,52 @@ bool Dfa::switchToBits(unsigned flushesBefore)
     return true;
 }
 
-size_t Dfa::earliestEnd(const char *text, size_t begin, size_t end, int prev)
+NfaSearch &Dfa::exact()
 {
+    if (!m_exact)
+        m_exact = std::make_unique<NfaSearch>(m_nfa, m_unanchored, m_noBreaks);
+    return *m_exact;
+}
+
+static bool isBreak(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+size_t Dfa::earliestEnd(const char *text, size_t begin, size_t end, size_t lo)
+{
+    if (lo == npos)
+        lo = begin;
     if (m_bits)
         return m_bits->earliestEnd(text, begin, end);
+    for (;;) {
+        size_t quit = npos;
+        const int prev = lo < begin ? static_cast<unsigned char>(text[begin - 1]) : -1;
+        const size_t e = scanEarliestEnd(text, begin, end, prev, quit);
+        if (quit == npos)
+            return e;
+        if (!m_noBreaks)
+            return exact().earliestEnd(text, lo, begin, end);
+        // No match ends before quit, and none crosses a line break: the simulation takes
+        // the line of quit, and the scan goes on after it.
+        size_t ls = quit, le = quit;
+        while (ls > begin && !isBreak(text[ls - 1]))
+            --ls;
+        while (le < end && !isBreak(text[le]))
+            ++le;
+        const size_t found = exact().earliestEnd(text, lo, ls, le);
+        if (found != npos || le == end)
+            return found;
+        begin = le + 1;
+    }
+}
+
+size_t Dfa::scanEarliestEnd(const char *text, size_t begin, size_t end, int prev, size_t &quit)
+{
+    if (prev >= 0x80 && m_quitFrom < m_classCount) {
+        quit = begin;
+        return npos;
+    }
     const unsigned flushes = m_flushes;
     if (!m_accelTried)
         setupAccel();
@@ -299,6 +333,10 @@ size_t Dfa::earliestEnd(const char *text, size_t begin, size_t end, int prev)
         int32_t t = m_table[static_cast<size_t>(s + cls)];
         if (t <= 0) {
             if (t == 0) {
+                if (cls >= m_quitFrom) {
+                    quit = static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
+                    return npos;
+                }
                 t = step(s, cls);
                 if (switchToBits(flushes))
                     return m_bits->earliestEnd(text, begin, end);
@@ -318,10 +356,15 @@ size_t Dfa::earliestEnd(const char *text, size_t begin, size_t end, int prev)
     return endMatches(s) ? end : npos;
 }
 
-size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, int prev, bool shortest)
+size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, size_t lo, bool shortest)
 {
+    if (lo == npos)
+        lo = start;
     if (m_bits)
         return m_bits->anchoredEnd(text, start, end, shortest);
+    const int prev = lo < start ? static_cast<unsigned char>(text[start - 1]) : -1;
+    if (prev >= 0x80 && m_quitFrom < m_classCount)
+        return exact().anchoredEnd(text, lo, start, end, shortest);
     const unsigned flushes = m_flushes;
     int32_t s = startState(prev);
     if (s < 0)
@@ -331,6 +374,8 @@ size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, int prev, bo
         const int cls = m_class[static_cast<unsigned char>(text[p])];
         int32_t t = m_table[static_cast<size_t>(s + cls)];
         if (t == 0) {
+            if (cls >= m_quitFrom)
+                return exact().anchoredEnd(text, lo, start, end, shortest);
             t = step(s, cls);
             if (switchToBits(flushes))
                 return m_bits->anchoredEnd(text, start, end, shortest);
@@ -353,10 +398,15 @@ size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, int prev, bo
     return last;
 }
 
-size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end, int prev)
+size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end, size_t lo)
 {
+    if (lo == npos)
+        lo = begin;
     if (m_bits)
         return m_bits->leftmostStart(text, begin, end);
+    const int prev = lo < begin ? static_cast<unsigned char>(text[begin - 1]) : -1;
+    if (prev >= 0x80 && m_quitFrom < m_classCount)
+        return exact().leftmostStart(text, lo, begin, end);
     const unsigned flushes = m_flushes;
     int32_t s = startState(-1);
     if (s < 0)
@@ -366,6 +416,8 @@ size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end, int prev)
         const int cls = m_class[static_cast<unsigned char>(text[q - 1])];
         int32_t t = m_table[static_cast<size_t>(s + cls)];
         if (t == 0) {
+            if (cls >= m_quitFrom)
+                return exact().leftmostStart(text, lo, begin, end);
             t = step(s, cls);
             if (switchToBits(flushes))
                 return m_bits->leftmostStart(text, begin, end);

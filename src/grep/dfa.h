@@ -5,9 +5,13 @@
 // memory stays bounded and time stays linear in the text. A pattern whose states overflow the
 // cache would then be matched at NFA speed; when it fits a bit-parallel simulation (bitnfa.h),
 // the searches go to that instead.
+// Word assertions need the characters on both sides of a position, which a byte at a time
+// tells only for ASCII: with "\<" or "\>" in the pattern, a byte from 0x80 up hands the
+// search to the NFA simulation (nfasearch.h), and ASCII text keeps DFA speed.
 
 #include "bitnfa.h"
 #include "nfa.h"
+#include "nfasearch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,15 +29,14 @@ public:
     // start anywhere. noBreaks: CR and LF never match a byte set (matches stay in a line).
     Dfa(const Nfa *nfa, bool reverse, bool unanchored, bool noBreaks);
 
-    // Forward: the end of the earliest match starting in [begin, end), or npos. prev is the
-    // byte before begin (-1 at the text's start), which assertions at begin see.
-    size_t earliestEnd(const char *text, size_t begin, size_t end, int prev = -1);
+    // The text the assertions see starts at lo (lo <= begin; npos: at begin) and ends at end.
+    // Forward: the end of the earliest match starting in [begin, end), or npos.
+    size_t earliestEnd(const char *text, size_t begin, size_t end, size_t lo = npos);
     // Forward, anchored at start: the longest (or, with shortest, the shortest) match end in
-    // [start, end), or npos. prev is the byte before start (-1 at the region's start).
-    size_t anchoredEnd(const char *text, size_t start, size_t end, int prev, bool shortest);
-    // Reverse: the smallest start of any match lying within [begin, end), or npos. prev is
-    // the byte before begin (-1 at the text's start).
-    size_t leftmostStart(const char *text, size_t begin, size_t end, int prev = -1);
+    // [start, end), or npos.
+    size_t anchoredEnd(const char *text, size_t start, size_t end, size_t lo, bool shortest);
+    // Reverse: the smallest start of any match lying within [begin, end), or npos.
+    size_t leftmostStart(const char *text, size_t begin, size_t end, size_t lo = npos);
 
     static constexpr size_t npos = static_cast<size_t>(-1);
 
@@ -41,15 +44,6 @@ public:
     bool usesBitNfa() const { return m_bits != nullptr; }
 
 private:
-    enum Kind : uint8_t
-    {
-        Boundary,
-        Word,
-        Lf,
-        Cr,
-        Other,
-        KindCount
-    };
     struct State
     {
         std::vector<int> kernel;
@@ -76,7 +70,6 @@ private:
     void computeClasses();
     uint8_t kindOfByte(int b) const;
     uint8_t canonicalKind(uint8_t k) const;
-    bool assertionHolds(Assertion a, uint8_t textPrev, uint8_t textNext) const;
     void closure(const State &s, int nextByte, std::vector<int> &out, bool &hasMatch);
     int32_t intern(std::vector<int> &&kernel, uint8_t kind, bool matchBefore);
     int32_t startState(int prevByte);
@@ -90,13 +83,17 @@ private:
     // After the cache has been emptied in a search: whether the bit-parallel simulation takes
     // over (the search is then run again by it).
     bool switchToBits(unsigned flushesBefore);
+    // The forward scan of earliestEnd; quit is set where a byte needs the simulation.
+    size_t scanEarliestEnd(const char *text, size_t begin, size_t end, int prev, size_t &quit);
+    NfaSearch &exact();
 
     const Nfa *m_nfa;
     bool m_reverse, m_unanchored, m_noBreaks;
     uint8_t m_class[256];
     int m_representative[257];
     int m_classCount = 0;
-    int m_stride = 0; // classes + 1; the last column is the end of the text
+    int m_quitFrom = 256; // the first class of bytes the simulation must take (0x80 up)
+    int m_stride = 0;     // classes + 1; the last column is the end of the text
     std::vector<State> m_states;
     std::vector<int32_t> m_table; // 0 unknown, > 0 next state offset, < 0 special state
     std::unordered_map<Key, int32_t, KeyHash> m_index;
@@ -111,6 +108,7 @@ private:
     size_t m_cacheBytes = 0;
     unsigned m_flushes = 0;
     std::unique_ptr<BitNfa> m_bits;
+    std::unique_ptr<NfaSearch> m_exact;
 };
 
 } // namespace Grep

@@ -20,10 +20,11 @@
 //   a|b      either side (alternation, binds looser than concatenation)
 //   a&b      both sides somewhere in the text (binds loosest: a|b&c is (a|b) and c); the
 //            reported span runs from the first start to the last end of the parts' matches
-// Word characters: ASCII letters, digits, "_" and every byte from 0x80 up (so letters of
-// UTF-8 text count). The match reported is the leftmost-longest one, or with
-// CompileOptions::shortest the leftmost-shortest. Ignoring case folds ASCII letters among
-// themselves and UTF-8 letters by Unicode simple case folding (outside ASCII).
+// Word characters: letters, digits and "_": in ASCII, and in UTF-8 text Unicode's letters
+// (with their combining marks) and decimal digits; a byte of invalid UTF-8 is none. The
+// match reported is the leftmost-longest one, or with
+// CompileOptions::shortest the leftmost-shortest. Ignoring case matches characters by Unicode
+// simple case folding, ASCII included (k also matches the Kelvin sign, s the long s).
 // Patterns compile to automata (a lazily built DFA over bytes), so no pattern takes more
 // than linear time in the text; a bad pattern gives a CompileError with its position.
 
@@ -134,12 +135,5 @@ std::unique_ptr<Matcher> compile(MatcherKind kind, std::string_view pattern,
 // Standard American Soundex code of a word ("Robert" -> "R163"); empty when the word has
 // no ASCII letter.
 std::string soundexCode(std::string_view word);
-
-// Word characters as \< and \> see them.
-inline bool isWordByte(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c >= 0x80;
-}
 
 } // namespace Grep

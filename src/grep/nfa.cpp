@@ -2,6 +2,21 @@
 
 namespace Grep {
 
+bool assertionHolds(Assertion a, uint8_t prev, uint8_t next)
+{
+    switch (a) {
+    case Assertion::LineStart:
+        return prev == Boundary || prev == Lf || (prev == Cr && next != Lf);
+    case Assertion::LineEnd:
+        return next == Boundary || next == Cr || (next == Lf && prev != Cr);
+    case Assertion::WordStart:
+        return prev != Word && next == Word;
+    case Assertion::WordEnd:
+        return prev == Word && next != Word;
+    }
+    return false;
+}
+
 namespace {
 
 struct Fragment

@@ -19,6 +19,20 @@ enum class Assertion : uint8_t
     WordEnd
 };
 
+// What lies on one side of a text position, as the assertions see it.
+enum PositionKind : uint8_t
+{
+    Boundary, // the text's start or end
+    Word,
+    Lf,
+    Cr,
+    Other,
+    KindCount
+};
+
+// Whether an assertion holds between what lies before and after a position.
+bool assertionHolds(Assertion a, uint8_t prev, uint8_t next);
+
 // One item of a branch: a character (alternative byte sequences, as UTF-8 and case folding
 // need) or an assertion, with its quantifiers in the order written.
 struct RegexItem

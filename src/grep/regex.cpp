@@ -23,35 +23,51 @@ public:
           m_shortest(options.shortest)
     {
         bool pure = false;
-        std::string lit = requiredLiteral(part, options.ignoreCase, pure);
-        if (!lit.empty())
-            m_literal = LiteralFinder(lit, options.ignoreCase);
-        m_pure = pure && !lit.empty();
-        m_literalHasBreak = lit.find_first_of("\r\n") != std::string::npos;
+        m_exact =
+            prefilter(requiredLiteral(part, options.ignoreCase, pure), pure, options.ignoreCase);
         if (part.branches.size() > 1)
-            m_branchLiterals = branchLiterals(part, options.ignoreCase);
+            m_exact.branchLiterals = branchLiterals(part, options.ignoreCase, nullptr);
+        if (options.ignoreCase) {
+            // k and s also match forms outside ASCII; text without their first bytes can go
+            // by the literals of the ASCII letters alone.
+            ByteSet leads;
+            std::string lit = asciiRequiredLiteral(part, pure, leads);
+            Prefilter ascii = prefilter(std::move(lit), pure, true);
+            if (part.branches.size() > 1)
+                ascii.branchLiterals = branchLiterals(part, true, &leads);
+            std::vector<unsigned char> other;
+            for (int b = 0x80; b < 256; ++b)
+                if (leads.test(static_cast<size_t>(b)))
+                    other.push_back(static_cast<unsigned char>(b));
+            if (!other.empty() && other.size() <= 2) {
+                m_otherLeads[0] = other.front();
+                m_otherLeads[1] = other.back();
+                m_ascii = std::move(ascii);
+                m_hasAscii = true;
+            }
+        }
     }
 
-    size_t literalSize() const { return m_literal.size(); }
+    size_t literalSize() const
+    {
+        return std::max(m_exact.literal.size(), m_hasAscii ? m_ascii.literal.size() : 0);
+    }
     bool matchesLineBreak() const { return m_forward.matchesLineBreak; }
 
     // Leftmost-longest (or -shortest) match in text[begin, end) that starts at or after at,
     // begin and end being the text's bounds for the assertions.
     bool findIn(const char *text, size_t begin, size_t end, size_t at, Span &span)
     {
-        if (m_pure) {
-            const char *hit = m_literal.find(text + at, text + end);
-            if (!hit)
-                return false;
-            span.start = static_cast<size_t>(hit - text);
-            span.end = span.start + m_literal.size();
+        const char *first = nullptr;
+        const Prefilter &f = choose(text + at, text + end, first);
+        if (!first)
+            return false;
+        if (f.pure) {
+            span.start = static_cast<size_t>(first - text);
+            span.end = span.start + f.literal.size();
             return true;
         }
-        if (!m_literal.empty() && !m_literal.find(text + at, text + end))
-            return false;
-        if (!m_branchLiterals.empty() && !m_branchLiterals.find(text + at, text + end))
-            return false;
-        const size_t e = scanner().earliestEnd(text, at, end, byteBefore(text, begin, at));
+        const size_t e = scanner().earliestEnd(text, at, end, begin);
         if (e == Dfa::npos)
             return false;
         size_t rs = begin, re = end;
@@ -70,16 +86,12 @@ public:
         while (from < end) {
             size_t p;
             bool scanned = false;
-            if (!m_literal.empty() && !m_literalHasBreak) {
-                const char *at = m_literal.find(buf + from, buf + end);
-                if (!at)
-                    return false;
-                p = static_cast<size_t>(at - buf);
-            } else if (!m_branchLiterals.empty()) {
-                const char *at = m_branchLiterals.find(buf + from, buf + end);
-                if (!at)
-                    return false;
-                p = static_cast<size_t>(at - buf);
+            const char *first = nullptr;
+            const Prefilter &f = choose(buf + from, buf + end, first);
+            if (!first)
+                return false;
+            if (f.locatesLines()) {
+                p = static_cast<size_t>(first - buf);
             } else {
                 p = lineScanner().earliestEnd(buf, from, end);
                 if (p == Dfa::npos)
@@ -90,9 +102,9 @@ public:
             if (p == end && (buf[end - 1] == '\n' || buf[end - 1] == '\r'))
                 return false;
             lineAround(buf, from, end, p, hit.lineStart, hit.lineEnd, hit.nextLine);
-            if (m_pure && !m_literalHasBreak) {
+            if (f.pure && !f.literalHasBreak) {
                 hit.match.start = p;
-                hit.match.end = p + m_literal.size();
+                hit.match.end = p + f.literal.size();
                 return true;
             }
             if (!spans && !m_forward.matchesLineBreak) {
@@ -116,14 +128,17 @@ private:
     // The words the branches of an alternation need, one per branch, when every branch needs
     // one free of line breaks: a line holding none of them cannot match, and a multi-word
     // search finds the lines that do far faster than the automaton.
-    static LiteralSetFinder branchLiterals(const RegexPart &part, bool ignoreCase)
+    // With otherLeads, the words of the ASCII letters alone (asciiRequiredLiteral).
+    static LiteralSetFinder branchLiterals(const RegexPart &part, bool ignoreCase,
+                                           ByteSet *otherLeads)
     {
         std::vector<std::string> words;
         for (const RegexBranch &b : part.branches) {
             RegexPart one;
             one.branches.push_back(b);
             bool pure = false;
-            std::string word = requiredLiteral(one, ignoreCase, pure);
+            std::string word = otherLeads ? asciiRequiredLiteral(one, pure, *otherLeads)
+                                          : requiredLiteral(one, ignoreCase, pure);
             if (word.empty() || word.find_first_of("\r\n") != std::string::npos)
                 return {};
             words.push_back(std::move(word));
@@ -139,30 +154,22 @@ private:
     // far choose.
     bool lineMatches(const char *buf, size_t from, const LineHit &hit)
     {
-        const int prev = byteBefore(buf, from, hit.lineStart);
         const bool forward = m_linesTested < 32 || 2 * m_linesMatched >= m_linesTested;
         const bool match =
-            forward ? lineScanner().earliestEnd(buf, hit.lineStart, hit.lineEnd, prev) != Dfa::npos
-                    : reverse().leftmostStart(buf, hit.lineStart, hit.lineEnd, prev) != Dfa::npos;
+            forward ? lineScanner().earliestEnd(buf, hit.lineStart, hit.lineEnd, from) != Dfa::npos
+                    : reverse().leftmostStart(buf, hit.lineStart, hit.lineEnd, from) != Dfa::npos;
         ++m_linesTested;
         m_linesMatched += match;
         return match;
     }
 
-    // The byte before p as the automata take it: -1 at the text's start.
-    static int byteBefore(const char *text, size_t textBegin, size_t p)
-    {
-        return p > textBegin ? static_cast<unsigned char>(text[p - 1]) : -1;
-    }
-
     // The leftmost-longest match starting in [rs, re) and ending by re.
     bool spanIn(const char *text, size_t rs, size_t re, size_t textBegin, Span &span)
     {
-        const size_t s = reverse().leftmostStart(text, rs, re, byteBefore(text, textBegin, rs));
+        const size_t s = reverse().leftmostStart(text, rs, re, textBegin);
         if (s == Dfa::npos)
             return false;
-        const size_t e =
-            anchored().anchoredEnd(text, s, re, byteBefore(text, textBegin, s), m_shortest);
+        const size_t e = anchored().anchoredEnd(text, s, re, textBegin, m_shortest);
         if (e == Dfa::npos)
             return false;
         span.start = s;
@@ -195,12 +202,64 @@ private:
         return *m_anchored;
     }
 
+    // What every match holds: a literal, or one of the branches' words.
+    struct Prefilter
+    {
+        LiteralFinder literal;
+        bool pure = false; // the literal is the whole pattern
+        bool literalHasBreak = false;
+        LiteralSetFinder branchLiterals;
+
+        // Where a match may be first in [p, end): the literal's or a word's first occurrence
+        // (nullptr: no match there), or p when there is nothing to look for.
+        const char *first(const char *p, const char *end) const
+        {
+            if (!literal.empty())
+                return literal.find(p, end);
+            if (!branchLiterals.empty())
+                return branchLiterals.find(p, end);
+            return p;
+        }
+        // Whether that occurrence lies in the line of the first match.
+        bool locatesLines() const
+        {
+            return (!literal.empty() && !literalHasBreak) || !branchLiterals.empty();
+        }
+    };
+
+    static Prefilter prefilter(std::string lit, bool pure, bool ignoreCase)
+    {
+        Prefilter f;
+        f.pure = pure && !lit.empty();
+        f.literalHasBreak = lit.find_first_of("\r\n") != std::string::npos;
+        if (!lit.empty())
+            f.literal = LiteralFinder(std::move(lit), ignoreCase);
+        return f;
+    }
+
+    // The prefilter for a search of [p, end), with its first occurrence: the ASCII one when
+    // none of the other forms' first bytes comes before that occurrence (or, without one,
+    // in the whole range), so that no match can start earlier.
+    const Prefilter &choose(const char *p, const char *end, const char *&first) const
+    {
+        if (m_hasAscii) {
+            const char *at = m_ascii.first(p, end);
+            const char *upTo = at ? at : end;
+            if (findByte2(p, upTo, m_otherLeads[0], m_otherLeads[1]) == upTo) {
+                first = at;
+                return m_ascii;
+            }
+        }
+        first = m_exact.first(p, end);
+        return m_exact;
+    }
+
     Nfa m_forward, m_reversed;
     bool m_shortest;
-    LiteralFinder m_literal;
-    bool m_pure = false;
-    bool m_literalHasBreak = false;
-    LiteralSetFinder m_branchLiterals;
+    Prefilter m_exact;
+    Prefilter m_ascii;
+    bool m_hasAscii = false;
+    unsigned char m_otherLeads[2] = {0, 0};
     std::unique_ptr<Dfa> m_scan, m_lineScan, m_reverse, m_anchored;
     uint64_t m_linesTested = 0, m_linesMatched = 0; // by lineMatches
 };

@@ -235,9 +235,9 @@ private:
             s.set(cp);
             s.set(otherAsciiCase(cp));
             it.alternatives.push_back({s});
-            return it;
+        } else {
+            it.alternatives.push_back(bytesOf(cp));
         }
-        it.alternatives.push_back(bytesOf(cp));
         if (m_opt.ignoreCase) {
             std::vector<char32_t> variants;
             caseVariants(cp, variants);
@@ -377,9 +377,7 @@ private:
                 if (lo <= hi)
                     ranges.push_back({otherAsciiCase(lo), otherAsciiCase(hi)});
             }
-            if (r.second < 0x80)
-                continue;
-            forEachCasedIn(std::max<char32_t>(r.first, 0x80), r.second, [&](char32_t cp) {
+            forEachCasedIn(r.first, r.second, [&](char32_t cp) {
                 variants.clear();
                 caseVariants(cp, variants);
                 for (char32_t v : variants)
@@ -434,7 +432,26 @@ bool parseRegex(std::string_view pattern, const CompileOptions &options,
     return p.parse(parts);
 }
 
-std::string requiredLiteral(const RegexPart &part, bool ignoreCase, bool &pure)
+namespace {
+
+// An item's alternatives with those beyond an ASCII letter's pair dropped (when asciiOnly
+// and the item is such a letter), their first bytes added to dropped.
+const std::vector<ByteSet> *singleAlternative(const RegexItem &it, bool asciiOnly, ByteSet *dropped)
+{
+    if (it.isAssertion || it.alternatives.empty())
+        return nullptr;
+    if (it.alternatives.size() == 1)
+        return &it.alternatives.front();
+    const std::vector<ByteSet> &first = it.alternatives.front();
+    if (!asciiOnly || first.size() != 1 || plainByte(first.front(), true) < 'a' ||
+        plainByte(first.front(), true) > 'z')
+        return nullptr;
+    for (size_t k = 1; k < it.alternatives.size(); ++k)
+        *dropped |= it.alternatives[k].front();
+    return &first;
+}
+
+std::string longestRun(const RegexPart &part, bool ignoreCase, bool &pure, ByteSet *dropped)
 {
     pure = false;
     if (part.branches.size() != 1)
@@ -444,9 +461,10 @@ std::string requiredLiteral(const RegexPart &part, bool ignoreCase, bool &pure)
     bool whole = true;
     for (const RegexItem &it : b) {
         std::string bytes;
-        bool plain = !it.isAssertion && it.quantifiers.empty() && it.alternatives.size() == 1;
+        const std::vector<ByteSet> *alt = singleAlternative(it, dropped != nullptr, dropped);
+        bool plain = alt && it.quantifiers.empty();
         if (plain) {
-            for (const ByteSet &s : it.alternatives.front()) {
+            for (const ByteSet &s : *alt) {
                 const int c = plainByte(s, ignoreCase);
                 if (c < 0) {
                     plain = false;
@@ -461,10 +479,10 @@ std::string requiredLiteral(const RegexPart &part, bool ignoreCase, bool &pure)
                 best = run;
             run.clear();
             // x+ still needs one x: it may start the next run.
-            if (!it.isAssertion && it.quantifiers == "+" && it.alternatives.size() == 1) {
+            if (alt && it.quantifiers == "+") {
                 std::string one;
                 bool ok = true;
-                for (const ByteSet &s : it.alternatives.front()) {
+                for (const ByteSet &s : *alt) {
                     const int c = plainByte(s, ignoreCase);
                     if (c < 0) {
                         ok = false;
@@ -483,6 +501,18 @@ std::string requiredLiteral(const RegexPart &part, bool ignoreCase, bool &pure)
         best = run;
     pure = whole && !b.empty();
     return best;
+}
+
+} // namespace
+
+std::string requiredLiteral(const RegexPart &part, bool ignoreCase, bool &pure)
+{
+    return longestRun(part, ignoreCase, pure, nullptr);
+}
+
+std::string asciiRequiredLiteral(const RegexPart &part, bool &pure, ByteSet &otherLeads)
+{
+    return longestRun(part, true, pure, &otherLeads);
 }
 
 } // namespace Grep

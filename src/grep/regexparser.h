@@ -16,5 +16,9 @@ bool parseRegex(std::string_view pattern, const CompileOptions &options,
 // (ASCII letters lower-cased when ignoring case). pure is set when the run is the whole
 // pattern, so that a substring search alone finds the match.
 std::string requiredLiteral(const RegexPart &part, bool ignoreCase, bool &pure);
+// The same with every character that also has forms outside ASCII under ignoreCase (k and
+// s) taken as its ASCII letters only: it holds for text without those forms, whose first
+// bytes are added to otherLeads.
+std::string asciiRequiredLiteral(const RegexPart &part, bool &pure, ByteSet &otherLeads);
 
 } // namespace Grep

@@ -4,6 +4,7 @@
 #include "matcher.h"
 
 #include "linebounds.h"
+#include "unicode.h"
 
 #include <vector>
 
@@ -68,10 +69,9 @@ public:
         if (at > text.size())
             return false;
         // Matches are whole words: the rest of a word begun before at is no word of its own.
-        const auto word = [&](size_t p) { return isWordByte(static_cast<unsigned char>(text[p])); };
-        if (at > 0 && word(at - 1))
-            while (at < text.size() && word(at))
-                ++at;
+        if (wordCharBefore(text.data(), 0, at))
+            while (wordCharAt(text.data(), at, text.size()))
+                at += charLengthAt(text.data(), at, text.size());
         return findIn(text.data(), at, text.size(), span);
     }
 
@@ -112,13 +112,13 @@ private:
     // Words of t[p, end) one after another; false at the end.
     static bool nextWord(const char *t, size_t &p, size_t end, size_t &ws, size_t &we)
     {
-        while (p < end && !isWordByte(static_cast<unsigned char>(t[p])))
-            ++p;
+        while (p < end && !wordCharAt(t, p, end))
+            p += charLengthAt(t, p, end);
         if (p >= end)
             return false;
         ws = p;
-        while (p < end && isWordByte(static_cast<unsigned char>(t[p])))
-            ++p;
+        while (p < end && wordCharAt(t, p, end))
+            p += charLengthAt(t, p, end);
         we = p;
         return true;
     }
@@ -170,11 +170,12 @@ std::unique_ptr<Matcher> compileSoundex(std::string_view pattern, CompileError *
     std::vector<WordCode> codes;
     size_t p = 0;
     while (p < pattern.size()) {
-        while (p < pattern.size() && !isWordByte(static_cast<unsigned char>(pattern[p])))
-            ++p;
+        const char *t = pattern.data();
+        while (p < pattern.size() && !wordCharAt(t, p, pattern.size()))
+            p += charLengthAt(t, p, pattern.size());
         const size_t ws = p;
-        while (p < pattern.size() && isWordByte(static_cast<unsigned char>(pattern[p])))
-            ++p;
+        while (p < pattern.size() && wordCharAt(t, p, pattern.size()))
+            p += charLengthAt(t, p, pattern.size());
         if (p > ws) {
             const WordCode c = codeOf(pattern.data() + ws, p - ws);
             if (!c.valid) {

@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <limits>
 #include <stdexcept>
 
 // Records what the window asks of the documents.
@@ -124,6 +125,37 @@ private slots:
         w.tabs()->OpenDocument(QStringLiteral("Untitled9"), true, false);
         QVERIFY(c.menu(Menu::Edit)->menuAction()->isVisible());
         QVERIFY(c.action(QStringLiteral("actFileSave"))->isEnabled());
+    }
+
+    void autosaveIntervalFromTheSettingsFile_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("interval"); // 0: stopped
+        QTest::newRow("off") << 0 << 0;
+        QTest::newRow("five minutes") << 5 << 5 * 60000;
+        QTest::newRow("largest exact") << 35791 << 35791 * 60000;
+        QTest::newRow("past an int of milliseconds") << 40000 << std::numeric_limits<int>::max();
+        QTest::newRow("largest setting")
+            << std::numeric_limits<int>::max() << std::numeric_limits<int>::max();
+    }
+
+    void autosaveIntervalFromTheSettingsFile()
+    {
+        QFETCH(int, minutes);
+        QFETCH(int, interval);
+        SettingsStore &s = SettingsStore::instance();
+        s.readMain();
+        s.setInt(QStringLiteral("Autosave"), minutes);
+        s.writeMain();
+        TfrmMain w;
+        w.show();
+        const bool active = w.autosaveTimer()->isActive();
+        const int ms = w.autosaveTimer()->interval();
+        s.setInt(QStringLiteral("Autosave"), 0);
+        s.writeMain();
+        QCOMPARE(active, interval > 0);
+        if (interval > 0)
+            QCOMPARE(ms, interval);
     }
 
     void storedSettingsShapeTheWindow()

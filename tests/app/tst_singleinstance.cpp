@@ -83,6 +83,9 @@ private slots:
         QCOMPARE(back->arguments, h.arguments);
         QVERIFY(!decodeHandover(QByteArray("garbage")));
         QVERIFY(!decodeHandover(encodeHandover(h).chopped(3)));
+        const auto nullDirectory = decodeHandover(encodeHandover({QString(), {QString()}}));
+        QVERIFY(nullDirectory && nullDirectory->directory.isNull());
+        QCOMPARE(nullDirectory->arguments, QStringList{QString()});
         QCOMPARE(handedOverFiles(
                      {QStringLiteral("/w"), {QStringLiteral("../x/./f"), QStringLiteral("/abs")}}),
                  (QStringList{QStringLiteral("/x/f"), QStringLiteral("/abs")}));
@@ -118,6 +121,14 @@ private slots:
             << QByteArrayList{frame, QByteArray(1, HandoverWire::Confirmed)} << int(S::Malformed);
         QTest::newRow("a good message after a bad length")
             << QByteArrayList{header(HandoverWire::MaxMessage + 1), frame} << int(S::Malformed);
+        // Counts and lengths that promise more than the message holds.
+        const QByteArray noArguments = encodeHandover({QStringLiteral("/w"), {}});
+        const QByteArray hugeCount = noArguments.chopped(4) + header(0xffffffffu);
+        const QByteArray hugeString = noArguments.chopped(4) + header(1) + header(0x7ffffffeu);
+        QTest::newRow("list count past the message")
+            << QByteArrayList{header(hugeCount.size()) + hugeCount} << int(S::Malformed);
+        QTest::newRow("string length past the message")
+            << QByteArrayList{header(hugeString.size()) + hugeString} << int(S::Malformed);
     }
 
     void readerChecksTheWholeMessage()

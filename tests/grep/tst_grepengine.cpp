@@ -5,7 +5,9 @@
 #include "grep/bytescan.h"
 #include "grep/dfa.h"
 #include "grep/matcher.h"
+#include "grep/nfasearch.h"
 #include "grep/regexparser.h"
+#include "grep/unicode.h"
 #include "grep/ygrep.h"
 
 #include "testenv.h"
@@ -52,11 +54,6 @@ struct RefItem
 using RefBranch = QVector<RefItem>;
 using RefPattern = QVector<RefBranch>;
 
-bool isWord(char c)
-{
-    return isWordByte(static_cast<unsigned char>(c));
-}
-
 struct Reference
 {
     const QByteArray &t;
@@ -95,7 +92,8 @@ struct Reference
         const int n = t.size();
         const char prev = p > 0 ? t[p - 1] : 0;
         const char next = p < n ? t[p] : 0;
-        const bool wPrev = p > 0 && isWord(prev), wNext = p < n && isWord(next);
+        const bool wPrev = wordCharBefore(t.constData(), 0, size_t(p));
+        const bool wNext = wordCharAt(t.constData(), size_t(p), size_t(n));
         switch (kind) {
         case '^':
             return p == 0 || prev == '\n' || (prev == '\r' && next != '\n');
@@ -305,6 +303,9 @@ private slots:
     void badPatterns_data();
     void badPatterns();
     void randomAgainstReference();
+    void randomUtf8WordsAgainstReference();
+    void wordLinesInUtf8_data();
+    void wordLinesInUtf8();
     void findAt_data();
     void findAt();
     void randomFindAtAgainstReference();
@@ -326,6 +327,7 @@ private slots:
     void literalSetAgainstBruteForce();
     void wordAlternationsAgainstReference();
     void bitNfaAgainstDfa();
+    void nfaSearchAgainstDfa();
     void overflowingCacheGoesBitParallel();
 };
 
@@ -368,6 +370,62 @@ void TestGrepEngine::dialect_data()
         "\xc3\xa9"
         "ab ab",
         5, 7);
+    // Word characters are Unicode letters, marks and digits, decoded from UTF-8.
+    row("dash before a word", "\\<foo\\>",
+        "x\xe2\x80\x94"
+        "foo",
+        4, 7);
+    row("dash after a word", "\\<foo\\>", "foo\xe2\x80\x94", 0, 3);
+    row("letter after a word", "foo\\>", "foo\xc3\xa9", -1, -1);
+    row("no-break space is no word character", "\\<ab",
+        "\xc2\xa0"
+        "ab",
+        2, 4);
+    row("ideograph is a letter", "\\<ab",
+        "\xe4\xb8\xad"
+        "ab",
+        -1, -1);
+    row("combining mark belongs to the word", "\\<ab",
+        "e\xcc\x81"
+        "ab",
+        -1, -1);
+    row("Arabic-Indic digit is a digit", "ab\\>", "ab\xd9\xa3", -1, -1);
+    row("Greek word", "\\<\xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82\\>",
+        "\xce\xbf \xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82.", 3, 13);
+    row("invalid byte is no word character", "\\<ab",
+        "\xff"
+        "ab",
+        1, 3);
+    row("lone lead byte is no word character", "ab\\>", "ab\xc3", 0, 2);
+    // Simple case folding, ASCII letters included.
+    row("k matches the Kelvin sign", "k", "\xe2\x84\xaa", 0, 3, true);
+    row("Kelvin sign matches K", "\xe2\x84\xaa", "K", 0, 1, true);
+    row("s matches the long s", "S", "\xc5\xbf", 0, 2, true);
+    row("long s matches s", "\xc5\xbf", "s", 0, 1, true);
+    row("word with long s", "mississippi", "MI\xc5\xbf\xc5\xbfISSIPPI", 0, 13, true);
+    row("long s before the ASCII form", "sun",
+        "\xc5\xbf"
+        "un sun",
+        0, 4, true);
+    row("ASCII form before the long s", "sun",
+        "sun \xc5\xbf"
+        "un",
+        0, 3, true);
+    row("Kelvin sign in a longer pattern", "k.s",
+        "x\xe2\x84\xaa"
+        "as kas",
+        1, 6, true);
+    row("class range takes the Kelvin sign", "[j-l]+",
+        "\xe2\x84\xaa"
+        "J",
+        0, 4, true);
+    row("negated class leaves out the Kelvin sign", "[^k]", "\xe2\x84\xaa", -1, -1, true);
+    row("theta and its symbol", "\xce\xb8", "\xcf\x91", 0, 2, true);
+    row("capital theta symbol", "\xcf\x91", "\xcf\xb4", 0, 2, true);
+    row("micro sign and mu", "\xc2\xb5", "\xce\x9c", 0, 2, true);
+    row("sharp s and capital sharp s", "\xc3\x9f", "\xe1\xba\x9e", 0, 3, true);
+    row("dotless i is not i", "i", "\xc4\xb1", -1, -1, true);
+    row("match case keeps the Kelvin sign apart", "k", "\xe2\x84\xaa", -1, -1);
     row("and both parts", "cat&dog", "dog and cat", 0, 11);
     row("and missing part", "cat&dog", "cat only", -1, -1);
     row("and with alternation", "x|cat&dog", "dog x", 0, 5);
@@ -451,6 +509,113 @@ void TestGrepEngine::randomAgainstReference()
     }
 }
 
+// Word assertions beside UTF-8 letters, punctuation and invalid bytes, over a whole text and
+// line by line. The patterns' characters and classes are ASCII, so that the byte-wise
+// reference reads the text as the engine does.
+void TestGrepEngine::randomUtf8WordsAgainstReference()
+{
+    static const char *const tokens[] = {
+        "a", "b", "A", " ", "_", "\n", "\xff", "\xc3\xa9", "\xe2\x80\x94", "\xd9\xa3"};
+    QRandomGenerator rng(20270104);
+    for (int round = 0; round < 3000; ++round) {
+        RefPattern pat = randomPattern(rng, true);
+        for (RefBranch &b : pat)
+            for (RefItem &it : b)
+                if (it.kind == '.' || it.kind == 'n') {
+                    it.kind = 'c';
+                    it.ch = 'a';
+                }
+        QByteArray text;
+        for (int n = int(rng.bounded(10)); n > 0; --n)
+            text += tokens[rng.bounded(int(std::size(tokens)))];
+        const bool icase = rng.bounded(3) == 0;
+        const QByteArray p = render(pat, false);
+        const auto want = Reference{text, icase}.find(pat, false);
+        const auto got = run(p, text, icase);
+        if (got != want)
+            qWarning() << "pattern" << p << "text" << text << "icase" << icase;
+        QCOMPARE(got, want);
+
+        // The first line holding a match, as the line search finds it.
+        int wantLine = -1, line = 0;
+        for (const QByteArray &l : text.split('\n')) {
+            if (Reference{l, icase}.find(pat, false).first >= 0) {
+                wantLine = line;
+                break;
+            }
+            ++line;
+        }
+        CompileOptions o;
+        o.ignoreCase = icase;
+        auto m = compileRegex(std::string_view(p.constData(), p.size()), o);
+        QVERIFY(m);
+        m->setSpansWanted(false);
+        LineHit hit;
+        int gotLine = -1;
+        if (!text.isEmpty() && m->findLine(text.constData(), 0, size_t(text.size()), hit))
+            gotLine = int(text.left(int(hit.lineStart)).count('\n'));
+        if (text.isEmpty() && wantLine == 0)
+            wantLine = -1; // no line to report in an empty text
+        if (gotLine != wantLine)
+            qWarning() << "lines: pattern" << p << "text" << text << "icase" << icase;
+        QCOMPARE(gotLine, wantLine);
+    }
+}
+
+// The line search over lines of UTF-8 text: a line where the automaton needs the characters
+// around a word assertion, then lines after it; a line where k or s has its other form before
+// a line with the ASCII letters.
+void TestGrepEngine::wordLinesInUtf8_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<int>("lineStart"); // -1: no line
+    auto row = [](const char *name, const char *p, const QByteArray &t, bool ic, int ls) {
+        QTest::newRow(name) << QByteArray(p) << t << ic << ls;
+    };
+    row("letter before, then a dash", "\\<[ab]+\\>",
+        "\xc3\xa9"
+        "ab\n\xe2\x80\x94"
+        "ab\n",
+        false, 5);
+    row("no match in UTF-8 lines, then ASCII", "\\<[ab]+\\>",
+        "x\xc3\xa9"
+        "a\r\nab\xc3\xa9\r\nc ab\r\n",
+        false, 12);
+    row("every line has a letter beside", "\\<[ab]+\\>",
+        "\xc3\xa9"
+        "ab\nab\xc3\xa9",
+        false, -1);
+    row("long s in an earlier line", "sun",
+        "moon\nx\xc5\xbf"
+        "un\nsun\n",
+        true, 5);
+    row("Kelvin sign in an earlier line, a class after", "k[ae]y",
+        "moon\n\xe2\x84\xaa"
+        "ay\nkey\n",
+        true, 5);
+    row("no other form anywhere", "sun", "moon\nSUN\n", true, 5);
+}
+
+void TestGrepEngine::wordLinesInUtf8()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ignoreCase);
+    QFETCH(int, lineStart);
+    CompileOptions o;
+    o.ignoreCase = ignoreCase;
+    auto m = compileRegex(std::string_view(pattern.constData(), pattern.size()), o);
+    QVERIFY(m);
+    for (const bool spans : {false, true}) {
+        m->setSpansWanted(spans);
+        LineHit hit;
+        const bool found = m->findLine(text.constData(), 0, size_t(text.size()), hit);
+        QCOMPARE(found ? int(hit.lineStart) : -1, lineStart);
+    }
+}
+
 // A search from the middle of a text: the text before at is context, never part of a match.
 void TestGrepEngine::findAt_data()
 {
@@ -492,6 +657,20 @@ void TestGrepEngine::findAt_data()
     row("Soundex word begun before at", "Robert", "Robertson Rupert", 2, 10, 16, false, false,
         MatcherKind::Soundex);
     row("Soundex word at at", "Robert", "a Rupert", 2, 2, 8, false, false, MatcherKind::Soundex);
+    row("Soundex word after a dash", "Robert", "x\xe2\x80\x94Rupert", 0, 4, 10, false, false,
+        MatcherKind::Soundex);
+    row("Soundex word begun with a letter before at", "Robert", "\xc3\xa9Rupert Robert", 2, 9, 15,
+        false, false, MatcherKind::Soundex);
+    row("whole word after a dash", "foo",
+        "x\xe2\x80\x94"
+        "foo",
+        1, 4, 7, true);
+    row("whole word from inside a UTF-8 word", "foo",
+        "\xc3\xa9"
+        "foo foo",
+        2, 6, 9, true);
+    row("approximate ignoring case takes the long s", "sun", "x\xc5\xbfun", 0, 1, 5, false, true,
+        MatcherKind::Approximate);
 }
 
 void TestGrepEngine::findAt()
@@ -1154,10 +1333,10 @@ void TestGrepEngine::bitNfaAgainstDfa()
         Dfa anchored(&forward, false, false, false);
         const BitNfa anchoredBits(forward, false, false);
         if (anchoredBits.anchoredEnd(t, begin, end, shortest) !=
-            anchored.anchoredEnd(t, begin, end, -1, shortest))
+            anchored.anchoredEnd(t, begin, end, begin, shortest))
             qWarning() << "pattern" << p << "text" << text << begin << end << shortest;
         QCOMPARE(anchoredBits.anchoredEnd(t, begin, end, shortest),
-                 anchored.anchoredEnd(t, begin, end, -1, shortest));
+                 anchored.anchoredEnd(t, begin, end, begin, shortest));
         Dfa reverse(&reversed, true, true, false);
         const BitNfa reverseBits(reversed, true, false);
         if (reverseBits.leftmostStart(t, begin, end) != reverse.leftmostStart(t, begin, end))
@@ -1169,6 +1348,48 @@ void TestGrepEngine::bitNfaAgainstDfa()
 // a, sixteen [ab] and b over random lines of a and b: the DFA would need 2^17 states, its cache
 // overflows and the searches go bit-parallel in the middle of a scan, with no line lost or
 // added. A line matches when some a is followed by a b 17 bytes on.
+// The simulation the DFA hands its UTF-8 word searches to gives the DFA's results wherever
+// the DFA decides alone (ASCII text), for random patterns with assertions and random bounds.
+void TestGrepEngine::nfaSearchAgainstDfa()
+{
+    QRandomGenerator rng(20270105);
+    for (int round = 0; round < 3000; ++round) {
+        const QByteArray p = render(randomPattern(rng, true), false);
+        CompileOptions o;
+        o.ignoreCase = rng.bounded(3) == 0;
+        std::vector<RegexPart> parts;
+        QVERIFY(parseRegex(std::string_view(p.constData(), p.size()), o, parts, nullptr));
+        const Nfa forward = buildNfa(parts.front(), false);
+        const Nfa reversed = buildNfa(parts.front(), true);
+        const QByteArray text = randomText(rng, 24, "abA \n\r_");
+        const char *t = text.constData();
+        const size_t n = size_t(text.size());
+        const size_t lo = rng.bounded(int(n) + 1);
+        const size_t begin = lo + rng.bounded(int(n - lo) + 1);
+        const size_t end = begin + rng.bounded(int(n - begin) + 1);
+        const bool shortest = rng.bounded(2);
+        const auto check = [&](size_t want, size_t got, const char *search) {
+            if (want != got)
+                qWarning() << search << "pattern" << p << "text" << text << lo << begin << end;
+            QCOMPARE(got, want);
+        };
+        for (const bool noBreaks : {false, true}) {
+            Dfa scan(&forward, false, true, noBreaks);
+            NfaSearch exact(&forward, true, noBreaks);
+            check(scan.earliestEnd(t, begin, end, lo), exact.earliestEnd(t, lo, begin, end),
+                  "earliestEnd");
+        }
+        Dfa anchored(&forward, false, false, false);
+        NfaSearch anchoredExact(&forward, false, false);
+        check(anchored.anchoredEnd(t, begin, end, lo, shortest),
+              anchoredExact.anchoredEnd(t, lo, begin, end, shortest), "anchoredEnd");
+        Dfa reverse(&reversed, true, true, false);
+        NfaSearch reverseExact(&reversed, true, false);
+        check(reverse.leftmostStart(t, begin, end, lo),
+              reverseExact.leftmostStart(t, lo, begin, end), "leftmostStart");
+    }
+}
+
 void TestGrepEngine::overflowingCacheGoesBitParallel()
 {
     QRandomGenerator rng(20270104);

@@ -252,6 +252,23 @@ private slots:
                  QString("Web pages/*.htm;*.html|"));
     }
 
+    void fileTypeWithSeparatorIsRefused()
+    {
+        const QString before = settings().settings().value("frmOptions/FileTypes").toString();
+        withDialog<TfrmOptions>("actOptions", [this](TfrmOptions *d) {
+            m_prompts->answer(QMessageBox::Ok);
+            setRow(d->grdFileTypes, 0, "*.txt", "Text/plain files");
+            d->btnOK->click();
+            QCOMPARE(d->result(), int(QDialog::Rejected)); // still open
+            QCOMPARE(d->grdFileTypes->currentRow(), 0);
+            d->btnCancel->click();
+        });
+        QCOMPARE(m_prompts->messages(),
+                 QStringList{"The file description \"Text/plain files\" cannot contain \"/\" or "
+                             "\"|\"."});
+        QCOMPARE(settings().settings().value("frmOptions/FileTypes").toString(), before);
+    }
+
     void associationsPage()
     {
         withDialog<TfrmOptions>("actOptions", [this](TfrmOptions *d) {

@@ -57,6 +57,38 @@ private slots:
         QCOMPARE(fileFiltersOf(stored), filters);
     }
 
+    void fileTypeSeparatorsRefused_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("specification");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("plain") << "C/C++ files"
+                               << "" << false; // left out, not refused
+        QTest::newRow("plain row") << "Text files"
+                                   << "*.txt;*.text" << false;
+        QTest::newRow("slash in description") << "Text/plain files"
+                                              << "*.txt" << true;
+        QTest::newRow("bar in description") << "A|B"
+                                            << "*.ab" << true;
+        QTest::newRow("bar in specification") << "Text"
+                                              << "*.txt|*.x" << true;
+        QTest::newRow("slash in specification") << "Text"
+                                                << "sub/*.txt" << true;
+    }
+    void fileTypeSeparatorsRefused()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, specification);
+        QFETCH(bool, refused);
+        const QString problem = fileTypeProblem({description, specification});
+        QCOMPARE(!problem.isEmpty(), refused);
+        if (refused)
+            QVERIFY(problem.contains(specification.contains(QLatin1Char('/')) ||
+                                             specification.contains(QLatin1Char('|'))
+                                         ? specification
+                                         : description));
+    }
+
     void fileTypesRead_data()
     {
         QTest::addColumn<QString>("value");
@@ -424,6 +456,25 @@ private slots:
         QVERIFY(read(assoc.mimeAppsFile()).contains("text/plain=vellumo.desktop"));
         QVERIFY(assoc.remove("txt"));
         QVERIFY(!read(assoc.mimeAppsFile()).contains("vellumo.desktop"));
+    }
+
+    // The user's earlier default for a known type comes back when the last of our extensions
+    // of that type goes, whatever order they were added in.
+    void associationRemovalRestoresTheEarlierDefault()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath("config/mimeapps.list"),
+              "[Default Applications]\ntext/plain=other.desktop;\n");
+        FileAssociations assoc({dir.filePath("data"), dir.filePath("config"), "/usr/bin/vellumo"});
+        QVERIFY2(assoc.add("txt"), qPrintable(assoc.error()));
+        QVERIFY2(assoc.add("asc"), qPrintable(assoc.error()));
+        QVERIFY(read(assoc.mimeAppsFile()).contains("text/plain=vellumo.desktop"));
+        QVERIFY(!read(assoc.mimeAppsFile()).contains("other.desktop"));
+        QVERIFY(assoc.remove("txt"));
+        QVERIFY(read(assoc.mimeAppsFile()).contains("text/plain=vellumo.desktop"));
+        QVERIFY(assoc.remove("asc"));
+        QCOMPARE(read(assoc.mimeAppsFile()),
+                 QByteArray("[Default Applications]\ntext/plain=other.desktop;\n"));
     }
 
     void associationFailureLeavesTheListAlone()

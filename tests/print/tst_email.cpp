@@ -362,14 +362,14 @@ private slots:
             QStringLiteral("Message handed to Test Mailer"));
         QCOMPARE(program, QStringLiteral("Test Mailer"));
         QCOMPARE(status, QStringLiteral("Message handed to Test Mailer"));
-        QTRY_COMPARE(stubArguments(),
-                     (QStringList{QStringLiteral("--subject"), QStringLiteral("--body"),
-                                  QStringLiteral("--body"),
-                                  QStringLiteral("M\r\n\r\ndoc line\r\n$(rm -rf x) `y`\r\n"),
-                                  QStringLiteral("--cc"), QStringLiteral("b@example.org"),
-                                  QStringLiteral("--cc"), QStringLiteral("c@example.org"),
-                                  QStringLiteral("--bcc"), QStringLiteral("d@example.org"),
-                                  QStringLiteral("a@example.org")}));
+        QTRY_COMPARE(
+            stubArguments(),
+            (QStringList{QStringLiteral("--subject"), QStringLiteral("--body"),
+                         QStringLiteral("--body"),
+                         QStringLiteral("Mdoc line\r\n$(rm -rf x) `y`\r\n"), QStringLiteral("--cc"),
+                         QStringLiteral("b@example.org"), QStringLiteral("--cc"),
+                         QStringLiteral("c@example.org"), QStringLiteral("--bcc"),
+                         QStringLiteral("d@example.org"), QStringLiteral("a@example.org")}));
     }
 
     void mailProgramAttachesTheFile()

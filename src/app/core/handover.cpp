@@ -17,14 +17,80 @@ QByteArray encodeHandover(const Handover &h)
     return bytes;
 }
 
+namespace {
+
+// Reads the encoding back with every count and length checked against the bytes left before
+// anything is allocated, so a forged count fails the decode instead of reserving memory.
+class BoundedReader
+{
+public:
+    explicit BoundedReader(const QByteArray &bytes) : m_bytes(bytes) {}
+
+    bool atEnd() const { return m_pos == m_bytes.size(); }
+
+    bool readUInt32(quint32 &v)
+    {
+        if (m_bytes.size() - m_pos < 4)
+            return false;
+        const auto *p = reinterpret_cast<const uchar *>(m_bytes.constData() + m_pos);
+        v = quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+        m_pos += 4;
+        return true;
+    }
+
+    // A string: its length in bytes (all ones for a null string), then UTF-16 big-endian.
+    bool readString(QString &s)
+    {
+        quint32 bytes = 0;
+        if (!readUInt32(bytes))
+            return false;
+        if (bytes == 0xffffffffu) {
+            s = QString();
+            return true;
+        }
+        if (bytes % 2 != 0 || bytes > quint64(m_bytes.size() - m_pos))
+            return false;
+        const auto *p = reinterpret_cast<const uchar *>(m_bytes.constData() + m_pos);
+        s.resize(qsizetype(bytes / 2));
+        for (qsizetype i = 0; i < s.size(); ++i)
+            s[i] = QChar(char16_t(p[2 * i] << 8 | p[2 * i + 1]));
+        m_pos += qsizetype(bytes);
+        return true;
+    }
+
+    bool readStringList(QStringList &list)
+    {
+        quint32 count = 0;
+        if (!readUInt32(count))
+            return false;
+        // Each string takes at least its four length bytes.
+        if (count > quint64(m_bytes.size() - m_pos) / 4)
+            return false;
+        list.clear();
+        list.reserve(qsizetype(count));
+        for (quint32 i = 0; i < count; ++i) {
+            QString s;
+            if (!readString(s))
+                return false;
+            list << s;
+        }
+        return true;
+    }
+
+private:
+    const QByteArray &m_bytes;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
 std::optional<Handover> decodeHandover(const QByteArray &bytes)
 {
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_6_0);
+    BoundedReader in(bytes);
     quint32 magic = 0;
     Handover h;
-    in >> magic >> h.directory >> h.arguments;
-    if (in.status() != QDataStream::Ok || magic != Magic || !in.atEnd())
+    if (!in.readUInt32(magic) || magic != Magic || !in.readString(h.directory) ||
+        !in.readStringList(h.arguments) || !in.atEnd())
         return std::nullopt;
     return h;
 }

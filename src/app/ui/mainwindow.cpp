@@ -50,6 +50,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 static SettingsStore &settings()
 {
     return SettingsStore::instance();
@@ -448,7 +451,9 @@ void TfrmMain::applyAutosaveInterval()
         m_autosaveTimer->stop();
         return;
     }
-    m_autosaveTimer->setInterval(minutes * 60000);
+    // A timer counts milliseconds in an int: a longer interval waits as long as one can.
+    const qint64 ms = qint64(minutes) * 60000;
+    m_autosaveTimer->setInterval(int(std::min<qint64>(ms, std::numeric_limits<int>::max())));
     m_autosaveTimer->start();
 }
 

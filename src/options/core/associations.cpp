@@ -71,8 +71,9 @@ QList<FileAssociations::Entry> FileAssociations::readRecord() const
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() == 3 && isValidExtension(fields[0]))
-            entries.append({fields[0], fields[1], fields[2] == QLatin1String("glob")});
+        if ((fields.size() == 3 || fields.size() == 4) && isValidExtension(fields[0]))
+            entries.append(
+                {fields[0], fields[1], fields[2] == QLatin1String("glob"), fields.value(3)});
     }
     return entries;
 }
@@ -97,7 +98,9 @@ bool FileAssociations::writeRecord(const QList<Entry> &entries)
     for (const Entry &e : entries)
         bytes +=
             (e.extension + QLatin1Char('\t') + e.mimeType + QLatin1Char('\t') +
-             (e.ownGlob ? QStringLiteral("glob") : QStringLiteral("known")) + QLatin1Char('\n'))
+             (e.ownGlob ? QStringLiteral("glob") : QStringLiteral("known")) +
+             (e.previousDefault.isEmpty() ? QString() : QLatin1Char('\t') + e.previousDefault) +
+             QLatin1Char('\n'))
                 .toUtf8();
     return writeFile(recordFile(), bytes);
 }
@@ -204,7 +207,30 @@ bool FileAssociations::setDefault(const QString &mimeType)
     return writeFile(mimeAppsFile(), joinLines(lines));
 }
 
-bool FileAssociations::dropDefault(const QString &mimeType)
+// The applications listed after "type=" in the default section, ours left out.
+static QStringList otherApps(const QString &value)
+{
+    QStringList apps = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    apps.removeAll(QLatin1String(FileAssociations::DesktopId));
+    return apps;
+}
+
+QString FileAssociations::currentDefault(const QString &mimeType) const
+{
+    bool inDefaults = false;
+    const QString key = mimeType + QLatin1Char('=');
+    for (const QString &line : readLines(mimeAppsFile())) {
+        if (line.startsWith(QLatin1Char('[')))
+            inDefaults = line.trimmed() == DefaultSection;
+        else if (inDefaults && line.startsWith(key)) {
+            const QStringList apps = otherApps(line.mid(key.size()));
+            return apps.isEmpty() ? QString() : apps.join(QLatin1Char(';')) + QLatin1Char(';');
+        }
+    }
+    return {};
+}
+
+bool FileAssociations::dropDefault(const QString &mimeType, const QString &previous)
 {
     QStringList lines = readLines(mimeAppsFile());
     bool inDefaults = false;
@@ -222,7 +248,9 @@ bool FileAssociations::dropDefault(const QString &mimeType)
         if (apps.removeAll(QLatin1String(DesktopId)) == 0)
             continue;
         changed = true;
-        if (apps.isEmpty())
+        if (apps.isEmpty() && !previous.isEmpty())
+            lines[i] = key + previous;
+        else if (apps.isEmpty())
             lines.removeAt(i--);
         else
             lines[i] = key + apps.join(QLatin1Char(';')) + QLatin1Char(';');
@@ -264,10 +292,13 @@ bool FileAssociations::add(const QString &extension)
         return false;
     }
     QList<Entry> entries = readRecord();
-    Entry entry{extension, ownTypeOf(extension), true};
+    Entry entry{extension, ownTypeOf(extension), true, {}};
+    bool recorded = false;
     for (qsizetype i = 0; i < entries.size(); ++i)
-        if (entries[i].extension.compare(extension, Qt::CaseInsensitive) == 0)
+        if (entries[i].extension.compare(extension, Qt::CaseInsensitive) == 0) {
             entry = entries.takeAt(i--);
+            recorded = true;
+        }
     entry.extension = extension;
     if (entry.mimeType == ownTypeOf(extension)) {
         const QMimeType known = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + extension,
@@ -277,6 +308,15 @@ bool FileAssociations::add(const QString &extension)
         entry.ownGlob = !hasKnown;
         if (hasKnown)
             entry.mimeType = known.name();
+    }
+    if (!recorded) {
+        // Another extension of ours with the same type already replaced the default: the
+        // one before it is what comes back.
+        const auto sameType = std::find_if(entries.begin(), entries.end(), [&](const Entry &o) {
+            return o.mimeType == entry.mimeType;
+        });
+        entry.previousDefault =
+            sameType != entries.end() ? sameType->previousDefault : currentDefault(entry.mimeType);
     }
     entries.append(entry);
     if (!ensureDesktopFile() || !writePackage(entries) || !setDefault(entry.mimeType) ||
@@ -300,7 +340,7 @@ bool FileAssociations::remove(const QString &extension)
         // Another extension of ours may share a known type: its default stays.
         const bool shared = std::any_of(entries.begin(), entries.end(),
                                         [&](const Entry &o) { return o.mimeType == e.mimeType; });
-        if (!shared && !dropDefault(e.mimeType))
+        if (!shared && !dropDefault(e.mimeType, e.previousDefault))
             return false;
     }
     if (!writePackage(entries) || !writeRecord(entries))

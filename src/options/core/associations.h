@@ -47,13 +47,17 @@ private:
         QString extension;
         QString mimeType;
         bool ownGlob = false;
+        // The type's default applications before ours replaced them ("" when it had none),
+        // put back when the association goes.
+        QString previousDefault;
     };
     QList<Entry> readRecord() const;
     bool writeRecord(const QList<Entry> &entries);
     bool writePackage(const QList<Entry> &entries);
     bool ensureDesktopFile();
     bool setDefault(const QString &mimeType);
-    bool dropDefault(const QString &mimeType);
+    QString currentDefault(const QString &mimeType) const;
+    bool dropDefault(const QString &mimeType, const QString &previous);
     void refreshDatabases() const;
     bool writeFile(const QString &fileName, const QByteArray &bytes);
 

@@ -29,6 +29,22 @@ QString joinFileTypes(const QList<FileType> &rows)
     return value;
 }
 
+QString fileTypeProblem(const FileType &row)
+{
+    if (row.description.trimmed().isEmpty() || row.specification.trimmed().isEmpty())
+        return {};
+    const auto holdsSeparator = [](const QString &s) {
+        return s.contains(QLatin1Char('/')) || s.contains(QLatin1Char('|'));
+    };
+    if (holdsSeparator(row.description))
+        return QStringLiteral("The file description \"%1\" cannot contain \"/\" or \"|\".")
+            .arg(row.description);
+    if (holdsSeparator(row.specification))
+        return QStringLiteral("The file specification \"%1\" cannot contain \"/\" or \"|\".")
+            .arg(row.specification);
+    return {};
+}
+
 QString fileFiltersOf(const QString &fileTypes)
 {
     QString filters = fileTypes;

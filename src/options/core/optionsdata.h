@@ -23,6 +23,10 @@ QList<FileType> parseFileTypes(const QString &value);
 QString joinFileTypes(const QList<FileType> &rows);
 // "FileFilters": the same text with every "/" turned into "|".
 QString fileFiltersOf(const QString &fileTypes);
+// Why a row cannot be stored ("" when it can): "/" and "|" separate the fields and entries
+// of both values, so a description or specification that holds one would shift every later
+// filter. A row left out by joinFileTypes is never refused.
+QString fileTypeProblem(const FileType &row);
 
 // The tab stops for n spaces per tab: n, 2n, ... 20n joined by ","; below 1, every 4 columns.
 QString tabStops(int spacesPerTab);

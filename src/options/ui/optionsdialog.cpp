@@ -448,6 +448,15 @@ void TfrmOptions::store()
 
 void TfrmOptions::accept()
 {
+    for (int row = 0; row < FileTypeRows; ++row) {
+        const QString problem = fileTypeProblem({cellText(row, 1), cellText(row, 0)});
+        if (problem.isEmpty())
+            continue;
+        PageControl1->setCurrentWidget(grdFileTypes->parentWidget());
+        grdFileTypes->setCurrentCell(row, 1);
+        ShowError(problem);
+        return;
+    }
     store();
     if (!settings().writeMain())
         ShowError(settings().lastError());

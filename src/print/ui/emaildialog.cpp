@@ -334,11 +334,9 @@ void TfrmEmail::sendThroughMailProgram()
     QString body = txtMessage->toPlainText();
     const Attached attached = attachmentFile();
     if (!attached.wanted) {
-        // The same two line breaks as the built-in sender: the document starts on a line of
-        // its own, not run into the message's last line.
-        const QString text = documentText();
-        if (!text.isEmpty())
-            body += (body.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) + text;
+        // The document follows the message text directly, with no separator (the built-in
+        // sender puts two line breaks between them).
+        body += documentText();
         if (body.toUtf8().size() > MaxArgumentBytes) {
             ShowError(QStringLiteral("The document is too large to hand to the mail program "
                                      "inside the message. Please send it as an attachment."));

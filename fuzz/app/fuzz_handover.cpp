@@ -1,0 +1,25 @@
+// Feeds bytes to the reader of the request a second start hands over, as the running program
+// gets them from its socket: whole, and split in two where the first byte says.
+#include "app/core/handover.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (const std::optional<Handover> h = decodeHandover(bytes)) {
+        const std::optional<Handover> again = decodeHandover(encodeHandover(*h));
+        if (!again || again->directory != h->directory || again->arguments != h->arguments)
+            std::abort(); // a request would not travel unchanged
+    }
+    HandoverReader whole;
+    whole.add(bytes);
+    HandoverReader split;
+    const qsizetype cut = size ? qsizetype(data[0]) % (qsizetype(size) + 1) : 0;
+    split.add(bytes.left(cut));
+    split.add(bytes.mid(cut));
+    if (whole.state() != split.state())
+        std::abort(); // how the bytes arrive must not change the answer
+    return 0;
+}
