@@ -417,6 +417,23 @@ private slots:
         QCOMPARE(caption(2), QStringLiteral("f2.txt"));
     }
 
+    // The tab set is hidden while tabs are added: the editor has the focus again after, even
+    // when nothing opened.
+    void openingFilesTogetherLeavesTheFocusInTheEditor()
+    {
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("a.txt")), false, false));
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        tabs().CurrentView()->setFocus();
+        QVERIFY(tabs().CurrentView()->hasFocus());
+        m_prompts->answer(QMessageBox::Ok);
+        tabs().OpenDocuments({m_dir->path("missing.txt")});
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY(tabs().CurrentView()->hasFocus());
+        tabs().OpenDocuments({file(QStringLiteral("b.txt"))});
+        QCOMPARE(m_w->state().CurrentFileName(), m_dir->path("b.txt"));
+        QVERIFY(tabs().CurrentView()->hasFocus());
+    }
+
     void aRestoredSessionHoldsEachDocumentsStateUntilShown()
     {
         const QStringList names = files(3);

@@ -72,6 +72,9 @@ void DocumentTab::makeView()
     m_view1->setObjectName(QStringLiteral("Editor1_") + m_suffix);
     m_view1->installEventFilter(this);
     fill(m_pane1, m_view1);
+    // Added to a shown page, a child would show only at the next event loop, and a focus
+    // given it now would be lost.
+    m_view1->show();
     connect(m_view1, &EditorView::columnsMoved, this, &DocumentTab::syncRuler);
     connect(m_view1, &EditorView::changed, this, &DocumentTab::changed);
     m_view1->setWordWrap(m_held.wordWrap);

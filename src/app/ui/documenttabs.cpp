@@ -657,8 +657,8 @@ void DocumentTabs::endOpening(DocumentTab *current)
     m_lastOpened = nullptr;
     if (current)
         activate(current);
-    else if (m_main->page1()->currentWidget() != m_current)
-        Page1Change(); // the tab widget chose another tab (the first one added)
+    else if (m_main->page1()->currentWidget())
+        Page1Change(); // the tab shown, with the focus the hidden tab set gave away
 }
 
 void DocumentTabs::OpenDocuments(const QStringList &names)
