@@ -1,6 +1,6 @@
 // manytabs FILE...: opens the files as the command line does, in the main window (offscreen,
 // with the subsystems), and times the opening, the first switch to tabs never shown before
-// and a switch back to one shown already; prints the peak resident memory.
+// and a switch back to one shown already, then Close All; prints the peak resident memory.
 #include "app/ui/documenttabs.h"
 #include "app/ui/mainwindow.h"
 #include "subsystems.h"
@@ -73,8 +73,12 @@ int main(int argc, char *argv[])
         page->setCurrentIndex(n - 1);
         app.processEvents();
     }
+    t.restart();
+    if (!window.tabs()->CloseAllDocuments(false) || page->count() != 0)
+        return 1;
+    const double closeAll = t.nsecsElapsed() / 1e9;
     std::printf("%d files: open %.3f s; first switch to a tab %.1f ms, switch back to it %.1f ms "
-                "(medians of 9); peak %ld MB\n",
-                n, open, median(first), median(again), peakMegabytes());
+                "(medians of 9); Close All %.3f s; peak %ld MB\n",
+                n, open, median(first), median(again), closeAll, peakMegabytes());
     return 0;
 }

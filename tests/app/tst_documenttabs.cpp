@@ -307,6 +307,31 @@ private slots:
         QCOMPARE(tabs().tabs().first()->fileName(), m_dir->path("b"));
     }
 
+    // Close All makes no view for the documents it closes unasked; stopped, it shows the
+    // document it asked about.
+    void closeAllMakesNoViewOfTheDocumentsItCloses()
+    {
+        const QStringList names = files(4);
+        tabs().OpenDocuments(names);
+        tabs().tabs().at(0)->view1()->insertAtCaret(QStringLiteral("changed"));
+        int made = 0;
+        for (DocumentTab *t : tabs().tabs())
+            connect(t, &DocumentTab::viewMade, this, [&made] { ++made; });
+        m_prompts->answer(QMessageBox::Cancel);
+        QVERIFY(!tabs().CloseAllDocuments(false));
+        QCOMPARE(m_prompts->messages(), QStringList{"Save changes to " + names[0] + "?"});
+        QCOMPARE(tabs().documentCount(), 3); // the current (last) one closed first
+        QCOMPARE(m_w->state().CurrentFileName(), names[0]);
+        QVERIFY(m_w->page1()->isVisible());
+        QCOMPARE(made, 0);
+        tabs().tabs().at(0)->view1()->setModified(false);
+        QVERIFY(tabs().CloseAllDocuments(false));
+        QCOMPARE(tabs().documentCount(), 0);
+        QCOMPARE(made, 0);
+        QCOMPARE(m_w->windowTitle(), m_w->BaseCaption);
+        QVERIFY(m_w->page1()->isVisible());
+    }
+
     void shutdownStoppedByCancel()
     {
         QVERIFY(tabs().OpenDocument(file(QStringLiteral("keep")), false, false));

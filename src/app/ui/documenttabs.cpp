@@ -31,7 +31,8 @@ using FileText::sameFileKey;
 DocumentTabs::DocumentTabs(TfrmMain *main) : QObject(main), m_main(main)
 {
     connect(m_main->page1(), &QTabWidget::currentChanged, this, [this](int) {
-        if (m_main->page1()->count() > 0 && m_opening == 0)
+        // Opening or closing many, the document shown is chosen once, at the end.
+        if (m_main->page1()->count() > 0 && m_opening == 0 && !m_closingAll)
             Page1Change();
     });
     // Views reconfigure themselves when a setting they show changes.
@@ -562,13 +563,20 @@ bool DocumentTabs::CloseDocument(bool force, bool minimizeWhenLast)
             return false; // a save that fails keeps the document
     }
     QTabWidget *p = m_main->page1();
-    p->setUpdatesEnabled(false);
     m_windowList.removeOne(tab->fileName());
-    rebuildWindowMenu();
     m_files->forget(tab);
-    p->removeTab(p->indexOf(tab));
     m_current = nullptr;
     m_currentView = nullptr;
+    if (m_closingAll) {
+        // Close All shows the next document and the window menu once, at its end.
+        p->removeTab(p->indexOf(tab));
+        emit documentClosed(tab);
+        delete tab;
+        return true;
+    }
+    p->setUpdatesEnabled(false);
+    rebuildWindowMenu();
+    p->removeTab(p->indexOf(tab));
     emit documentClosed(tab);
     delete tab;
     if (p->count() > 0) {
@@ -594,15 +602,40 @@ void DocumentTabs::noDocumentLeft()
 
 bool DocumentTabs::CloseAllDocuments(bool minimizeWhenLast)
 {
-    if (!CloseDocument(false, false))
+    // No other document is shown between closes (which would make its view), and the tab
+    // set is hidden, with updates off, so it neither lays out the remaining tabs nor turns
+    // every page's updates off and on again after each one; it shows a document the user is
+    // asked about.
+    m_closingAll = true;
+    if (!CloseDocument(false, false)) {
+        m_closingAll = false;
         return false;
+    }
     QTabWidget *p = m_main->page1();
-    while (p->count() > 0) {
-        QSignalBlocker block(p);
-        p->setCurrentIndex(0);
-        m_current = static_cast<DocumentTab *>(p->widget(0));
-        if (!CloseDocument(false, false))
-            return false;
+    const bool shown = p->isVisible();
+    p->setUpdatesEnabled(false);
+    bool closed = true;
+    while (closed && p->count() > 0) {
+        auto *tab = static_cast<DocumentTab *>(p->widget(0));
+        const bool asks = tab->kind() != DocumentTab::Binary && tab->isModified();
+        {
+            QSignalBlocker block(p);
+            p->setVisible(shown && asks);
+            p->setCurrentIndex(0);
+        }
+        if (asks)
+            p->setUpdatesEnabled(true);
+        m_current = tab;
+        closed = CloseDocument(false, false);
+        p->setUpdatesEnabled(false);
+    }
+    m_closingAll = false;
+    p->setVisible(shown);
+    p->setUpdatesEnabled(true);
+    rebuildWindowMenu();
+    if (!closed) {
+        Page1Change();
+        return false;
     }
     noDocumentLeft();
     // Close All from the menu minimizes like Close; at shutdown nothing is minimized.

@@ -106,6 +106,7 @@ private:
     int m_tabCounter = 0;
     int m_opening = 0;
     bool m_pageHidden = false;
+    bool m_closingAll = false;
     QPointer<DocumentTab> m_lastOpened;
     QPointer<DocumentTab> m_current;
     QPointer<EditorView> m_currentView;
