@@ -442,6 +442,21 @@ private slots:
         QCOMPARE(caption(2), QStringLiteral("f2.txt"));
     }
 
+    // Held, the text of a large file would be copied again when its tab is shown: such a
+    // file is read into its view at once.
+    void aLargeFileIsReadStraightIntoItsView()
+    {
+        QByteArray text =
+            QByteArray(99, 'x').append('\n').repeated(int(DocumentFiles::HoldTextUpTo / 100 + 1));
+        const QString big = file(QStringLiteral("big.txt"), text);
+        const QString small = file(QStringLiteral("small.txt"));
+        tabs().OpenDocuments({big, small});
+        QCOMPARE(m_w->state().CurrentFileName(), small);
+        QVERIFY(tabs().tabs().at(0)->hasView());
+        QCOMPARE(tabs().tabs().at(0)->view1()->bytes(), text);
+        QCOMPARE(madeViews(), 2);
+    }
+
     // The tab set is hidden while tabs are added: the editor has the focus again after, even
     // when nothing opened.
     void openingFilesTogetherLeavesTheFocusInTheEditor()

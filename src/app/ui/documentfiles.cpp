@@ -208,12 +208,18 @@ bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOn
         tab->setProperty("noStyling", true);
     try {
         if (*text) {
-            // The tab holds the text until its view is made.
+            // The tab holds a small file's text until its view is made. A view costs about a
+            // megabyte: the text of a larger file goes into one at once, since holding it
+            // would only copy it again when the tab is shown.
+            if (size > HoldTextUpTo)
+                tab->view1();
             const QString failure = readText(tab, f, std::nullopt);
             if (!failure.isEmpty()) {
                 showUnableToOpen(name, failure);
                 return false;
             }
+            if (tab->hasView())
+                tab->view1()->setScrollRangeColumns(scrollRangeOf(tab->characters()));
             tab->setReadOnly(forceReadOnly || !FsPath::isWritable(name));
             applyEditorConfig(tab, name);
         } else {
