@@ -696,6 +696,8 @@ void DocumentTabs::endOpening(DocumentTab *current)
 
 void DocumentTabs::OpenDocuments(const QStringList &names)
 {
+    if (names.isEmpty())
+        return;
     beginOpening();
     for (const QString &name : names)
         OpenDocument(name, false, false);
