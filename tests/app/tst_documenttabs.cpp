@@ -1,3 +1,4 @@
+#include "app/core/sessionlist.h"
 #include "app/core/settingsstore.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
@@ -38,6 +39,16 @@ class TestDocumentTabs : public VellumoTest::WindowTest
         return out;
     }
     QString caption(int i) { return m_w->page1()->tabText(i); }
+    // Editing controls made so far: a tab makes its own when it is first shown.
+    int madeViews() const { return int(m_w->findChildren<EditorView *>().size()); }
+    QStringList files(int n, const QByteArray &eol = "\n")
+    {
+        QStringList names;
+        for (int i = 0; i < n; ++i)
+            names << file(QStringLiteral("f%1.txt").arg(i),
+                          "line " + QByteArray::number(i) + eol + "second" + eol);
+        return names;
+    }
     void trigger(const char *name) { m_w->action(QLatin1String(name))->trigger(); }
 
 private slots:
@@ -333,6 +344,31 @@ private slots:
         QCOMPARE(tabs().tabs().first()->fileName(), m_dir->path("b"));
     }
 
+    // Close All makes no view for the documents it closes unasked; stopped, it shows the
+    // document it asked about.
+    void closeAllMakesNoViewOfTheDocumentsItCloses()
+    {
+        const QStringList names = files(4);
+        tabs().OpenDocuments(names);
+        tabs().tabs().at(0)->view1()->insertAtCaret(QStringLiteral("changed"));
+        int made = 0;
+        for (DocumentTab *t : tabs().tabs())
+            connect(t, &DocumentTab::viewMade, this, [&made] { ++made; });
+        m_prompts->answer(QMessageBox::Cancel);
+        QVERIFY(!tabs().CloseAllDocuments(false));
+        QCOMPARE(m_prompts->messages(), QStringList{"Save changes to " + names[0] + "?"});
+        QCOMPARE(tabs().documentCount(), 3); // the current (last) one closed first
+        QCOMPARE(m_w->state().CurrentFileName(), names[0]);
+        QVERIFY(m_w->page1()->isVisible());
+        QCOMPARE(made, 0);
+        tabs().tabs().at(0)->view1()->setModified(false);
+        QVERIFY(tabs().CloseAllDocuments(false));
+        QCOMPARE(tabs().documentCount(), 0);
+        QCOMPARE(made, 0);
+        QCOMPARE(m_w->windowTitle(), m_w->BaseCaption);
+        QVERIFY(m_w->page1()->isVisible());
+    }
+
     void shutdownStoppedByCancel()
     {
         QVERIFY(tabs().OpenDocument(file(QStringLiteral("keep")), false, false));
@@ -426,6 +462,120 @@ private slots:
         tabs().CurrentView()->setCaret(0, 2);
         QCOMPARE(tabs().BuildSessionList(),
                  m_dir->path("s1") + "?0?0?R|" + m_dir->path("s2") + "?0?2?A|");
+    }
+
+    void filesOpenedTogetherMakeOnlyTheCurrentView()
+    {
+        file(QStringLiteral(".editorconfig"), "root = true\n[*.txt]\ntab_width = 3\n");
+        const QStringList names = files(4, "\r\n");
+        m_w.reset();
+        m_w = std::make_unique<TfrmMain>(names, TfrmMain::Start::Nothing);
+        m_w->show();
+        QCOMPARE(tabs().documentCount(), 4);
+        QCOMPARE(m_w->state().CurrentFileName(), names.last());
+        QCOMPARE(tabs().windowList(), names);
+        QCOMPARE(madeViews(), 1);
+        // Shown, a tab's view holds the file as if it had been made at once.
+        m_w->page1()->setCurrentIndex(1);
+        QCOMPARE(madeViews(), 2);
+        EditorView *v = tabs().CurrentView();
+        QCOMPARE(v->objectName(), QStringLiteral("Editor1_0002"));
+        QCOMPARE(v->bytes(), QByteArray("line 1\r\nsecond\r\n"));
+        QCOMPARE(v->lineEnd(), QByteArray("\r\n"));
+        QCOMPARE(v->tabWidth(), 3);
+        QVERIFY(!v->isModified());
+        QVERIFY(!v->canUndoEdit());
+        QCOMPARE(caption(1), QStringLiteral("f1.txt"));
+        QTest::keyClicks(v, QStringLiteral("x"));
+        QCOMPARE(caption(1), QStringLiteral("f1.txt *"));
+        QCOMPARE(caption(2), QStringLiteral("f2.txt"));
+    }
+
+    // Held, the text of a large file would be copied again when its tab is shown: such a
+    // file is read into its view at once.
+    void aLargeFileIsReadStraightIntoItsView()
+    {
+        QByteArray text =
+            QByteArray(99, 'x').append('\n').repeated(int(DocumentFiles::HoldTextUpTo / 100 + 1));
+        const QString big = file(QStringLiteral("big.txt"), text);
+        const QString small = file(QStringLiteral("small.txt"));
+        tabs().OpenDocuments({big, small});
+        QCOMPARE(m_w->state().CurrentFileName(), small);
+        QVERIFY(tabs().tabs().at(0)->hasView());
+        QCOMPARE(tabs().tabs().at(0)->view1()->bytes(), text);
+        QCOMPARE(madeViews(), 2);
+    }
+
+    // The tab set is hidden while tabs are added: the editor has the focus again after, even
+    // when nothing opened.
+    void openingFilesTogetherLeavesTheFocusInTheEditor()
+    {
+        QVERIFY(tabs().OpenDocument(file(QStringLiteral("a.txt")), false, false));
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        tabs().CurrentView()->setFocus();
+        QVERIFY(tabs().CurrentView()->hasFocus());
+        m_prompts->answer(QMessageBox::Ok);
+        tabs().OpenDocuments({m_dir->path("missing.txt")});
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QVERIFY(tabs().CurrentView()->hasFocus());
+        tabs().OpenDocuments({file(QStringLiteral("b.txt"))});
+        QCOMPARE(m_w->state().CurrentFileName(), m_dir->path("b.txt"));
+        QVERIFY(tabs().CurrentView()->hasFocus());
+    }
+
+    void aRestoredSessionHoldsEachDocumentsStateUntilShown()
+    {
+        const QStringList names = files(3);
+        const QString list = formatSessionList({SessionEntry{names[0], "1", "3", "RW"},
+                                                SessionEntry{names[1], "0", "2", "A"},
+                                                SessionEntry{names[2], "1", "0", {}}});
+        tabs().restoreSession(list);
+        QCOMPARE(m_w->state().CurrentFileName(), names[1]);
+        QCOMPARE(tabs().CurrentView()->caretColumn(), 2);
+        QCOMPARE(madeViews(), 1);
+        // Written back at shutdown, the list keeps what the documents never shown hold.
+        QCOMPARE(tabs().BuildSessionList(), list);
+        QCOMPARE(madeViews(), 1);
+        m_w->page1()->setCurrentIndex(0);
+        EditorView *v = tabs().CurrentView();
+        QCOMPARE(v->line(0), QStringLiteral("line 0"));
+        QCOMPARE(v->caretLine(), 1);
+        QCOMPARE(v->caretColumn(), 3);
+        QVERIFY(v->isReadOnly());
+        QVERIFY(v->wordWrap());
+        QVERIFY(!m_w->action(QStringLiteral("actCut"))->isEnabled());
+    }
+
+    // What goes through every document reads and changes the text and state a document not
+    // shown yet holds, without making its view.
+    void commandsOverEveryDocumentLeaveUnshownOnesWithoutAView()
+    {
+        const QStringList names = files(3);
+        tabs().OpenDocuments(names);
+        QCOMPARE(madeViews(), 1);
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("saved "));
+        trigger("actFileSaveAll");
+        QCOMPARE(m_dir->read(names[2]), QByteArray("saved line 2\nsecond\n"));
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("again "));
+        m_w->documentFiles()->autosave();
+        QCOMPARE(m_dir->read(names[2]), QByteArray("saved again line 2\nsecond\n"));
+        SettingsStore &s = SettingsStore::instance();
+        s.setShowLineNumbers(!s.ShowLineNumbers());
+        trigger("actToggleInsertMode");
+        // Changed by another program, a file not shown is read again into what its tab holds.
+        file(QStringLiteral("f0.txt"), "changed on disk\n");
+        m_prompts->answer(QMessageBox::Yes);
+        m_w->documentFiles()->CheckExternalChanges();
+        QCOMPARE(m_prompts->messages().size(), 1);
+        QCOMPARE(madeViews(), 1);
+        // Made now, the view follows the settings of now.
+        m_w->page1()->setCurrentIndex(0);
+        EditorView *v = tabs().CurrentView();
+        QCOMPARE(v->bytes(), QByteArray("changed on disk\n"));
+        QCOMPARE(v->marginWidth(0) > 0, s.ShowLineNumbers());
+        QVERIFY(v->overwrite());
+        QCOMPARE(caption(0), QStringLiteral("f0.txt"));
+        QCOMPARE(madeViews(), 2);
     }
 };
 

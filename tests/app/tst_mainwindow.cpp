@@ -46,6 +46,11 @@ public:
         ShowAppMessage(QStringLiteral("The file ") + name + QStringLiteral(" was not found."));
         return false;
     }
+    void OpenDocuments(const QStringList &names) override
+    {
+        for (const QString &name : names)
+            OpenDocument(name, false, false);
+    }
     bool isFileOpen(const QString &name) const override { return open.contains(name); }
     int documentCount() const override { return int(open.size()); }
     bool CloseAllDocuments(bool) override

@@ -152,6 +152,19 @@ private slots:
         QVERIFY(a->isEnabled());
     }
 
+    // A document not shown yet is compared from the text its tab holds.
+    void comparedWithADocumentNotShownYet()
+    {
+        const QString a = m_dir->write(QStringLiteral("a.txt"), "alpha\nbeta\n");
+        const QString b = m_dir->write(QStringLiteral("b.txt"), "alpha\nBETA\n");
+        tabs().OpenDocuments({b, a});
+        compareWith(b, [&](TfrmCompare &w) {
+            QCOMPARE(rowsOf(w.Diff1), QStringLiteral("alpha1U beta2M"));
+            QCOMPARE(rowsOf(w.Diff2), QStringLiteral("alpha1U BETA2M"));
+        });
+        QVERIFY(!document(b)->hasView());
+    }
+
     // The list holds the other documents in the order they were made; only the active one's
     // exact name is left out, so two names that differ only in case both appear. Compare with
     // nothing selected does nothing; Sort sorts.

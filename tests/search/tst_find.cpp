@@ -282,6 +282,33 @@ private slots:
         QVERIFY(!d->isVisible());
     }
 
+    // Documents opened together and never shown are listed from the text they hold, and get
+    // their view only when a result takes the user there.
+    void listingOfAllDocumentsNotShownYet()
+    {
+        const QString a = m_dir->write(QStringLiteral("a.txt"), "a.b one\n");
+        const QString b = m_dir->write(QStringLiteral("b.txt"), "x\na.b\n");
+        const QString c = m_dir->write(QStringLiteral("c.txt"), "last\n");
+        m_w->tabs()->OpenDocuments({a, b, c});
+        QCOMPARE(m_w->findChildren<EditorView *>().size(), 1);
+        TfrmFind *d = dialog(QStringLiteral("a.b"));
+        d->grpScope->setItemIndex(2);
+        clickFind(d);
+        QCOMPARE(outputLines(),
+                 (QStringList{"Search results in " + a + " for \"a\\.b\":", "",
+                              a + "  (1): a.b one", "  Found 1 time in file " + a, "",
+                              "Search results in " + b + " for \"a\\.b\":", "", b + "  (2): a.b",
+                              "  Found 1 time in file " + b, "",
+                              "Search results in " + c + " for \"a\\.b\":", "",
+                              "  Found 0 times in file " + c, "", "", "Found 2 times in 2 files"}));
+        QCOMPARE(m_w->findChildren<EditorView *>().size(), 1);
+        QVERIFY(!m_w->tabs()->tabs().first()->isReadOnly());
+        m_w->outputList()->setCurrentIndex(m_w->outputList()->model()->index(7, 0));
+        OutputWindow::of(m_w->workspace())->lstOutputDblClick();
+        QCOMPARE(m_w->state().CurrentFileName(), b);
+        QCOMPARE(m_w->tabs()->CurrentView()->caretLine(), 1);
+    }
+
     void count_data()
     {
         QTest::addColumn<int>("scope");

@@ -243,6 +243,29 @@ private slots:
         QVERIFY(!m_w->page1()->tabText(1).endsWith(QLatin1String(" *")));
     }
 
+    // A document not shown yet is searched in the text it holds; it gets its view only when
+    // the command changes it.
+    void allOpenFilesNotShownYet()
+    {
+        const QString a = m_dir->write(QStringLiteral("a.txt"), "old\n");
+        const QString b = m_dir->write(QStringLiteral("b.txt"), "nothing\n");
+        const QString c = m_dir->write(QStringLiteral("c.txt"), "last\n");
+        tabs().OpenDocuments({a, b, c});
+        TfrmReplace *d =
+            dialog(QStringLiteral("old"), QStringLiteral("new"), TfrmReplace::AllOpenFiles);
+        m_prompts->answer(QMessageBox::Ok);
+        click(d->cmdReplaceAll);
+        QCOMPARE(lastMessage(), QStringLiteral("Replaced 1 occurrences in 1 files"));
+        DocumentTab *first = tabs().tabs().first();
+        QVERIFY(first->hasView());
+        QVERIFY(!tabs().tabs().at(1)->hasView());
+        QCOMPARE(first->view1()->bytes(), QByteArray("new\n"));
+        QVERIFY(first->isModified());
+        QCOMPARE(m_w->page1()->tabText(0), QStringLiteral("a.txt *"));
+        first->view1()->undoEdit();
+        QCOMPARE(first->view1()->bytes(), QByteArray("old\n"));
+    }
+
     // Find Next of the dialog goes to the background as Find's does: stopped, it leaves the
     // caret and the Replace button as they were; let run, it selects the match.
     void findNextInTheBackground()

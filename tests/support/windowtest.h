@@ -35,7 +35,8 @@ protected:
         m_prompts->clear();
         if (m_w)
             for (DocumentTab *t : m_w->tabs()->tabs())
-                t->view1()->setModified(false);
+                if (t->hasView())
+                    t->view1()->setModified(false);
         m_w.reset();
     }
     DocumentTabs &tabs() { return *m_w->tabs(); }

@@ -46,7 +46,7 @@ void DocumentFiles::registerCommands()
     });
     c.bind(Cmd::actFileSaveAll, [this] {
         for (DocumentTab *t : m_tabs->tabs())
-            if (t->view1()->isModified() && !SaveDocument(t->view1(), false, true))
+            if (t->isModified() && !SaveDocument(t->view1(), false, true))
                 return; // a failed save stops Save All
         if (DocumentTab *t = m_tabs->CurrentTab())
             m_tabs->updateCaptions(t); // the caption follows the document, whatever its name
@@ -96,10 +96,53 @@ static Encodings::Encoding legacyEncoding()
     return Encodings::legacyFrom(settings().stringValue(QStringLiteral("LegacyEncoding")));
 }
 
+// Reads all of a device into text (the size hint reserves it); false on a read error.
+static bool readAllFrom(QIODevice &device, qint64 sizeHint, QByteArray &text)
+{
+    text.clear();
+    if (sizeHint > 0)
+        text.reserve(sizeHint);
+    constexpr qint64 Chunk = 1 << 20;
+    QByteArray chunk(qMin(Chunk, qMax<qint64>(sizeHint, 4096)), Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = device.read(chunk.data(), chunk.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        text.append(chunk.constData(), n);
+    }
+}
+
+// The columns the horizontal scroll bar covers, judged by the first lines as a view would:
+// only the length of a line counts, up to the widest range there is, so a line of many
+// megabytes is not decoded whole for it.
+static int scrollRangeOf(std::string_view text)
+{
+    QStringList first;
+    const size_t most = 4 * size_t(FileText::MaxScrollRange); // bytes of that many characters
+    size_t at = 0;
+    while (first.size() < 1000) {
+        const size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        const std::string_view line = text.substr(at, std::min(end - at, most));
+        first << decodeText(QByteArray(line.data(), qsizetype(line.size())))
+                     .left(FileText::MaxScrollRange);
+        if (end == text.size())
+            break;
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return FileText::scrollRangeFor(first);
+}
+
 QString DocumentFiles::readText(DocumentTab *tab, QFile &f, std::optional<Encodings::Encoding> as)
 {
     using Encodings::Encoding;
-    EditorView *v = tab->view1();
+    // A tab whose view is not made yet keeps the text for it.
+    EditorView *v = tab->hasView() ? tab->view1() : nullptr;
+    QByteArray held;
+    auto loadFrom = [&](QIODevice &device, qint64 hint) {
+        return v ? v->loadFrom(device, hint) : readAllFrom(device, hint, held);
+    };
     const qint64 size = f.size();
     const QByteArray head = f.peek(64 * 1024);
     const std::string_view h(head.constData(), size_t(head.size()));
@@ -119,7 +162,7 @@ QString DocumentFiles::readText(DocumentTab *tab, QFile &f, std::optional<Encodi
         if (!as && e == Encoding::Utf8)
             fallback = legacyEncoding();
         Encodings::DecodingReader reader(&f, e, fallback);
-        loaded = v->loadFrom(reader, hint);
+        loaded = loadFrom(reader, hint);
         if (loaded && reader.usedFallback())
             e = *fallback;
         if (!loaded && reader.invalidUtf8()) {
@@ -127,15 +170,21 @@ QString DocumentFiles::readText(DocumentTab *tab, QFile &f, std::optional<Encodi
                 return f.errorString();
             e = legacyEncoding();
             Encodings::DecodingReader legacy(&f, e);
-            loaded = v->loadFrom(legacy, Encodings::decodedSizeEstimate(e, h, size));
+            loaded = loadFrom(legacy, Encodings::decodedSizeEstimate(e, h, size));
         }
     }
     if (!loaded)
         return f.errorString();
     tab->setEncoding(e);
-    const Encodings::LineEnds ends = Encodings::scanLineEnds(v->characters());
+    const std::string_view text =
+        v ? v->characters() : std::string_view(held.constData(), size_t(held.size()));
+    const Encodings::LineEnds ends = Encodings::scanLineEnds(text);
     tab->setLineEnds(ends);
-    v->setLineEnd(lineEndBytes(ends.first.value_or(LineEnd::LF)));
+    const QByteArray eol = lineEndBytes(ends.first.value_or(LineEnd::LF));
+    if (v)
+        v->setLineEnd(eol);
+    else
+        tab->holdText(held, eol, scrollRangeOf(text));
     return {};
 }
 
@@ -154,27 +203,24 @@ bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOn
     }
     // The identity of what is read, taken before reading: a change made meanwhile shows.
     const std::optional<FileIdentity> identity = FsPath::identityOf(int(f.handle()));
-    EditorView *v = tab->view1();
     const qint64 size = f.size();
     if (size > FileText::NoStylingAbove)
         tab->setProperty("noStyling", true);
     try {
         if (*text) {
-            // The lexer goes on while the document is still empty: set on a full one, it
-            // would style all of it at once. The control styles what it shows.
-            m_tabs->SelectSyntaxScheme(tab);
+            // The tab holds a small file's text until its view is made. A view costs about a
+            // megabyte: the text of a larger file goes into one at once, since holding it
+            // would only copy it again when the tab is shown.
+            if (size > HoldTextUpTo)
+                tab->view1();
             const QString failure = readText(tab, f, std::nullopt);
             if (!failure.isEmpty()) {
                 showUnableToOpen(name, failure);
                 return false;
             }
-            // Only the length of a line counts, up to the widest range there is: a line of
-            // many megabytes is not decoded whole for it.
-            QStringList first;
-            for (int i = 0; i < qMin(v->lineCount(), 1000); ++i)
-                first << v->lineHead(i, FileText::MaxScrollRange);
-            v->setScrollRangeColumns(FileText::scrollRangeFor(first));
-            v->setReadOnly(forceReadOnly || !FsPath::isWritable(name));
+            if (tab->hasView())
+                tab->view1()->setScrollRangeColumns(scrollRangeOf(tab->characters()));
+            tab->setReadOnly(forceReadOnly || !FsPath::isWritable(name));
             applyEditorConfig(tab, name);
         } else {
             const QByteArray bytes = f.readAll();
@@ -182,10 +228,10 @@ bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOn
                 showUnableToOpen(name, f.errorString());
                 return false;
             }
-            v->loadBytes(FileText::binaryViewText(bytes));
+            tab->holdText(FileText::binaryViewText(bytes), "\n", 1000);
             tab->setTag(bytes.size());
             tab->setKind(DocumentTab::Binary);
-            v->setReadOnly(true);
+            tab->setReadOnly(true);
         }
     } catch (const std::bad_alloc &) {
         // The tab and what it holds are freed by the caller; the other files still open.
@@ -294,6 +340,8 @@ void DocumentFiles::applyEditorConfig(DocumentTab *tab, const QString &name)
     if (style.isEmpty())
         return;
     tab->setProperty("fileStyle", QVariant::fromValue(style));
+    if (!tab->hasView())
+        return; // the view takes the style when it is made
     for (EditorView *v : {tab->view1(), tab->view2()})
         if (v)
             ApplyFileStyle(v, style);
@@ -412,9 +460,8 @@ bool DocumentFiles::reloadFromDisk(DocumentTab *tab, std::optional<Encodings::En
         return false;
     }
     const std::optional<FileIdentity> identity = FsPath::identityOf(int(f.handle()));
-    EditorView *v = tab->view1();
-    const int line = v->caretLine();
-    const bool readOnly = v->isReadOnly();
+    const int line = tab->caretLine();
+    const bool readOnly = tab->isReadOnly();
     ProgramState &st = m_main->state();
     st.setSuppressChangeMark(true);
     bool ok;
@@ -423,7 +470,10 @@ bool DocumentFiles::reloadFromDisk(DocumentTab *tab, std::optional<Encodings::En
         const QByteArray bytes = f.readAll();
         ok = f.error() == QFileDevice::NoError;
         if (ok) {
-            v->loadBytes(FileText::binaryViewText(bytes));
+            if (tab->hasView())
+                tab->view1()->loadBytes(FileText::binaryViewText(bytes));
+            else
+                tab->holdText(FileText::binaryViewText(bytes), "\n", 1000);
             tab->setTag(bytes.size());
         }
     } else {
@@ -435,8 +485,11 @@ bool DocumentFiles::reloadFromDisk(DocumentTab *tab, std::optional<Encodings::En
         showUnableToOpen(name, reason.isEmpty() ? f.errorString() : reason);
         return false;
     }
-    v->setReadOnly(readOnly);
-    v->setCaret(qMin(line, v->lineCount() - 1), 0);
+    tab->setReadOnly(readOnly);
+    if (tab->hasView())
+        tab->view1()->setCaret(qMin(line, tab->view1()->lineCount() - 1), 0);
+    else
+        tab->setCaret(line, 0);
     if (identity)
         m_fileTimes.RecordFileIdentity(name, *identity);
     m_tabs->markSaved(tab);
@@ -482,7 +535,7 @@ void DocumentFiles::autosave()
         return;
     const QList<DocumentTab *> byCreation = m_tabs->tabsInCreationOrder();
     for (DocumentTab *t : byCreation)
-        if (t->kind() == DocumentTab::Regular && t->view1()->isModified())
+        if (t->kind() == DocumentTab::Regular && t->isModified())
             SaveDocument(t->view1(), true, true); // a failed save stays modified for the next tick
     if (DocumentTab *t = m_tabs->CurrentTab())
         m_tabs->updateCaptions(t); // the caption follows the document, whatever its name

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What the main window asks of the open documents: opening files, the session list, closing
 // everything at shutdown. The tab set implements it.
@@ -12,6 +13,9 @@ public:
     // Opens name in a new tab (or a new untitled document when isNew); false on failure,
     // after the failure was shown to the user.
     virtual bool OpenDocument(const QString &name, bool isNew, bool forceReadOnly) = 0;
+    // Opens each file as OpenDocument does, one that fails not stopping the rest; the last
+    // one opened (or found open already) becomes the current document.
+    virtual void OpenDocuments(const QStringList &names) = 0;
     // True when a tab shows the file of that name (the same file on disk).
     virtual bool isFileOpen(const QString &name) const = 0;
     virtual int documentCount() const = 0;

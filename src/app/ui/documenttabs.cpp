@@ -31,7 +31,8 @@ using FileText::sameFileKey;
 DocumentTabs::DocumentTabs(TfrmMain *main) : QObject(main), m_main(main)
 {
     connect(m_main->page1(), &QTabWidget::currentChanged, this, [this](int) {
-        if (m_main->page1()->count() > 0)
+        // Opening or closing many, the document shown is chosen once, at the end.
+        if (m_main->page1()->count() > 0 && m_opening == 0 && !m_closingAll)
             Page1Change();
     });
     // Views reconfigure themselves when a setting they show changes.
@@ -175,7 +176,7 @@ QList<DocumentTab *> DocumentTabs::tabs() const
 DocumentTab *DocumentTabs::tabOf(const EditorView *view) const
 {
     for (DocumentTab *t : tabs())
-        if (t->view1() == view || t->view2() == view)
+        if (t->isViewOf(view))
             return t;
     return nullptr;
 }
@@ -192,7 +193,7 @@ DocumentTab *DocumentTabs::tabOfFile(const QString &name) const
 {
     const QString key = sameFileKey(name);
     for (DocumentTab *t : tabs())
-        if (t->kind() != DocumentTab::New && sameFileKey(t->fileName()) == key)
+        if (t->kind() != DocumentTab::New && t->fileKey() == key)
             return t;
     return nullptr;
 }
@@ -241,6 +242,8 @@ void DocumentTabs::applyFonts()
         v->setProperty("schemeName", QVariant()); // the lexer takes the new font too
     });
     for (DocumentTab *t : tabs()) {
+        if (!t->hasView())
+            continue; // made with the fonts of the time
         if (t->kind() == DocumentTab::Regular)
             SelectSyntaxScheme(t);
         t->ruler()->setScreenFont(t->view1()->font());
@@ -255,6 +258,8 @@ void DocumentTabs::applyDarkColours()
     applyApplicationColours(dark);
     forEachView([this](EditorView *v) { configureView(v); });
     for (DocumentTab *t : tabs()) {
+        if (!t->hasView())
+            continue;
         if (t->kind() == DocumentTab::Regular)
             SelectSyntaxScheme(t);
         t->ruler()->setDarkColours(dark);
@@ -287,6 +292,8 @@ void DocumentTabs::configureView(EditorView *view)
 void DocumentTabs::forEachView(const std::function<void(EditorView *)> &fn) const
 {
     for (DocumentTab *t : tabs()) {
+        if (!t->hasView())
+            continue; // a view yet to be made is configured when it is made
         fn(t->view1());
         if (t->view2())
             fn(t->view2());
@@ -295,6 +302,8 @@ void DocumentTabs::forEachView(const std::function<void(EditorView *)> &fn) cons
 
 void DocumentTabs::SelectSyntaxScheme(DocumentTab *tab)
 {
+    if (!tab->hasView())
+        return; // the view gets its scheme when it is made
     QString name;
     const Scheme *scheme = nullptr;
     if (settings().SyntaxHighlighting() && tab->kind() == DocumentTab::Regular &&
@@ -363,11 +372,18 @@ DocumentTab *DocumentTabs::createTab(const QString &name, DocumentTab::Kind kind
 {
     ++m_tabCounter;
     auto *tab = new DocumentTab(m_tabCounter, name, kind);
-    configureView(tab->view1());
-    tab->view1()->setWordWrap(settings().WordWrapOn());
+    tab->setWordWrap(settings().WordWrapOn());
     tab->rulerPanel()->setVisible(settings().ShowRuler());
-    tab->ruler()->setScreenFont(tab->view1()->font());
-    tab->ruler()->setDarkColours(tab->view1()->darkColours());
+    // The view is made when the tab is first shown or asked for, with the settings of then;
+    // the lexer goes on while its document is still empty (set on a full one, it would style
+    // all of it at once; the control styles what it shows).
+    connect(tab, &DocumentTab::viewMade, this, [this, tab](EditorView *v) {
+        configureView(v);
+        tab->ruler()->setScreenFont(v->font());
+        tab->ruler()->setDarkColours(v->darkColours());
+        SelectSyntaxScheme(tab);
+        wireView(tab, v);
+    });
     connect(tab, &DocumentTab::secondViewCreated, this, [this, tab](EditorView *v) {
         configureView(v);
         v->setWordWrap(tab->view1()->wordWrap());
@@ -400,14 +416,16 @@ bool DocumentTabs::OpenDocument(const QString &name, bool isNew, bool forceReadO
         delete tab;
         return false;
     }
-    wireView(tab, tab->view1());
     QTabWidget *p = m_main->page1();
     const int index = p->addTab(tab, QString());
     updateCaptions(tab);
     m_windowList << name;
-    rebuildWindowMenu();
+    if (m_opening == 0)
+        rebuildWindowMenu();
     emit documentOpened(tab);
-    if (p->currentIndex() == index)
+    if (m_opening > 0) {
+        m_lastOpened = tab;
+    } else if (p->currentIndex() == index)
         Page1Change();
     else
         p->setCurrentIndex(index); // runs Page1Change
@@ -460,7 +478,8 @@ void DocumentTabs::markChanged(DocumentTab *tab)
 
 void DocumentTabs::markSaved(DocumentTab *tab)
 {
-    tab->view1()->setModified(false);
+    if (tab->hasView())
+        tab->view1()->setModified(false);
     tab->setMarked(false);
     updateCaptions(tab);
     if (tab == m_current)
@@ -505,6 +524,10 @@ void DocumentTabs::nextWindow(int step)
 
 void DocumentTabs::activate(DocumentTab *tab)
 {
+    if (m_opening > 0) {
+        m_lastOpened = tab;
+        return;
+    }
     m_main->page1()->setCurrentWidget(tab);
     Page1Change();
 }
@@ -533,25 +556,31 @@ bool DocumentTabs::CloseDocument(bool force, bool minimizeWhenLast)
     DocumentTab *tab = m_current;
     if (!tab)
         return true;
-    EditorView *v = tab->view1();
-    if (!force && tab->kind() != DocumentTab::Binary && v->isModified()) {
+    if (!force && tab->kind() != DocumentTab::Binary && tab->isModified()) {
         const auto answer = ShowAppMessage(
             QStringLiteral("Save changes to ") + FileNameOfTab(tab) + QStringLiteral("?"), {},
             {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
              QMessageBox::NoButton});
         if (answer == QMessageBox::Cancel)
             return false;
-        if (answer == QMessageBox::Yes && !m_files->SaveDocument(v, false, true))
+        if (answer == QMessageBox::Yes && !m_files->SaveDocument(tab->view1(), false, true))
             return false; // a save that fails keeps the document
     }
     QTabWidget *p = m_main->page1();
-    p->setUpdatesEnabled(false);
     m_windowList.removeOne(tab->fileName());
-    rebuildWindowMenu();
     m_files->forget(tab);
-    p->removeTab(p->indexOf(tab));
     m_current = nullptr;
     m_currentView = nullptr;
+    if (m_closingAll) {
+        // Close All shows the next document and the window menu once, at its end.
+        p->removeTab(p->indexOf(tab));
+        emit documentClosed(tab);
+        delete tab;
+        return true;
+    }
+    p->setUpdatesEnabled(false);
+    rebuildWindowMenu();
+    p->removeTab(p->indexOf(tab));
     emit documentClosed(tab);
     delete tab;
     if (p->count() > 0) {
@@ -577,15 +606,40 @@ void DocumentTabs::noDocumentLeft()
 
 bool DocumentTabs::CloseAllDocuments(bool minimizeWhenLast)
 {
-    if (!CloseDocument(false, false))
+    // No other document is shown between closes (which would make its view), and the tab
+    // set is hidden, with updates off, so it neither lays out the remaining tabs nor turns
+    // every page's updates off and on again after each one; it shows a document the user is
+    // asked about.
+    m_closingAll = true;
+    if (!CloseDocument(false, false)) {
+        m_closingAll = false;
         return false;
+    }
     QTabWidget *p = m_main->page1();
-    while (p->count() > 0) {
-        QSignalBlocker block(p);
-        p->setCurrentIndex(0);
-        m_current = static_cast<DocumentTab *>(p->widget(0));
-        if (!CloseDocument(false, false))
-            return false;
+    const bool shown = p->isVisible();
+    p->setUpdatesEnabled(false);
+    bool closed = true;
+    while (closed && p->count() > 0) {
+        auto *tab = static_cast<DocumentTab *>(p->widget(0));
+        const bool asks = tab->kind() != DocumentTab::Binary && tab->isModified();
+        {
+            QSignalBlocker block(p);
+            p->setVisible(shown && asks);
+            p->setCurrentIndex(0);
+        }
+        if (asks)
+            p->setUpdatesEnabled(true);
+        m_current = tab;
+        closed = CloseDocument(false, false);
+        p->setUpdatesEnabled(false);
+    }
+    m_closingAll = false;
+    p->setVisible(shown);
+    p->setUpdatesEnabled(true);
+    rebuildWindowMenu();
+    if (!closed) {
+        Page1Change();
+        return false;
     }
     noDocumentLeft();
     // Close All from the menu minimizes like Close; at shutdown nothing is minimized.
@@ -601,45 +655,80 @@ QString DocumentTabs::BuildSessionList()
     for (DocumentTab *t : byCreation) {
         if (t->kind() == DocumentTab::New)
             continue;
-        EditorView *v = t->view1();
         QString flags;
         if (t == m_current)
             flags += QLatin1Char('A');
-        if (v->isReadOnly())
+        if (t->isReadOnly())
             flags += QLatin1Char('R');
-        if (v->wordWrap())
+        if (t->wordWrap())
             flags += QLatin1Char('W');
-        entries << SessionEntry{t->fileName(), QString::number(v->caretLine()),
-                                QString::number(v->caretColumn()), flags};
+        entries << SessionEntry{t->fileName(), QString::number(t->caretLine()),
+                                QString::number(t->caretColumn()), flags};
     }
     m_main->SessionListBuilt = true;
     return formatSessionList(entries);
 }
 
+void DocumentTabs::beginOpening()
+{
+    if (m_opening++ > 0)
+        return;
+    m_lastOpened = nullptr;
+    // A shown tab widget lays out all its tabs again for each tab added or named: hidden, it
+    // does that once when shown again. Nothing paints in between.
+    m_pageHidden = m_main->page1()->isVisible();
+    if (m_pageHidden)
+        m_main->page1()->hide();
+}
+
+void DocumentTabs::endOpening(DocumentTab *current)
+{
+    if (--m_opening > 0)
+        return;
+    if (m_pageHidden)
+        m_main->page1()->show();
+    m_pageHidden = false;
+    rebuildWindowMenu();
+    if (!current)
+        current = m_lastOpened;
+    m_lastOpened = nullptr;
+    if (current)
+        activate(current);
+    else if (m_main->page1()->currentWidget())
+        Page1Change(); // the tab shown, with the focus the hidden tab set gave away
+}
+
+void DocumentTabs::OpenDocuments(const QStringList &names)
+{
+    if (names.isEmpty())
+        return;
+    beginOpening();
+    for (const QString &name : names)
+        OpenDocument(name, false, false);
+    endOpening();
+}
+
 void DocumentTabs::restoreSession(const QString &fileList)
 {
+    beginOpening();
     DocumentTab *active = nullptr;
     for (const SessionEntry &e : parseSessionList(fileList)) {
         // A name listed twice (or two names of one file) opens one tab.
         if (isFileOpen(e.fileName) || !OpenDocument(e.fileName, false, false))
             continue;
-        EditorView *v = m_current->view1();
+        DocumentTab *tab = m_lastOpened;
         bool ok = false;
         const int line = e.line.toInt(&ok);
         if (ok) {
-            v->setCaretLine(line);
             const int col = e.column.toInt(&ok);
-            if (ok)
-                v->setCaretColumn(col);
+            tab->setCaret(line, ok ? col : tab->caretColumn());
         }
         if (!ok)
             continue;
-        v->setReadOnly(e.readOnly());
-        v->setWordWrap(e.wrap());
+        tab->setReadOnly(e.readOnly());
+        tab->setWordWrap(e.wrap());
         if (e.active())
-            active = m_current;
-        Page1Change();
+            active = tab;
     }
-    if (active)
-        activate(active);
+    endOpening(active);
 }

@@ -34,6 +34,7 @@ public:
     bool CloseAllDocuments(bool minimizeWhenLast) override;
     QString BuildSessionList() override;
     void restoreSession(const QString &fileList) override;
+    void OpenDocuments(const QStringList &names) override;
 
     // The current document and its view that last had the focus.
     DocumentTab *CurrentTab() const { return m_current; }
@@ -50,7 +51,13 @@ public:
     QString tabCaption(const DocumentTab *tab) const;
 
     void Page1Change();
+    // Makes the tab the current one; while documents are being opened together, at the end.
     void activate(DocumentTab *tab);
+    // Between these, opened or activated documents are not made current one by one (which
+    // would make each one's view): the end activates `current`, else the last one opened or
+    // activated. They nest.
+    void beginOpening();
+    void endOpening(DocumentTab *current = nullptr);
     // Chooses the syntax scheme of a regular document for its views: when it opens, when it
     // is saved under another name, and when its file is reloaded.
     void SelectSyntaxScheme(DocumentTab *tab);
@@ -101,6 +108,10 @@ private:
     TfrmMain *m_main;
     DocumentFiles *m_files = nullptr;
     int m_tabCounter = 0;
+    int m_opening = 0;
+    bool m_pageHidden = false;
+    bool m_closingAll = false;
+    QPointer<DocumentTab> m_lastOpened;
     QPointer<DocumentTab> m_current;
     QPointer<EditorView> m_currentView;
     QStringList m_windowList;

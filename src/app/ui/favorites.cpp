@@ -183,9 +183,11 @@ void TfrmFavorites::run()
         for (int i = 0; i < m_files->count(); ++i)
             if (m_files->item(i)->isSelected())
                 chosen << m_files->item(i)->text();
+        m_tabs->beginOpening();
         for (const QString &name : chosen)
             if (!m_tabs->isFileOpen(name))
                 m_tabs->OpenDocument(name, false, false);
+        m_tabs->endOpening();
         return;
     }
     const QList<QListWidgetItem *> sel = m_folders->selectedItems();

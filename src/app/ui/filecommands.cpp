@@ -80,6 +80,7 @@ void FileCommands::fileOpen(const QString &startDir)
         return;
     const QList<DocumentTab *> before = m_tabs->tabs();
     const int count = int(before.size());
+    m_tabs->beginOpening();
     for (const QString &file : r.files) {
         DocumentTab *open = nullptr;
         for (DocumentTab *t : before)
@@ -87,13 +88,13 @@ void FileCommands::fileOpen(const QString &startDir)
                 FileText::sameFile(t->fileName(), file))
                 open = t;
         if (open) {
-            m_main->page1()->setCurrentWidget(open);
-            m_tabs->Page1Change();
+            m_tabs->activate(open);
             continue;
         }
         replaceEmptyStartDocument(count);
         m_tabs->OpenDocument(file, false, r.readOnly);
     }
+    m_tabs->endOpening();
 }
 
 QString FileCommands::askOtherName(const QString &caption, const QString &start, bool refuseOwn,

@@ -597,9 +597,10 @@ void TfrmMain::FormShow()
     }
     // Named files open in order; one that fails does not stop the rest, and no untitled
     // document is added even when none opens.
+    QStringList names;
     for (const QString &arg : m_arguments)
-        m_host->OpenDocument(QDir::cleanPath(QDir(FsPath::currentPath()).absoluteFilePath(arg)),
-                             false, false);
+        names << QDir::cleanPath(QDir(FsPath::currentPath()).absoluteFilePath(arg));
+    m_host->OpenDocuments(names);
 }
 
 bool TfrmMain::event(QEvent *e)
@@ -624,9 +625,11 @@ void TfrmMain::openFilesIfNotOpen(const QStringList &names)
 {
     if (!m_host)
         return;
+    QStringList closed;
     for (const QString &name : names)
         if (!m_host->isFileOpen(name))
-            m_host->OpenDocument(name, false, false);
+            closed << name;
+    m_host->OpenDocuments(closed);
 }
 
 void TfrmMain::acceptHandover(const Handover &h)

@@ -9,6 +9,8 @@
 void Workspace::forEachView(const std::function<void(EditorView *)> &fn) const
 {
     for (DocumentTab *t : documents()) {
+        if (!t->hasView())
+            continue;
         fn(t->view1());
         if (t->view2())
             fn(t->view2());

@@ -83,8 +83,7 @@ bool RecentFiles::activateIfOpen(const QString &name)
 {
     for (DocumentTab *t : m_tabs->tabs())
         if (t->kind() != DocumentTab::New && DocumentTabs::FileNameOfTab(t) == name) {
-            m_main->page1()->setCurrentWidget(t);
-            m_tabs->Page1Change();
+            m_tabs->activate(t);
             return true;
         }
     return false;
@@ -152,9 +151,11 @@ void RecentFiles::openProject(bool forEditing)
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_main->page1()->setUpdatesEnabled(false);
+    m_tabs->beginOpening();
     for (const QString &name : projectFileNames(splitLines(decodeText(f.readAll()))))
         if (!activateIfOpen(name))
             m_tabs->OpenDocument(name, false, false);
+    m_tabs->endOpening();
     m_main->page1()->setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
 }

@@ -86,8 +86,8 @@ void RecoveryWriter::track(DocumentTab *doc)
     e.timer->setSingleShot(true);
     stampDisk(doc, e);
     connect(e.timer, &QTimer::timeout, this, [this, doc] { write(doc); });
-    connect(doc->view1(), &EditorView::changed, this, [this, doc] { changed(doc); });
-    if (doc->view1()->isModified())
+    connect(doc, &DocumentTab::changed, this, [this, doc] { changed(doc); });
+    if (doc->isModified())
         changed(doc);
 }
 
@@ -104,7 +104,7 @@ void RecoveryWriter::forget(DocumentTab *doc)
 void RecoveryWriter::changed(DocumentTab *doc)
 {
     auto it = m_entries.find(doc);
-    if (it == m_entries.end() || !doc->view1()->isModified())
+    if (it == m_entries.end() || !doc->isModified())
         return;
     it->dirty = true;
     it->timer->start(m_delayMs);
@@ -125,7 +125,7 @@ void RecoveryWriter::modifiedChanged(DocumentTab *doc)
     auto it = m_entries.find(doc);
     if (it == m_entries.end())
         return;
-    if (doc->view1()->isModified())
+    if (doc->isModified())
         return changed(doc);
     // Saved or reverted: the file holds the text now.
     remove(*it);
@@ -148,11 +148,11 @@ void RecoveryWriter::write(DocumentTab *doc)
     auto it = m_entries.find(doc);
     if (it == m_entries.end() || !it->dirty || m_runFolder.isEmpty())
         return;
-    EditorView *view = doc->view1();
-    if (!view->isModified()) {
+    if (!doc->isModified()) {
         it->dirty = false;
         return;
     }
+    const EditorView *view = doc->view1();
     // A command halfway through its edit: wait for it to finish.
     if (!m_ws.state().AutosaveAllowed()) {
         it->timer->start(m_delayMs);

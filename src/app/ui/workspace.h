@@ -109,7 +109,8 @@ public:
     virtual QWidget *window() const = 0;
     virtual ProgramState &state() = 0;
 
-    // Every view of every document (both panes of a split tab).
+    // Every view made so far (both panes of a split tab). A document's first view is made
+    // when it is shown or asked for (DocumentTab::view1), configured as the settings are then.
     void forEachView(const std::function<void(EditorView *)> &fn) const;
 
 signals:

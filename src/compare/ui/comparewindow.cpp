@@ -308,7 +308,7 @@ void TfrmCompare::FormShow()
     if (EditorView *v = m_ws.currentView())
         texts->bytes1 = v->bytes();
     if (DocumentTab *d = documentNamed(m_ws, m_name2))
-        texts->bytes2 = d->view1()->bytes();
+        texts->bytes2 = d->bytes();
     m_texts = std::move(texts);
     startRun(true);
 }

@@ -215,11 +215,11 @@ TfrmEmail::Attached TfrmEmail::attachmentFile()
                            {}, yesNo) != QMessageBox::Yes)
             return a; // sent without the attachment
         m_ws.commands().action(Cmd::actFileSaveAs)->trigger();
-        if (tab->kind() != DocumentTab::New && !tab->view1()->isModified())
+        if (tab->kind() != DocumentTab::New && !tab->isModified())
             a.fileName = tab->fileName();
         return a;
     }
-    if (tab->view1()->isModified() &&
+    if (tab->isModified() &&
         ShowAppMessage(QStringLiteral("This file has been modified. Do you want to save the "
                                       "changes before sending it as an attachment?"),
                        {}, yesNo) == QMessageBox::Yes)

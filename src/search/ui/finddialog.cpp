@@ -50,12 +50,13 @@ bool isPatternSearch(SearchType type)
     return type == SearchType::Literal || type == SearchType::RegularExpression;
 }
 
-// Appends every matching line of the document to the result list; nullopt when the search
-// was stopped (the list is left as it was).
-std::optional<bool> listDocument(Workspace *ws, CompiledSearch &c, EditorView *v,
-                                 const QString &name, SearchType type)
+// Appends every matching line of the text to the result list; nullopt when the search was
+// stopped (the list is left as it was). The text is the view's, or the held text of a
+// document not shown yet (v null).
+std::optional<bool> listText(Workspace *ws, CompiledSearch &c, std::string_view text, EditorView *v,
+                             const QString &name, SearchType type)
 {
-    DocumentSearch search(c, v->characters(), DocumentSearch::Mode::List);
+    DocumentSearch search(c, text, DocumentSearch::Mode::List);
     search.setListing(type, name);
     if (!runDocumentSearch(ws, v, search))
         return std::nullopt;
@@ -117,7 +118,7 @@ bool SearchDocument(EditorView *v, const QString &name, const QString &text,
     {
         CompiledSearch c = compileSearch(text, options);
         if (!repeat && !countMode && options.displayList && st.FindResultList)
-            found = listDocument(ws, c, v, name, options.searchType);
+            found = listText(ws, c, v->characters(), v, name, options.searchType);
         else
             found = searchView(ws, c, v, options.searchType, countMode, fromTop);
     }
@@ -378,12 +379,28 @@ void TfrmFind::cmdFindClick()
     bool finished = true;
     if (o.scope == 2) {
         // A search that goes to the background lets the user close documents meanwhile.
-        for (const QPointer<DocumentTab> t : m_ws.documents())
-            if (t &&
-                !SearchDocument(t->view1(), t->fileName(), text, o, false, false, true, &m_ws)) {
+        for (const QPointer<DocumentTab> t : m_ws.documents()) {
+            if (!t)
+                continue;
+            // A list is made from a document's text: one never shown keeps no view for it.
+            if (!t->hasView() && o.displayList && st.FindResultList) {
+                CompiledSearch c = compileSearch(text, o);
+                // Read-only while a long search goes on in the background, as a view is.
+                const bool readOnly = t->isReadOnly();
+                t->setReadOnly(true);
+                finished = listText(&m_ws, c, t->characters(), nullptr, t->fileName(), o.searchType)
+                               .has_value();
+                if (t)
+                    t->setReadOnly(readOnly);
+                if (!finished)
+                    break;
+                continue;
+            }
+            if (!SearchDocument(t->view1(), t->fileName(), text, o, false, false, true, &m_ws)) {
                 finished = false;
                 break;
             }
+        }
     } else if (DocumentTab *t = m_ws.currentDocument()) {
         bool fromTop = false;
         if (o.scope == 1)

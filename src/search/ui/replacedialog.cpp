@@ -325,20 +325,41 @@ void TfrmReplace::runOnDocuments(Command command)
                  .arg(n.FilesChanged));
 }
 
+// The lines of a text as the editing control counts them: one more than its line breaks (CR
+// LF, CR or LF).
+static int lineCountOf(std::string_view text)
+{
+    int lines = 1;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++lines;
+    return lines;
+}
+
 bool TfrmReplace::processDocument(DocumentTab *document, Command command, Scope scope)
 {
     ReplaceCounters &n = ReplaceCounters::shared();
     n.DocReplaceCount = 0;
-    QPointer<EditorView> v = scope == AllOpenFiles ? document->view1() : m_ws.currentView();
-    if (!v || v->isReadOnly())
+    // Over all open documents each is read through its tab, which answers from the text it
+    // holds while it has no view: a view is made only for a document that changes.
+    const QPointer<DocumentTab> doc(document);
+    const bool allOpen = scope == AllOpenFiles;
+    QPointer<EditorView> v = allOpen ? nullptr : m_ws.currentView();
+    if (allOpen ? document->isReadOnly() : (!v || v->isReadOnly()))
         return true;
+    auto setReadOnly = [&](bool on) {
+        if (allOpen)
+            doc->setReadOnly(on);
+        else
+            v->setReadOnly(on);
+    };
     // The pattern as Replace All has it: a final "$" holds only at a line's end.
     CompiledSearch c = compileSearch(cboFind->currentText(), options());
     const QByteArray with = encodeText(cboReplace->currentText());
 
     // The work runs over a copy when it goes to a worker thread: the user may go on looking at
     // the document meanwhile, which is read-only until the result is in.
-    const std::string_view live = v->characters();
+    const std::string_view live = allOpen ? document->characters() : v->characters();
     const bool background = live.size() >= LongTask::threshold();
     std::string copy;
     if (background)
@@ -346,7 +367,7 @@ bool TfrmReplace::processDocument(DocumentTab *document, Command command, Scope 
     const std::string_view text = background ? std::string_view(copy) : live;
 
     size_t from = 0, to = text.size();
-    int firstLine = 0, lastLine = v->lineCount() - 1;
+    int firstLine = 0, lastLine = (allOpen ? lineCountOf(live) : v->lineCount()) - 1;
     if (scope == FromCursor || scope == SelectionOnly) {
         const auto [selStart, selEnd] = selectionBytes(v, text);
         from = selStart;
@@ -365,9 +386,9 @@ bool TfrmReplace::processDocument(DocumentTab *document, Command command, Scope 
     }
 
     TextEdit edit;
-    const bool readOnly = v->isReadOnly();
+    const bool readOnly = allOpen ? document->isReadOnly() : v->isReadOnly();
     if (background)
-        v->setReadOnly(true);
+        setReadOnly(true);
     const bool done = LongTask::run(
         m_ws,
         command == Command::ReplaceAll ? QStringLiteral("Replacing") : QStringLiteral("Deleting"),
@@ -378,14 +399,16 @@ bool TfrmReplace::processDocument(DocumentTab *document, Command command, Scope 
                                       &control)
                        : deleteMatchingLines(c, text, firstLine, lastLine, &control);
         });
-    if (!v)
+    if (!doc || (!allOpen && !v))
         return false; // the document closed meanwhile
     if (background)
-        v->setReadOnly(readOnly);
+        setReadOnly(readOnly);
     if (!done || edit.cancelled)
         return false;
     if (edit.count == 0)
         return true;
+    if (allOpen)
+        v = doc->view1(); // when made now, from the very text the edit was computed on
 
     ProgramState &st = m_ws.state();
     const bool autosave = st.AutosaveAllowed();

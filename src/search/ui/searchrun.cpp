@@ -89,14 +89,16 @@ bool runDocumentSearch(Workspace *ws, EditorView *view, DocumentSearch &search)
     }
     search.moveTo(copy.view());
     QPointer<EditorView> v(view);
-    const bool readOnly = v->isReadOnly();
-    v->setReadOnly(true);
+    const bool readOnly = v && v->isReadOnly();
+    if (v)
+        v->setReadOnly(true);
     const bool done = LongTask::runInBackground(
         *ws, QStringLiteral("Searching"), copy.view().size(),
         [&search](TaskControl &control) { search.run(&control); },
         QStringLiteral(" Search stopped"));
-    if (!v)
+    if (view && !v)
         return false;
-    v->setReadOnly(readOnly);
+    if (v)
+        v->setReadOnly(readOnly);
     return done && search.finished();
 }

@@ -12,7 +12,8 @@ class Workspace;
 // meanwhile, the status bar shows how far it got, the window keeps painting and Esc stops
 // it. Without a workspace (ws null) it simply runs to its end. False when the search did not
 // finish: the user stopped it (the status bar says so), another long task was running, or
-// the view closed meanwhile; the caller then changes nothing.
+// the view closed meanwhile; the caller then changes nothing. With no view (the held text of
+// a document not shown yet) the caller keeps the document from changing meanwhile.
 bool runDocumentSearch(Workspace *ws, EditorView *view, DocumentSearch &search);
 
 // How long a search runs before it goes to the background; with none at all (tests) every
