@@ -340,14 +340,5 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    VellumoTest::prepareEnvironment();
-    VellumoTest::installMessageFilter();
-    VellumoApplication app(argc, argv);
-    VellumoTest::installScriptedPrompts();
-    VellumoTest::startModalWatchdog();
-    TestMainWindow tc;
-    return QTest::qExec(&tc, argc, argv);
-}
+VELLUMO_GUI_TEST_MAIN_IMPL(TestMainWindow, VellumoApplication)
 #include "tst_mainwindow.moc"

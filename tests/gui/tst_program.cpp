@@ -118,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProgram)
+VELLUMO_GUI_TEST_MAIN(TestProgram)
 #include "tst_program.moc"
