@@ -3,6 +3,7 @@
 #include "app/ui/prompts.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "windowtest.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -55,7 +56,7 @@ static void press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt:
 
 // The help window over modal dialogs, its find and search boxes, and the captions of the
 // program's windows.
-class TestAppWindows : public VellumoTest::TestCase
+class TestAppWindows : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
@@ -82,6 +83,9 @@ class TestAppWindows : public VellumoTest::TestCase
     static QString selected(const Help &h) { return h.page->textCursor().selectedText(); }
 
 private slots:
+    void init() { startWorkspace(); }
+    void cleanup() { stopWindow(); }
+
     void helpAskedFromAModalDialogIsInFront()
     {
         QWidget main;

@@ -8,6 +8,7 @@
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "windowtest.h"
 #include "workspace.h"
 
 #include <QAction>
@@ -62,23 +63,16 @@ public:
     QStringList open;
 };
 
-class TestMainWindow : public VellumoTest::TestCase
+class TestMainWindow : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
-    ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<VellumoTest::Workspace> m_dir;
-
 private slots:
-    void init()
-    {
-        m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<VellumoTest::Workspace>();
-    }
+    void init() { startWorkspace(); }
 
     void cleanup()
     {
-        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
+        stopWindow();
         QVERIFY(VellumoTest::modalWindowsSeen().isEmpty());
     }
 
