@@ -139,7 +139,9 @@ private slots:
         for (int i = 0; i < 30; ++i)
             words += "word ";
         EditorView *v = openView(QStringLiteral("w.txt"), words);
-        QTest::qWait(50);
+        // The control wraps in its idle time, after the text came in; the line is longer than
+        // the view is wide.
+        QTRY_VERIFY(v->displayLines(0) > 1);
         // 150 characters: at 20 columns about eight screen lines; at a 900-pixel edge two or three.
         if (breakAt == 0)
             QVERIFY2(v->displayLines(0) >= 7, qPrintable(QString::number(v->displayLines(0))));

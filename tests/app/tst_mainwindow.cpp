@@ -270,7 +270,10 @@ private slots:
         TfrmMain w;
         w.show();
         w.showMinimized();
-        QTest::qWait(20);
+        // The window answers the minimize with a call it posts; one posted now runs after it.
+        bool answered = false;
+        QTimer::singleShot(0, &w, [&] { answered = true; });
+        QTRY_VERIFY(answered);
         // Offscreen there is no tray: the window stays a plain minimized window.
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
         QVERIFY(!w.trayIcon()->isVisible());
