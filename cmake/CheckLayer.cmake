@@ -1,7 +1,16 @@
 # Fails the build when a source of a core or engine library includes a header of a layer
-# above it, or a subsystem's window code includes the main window's own classes. Run by
-# _vellumo_check_layer with -DLAYER=core|engine|subsystem -DFILES=... -DSTAMP=...
-if(LAYER STREQUAL "subsystem")
+# above it, a subsystem's window code includes the main window's own classes, or a test
+# program has QtTest's own main. Run by _vellumo_check_layer with
+# -DLAYER=core|engine|subsystem|test -DFILES=... -DSTAMP=...
+set(filter "#[ \t]*include")
+set(what "a ${LAYER} source may not include this")
+if(LAYER STREQUAL "test")
+    # QtTest's mains run a test in the user's own HOME and XDG folders; the test mains of
+    # tests/support (VELLUMO_TEST_MAIN, VELLUMO_GUI_TEST_MAIN) give it fresh ones first.
+    set(forbidden "^[ \t]*QTEST_[A-Z_]*MAIN[ \t]*\\(")
+    set(filter "QTEST_")
+    set(what "a test takes its main from tests/support, not this")
+elseif(LAYER STREQUAL "subsystem")
     # A subsystem's windows reach the main window only through app/ui/workspace.h.
     set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"]([a-z_]+/)*(mainwindow|documenttabs|documentfiles|mainworkspace)\\.h[>\"]")
 elseif(LAYER STREQUAL "engine")
@@ -14,10 +23,10 @@ foreach(f IN LISTS FILES)
     if(NOT EXISTS ${f})
         continue()
     endif()
-    file(STRINGS ${f} lines REGEX "#[ \t]*include")
+    file(STRINGS ${f} lines REGEX "${filter}")
     foreach(line IN LISTS lines)
         if(line MATCHES "${forbidden}")
-            message(FATAL_ERROR "${f}: a ${LAYER} source may not include this: ${line}")
+            message(FATAL_ERROR "${f}: ${what}: ${line}")
         endif()
     endforeach()
 endforeach()

@@ -76,7 +76,8 @@ endfunction()
 
 # vellumo_test(name SOURCES ... DEPENDS ... [GUI])
 # One QtTest executable run by CTest. The test main (tests/support) gives every run fresh
-# XDG folders and HOME, so no test touches the user's own settings, trash or runtime folder.
+# XDG folders and HOME, so no test touches the user's own settings, trash or runtime folder;
+# the build refuses QtTest's own mains.
 function(vellumo_test name)
     cmake_parse_arguments(A "GUI" "" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${name} ${A_SOURCES})
@@ -90,6 +91,7 @@ function(vellumo_test name)
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_definitions(${name} PRIVATE
         VELLUMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELLUMO_RUNTIME_DIR="${VELLUMO_RUNTIME_DIR}")
+    _vellumo_check_layer(${name} test)
     add_test(NAME ${name} COMMAND ${name})
     # One property per variable: a ;-joined list would be split apart by CMake.
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_QPA_PLATFORM=offscreen)

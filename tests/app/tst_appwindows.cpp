@@ -3,6 +3,7 @@
 #include "app/ui/prompts.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "windowtest.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -31,10 +32,12 @@ protected:
     }
 };
 
+// Shown by the test itself, never through exec: the modal watchdog leaves it alone.
 static QDialog *modalDialog(QWidget *parent)
 {
     auto *d = new QDialog(parent);
     d->setWindowModality(Qt::ApplicationModal);
+    VellumoTest::allowModal(d);
     d->resize(300, 200);
     return d;
 }
@@ -53,7 +56,7 @@ static void press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt:
 
 // The help window over modal dialogs, its find and search boxes, and the captions of the
 // program's windows.
-class TestAppWindows : public VellumoTest::TestCase
+class TestAppWindows : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
@@ -80,6 +83,9 @@ class TestAppWindows : public VellumoTest::TestCase
     static QString selected(const Help &h) { return h.page->textCursor().selectedText(); }
 
 private slots:
+    void init() { startWorkspace(); }
+    void cleanup() { stopWindow(); }
+
     void helpAskedFromAModalDialogIsInFront()
     {
         QWidget main;
@@ -262,6 +268,7 @@ private slots:
         QMessageBox box(QMessageBox::Information, caption,
                         QStringLiteral("Words: 8\nLines: 4\nCharacters: 48"), QMessageBox::Ok);
         makeRoomForCaption(box);
+        VellumoTest::allowModal(&box);
         box.show();
         QFont bold = box.font();
         bold.setBold(true);
@@ -284,16 +291,6 @@ private slots:
     }
 };
 
-// The program's own application object. No modal watchdog: these tests show modal dialogs
-// themselves, never through exec, and never wait while one is up.
-int main(int argc, char *argv[])
-{
-    VellumoTest::prepareEnvironment();
-    VellumoTest::installMessageFilter();
-    VellumoApplication app(argc, argv);
-    VellumoTest::installScriptedPrompts();
-    TestAppWindows tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+// The program's own application object, which names the program.
+VELLUMO_GUI_TEST_MAIN_IMPL(TestAppWindows, VellumoApplication)
 #include "tst_appwindows.moc"

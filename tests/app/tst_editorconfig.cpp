@@ -9,6 +9,7 @@
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "windowtest.h"
 #include "workspace.h"
 
 #include <Qsci/qscilexercpp.h>
@@ -25,15 +26,10 @@
 #include <QTest>
 
 // The editor set-up on real views, the view toggles, syntax schemes and the keyboard map.
-class TestEditorConfig : public VellumoTest::TestCase
+class TestEditorConfig : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
-    ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<VellumoTest::Workspace> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
-
-    DocumentTabs &tabs() { return *m_w->tabs(); }
     SettingsStore &store() { return SettingsStore::instance(); }
     QString file(const QString &name, const QByteArray &bytes = "int x;\n")
     {
@@ -50,9 +46,7 @@ class TestEditorConfig : public VellumoTest::TestCase
                 store().setInt(k, v.toInt());
         }
         store().writeMain();
-        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
-        m_w->resize(900, 600);
-        m_w->show();
+        openWindow(QSize(900, 600));
     }
     EditorView *openView(const QString &name, const QByteArray &bytes = "text\n")
     {
@@ -63,8 +57,7 @@ class TestEditorConfig : public VellumoTest::TestCase
 private slots:
     void init()
     {
-        m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<VellumoTest::Workspace>();
+        startWorkspace();
         // Data files of the test's own: a syntax table and two schemes.
         QDir().mkpath(m_dir->path(QStringLiteral("data/SYNTAX")));
         qputenv("VELLUMO_DATA_DIR", QFile::encodeName(m_dir->path(QStringLiteral("data"))));
@@ -75,11 +68,7 @@ private slots:
     }
     void cleanup()
     {
-        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
-        if (m_w)
-            for (DocumentTab *t : tabs().tabs())
-                t->view1()->setModified(false);
-        m_w.reset();
+        stopWindow();
         qunsetenv("VELLUMO_DATA_DIR");
     }
 
@@ -150,7 +139,9 @@ private slots:
         for (int i = 0; i < 30; ++i)
             words += "word ";
         EditorView *v = openView(QStringLiteral("w.txt"), words);
-        QTest::qWait(50);
+        // The control wraps in its idle time, after the text came in; the line is longer than
+        // the view is wide.
+        QTRY_VERIFY(v->displayLines(0) > 1);
         // 150 characters: at 20 columns about eight screen lines; at a 900-pixel edge two or three.
         if (breakAt == 0)
             QVERIFY2(v->displayLines(0) >= 7, qPrintable(QString::number(v->displayLines(0))));

@@ -386,5 +386,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEncodings)
+VELLUMO_TEST_MAIN(TestEncodings)
 #include "tst_encodings.moc"

@@ -231,5 +231,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileEncodings)
+VELLUMO_GUI_TEST_MAIN(TestFileEncodings)
 #include "tst_fileencodings.moc"

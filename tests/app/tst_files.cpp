@@ -12,6 +12,7 @@
 #include "rawfiles.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "windowtest.h"
 #include "workspace.h"
 
 #include <QAction>
@@ -32,39 +33,18 @@
 
 // Files through the real window: opened and saved byte for byte, backups, the refusals of
 // the save commands, reload, delete to the trash, failures that keep the document.
-class TestFiles : public VellumoTest::TestCase
+class TestFiles : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
-    ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<VellumoTest::Workspace> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
-
-    DocumentTabs &tabs() { return *m_w->tabs(); }
     QString path(const QString &name) { return m_dir->path(name); }
     QString file(const QString &name, const QByteArray &bytes) { return m_dir->write(name, bytes); }
     static QByteArray read(const QString &name) { return VellumoTest::Workspace::read(name); }
     void trigger(const char *name) { m_w->action(QLatin1String(name))->trigger(); }
-    void start(const QStringList &args = {}, TfrmMain::Start how = TfrmMain::Start::Nothing)
-    {
-        m_w = std::make_unique<TfrmMain>(args, how);
-        m_w->show();
-    }
 
 private slots:
-    void init()
-    {
-        m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<VellumoTest::Workspace>();
-    }
-    void cleanup()
-    {
-        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
-        if (m_w)
-            for (DocumentTab *t : tabs().tabs())
-                t->view1()->setModified(false);
-        m_w.reset();
-    }
+    void init() { startWorkspace(); }
+    void cleanup() { stopWindow(); }
 
     void savedUneditedIsByteIdentical_data()
     {
@@ -81,7 +61,7 @@ private slots:
     void savedUneditedIsByteIdentical()
     {
         QFETCH(QByteArray, bytes);
-        start();
+        openWindow();
         const QString name = file(QStringLiteral("round.txt"), bytes);
         QVERIFY(tabs().OpenDocument(name, false, false));
         QCOMPARE(tabs().CurrentTab()->kind(), DocumentTab::Regular);
@@ -92,7 +72,7 @@ private slots:
 
     void newLinesTakeTheFileLineEnd()
     {
-        start();
+        openWindow();
         const QString name = file(QStringLiteral("crlf.txt"), "one\r\ntwo");
         QVERIFY(tabs().OpenDocument(name, false, false));
         EditorView *v = tabs().CurrentView();
@@ -104,7 +84,7 @@ private slots:
 
     void binaryFileOpensAsView()
     {
-        start();
+        openWindow();
         QVERIFY(tabs().OpenDocument(
             file(QStringLiteral("b.bin"), QByteArray(159, 'a').append('\0')), false, false));
         DocumentTab *t = tabs().CurrentTab();
@@ -117,7 +97,7 @@ private slots:
 
     void binaryViewWritesNothing()
     {
-        start();
+        openWindow();
         const QByteArray bytes("ab\0cd", 5);
         const QString name = file(QStringLiteral("b.bin"), bytes);
         QVERIFY(tabs().OpenDocument(name, false, false));
@@ -136,7 +116,7 @@ private slots:
         const QByteArray raw = folder + "/bad\xffname.txt";
         QVERIFY(RawFiles::write(raw, "first\n"));
         const QString name = decodePath(raw); // as the command line hands it over
-        start({name});
+        openWindow({name});
         QCOMPARE(tabs().documentCount(), 1);
         QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("first"));
         QCOMPARE(m_w->page1()->tabText(0), QStringLiteral("bad\uFFFDname.txt"));
@@ -149,7 +129,7 @@ private slots:
 
     void saveKeepsTheOtherNamesOfTheFile()
     {
-        start();
+        openWindow();
         const QString name = file(QStringLiteral("linked.txt"), "old\n");
         const QString other = path(QStringLiteral("other-name.txt"));
         QVERIFY(::link(QFile::encodeName(name).constData(), QFile::encodeName(other).constData()) ==
@@ -162,7 +142,7 @@ private slots:
 
     void oneTabPerFile()
     {
-        start();
+        openWindow();
         const QString name = file(QStringLiteral("a.txt"), "a\n");
         const QString link = path(QStringLiteral("link-to-a.txt"));
         QVERIFY(QFile::link(name, link));
@@ -203,7 +183,7 @@ private slots:
         f.close();
         const QString small = file(QStringLiteral("small.txt"), "small\n");
         m_prompts->answer(QMessageBox::Ok);
-        start({huge, small}, TfrmMain::Start::Nothing);
+        openWindow({huge, small}, TfrmMain::Start::Nothing);
         QCOMPARE(m_prompts->messages().size(), 1);
         QCOMPARE(m_prompts->messages().first(),
                  QStringLiteral("Not enough memory to open %1 (1048576.0 MB)").arg(huge));
@@ -216,7 +196,7 @@ private slots:
 
     void backupHoldsThePreviousVersion()
     {
-        start();
+        openWindow();
         SettingsStore::instance().setBool(QStringLiteral("BackupFiles"), true);
         const QString name = file(QStringLiteral("bk.txt"), "v1\n");
         QVERIFY(tabs().OpenDocument(name, false, false));
@@ -235,7 +215,7 @@ private slots:
 
     void saveKeepsPermissions()
     {
-        start();
+        openWindow();
         const QString name = file(QStringLiteral("run.sh"), "#!/bin/sh\n");
         QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                         QFile::ReadGroup);
@@ -249,7 +229,7 @@ private slots:
 
     void saveRefusals()
     {
-        start();
+        openWindow();
         const QString a = file(QStringLiteral("a.txt"), "a\n");
         const QString b = file(QStringLiteral("b.txt"), "b\n");
         QVERIFY(tabs().OpenDocument(a, false, false));
@@ -295,7 +275,7 @@ private slots:
 
     void onlyTheEmptyFirstUntitledIsReplaced()
     {
-        start({}, TfrmMain::Start::Session);
+        openWindow({}, TfrmMain::Start::Session);
         QCOMPARE(m_w->state().CurrentFileName(), QStringLiteral("Untitled1"));
         const QString a = file(QStringLiteral("a.txt"), "a\n");
         m_prompts->answerFiles({a});
@@ -317,7 +297,7 @@ private slots:
 
     void reloadAsksAndRestoresTheFile()
     {
-        start();
+        openWindow();
         const QString name = file(QStringLiteral("r.txt"), "disk\n");
         QVERIFY(tabs().OpenDocument(name, false, false));
         tabs().CurrentView()->insertAtCaret(QStringLiteral("edit "));
@@ -337,7 +317,7 @@ private slots:
 
     void deleteMovesToTheTrash()
     {
-        start();
+        openWindow();
         const QString name = file(QStringLiteral("gone.txt"), "bye\n");
         QVERIFY(tabs().OpenDocument(name, false, false));
         m_prompts->answer(QMessageBox::Yes);
@@ -351,7 +331,7 @@ private slots:
 
     void failedSaveKeepsTheDocumentAndStopsClose()
     {
-        start();
+        openWindow();
         QDir().mkpath(path(QStringLiteral("sub")));
         const QString name = file(QStringLiteral("sub/f.txt"), "old\n");
         QVERIFY(tabs().OpenDocument(name, false, false));
@@ -381,7 +361,7 @@ private slots:
     void badInputGivesAMessage()
     {
         QFETCH(QString, kind);
-        start();
+        openWindow();
         const QString name = path(QStringLiteral("odd|name?\"\n") + kind);
         if (kind == QLatin1String("folder"))
             QDir().mkpath(name);
@@ -403,7 +383,7 @@ private slots:
         const QString a = file(QStringLiteral("1.txt"), "1\n");
         const QString c = file(QStringLiteral("3.txt"), "3\n");
         m_prompts->answer(QMessageBox::Ok);
-        start({a, path(QStringLiteral("2.txt")), c});
+        openWindow({a, path(QStringLiteral("2.txt")), c});
         QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("The file ") + path("2.txt") +
                                                     QStringLiteral(" was not found.")});
         QCOMPARE(tabs().documentCount(), 2);
@@ -413,7 +393,7 @@ private slots:
 
     void insertFileAtCaret()
     {
-        start();
+        openWindow();
         QVERIFY(tabs().OpenDocument(file(QStringLiteral("host.txt"), "AB\n"), false, false));
         tabs().CurrentView()->setCaret(0, 1);
         m_prompts->answerFiles({file(QStringLiteral("ins.txt"), "x\r\ny")});
@@ -423,7 +403,7 @@ private slots:
 
     void previewAndFilters()
     {
-        start();
+        openWindow();
         OpenPreviewPanel *p = m_w->files()->preview();
         p->checkBox()->setChecked(true);
         p->showFile(file(QStringLiteral("p.txt"), "first\nsecond\npartial"));

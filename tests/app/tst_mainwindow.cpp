@@ -8,6 +8,7 @@
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "windowtest.h"
 #include "workspace.h"
 
 #include <QAction>
@@ -67,23 +68,16 @@ public:
     QStringList open;
 };
 
-class TestMainWindow : public VellumoTest::TestCase
+class TestMainWindow : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
-    ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<VellumoTest::Workspace> m_dir;
-
 private slots:
-    void init()
-    {
-        m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<VellumoTest::Workspace>();
-    }
+    void init() { startWorkspace(); }
 
     void cleanup()
     {
-        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
+        stopWindow();
         QVERIFY(VellumoTest::modalWindowsSeen().isEmpty());
     }
 
@@ -281,7 +275,10 @@ private slots:
         TfrmMain w;
         w.show();
         w.showMinimized();
-        QTest::qWait(20);
+        // The window answers the minimize with a call it posts; one posted now runs after it.
+        bool answered = false;
+        QTimer::singleShot(0, &w, [&] { answered = true; });
+        QTRY_VERIFY(answered);
         // Offscreen there is no tray: the window stays a plain minimized window.
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
         QVERIFY(!w.trayIcon()->isVisible());
@@ -345,14 +342,5 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    VellumoTest::prepareEnvironment();
-    VellumoTest::installMessageFilter();
-    VellumoApplication app(argc, argv);
-    VellumoTest::installScriptedPrompts();
-    VellumoTest::startModalWatchdog();
-    TestMainWindow tc;
-    return QTest::qExec(&tc, argc, argv);
-}
+VELLUMO_GUI_TEST_MAIN_IMPL(TestMainWindow, VellumoApplication)
 #include "tst_mainwindow.moc"

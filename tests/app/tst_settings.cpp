@@ -6,6 +6,7 @@
 #include "app/ui/mainwindow.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
+#include "windowtest.h"
 #include "workspace.h"
 
 #include <QCheckBox>
@@ -20,12 +21,9 @@
 
 // Settings through the window and the dialogs: placement and controls of a dialog, a damaged
 // store, the session list written at close and restored at the next start.
-class TestSettings : public VellumoTest::TestCase
+class TestSettings : public VellumoTest::WindowTest
 {
     Q_OBJECT
-
-    ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<VellumoTest::Workspace> m_dir;
 
     QString iniPath() const { return m_dir->settingsFile(); }
     void useStore() { m_dir->installSettings(); }
@@ -55,15 +53,8 @@ class TestSettings : public VellumoTest::TestCase
         {QStringLiteral("spnMaxErrors"), QStringLiteral("value")}};
 
 private slots:
-    void init()
-    {
-        m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<VellumoTest::Workspace>();
-    }
-    void cleanup()
-    {
-        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
-    }
+    void init() { startWorkspace(); }
+    void cleanup() { stopWindow(); }
 
     void dialogPlacementAndControlsRoundTrip()
     {

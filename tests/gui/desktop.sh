@@ -24,7 +24,10 @@ Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 export DISPLAY=$display
 for _ in $(seq 50); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
-sleep 1
+# A window manager that has taken the screen names its check window on the root window.
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for _ in $(seq 100); do managed && break; sleep 0.1; done
+managed || { echo "FAIL: openbox did not take the screen"; exit 1; }
 
 printf 'one\n' > "$work/a.txt"
 fail=0

@@ -1,5 +1,5 @@
-// The whole program's window with every subsystem in it: each command is bound or waits,
-// disabled, for its subsystem, and the help says exactly which commands are not there yet.
+// The whole program's window with every subsystem in it: each command is bound, and the help
+// says exactly which commands are not there yet.
 
 #include "app/core/commandtable.h"
 #include "app/core/helpmap.h"
@@ -50,6 +50,16 @@ private slots:
     }
     void init() { startWindow(); }
     void cleanup() { stopWindow(); }
+
+    // With every subsystem in, no command is left without its handler.
+    void everyCommandIsBound()
+    {
+        QStringList unbound;
+        for (const CommandRow &row : commandTable())
+            if (!m_w->commands().isBound(QLatin1String(row.name)))
+                unbound << QLatin1String(row.name);
+        QVERIFY2(unbound.isEmpty(), qPrintable(unbound.join(QStringLiteral(", "))));
+    }
 
     void commandsNotBuiltAreDisabled()
     {
@@ -118,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProgram)
+VELLUMO_GUI_TEST_MAIN(TestProgram)
 #include "tst_program.moc"

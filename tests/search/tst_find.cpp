@@ -9,6 +9,7 @@
 #include "search/ui/outputwindow.h"
 #include "search/ui/searchrun.h"
 #include "testenv.h"
+#include "windowtest.h"
 #include "workspace.h"
 
 #include <QAction>
@@ -24,13 +25,9 @@
 #include <QTimer>
 
 // The Find dialog and Find Next over real documents, with the prompts answered from a queue.
-class TestFind : public VellumoTest::TestCase
+class TestFind : public VellumoTest::WindowTest
 {
     Q_OBJECT
-
-    ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<VellumoTest::Workspace> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
 
     EditorView *open(const QString &name, const QByteArray &text)
     {
@@ -67,19 +64,15 @@ private slots:
     }
     void init()
     {
-        m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<VellumoTest::Workspace>();
-        m_dir->installSettings();
+        startWorkspace();
         FindState::shared() = FindState();
         SearchHistory::shared().clear();
-        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
-        m_w->show();
+        openWindow();
     }
     void cleanup()
     {
-        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
         QCOMPARE(m_prompts->pendingAnswers(), 0);
-        m_w.reset();
+        stopWindow();
     }
 
     void entireFileContinuesAfterAMatch()
@@ -564,8 +557,7 @@ private slots:
 
         const QPoint placed = d->pos();
         m_w.reset();
-        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
-        m_w->show();
+        openWindow();
         TfrmFind *again = TfrmFind::of(m_w->workspace());
         // The offscreen platform's frame margins may shift an unshown window by a few pixels.
         QVERIFY(SettingsStore::instance().settings().contains(QStringLiteral("frmFind/Left")));

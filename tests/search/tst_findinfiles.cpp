@@ -13,6 +13,7 @@
 #include "search/ui/outputwindow.h"
 #include "search/ui/searchdialog.h"
 #include "testenv.h"
+#include "windowtest.h"
 #include "workspace.h"
 
 #include <QAction>
@@ -28,13 +29,9 @@
 #include <QTabWidget>
 #include <QTest>
 
-class TestFindInFiles : public VellumoTest::TestCase
+class TestFindInFiles : public VellumoTest::WindowTest
 {
     Q_OBJECT
-
-    ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<VellumoTest::Workspace> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
 
     QString root() const { return m_dir->path(QStringLiteral("tree")); }
     QString inTree(const QString &name) const { return root() + QLatin1Char('/') + name; }
@@ -90,18 +87,14 @@ private slots:
     }
     void init()
     {
-        m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<VellumoTest::Workspace>();
-        m_dir->installSettings();
+        startWorkspace();
         SearchHistory::shared().clear();
-        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
-        m_w->show();
+        openWindow();
     }
     void cleanup()
     {
-        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
         QCOMPARE(m_prompts->pendingAnswers(), 0);
-        m_w.reset();
+        stopWindow();
     }
 
     // Find is offered only with a text, a mask and a folder; the search type decides which

@@ -8,6 +8,7 @@
 #include "scriptedprompts.h"
 #include "search/ui/outputwindow.h"
 #include "testenv.h"
+#include "windowtest.h"
 #include "workspace.h"
 
 #include <QAction>
@@ -30,13 +31,9 @@ void dragSplitter(QSplitter *s, int pos)
 } // namespace
 
 // The output window under the tabs: function list, search-result jumps, the splitter height.
-class TestOutputWindow : public VellumoTest::TestCase
+class TestOutputWindow : public VellumoTest::WindowTest
 {
     Q_OBJECT
-
-    ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<VellumoTest::Workspace> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
 
     OutputWindow *out() const { return OutputWindow::of(m_w->workspace()); }
     QListView *list() const { return m_w->outputList(); }
@@ -54,9 +51,7 @@ class TestOutputWindow : public VellumoTest::TestCase
     }
     void makeWindow()
     {
-        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
-        m_w->resize(700, 500);
-        m_w->show();
+        openWindow(QSize(700, 500));
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
     }
 
@@ -68,16 +63,10 @@ private slots:
     }
     void init()
     {
-        m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<VellumoTest::Workspace>();
-        m_dir->installSettings();
+        startWorkspace();
         makeWindow();
     }
-    void cleanup()
-    {
-        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
-        m_w.reset();
-    }
+    void cleanup() { stopWindow(); }
 
     // Every pattern of the shipped functions.dat compiles, and each language's function line
     // is listed while an ordinary line of it is not.

@@ -317,5 +317,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReplace)
+VELLUMO_GUI_TEST_MAIN(TestReplace)
 #include "tst_replace.moc"

@@ -179,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReplaceAll)
+VELLUMO_TEST_MAIN(TestReplaceAll)
 #include "tst_replaceall.moc"

@@ -10,6 +10,7 @@
 #include "spell/ui/spellcommands.h"
 #include "spell/ui/spelldialogs.h"
 #include "testenv.h"
+#include "windowtest.h"
 #include "workspace.h"
 
 #include <QAction>
@@ -20,13 +21,10 @@
 #include <QTest>
 
 // Spell Check and Thesaurus through the window's actions, the dialogs answered by script.
-class TestSpellCommands : public VellumoTest::TestCase
+class TestSpellCommands : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
-    ScriptedPrompts *m_prompts = nullptr;
-    std::unique_ptr<VellumoTest::Workspace> m_dir;
-    std::unique_ptr<TfrmMain> m_w;
     QStringList m_questions; // "caption word" of each spelling question, in order
 
     EditorView *open(const QByteArray &text)
@@ -80,20 +78,14 @@ private slots:
     }
     void init()
     {
-        m_prompts = VellumoTest::installScriptedPrompts();
-        m_dir = std::make_unique<VellumoTest::Workspace>();
-        m_dir->installSettings();
+        startWorkspace();
         m_questions.clear();
-        m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
-        m_w->show();
+        openWindow();
     }
     void cleanup()
     {
-        QVERIFY2(m_prompts->failures().isEmpty(), qPrintable(m_prompts->failures().join("; ")));
         QCOMPARE(m_prompts->pendingAnswers(), 0);
-        for (DocumentTab *t : m_w->tabs()->tabs())
-            t->view1()->setModified(false);
-        m_w.reset();
+        stopWindow();
     }
 
     void changeOneIgnoreTheOther()

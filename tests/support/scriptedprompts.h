@@ -2,6 +2,7 @@
 
 #include "app/ui/prompts.h"
 
+#include <QApplication>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -94,16 +95,18 @@ void allowModal(QWidget *w);
 
 } // namespace VellumoTest
 
-// For tests with windows: QApplication, scripted prompts and the modal watchdog.
-#define VELLUMO_GUI_TEST_MAIN(TestObject)                                                          \
+// For tests with windows: the application object, scripted prompts and the modal watchdog.
+#define VELLUMO_GUI_TEST_MAIN_IMPL(TestObject, AppClass)                                           \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         VellumoTest::prepareEnvironment();                                                         \
         VellumoTest::installMessageFilter();                                                       \
-        QApplication app(argc, argv);                                                              \
+        AppClass app(argc, argv);                                                                  \
         VellumoTest::installScriptedPrompts();                                                     \
         VellumoTest::startModalWatchdog();                                                         \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }
+
+#define VELLUMO_GUI_TEST_MAIN(TestObject) VELLUMO_GUI_TEST_MAIN_IMPL(TestObject, QApplication)
