@@ -44,10 +44,20 @@ public:
     using Deliver = std::function<void(const std::string &path, Result &result, bool complete)>;
     // Whether the run is to stop: no file is taken up after it says so.
     using Stopped = std::function<bool()>;
+    // When the results of files done on the threads are handed on: as soon as each and every
+    // one before it are done, for a window that shows them as they come; or only when no
+    // more files may wait, and at the end, which keeps the calling thread to adding files (a
+    // stream that writes its results out was measured faster this way).
+    enum class HandOn
+    {
+        AsDone,
+        WhenFull
+    };
 
-    OrderedRun(size_t threads, MakeWorker make, Deliver deliver, Stopped stopped = {})
+    OrderedRun(size_t threads, MakeWorker make, Deliver deliver, Stopped stopped = {},
+               HandOn handOn = HandOn::AsDone)
         : m_threadCount(std::max<size_t>(threads, 1)), m_make(std::move(make)),
-          m_deliver(std::move(deliver)), m_stopped(std::move(stopped)),
+          m_deliver(std::move(deliver)), m_stopped(std::move(stopped)), m_handOn(handOn),
           m_maxPending(orderedRunPending(m_threadCount))
     {
     }
@@ -67,7 +77,6 @@ public:
             runHere(dirFd, name, path, std::move(initial));
             return !stopped();
         }
-        deliverReady();
         while (m_pending.size() >= m_maxPending)
             deliverFirst();
         int fd = AT_FDCWD;
@@ -88,11 +97,18 @@ public:
             m_todo.push_back(job.get());
             m_pending.push_back(std::move(job));
             wake = m_idle > 0 && m_todo.size() >= WakeBatch;
+            while (m_handOn == HandOn::AsDone && m_pending.front()->done) {
+                m_ready.push_back(std::move(m_pending.front()));
+                m_pending.pop_front();
+            }
         }
         if (wake)
             m_work.notify_one();
         if (m_threads.size() < m_threadCount)
             m_threads.emplace_back([this] { work(); });
+        for (const std::unique_ptr<Job> &ready : m_ready)
+            m_deliver(ready->path, ready->result, ready->complete);
+        m_ready.clear();
         return !stopped();
     }
 
@@ -165,23 +181,6 @@ private:
         m_deliver(job->path, job->result, job->complete);
     }
 
-    // Hands on what is done at the front without waiting, so results flow while the files
-    // are still being added.
-    void deliverReady()
-    {
-        for (;;) {
-            std::unique_ptr<Job> job;
-            {
-                const std::lock_guard<std::mutex> lock(m_mutex);
-                if (m_pending.empty() || !m_pending.front()->done)
-                    return;
-                job = std::move(m_pending.front());
-                m_pending.pop_front();
-            }
-            m_deliver(job->path, job->result, job->complete);
-        }
-    }
-
     void work()
     {
         std::unique_ptr<Worker> worker;
@@ -224,10 +223,12 @@ private:
     const MakeWorker m_make;
     const Deliver m_deliver;
     const Stopped m_stopped;
+    const HandOn m_handOn;
     const size_t m_maxPending;
     std::unique_ptr<Worker> m_here;
     std::deque<std::unique_ptr<Job>> m_pending; // added, not yet handed on
     std::deque<Job *> m_todo;                   // added, not yet taken up
+    std::vector<std::unique_ptr<Job>> m_ready;  // taken off m_pending, being handed on
     std::mutex m_mutex;
     std::condition_variable m_work;
     std::condition_variable m_done;

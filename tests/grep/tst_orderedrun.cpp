@@ -201,20 +201,25 @@ bool TestOrderedRun::makeTree()
 void TestOrderedRun::keepsTheOrder_data()
 {
     QTest::addColumn<int>("threads");
-    QTest::addColumn<int>("spare"); // descriptors left free; -1: as many as the process has
-    QTest::newRow("1 thread") << 1 << -1;
-    QTest::newRow("4 threads") << 4 << -1;
-    QTest::newRow("15 threads") << 15 << -1;
-    QTest::newRow("1 thread, none to spare") << 1 << 0;
-    QTest::newRow("4 threads, 3 to spare") << 4 << 3;
-    QTest::newRow("15 threads, 3 to spare") << 15 << 3;
-    QTest::newRow("15 threads, none to spare") << 15 << 0;
+    QTest::addColumn<int>("spare");     // descriptors left free; -1: as many as the process has
+    QTest::addColumn<bool>("whenFull"); // results handed on only when no more may wait
+    QTest::newRow("1 thread") << 1 << -1 << false;
+    QTest::newRow("4 threads") << 4 << -1 << false;
+    QTest::newRow("15 threads") << 15 << -1 << false;
+    QTest::newRow("1 thread, none to spare") << 1 << 0 << false;
+    QTest::newRow("4 threads, 3 to spare") << 4 << 3 << false;
+    QTest::newRow("15 threads, 3 to spare") << 15 << 3 << false;
+    QTest::newRow("15 threads, none to spare") << 15 << 0 << false;
+    QTest::newRow("4 threads, when full") << 4 << -1 << true;
+    QTest::newRow("15 threads, 3 to spare, when full") << 15 << 3 << true;
 }
 
 void TestOrderedRun::keepsTheOrder()
 {
     QFETCH(int, threads);
     QFETCH(int, spare);
+    QFETCH(bool, whenFull);
+    using HandOn = OrderedRun<StatWorker>::HandOn;
     const int before = openDescriptors();
     std::vector<Delivered> delivered;
     {
@@ -224,7 +229,8 @@ void TestOrderedRun::keepsTheOrder()
             size_t(threads), [](bool here) { return std::make_unique<StatWorker>(here); },
             [&](const std::string &path, Seen &seen, bool complete) {
                 delivered.push_back({path, seen, complete});
-            });
+            },
+            {}, whenFull ? HandOn::WhenFull : HandOn::AsDone);
         for (size_t i = 0; i < m_entries.size(); ++i) {
             const Entry &e = m_entries[i];
             QVERIFY(run.add(e.dirFd, e.name, e.path, Seen{int(i)}));

@@ -395,7 +395,8 @@ int main(int argc, char **argv)
             [&](bool callingThread) {
                 return std::make_unique<Worker>(o, *matcher, callingThread ? &printer : nullptr);
             },
-            [&printer](const std::string &path, FileResult &r, bool) { printer.add(r, path); });
+            [&printer](const std::string &path, FileResult &r, bool) { printer.add(r, path); }, {},
+            SearchQueue::HandOn::WhenFull);
         searchPaths(o, queue, printer);
     }
     if (o.report)
