@@ -2,23 +2,18 @@
 
 #include "grep/filesearch.h"
 #include "grep/matcher.h"
+#include "grep/orderedrun.h"
 #include "grep/treewalk.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <fcntl.h>
 #include <malloc.h>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -244,19 +239,22 @@ struct FileResult
     uint64_t hits = 0;
 };
 
+// Searches files one at a time, on one thread. Given the printer (on the thread that prints),
+// the lines go to it as they are found, not to the result's out.
 class Worker
 {
 public:
-    Worker(const Options &o, const Grep::Matcher &m)
-        : m_o(o), m_matcher(m.clone()), m_searcher(m_matcher.get(), searchOptions())
+    using Result = FileResult;
+
+    Worker(const Options &o, const Grep::Matcher &m, Printer *printer)
+        : m_o(o), m_matcher(m.clone()), m_searcher(m_matcher.get(), searchOptions()),
+          m_printer(printer)
     {
         m_matcher->setSpansWanted(false); // the lines are printed whole
     }
 
     // dirFd and name reach the file (AT_FDCWD and the path for a file named by the user).
-    // With printer, the lines go to it as they are found, not to res.out.
-    void search(int dirFd, const std::string &name, const std::string &path, FileResult &res,
-                Printer *printer = nullptr);
+    bool process(int dirFd, const std::string &name, const std::string &path, FileResult &res);
 
 private:
     static Grep::FileSearchOptions searchOptions()
@@ -268,6 +266,7 @@ private:
     const Options &m_o;
     std::unique_ptr<Grep::Matcher> m_matcher;
     Grep::FileSearcher m_searcher;
+    Printer *const m_printer;
 };
 
 class Printer
@@ -312,15 +311,14 @@ void FileOutput::flushIfFull()
         m_printer->flushIfFull();
 }
 
-void Worker::search(int dirFd, const std::string &name, const std::string &path, FileResult &res,
-                    Printer *printer)
+bool Worker::process(int dirFd, const std::string &name, const std::string &path, FileResult &res)
 {
-    std::string &out = printer ? printer->buffer() : res.out;
+    std::string &out = m_printer ? m_printer->buffer() : res.out;
     const size_t start = out.size();
-    FileOutput sink(m_o, path, out, printer);
+    FileOutput sink(m_o, path, out, m_printer);
     if (!m_searcher.open(dirFd, name)) {
         res.error = m_searcher.errorText();
-        return;
+        return true;
     }
     Grep::LineResult r;
     for (;;) {
@@ -340,168 +338,10 @@ void Worker::search(int dirFd, const std::string &name, const std::string &path,
     }
     sink.finish();
     res.hits = sink.hits;
+    return true;
 }
 
-// Searches files in the order they are added and prints each one's result in that order.
-// With several threads the files after the one being printed are searched meanwhile; each
-// holds a descriptor of its folder until searched, so how many are let ahead is bounded.
-class SearchQueue
-{
-public:
-    SearchQueue(const Options &o, const Grep::Matcher &matcher, Printer &printer)
-        : m_o(o), m_matcher(matcher), m_printer(printer), m_maxPending(maxPending(o.threads))
-    {
-    }
-
-    ~SearchQueue() { finish(); }
-
-    // The folder dirFd need stay open during the call only.
-    void add(int dirFd, const std::string &name, const std::string &path)
-    {
-        if (m_o.threads <= 1)
-            return searchHere(dirFd, name, path);
-        while (m_pending.size() >= m_maxPending)
-            printFirst();
-        int fd = AT_FDCWD;
-        if (dirFd != AT_FDCWD && (fd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0)) < 0) {
-            // Out of descriptors: this file is searched here, after the ones before it.
-            drain();
-            return searchHere(dirFd, name, path);
-        }
-        auto job = std::make_unique<Job>();
-        job->dirFd = fd;
-        job->name = name;
-        job->path = path;
-        bool wake;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_todo.push_back(job.get());
-            m_pending.push_back(std::move(job));
-            wake = m_idle > 0 && m_todo.size() >= kWakeBatch;
-        }
-        if (wake)
-            m_work.notify_one();
-        while (m_threads.size() < static_cast<size_t>(m_o.threads))
-            m_threads.emplace_back([this] { work(); });
-    }
-
-    // Prints the results of every file added so far.
-    void drain()
-    {
-        while (!m_pending.empty())
-            printFirst();
-    }
-
-    void finish()
-    {
-        drain();
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_closing = true;
-        }
-        m_work.notify_all();
-        for (std::thread &t : m_threads)
-            t.join();
-        m_threads.clear();
-    }
-
-private:
-    // Each wake-up is a switch of tasks: a sleeping thread is woken for a few files at once,
-    // or when the printer is about to wait.
-    static constexpr size_t kWakeBatch = 32;
-
-    struct Job
-    {
-        int dirFd = AT_FDCWD; // a copy of the folder's descriptor, closed once searched
-        std::string name;
-        std::string path;
-        FileResult result;
-        bool done = false;
-    };
-
-    // Enough files ahead that a slow one does not hold up the threads, but no more than a
-    // quarter of the process's descriptors: the walk holds up to an eighth, and each file
-    // being searched needs one more.
-    static size_t maxPending(int threads)
-    {
-        size_t most = 32 * static_cast<size_t>(threads);
-        rlimit limit{};
-        if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-            most = std::min(most, static_cast<size_t>(limit.rlim_cur / 4));
-        return std::max<size_t>(most, 1);
-    }
-
-    void searchHere(int dirFd, const std::string &name, const std::string &path)
-    {
-        if (!m_here)
-            m_here = std::make_unique<Worker>(m_o, m_matcher);
-        FileResult r;
-        m_here->search(dirFd, name, path, r, &m_printer);
-        m_printer.add(r, path);
-    }
-
-    void printFirst()
-    {
-        std::unique_ptr<Job> job;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_pending.front()->done) {
-                if (m_idle > 0 && !m_todo.empty())
-                    m_work.notify_all();
-                m_printerWaits = true;
-                m_done.wait(lock, [this] { return m_pending.front()->done; });
-                m_printerWaits = false;
-            }
-            job = std::move(m_pending.front());
-            m_pending.pop_front();
-        }
-        m_printer.add(job->result, job->path);
-    }
-
-    void work()
-    {
-        Worker worker(m_o, m_matcher);
-        for (;;) {
-            Job *job = nullptr;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                ++m_idle;
-                m_work.wait(lock, [this] { return !m_todo.empty() || m_closing; });
-                --m_idle;
-                if (m_todo.empty())
-                    return;
-                job = m_todo.front();
-                m_todo.pop_front();
-            }
-            worker.search(job->dirFd, job->name, job->path, job->result);
-            if (job->dirFd != AT_FDCWD)
-                ::close(job->dirFd);
-            bool wake;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                job->done = true;
-                wake = m_printerWaits && m_pending.front().get() == job;
-            }
-            if (wake)
-                m_done.notify_one();
-        }
-    }
-
-    const Options &m_o;
-    const Grep::Matcher &m_matcher;
-    Printer &m_printer;
-    const size_t m_maxPending;
-    std::unique_ptr<Worker> m_here;
-    std::deque<std::unique_ptr<Job>> m_pending; // added, not yet printed
-    std::deque<Job *> m_todo;                   // added, not yet searched
-    std::mutex m_mutex;
-    std::condition_variable m_work;
-    std::condition_variable m_done;
-    std::vector<std::thread> m_threads;
-    bool m_closing = false;
-    int m_idle = 0;              // threads waiting for work
-    bool m_printerWaits = false; // for the first pending file
-};
+using SearchQueue = Grep::OrderedRun<Worker>;
 
 // Each path is a file to search or a folder to walk; the results come in that order.
 void searchPaths(const Options &o, SearchQueue &queue, Printer &printer)
@@ -549,7 +389,14 @@ int main(int argc, char **argv)
     }
     Printer printer;
     {
-        SearchQueue queue(o, *matcher, printer);
+        // Each file's output goes out in the order the files come.
+        SearchQueue queue(
+            size_t(o.threads),
+            [&](bool callingThread) {
+                return std::make_unique<Worker>(o, *matcher, callingThread ? &printer : nullptr);
+            },
+            [&printer](const std::string &path, FileResult &r, bool) { printer.add(r, path); }, {},
+            SearchQueue::HandOn::WhenFull);
         searchPaths(o, queue, printer);
     }
     if (o.report)

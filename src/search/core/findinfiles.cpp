@@ -1,0 +1,279 @@
+#include "search/core/findinfiles.h"
+
+#include "app/core/textcodec.h"
+#include "grep/bytescan.h"
+#include "grep/filesearch.h"
+#include "grep/matcher.h"
+#include "grep/orderedrun.h"
+#include "search/core/infileslines.h"
+#include "search/core/searchpattern.h"
+
+#include <algorithm>
+#include <memory>
+
+using InFiles::isTextFileData;
+using InFiles::pathText;
+using InFiles::readWhole;
+using InFiles::view;
+
+namespace {
+
+struct FindPatterns
+{
+    std::unique_ptr<Grep::Matcher> matcher; // the file-mode search; null: the text does not compile
+    // For a regular expression with a final "$": the lines found must end in a match of this.
+    std::unique_ptr<Grep::Matcher> check;
+};
+
+FindPatterns compileFindPatterns(const QString &text, const SearchOptions &options,
+                                 Grep::CompileError *error = nullptr)
+{
+    FindPatterns p;
+    Grep::CompileOptions co;
+    co.ignoreCase = !options.matchCase;
+    switch (options.searchType) {
+    case SearchType::Literal:
+    case SearchType::RegularExpression: {
+        const bool endAnchored = MakeEnginePattern(text, options, CompileMode::File).appendCrLf;
+        // A final "$" is left out of the search; the lines found are checked for it after.
+        const QString body = endAnchored ? text.chopped(1) : text;
+        const EnginePattern search =
+            MakeEnginePattern(body, options, CompileMode::File, FinalDollar::AsTyped);
+        co.ignoreCase = search.caseFlag == 0;
+        p.matcher = Grep::compileRegex(view(search.pattern), co, error);
+        if (endAnchored) {
+            Grep::CompileOptions check;
+            check.ignoreCase = !options.matchCase;
+            p.check = Grep::compileRegex(view(encodeText(body) + "\\r\\n"), check);
+        }
+        break;
+    }
+    case SearchType::Approximate:
+        co.maxErrors =
+            std::clamp(options.maxErrors, SearchOptions::MinMaxErrors, SearchOptions::MaxMaxErrors);
+        p.matcher = Grep::compileApproximate(view(encodeText(text)), co, error);
+        break;
+    case SearchType::Soundex:
+        p.matcher = Grep::compileSoundex(view(encodeText(text)), error);
+        break;
+    }
+    return p;
+}
+
+// Searches files for Find In Files, on one thread, with its own copies of the patterns.
+// The whole file named in the folder dirFd, and its identity when it was opened. False for
+
+// returns false to stop.
+template <typename OnLine>
+void searchText(Grep::Matcher &matcher, std::string_view text, OnLine onLine)
+{
+    const char *b = text.data();
+    const size_t n = text.size();
+    size_t pos = 0, countPos = 0;
+    uint64_t lineNo = 1;
+    while (pos < n) {
+        Grep::LineHit hit;
+        if (!matcher.findLine(b, pos, n, hit))
+            return;
+        lineNo += Grep::countLineBreaks(b + countPos, b + hit.lineStart);
+        countPos = hit.lineStart;
+        if (!onLine(lineNo, std::string_view(b + hit.lineStart, hit.lineEnd - hit.lineStart)))
+            return;
+        pos = hit.nextLine > pos ? hit.nextLine : n;
+    }
+}
+
+// Searches files for Find In Files, on one thread, with its own copies of the patterns.
+class FindWorker
+{
+public:
+    using Result = FileHits;
+
+    FindWorker(const FindPatterns &p, InFilesControl &control, Encodings::Encoding legacy)
+        : m_matcher(p.matcher->clone()), m_check(p.check ? p.check->clone() : nullptr),
+          m_searcher(m_matcher.get(), searchOptions()), m_control(control), m_legacy(legacy)
+    {
+    }
+
+    bool process(int dirFd, const std::string &name, const std::string &path, FileHits &out)
+    {
+        m_control.fileStarted(path);
+        const std::optional<Encodings::Encoding> e =
+            fileEncodingAt(dirFd, name, m_legacy, &m_probe);
+        if (!e)
+            return true; // cannot be read: passed over
+        if (*e != Encodings::Encoding::Utf8)
+            return processDecoded(dirFd, name, path, *e, out);
+        if (!m_searcher.open(dirFd, name))
+            return true; // cannot be read: passed over
+        Grep::LineResult r;
+        int hits = 0;
+        int file = ResultLines::NoFile;
+        for (;;) {
+            const Grep::FileSearcher::Status s = m_searcher.next(r);
+            if (s == Grep::FileSearcher::Status::Binary) {
+                out = FileHits();
+                return true;
+            }
+            if (s != Grep::FileSearcher::Status::Line)
+                break; // the end, or a read error: what was found stays
+            if (m_control.cancelled()) {
+                m_searcher.close();
+                return false;
+            }
+            if (m_check && !endsInCheck(r.text))
+                continue;
+            if (file == ResultLines::NoFile)
+                file = out.lines.addFile(pathText(path));
+            ++hits;
+            out.lines.append(findFilesEntry(path, r.number, r.text), file,
+                             int(std::min<uint64_t>(r.number, INT32_MAX)));
+        }
+        m_searcher.close();
+        endFile(hits, path, out);
+        return true;
+    }
+
+private:
+    // A file's hits end with its footer and a blank line.
+    void endFile(int hits, const std::string &path, FileHits &out)
+    {
+        if (hits > 0) {
+            m_control.addHits(hits);
+            out.lines.append(findFilesFooter(hits, pathText(path)));
+            out.lines.append(std::string_view());
+        }
+        out.hits = hits;
+    }
+
+    // A file in another encoding than UTF-8 is searched whole, as the text its encoding gives.
+    bool processDecoded(int dirFd, const std::string &name, const std::string &path,
+                        Encodings::Encoding e, FileHits &out)
+    {
+        FileIdentity identity;
+        if (!readWhole(dirFd, name, m_raw, identity) || !isTextFileData(e, m_raw))
+            return true;
+        const QByteArray text = Encodings::decode(e, m_raw);
+        m_raw.clear();
+        int hits = 0;
+        int file = ResultLines::NoFile;
+        bool stopped = false;
+        searchText(*m_matcher, std::string_view(text.constData(), size_t(text.size())),
+                   [&](uint64_t number, std::string_view line) {
+                       if (m_control.cancelled()) {
+                           stopped = true;
+                           return false;
+                       }
+                       if (m_check && !endsInCheck(line))
+                           return true;
+                       if (file == ResultLines::NoFile)
+                           file = out.lines.addFile(pathText(path));
+                       ++hits;
+                       out.lines.append(findFilesEntry(path, number, line), file,
+                                        int(std::min<uint64_t>(number, INT32_MAX)));
+                       return true;
+                   });
+        if (stopped)
+            return false;
+        endFile(hits, path, out);
+        return true;
+    }
+
+    static Grep::FileSearchOptions searchOptions()
+    {
+        Grep::FileSearchOptions o;
+        o.skipBinary = true; // the rule of IsTextFile
+        return o;
+    }
+
+    // The line as listed, without blanks at either end and with CR LF appended, must hold a
+    // match of the check pattern (which ends in CR LF).
+    bool endsInCheck(std::string_view line)
+    {
+        findFilesShownLine(line, m_scratch);
+        size_t start = 0, end = m_scratch.size();
+        while (start < end && static_cast<unsigned char>(m_scratch[start]) <= ' ')
+            ++start;
+        while (end > start && static_cast<unsigned char>(m_scratch[end - 1]) <= ' ')
+            --end;
+        m_scratch.resize(end);
+        m_scratch.erase(0, start);
+        m_scratch += "\r\n";
+        Grep::Span span;
+        return m_check->find(m_scratch, span);
+    }
+
+    std::unique_ptr<Grep::Matcher> m_matcher;
+    std::unique_ptr<Grep::Matcher> m_check;
+    Grep::FileSearcher m_searcher;
+    InFilesControl &m_control;
+    const Encodings::Encoding m_legacy;
+    std::string m_scratch;
+    std::string m_raw;
+    std::string m_probe; // the encoding check's read buffer
+};
+
+} // namespace
+
+QString findFilesPatternError(const QString &findText, const SearchOptions &options)
+{
+    Grep::CompileError error;
+    if (compileFindPatterns(findText, options, &error).matcher)
+        return {};
+    return error.message.empty() ? QStringLiteral("not a pattern")
+                                 : QString::fromStdString(error.message);
+}
+
+FindFilesTotals runFindInFiles(const FindFilesRequest &request, InFilesControl &control,
+                               const std::function<void(FileHits &&)> &onFile)
+{
+    FindFilesTotals totals;
+    const FindPatterns patterns = compileFindPatterns(request.findText, request.options);
+    if (patterns.matcher) {
+        bool stopped = false;
+        Grep::OrderedRun<FindWorker> run(
+            InFiles::threadsFor(request.scope),
+            [&](bool) {
+                return std::make_unique<FindWorker>(patterns, control, request.scope.legacy);
+            },
+            [&](const std::string &, FileHits &hits, bool complete) {
+                if (stopped || !complete) {
+                    stopped = true; // a file not gone through: none after it either
+                    return;
+                }
+                if (hits.hits == 0)
+                    return;
+                totals.TotalHitCount += hits.hits;
+                ++totals.FilesWithHits;
+                onFile(std::move(hits));
+            },
+            [&control] { return control.cancelled(); });
+        InFiles::walkScope(request.scope, [&run](const Grep::WalkFile &f) { return run.add(f); });
+        run.finish();
+    }
+    totals.cancelled = control.cancelled();
+    return totals;
+}
+
+void appendFindFilesHeader(ResultLines &lines, const FindFilesRequest &request)
+{
+    lines.append(findFilesHeader(request.findText, request.scope.filesText));
+    lines.append(std::string_view());
+}
+
+void appendFindFilesEnd(ResultLines &lines, qint64 hits, qint64 files, bool cancelled)
+{
+    if (cancelled)
+        lines.append(findFilesCancelled());
+    lines.append(findFilesSummary(hits, files));
+}
+
+ResultLines findInFilesList(const FindFilesRequest &request, InFilesControl &control)
+{
+    ResultLines lines;
+    appendFindFilesHeader(lines, request);
+    const FindFilesTotals t = runFindInFiles(
+        request, control, [&lines](FileHits &&h) { lines.appendLines(std::move(h.lines)); });
+    appendFindFilesEnd(lines, t.TotalHitCount, t.FilesWithHits, t.cancelled);
+    return lines;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// How Find and Replace in Files go over the files on disk: the walk of grep/treewalk.h over the
+// folder with the mask, each file taken up on one of several threads by the ordered file run
+// of grep/orderedrun.h (results stay in the walk's order), and the reading of a file.
+
+#include "app/core/encodings.h"
+#include "app/core/fspath.h"
+#include "grep/treewalk.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+// Where a run looks.
+struct InFilesScope
+{
+    QString directory; // as SearchDirectoryOf gives it
+    QString filesText; // the text of cboFiles
+    bool subdirs = false;
+    int threads = 0; // files searched at a time; 0: one per core, at most 8
+    // A file's BOM gives its encoding; otherwise it is UTF-8, or this for one that is not.
+    Encodings::Encoding legacy = Encodings::Encoding::Windows1252;
+};
+
+// How the in-files commands read a file: its encoding, decided by its BOM, else UTF-8 when all
+// of it is valid UTF-8, else legacy. Read in blocks; stops at the first byte that is not UTF-8.
+// Empty when the file cannot be read. scratch, when given, is the read buffer, kept from one
+// call to the next.
+std::optional<Encodings::Encoding> fileEncodingAt(int dirFd, const std::string &name,
+                                                  Encodings::Encoding legacy,
+                                                  std::string *scratch = nullptr);
+
+// What the two commands share.
+namespace InFiles {
+
+// The threads a scope asks for: 0 is one per core, at most 8.
+size_t threadsFor(const InFilesScope &scope);
+
+// The path the walk reports (lossless bytes) as text.
+QString pathText(const std::string &path);
+
+inline std::string_view view(const QByteArray &bytes)
+{
+    return std::string_view(bytes.constData(), size_t(bytes.size()));
+}
+
+// Walks the scope's folder and hands onFile each regular file the mask takes, until it
+// returns false. Folders that cannot be read are passed over, as files that cannot be read are.
+void walkScope(const InFilesScope &scope, const Grep::WalkFileFn &onFile);
+
+// Opens a regular file named in the folder dirFd for reading, with its identity; -1 for what is
+// no readable regular file (a FIFO or device is refused without blocking).
+int openRegular(int dirFd, const std::string &name, FileIdentity &identity, off_t &size);
+// Reads the rest of fd, which the size at its opening is a hint of, and closes it.
+bool readAll(int fd, off_t size, std::string &text);
+// The whole file named in the folder dirFd, and its identity when it was opened. False for
+// what is no readable regular file.
+bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdentity &identity);
+
+// The binary-file rule, for text in any encoding: UTF-16 is judged by its units.
+bool isTextFileData(Encodings::Encoding e, std::string_view bytes);
+
+} // namespace InFiles
