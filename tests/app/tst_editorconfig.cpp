@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 // The editor set-up on real views, the view toggles, syntax schemes and the keyboard map.
 class TestEditorConfig : public VellumoTest::TestCase
 {
@@ -40,15 +42,11 @@ class TestEditorConfig : public VellumoTest::TestCase
         return m_dir->write(name, bytes);
     }
     // Settings written before the window reads them.
-    void start(const QList<std::pair<QString, QVariant>> &values = {})
+    void start(const std::function<void(SettingsStore &)> &values = {})
     {
         store().readMain();
-        for (const auto &[k, v] : values) {
-            if (v.typeId() == QMetaType::Bool)
-                store().setBool(k, v.toBool());
-            else
-                store().setInt(k, v.toInt());
-        }
+        if (values)
+            values(store());
         store().writeMain();
         m_w = std::make_unique<TfrmMain>(QStringList{}, TfrmMain::Start::Nothing);
         m_w->resize(900, 600);
@@ -92,7 +90,7 @@ private slots:
     void tabStops()
     {
         QFETCH(int, width);
-        start({{QStringLiteral("SpacesInTab"), width}});
+        start([&](SettingsStore &s) { s.setSpacesInTab(width); });
         EditorView *v = openView(QStringLiteral("t.txt"), "\tx\n");
         QCOMPARE(v->tabWidth(), width);
         v->setCaret(0, 1);
@@ -110,7 +108,7 @@ private slots:
     void replaceTabs()
     {
         QFETCH(bool, replace);
-        start({{QStringLiteral("ReplaceTabs"), replace}});
+        start([&](SettingsStore &s) { s.setReplaceTabs(replace); });
         EditorView *v = openView(QStringLiteral("r.txt"), "");
         QTest::keyClick(v, Qt::Key_Tab);
         v->insertAtCaret(QStringLiteral("a\tb"));
@@ -127,7 +125,7 @@ private slots:
     void overwriteBlocks()
     {
         QFETCH(bool, overwrite);
-        start({{QStringLiteral("OverwriteBlocks"), overwrite}});
+        start([&](SettingsStore &s) { s.setOverwriteBlocks(overwrite); });
         EditorView *v = openView(QStringLiteral("o.txt"), "abcdef");
         v->selectRange(1, 0, 4, 0, false);
         QTest::keyClick(v, Qt::Key_X);
@@ -143,9 +141,11 @@ private slots:
     void wrapAtMarginOrEdge()
     {
         QFETCH(int, breakAt);
-        start({{QStringLiteral("WordWrapBreak"), breakAt},
-               {QStringLiteral("RightMarginPos"), 20},
-               {QStringLiteral("WordWrapOn"), true}});
+        start([&](SettingsStore &s) {
+            s.setWordWrapBreak(breakAt);
+            s.setRightMarginPos(20);
+            s.setWordWrapOn(true);
+        });
         QByteArray words;
         for (int i = 0; i < 30; ++i)
             words += "word ";
@@ -518,8 +518,8 @@ private slots:
 
     void highlightingOffMeansNoScheme()
     {
-        start({{QStringLiteral("SyntaxHighlighting"), false}});
-        store().setBool(QStringLiteral("SyntaxHighlighting"), false);
+        start([](SettingsStore &s) { s.setSyntaxHighlighting(false); });
+        store().setSyntaxHighlighting(false);
         QVERIFY(!openView(QStringLiteral("g.c"))->syntaxLexer());
     }
 
@@ -579,9 +579,9 @@ private slots:
         QCOMPARE(f.screen.pointSize(), 10);
         QCOMPARE(f.printer.pointSize(), 9);
         QVERIFY(QFontInfo(f.screen).fixedPitch());
-        store().setString(QStringLiteral("ScreenFontName"), QStringLiteral("DejaVu Sans Mono"));
-        store().setString(QStringLiteral("ScreenFontSize"), QStringLiteral("13"));
-        store().setInt(QStringLiteral("ScreenFontColor"), 0x0000ff); // red, as stored
+        store().setScreenFontName(QStringLiteral("DejaVu Sans Mono"));
+        store().setScreenFontSize(13);
+        store().setScreenFontColor(0x0000ff); // red, as stored
         f = LoadFonts();
         QCOMPARE(f.screen.pointSize(), 13);
         QCOMPARE(f.screenColor, QColor(Qt::red));

@@ -93,7 +93,7 @@ static QString notEnoughMemory(const QString &name, qint64 size)
 
 static Encodings::Encoding legacyEncoding()
 {
-    return Encodings::legacyFrom(settings().stringValue(QStringLiteral("LegacyEncoding")));
+    return Encodings::legacyFrom(settings().LegacyEncoding());
 }
 
 QString DocumentFiles::readText(DocumentTab *tab, QFile &f, std::optional<Encodings::Encoding> as)
