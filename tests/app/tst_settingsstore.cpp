@@ -157,6 +157,39 @@ private slots:
         QCOMPARE(settingRow(userToolKey(9).id).name, "UserTool9");
     }
 
+    // What each typed key writes is what stored files hold: the same names, each value in the
+    // form its type has always been written in.
+    void typedKeysWriteTheStoredNamesAndTypes()
+    {
+        auto s = store();
+        s->readMain();
+        int n = 0;
+        const auto sample = [&n](auto key) {
+            ++n;
+            if constexpr (std::is_same_v<decltype(key), SettingKey<bool>>)
+                return n % 2 == 0;
+            else if constexpr (std::is_same_v<decltype(key), SettingKey<int>>)
+                return n;
+            else
+                return QStringLiteral("text %1").arg(n);
+        };
+#define VELLUMO_TEST_SET(name, type, def) s->set##name(sample(SettingKeys::name));
+        VELLUMO_MAIN_SETTINGS(VELLUMO_TEST_SET)
+#undef VELLUMO_TEST_SET
+        QVERIFY(s->writeMain());
+        QFile written(s->settings().fileName());
+        QFile expected(QStringLiteral(VELLUMO_SOURCE_DIR "/tests/app/fixtures/mainsection.ini"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        const auto lines = [](QFile &f) {
+            QStringList l =
+                QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            l.sort();
+            return l;
+        };
+        QCOMPARE(lines(written), lines(expected));
+    }
+
     // A setting is reached only through its typed key: no name in a string, no value of
     // another type.
     void keysAreTyped()
