@@ -132,7 +132,7 @@ private slots:
     void defaultFollowsTheDesktopUntilChosen()
     {
         SettingsStore &s = SettingsStore::instance();
-        QVERIFY(s.stringValue(QStringLiteral("DarkColours")).isEmpty());
+        QVERIFY(!s.isSet(Setting::DarkColours));
         QCOMPARE(DarkColoursOn(), desktopIsDark());
         QVERIFY(!desktopIsDark()); // the offscreen desktop is light
         QVERIFY(!m_w->action(QStringLiteral("actViewDarkColours"))->isChecked());
@@ -154,7 +154,7 @@ private slots:
         // Turning it off is a choice too, stored as such.
         toggle();
         QVERIFY(!DarkColoursOn());
-        QVERIFY(!s.stringValue(QStringLiteral("DarkColours")).isEmpty());
+        QVERIFY(s.isSet(Setting::DarkColours));
         QCOMPARE(QApplication::palette().color(QPalette::Window), window);
     }
 

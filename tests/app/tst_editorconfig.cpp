@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 // The editor set-up on real views, the view toggles, syntax schemes and the keyboard map.
 class TestEditorConfig : public VellumoTest::WindowTest
 {
@@ -36,15 +38,11 @@ class TestEditorConfig : public VellumoTest::WindowTest
         return m_dir->write(name, bytes);
     }
     // Settings written before the window reads them.
-    void start(const QList<std::pair<QString, QVariant>> &values = {})
+    void start(const std::function<void(SettingsStore &)> &values = {})
     {
         store().readMain();
-        for (const auto &[k, v] : values) {
-            if (v.typeId() == QMetaType::Bool)
-                store().setBool(k, v.toBool());
-            else
-                store().setInt(k, v.toInt());
-        }
+        if (values)
+            values(store());
         store().writeMain();
         openWindow(QSize(900, 600));
     }
@@ -81,7 +79,7 @@ private slots:
     void tabStops()
     {
         QFETCH(int, width);
-        start({{QStringLiteral("SpacesInTab"), width}});
+        start([&](SettingsStore &s) { s.setSpacesInTab(width); });
         EditorView *v = openView(QStringLiteral("t.txt"), "\tx\n");
         QCOMPARE(v->tabWidth(), width);
         v->setCaret(0, 1);
@@ -99,7 +97,7 @@ private slots:
     void replaceTabs()
     {
         QFETCH(bool, replace);
-        start({{QStringLiteral("ReplaceTabs"), replace}});
+        start([&](SettingsStore &s) { s.setReplaceTabs(replace); });
         EditorView *v = openView(QStringLiteral("r.txt"), "");
         QTest::keyClick(v, Qt::Key_Tab);
         v->insertAtCaret(QStringLiteral("a\tb"));
@@ -116,7 +114,7 @@ private slots:
     void overwriteBlocks()
     {
         QFETCH(bool, overwrite);
-        start({{QStringLiteral("OverwriteBlocks"), overwrite}});
+        start([&](SettingsStore &s) { s.setOverwriteBlocks(overwrite); });
         EditorView *v = openView(QStringLiteral("o.txt"), "abcdef");
         v->selectRange(1, 0, 4, 0, false);
         QTest::keyClick(v, Qt::Key_X);
@@ -132,9 +130,11 @@ private slots:
     void wrapAtMarginOrEdge()
     {
         QFETCH(int, breakAt);
-        start({{QStringLiteral("WordWrapBreak"), breakAt},
-               {QStringLiteral("RightMarginPos"), 20},
-               {QStringLiteral("WordWrapOn"), true}});
+        start([&](SettingsStore &s) {
+            s.setWordWrapBreak(breakAt);
+            s.setRightMarginPos(20);
+            s.setWordWrapOn(true);
+        });
         QByteArray words;
         for (int i = 0; i < 30; ++i)
             words += "word ";
@@ -509,8 +509,8 @@ private slots:
 
     void highlightingOffMeansNoScheme()
     {
-        start({{QStringLiteral("SyntaxHighlighting"), false}});
-        store().setBool(QStringLiteral("SyntaxHighlighting"), false);
+        start([](SettingsStore &s) { s.setSyntaxHighlighting(false); });
+        store().setSyntaxHighlighting(false);
         QVERIFY(!openView(QStringLiteral("g.c"))->syntaxLexer());
     }
 
@@ -570,9 +570,9 @@ private slots:
         QCOMPARE(f.screen.pointSize(), 10);
         QCOMPARE(f.printer.pointSize(), 9);
         QVERIFY(QFontInfo(f.screen).fixedPitch());
-        store().setString(QStringLiteral("ScreenFontName"), QStringLiteral("DejaVu Sans Mono"));
-        store().setString(QStringLiteral("ScreenFontSize"), QStringLiteral("13"));
-        store().setInt(QStringLiteral("ScreenFontColor"), 0x0000ff); // red, as stored
+        store().setScreenFontName(QStringLiteral("DejaVu Sans Mono"));
+        store().setScreenFontSize(13);
+        store().setScreenFontColor(0x0000ff); // red, as stored
         f = LoadFonts();
         QCOMPARE(f.screen.pointSize(), 13);
         QCOMPARE(f.screenColor, QColor(Qt::red));

@@ -202,7 +202,7 @@ private slots:
 
     void autosaveSavesTheModifiedFilesOnly()
     {
-        SettingsStore::instance().setBool(QStringLiteral("BackupFiles"), true);
+        SettingsStore::instance().setBackupFiles(true);
         const QString a = m_dir->write(QStringLiteral("a.txt"), "a\n");
         const QString b = m_dir->write(QStringLiteral("b.txt"), "b\n");
         const QString c = m_dir->write(QStringLiteral("c.txt"), "c\n");

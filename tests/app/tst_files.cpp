@@ -197,7 +197,7 @@ private slots:
     void backupHoldsThePreviousVersion()
     {
         openWindow();
-        SettingsStore::instance().setBool(QStringLiteral("BackupFiles"), true);
+        SettingsStore::instance().setBackupFiles(true);
         const QString name = file(QStringLiteral("bk.txt"), "v1\n");
         QVERIFY(tabs().OpenDocument(name, false, false));
         EditorView *v = tabs().CurrentView();

@@ -144,13 +144,13 @@ private slots:
         QFETCH(int, interval);
         SettingsStore &s = SettingsStore::instance();
         s.readMain();
-        s.setInt(QStringLiteral("Autosave"), minutes);
+        s.setAutosave(minutes);
         s.writeMain();
         TfrmMain w;
         w.show();
         const bool active = w.autosaveTimer()->isActive();
         const int ms = w.autosaveTimer()->interval();
-        s.setInt(QStringLiteral("Autosave"), 0);
+        s.setAutosave(0);
         s.writeMain();
         QCOMPARE(active, interval > 0);
         if (interval > 0)
@@ -161,12 +161,12 @@ private slots:
     {
         SettingsStore &s = SettingsStore::instance();
         s.readMain();
-        s.setBool(QStringLiteral("ShowToolbar"), false);
-        s.setBool(QStringLiteral("ShowClipLists"), false);
-        s.setInt(QStringLiteral("Autosave"), 5);
-        s.setInt(QStringLiteral("OutputWindowHeight"), 230);
-        s.setInt(QStringLiteral("TabStyle"), 7);
-        s.setBool(QStringLiteral("ShowLineNumbers"), true);
+        s.setShowToolbar(false);
+        s.setShowClipLists(false);
+        s.setAutosave(5);
+        s.setOutputWindowHeight(230);
+        s.setTabStyle(7);
+        s.setShowLineNumbers(true);
         s.writeMain();
         TfrmMain w;
         w.show();
@@ -263,14 +263,14 @@ private slots:
         // Settings are written at close, with the toolbar's state.
         SettingsStore &s = SettingsStore::instance();
         s.readMain();
-        QCOMPARE(s.boolValue(QStringLiteral("ShowToolbar")), false);
+        QCOMPARE(s.ShowToolbar(), false);
     }
 
     void minimizeToTrayFallsBackWithoutTray()
     {
         SettingsStore &s = SettingsStore::instance();
         s.readMain();
-        s.setBool(QStringLiteral("MinimizeToTray"), true);
+        s.setMinimizeToTray(true);
         s.writeMain();
         TfrmMain w;
         w.show();

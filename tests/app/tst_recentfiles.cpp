@@ -127,11 +127,8 @@ private slots:
             return int(QDialog::Rejected);
         });
         m_w->action(QStringLiteral("actFileFavorites"))->trigger();
-        QCOMPARE(
-            parseFavorites(SettingsStore::instance().stringValue(QStringLiteral("FavoriteFiles"))),
-            QStringList{a});
-        SettingsStore::instance().setString(QStringLiteral("FavoriteFiles"),
-                                            formatFavorites({a, b}));
+        QCOMPARE(parseFavorites(SettingsStore::instance().FavoriteFiles()), QStringList{a});
+        SettingsStore::instance().setFavoriteFiles(formatFavorites({a, b}));
         QCOMPARE(parseFavorites(formatFavorites({QStringLiteral("x|y\"z")})),
                  QStringList{"x|y\"z"});
         // Open the selected file not yet open.
@@ -157,10 +154,7 @@ private slots:
         });
         m_w->action(QStringLiteral("actFileFavorites"))->trigger();
         QCOMPARE(folders, 1);
-        QCOMPARE(
-            parseFavorites(SettingsStore::instance().stringValue(QStringLiteral("FavoriteFiles")))
-                .size(),
-            2);
+        QCOMPARE(parseFavorites(SettingsStore::instance().FavoriteFiles()).size(), 2);
     }
 };
 

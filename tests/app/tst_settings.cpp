@@ -140,8 +140,8 @@ private slots:
         useStore();
         SettingsStore &st = SettingsStore::instance();
         st.readMain();
-        QVERIFY(st.boolValue(QStringLiteral("ShowToolbar")));
-        QCOMPARE(st.intValue(QStringLiteral("SpacesInTab")), 4);
+        QVERIFY(st.ShowToolbar());
+        QCOMPARE(st.SpacesInTab(), 4);
         TfrmMain w;
         w.show();
         QVERIFY(w.toolBar()->isVisible());
@@ -151,7 +151,7 @@ private slots:
     {
         SettingsStore &st = SettingsStore::instance();
         st.readMain();
-        st.setInt(QStringLiteral("Autosave"), 3);
+        st.setAutosave(3);
         st.writeMain();
         QCOMPARE(QFileInfo(iniPath()).dir().entryList(QDir::Files),
                  QStringList{QStringLiteral("settings.ini")});
@@ -172,10 +172,10 @@ private slots:
             t.tabs()[2]->view1()->setCaret(1, 4);
             w.action(QStringLiteral("actFileNew"))->trigger(); // left out of the list
             w.page1()->setCurrentIndex(2);
-            SettingsStore::instance().setBool(QStringLiteral("ReloadOpenFiles"), true);
+            SettingsStore::instance().setReloadOpenFiles(true);
             QVERIFY(w.close());
         }
-        const QString list = SettingsStore::instance().stringValue(QStringLiteral("FileList"));
+        const QString list = SettingsStore::instance().FileList();
         QCOMPARE(list, a + "?2?3?RW|" + gone + "?0?0?|\"" + b + "\"?1?4?A|");
         QFile::remove(gone);
 

@@ -3,11 +3,54 @@
 #include "testenv.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <type_traits>
+#include <utility>
+
+template <class S>
+concept ReadsByName = requires(const S &s, const QString &n)
+{
+    s.boolValue(n);
+}
+|| requires(const S &s, const QString &n)
+{
+    s.intValue(n);
+}
+|| requires(const S &s, const QString &n)
+{
+    s.stringValue(n);
+};
+template <class S>
+concept WritesByName = requires(S &s, const QString &n)
+{
+    s.setBool(n, true);
+}
+|| requires(S &s, const QString &n)
+{
+    s.setInt(n, 1);
+}
+|| requires(S &s, const QString &n)
+{
+    s.setString(n, n);
+};
+template <class S, class V>
+concept SetsShowRulerFrom = requires(S &s, V v)
+{
+    s.setShowRuler(v);
+};
+template <class S, class V>
+concept SetsRightMarginPosFrom = requires(S &s, V v)
+{
+    s.setRightMarginPos(v);
+};
+template <class S, class K, class V>
+concept SetsKeyFrom = requires(S &s, K k, V v)
+{
+    s.setValue(k, v);
+};
 
 class TestSettingsStore : public VellumoTest::TestCase
 {
@@ -33,15 +76,16 @@ private slots:
     {
         auto s = store();
         s->readMain();
-        for (const char *b : {"OverwriteBlocks", "AutoIndent", "SyntaxHighlighting", "ShowToolbar",
-                              "ShowClipLists"})
-            QVERIFY2(s->boolValue(QLatin1String(b)), b);
-        QCOMPARE(s->intValue(QStringLiteral("SpacesInTab")), 4);
-        QCOMPARE(s->intValue(QStringLiteral("IndentSpaces")), 4);
-        QCOMPARE(s->intValue(QStringLiteral("RightMarginPos")), 80);
-        QCOMPARE(s->intValue(QStringLiteral("OutputWindowHeight")), 0);
-        QCOMPARE(s->stringValue(QStringLiteral("ScreenFontName")), QString());
-        QVERIFY(!s->boolValue(QStringLiteral("ReloadOpenFiles")));
+        using namespace SettingKeys;
+        for (SettingKey<bool> b :
+             {OverwriteBlocks, AutoIndent, SyntaxHighlighting, ShowToolbar, ShowClipLists})
+            QVERIFY2(s->value(b), settingRow(b.id).name);
+        QCOMPARE(s->SpacesInTab(), 4);
+        QCOMPARE(s->IndentSpaces(), 4);
+        QCOMPARE(s->RightMarginPos(), 80);
+        QCOMPARE(s->OutputWindowHeight(), 0);
+        QCOMPARE(s->ScreenFontName(), QString());
+        QVERIFY(!s->ReloadOpenFiles());
     }
 
     void changesAreAnnouncedOnce()
@@ -57,7 +101,8 @@ private slots:
         s->setRightMarginPos(100);
         s->setShowRuler(false);
         QCOMPARE(changed.size(), 2);
-        QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("RightMarginPos"));
+        QCOMPARE(changed.at(0).at(0).value<Setting>(), Setting::RightMarginPos);
+        QCOMPARE(changed.at(1).at(0).value<Setting>(), Setting::ShowRuler);
         QCOMPARE(s->RightMarginPos(), 100);
     }
 
@@ -87,18 +132,18 @@ private slots:
         auto s = store(QStringLiteral("[frmMain]\nShowToolbar=false\nSpacesInTab=0\nTabStyle=2\n"
                                       "LastOpenDir=/home/u/src\n"));
         s->readMain();
-        QVERIFY(!s->boolValue(QStringLiteral("ShowToolbar"))); // stored false stays false
-        QCOMPARE(s->intValue(QStringLiteral("SpacesInTab")), 4);
-        QCOMPARE(s->intValue(QStringLiteral("TabStyle")), 2);
-        QCOMPARE(s->stringValue(QStringLiteral("LastOpenDir")), QStringLiteral("/home/u/src"));
-        s->setString(QStringLiteral("FileList"), QStringLiteral("/a b.txt?0?0?A|"));
-        s->setInt(QStringLiteral("Autosave"), 7);
+        QVERIFY(!s->ShowToolbar()); // stored false stays false
+        QCOMPARE(s->SpacesInTab(), 4);
+        QCOMPARE(s->TabStyle(), 2);
+        QCOMPARE(s->LastOpenDir(), QStringLiteral("/home/u/src"));
+        s->setFileList(QStringLiteral("/a b.txt?0?0?A|"));
+        s->setAutosave(7);
         s->writeMain();
         const QString file = s->settings().fileName();
         SettingsStore again(std::make_unique<QSettings>(file, QSettings::IniFormat));
         again.readMain();
-        QCOMPARE(again.stringValue(QStringLiteral("FileList")), QStringLiteral("/a b.txt?0?0?A|"));
-        QCOMPARE(again.intValue(QStringLiteral("Autosave")), 7);
+        QCOMPARE(again.FileList(), QStringLiteral("/a b.txt?0?0?A|"));
+        QCOMPARE(again.Autosave(), 7);
     }
 
     void everyDeclaredNameIsUnique()
@@ -107,30 +152,61 @@ private slots:
         for (const SettingRow &r : mainSettingsTable()) {
             QVERIFY2(!seen.contains(QLatin1String(r.name)), r.name);
             seen.insert(QLatin1String(r.name));
+            QCOMPARE(&settingRow(r.key), &r);
         }
-        QVERIFY(findMainSetting(QStringLiteral("UserTool9")));
-        QVERIFY(!findMainSetting(QStringLiteral("NoSuchSetting")));
+        QCOMPARE(settingRow(userToolKey(9).id).name, "UserTool9");
     }
 
-    // Every main-section name the program's sources read or write is declared in the table.
-    void everyNameUsedInTheCodeIsDeclared()
+    // What each typed key writes is what stored files hold: the same names, each value in the
+    // form its type has always been written in.
+    void typedKeysWriteTheStoredNamesAndTypes()
     {
-        const QRegularExpression use(QStringLiteral(
-            R"re((?:boolValue|intValue|stringValue|setBool|setInt|setString)\(QStringLiteral\("(\w+)"\))re"));
-        QDirIterator it(QStringLiteral(VELLUMO_SOURCE_DIR "/src"), {QStringLiteral("*.cpp")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        int uses = 0;
-        while (it.hasNext()) {
-            QFile f(it.next());
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const QString text = QString::fromUtf8(f.readAll());
-            for (auto m = use.globalMatch(text); m.hasNext();) {
-                const QString name = m.next().captured(1);
-                QVERIFY2(findMainSetting(name), qPrintable(f.fileName() + ": " + name));
-                ++uses;
-            }
-        }
-        QVERIFY(uses > 0);
+        auto s = store();
+        s->readMain();
+        int n = 0;
+        const auto sample = [&n](auto key) {
+            ++n;
+            if constexpr (std::is_same_v<decltype(key), SettingKey<bool>>)
+                return n % 2 == 0;
+            else if constexpr (std::is_same_v<decltype(key), SettingKey<int>>)
+                return n;
+            else
+                return QStringLiteral("text %1").arg(n);
+        };
+#define VELLUMO_TEST_SET(name, type, def) s->set##name(sample(SettingKeys::name));
+        VELLUMO_MAIN_SETTINGS(VELLUMO_TEST_SET)
+#undef VELLUMO_TEST_SET
+        QVERIFY(s->writeMain());
+        QFile written(s->settings().fileName());
+        QFile expected(QStringLiteral(VELLUMO_SOURCE_DIR "/tests/app/fixtures/mainsection.ini"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        const auto lines = [](QFile &f) {
+            QStringList l =
+                QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            l.sort();
+            return l;
+        };
+        QCOMPARE(lines(written), lines(expected));
+    }
+
+    // A setting is reached only through its typed key: no name in a string, no value of
+    // another type.
+    void keysAreTyped()
+    {
+        static_assert(!ReadsByName<SettingsStore> && !WritesByName<SettingsStore>);
+        static_assert(
+            std::is_same_v<decltype(std::declval<SettingsStore &>().value(SettingKeys::ShowRuler)),
+                           bool>);
+        static_assert(SetsShowRulerFrom<SettingsStore, bool>);
+        static_assert(!SetsShowRulerFrom<SettingsStore, int>);
+        static_assert(!SetsShowRulerFrom<SettingsStore, QString>);
+        static_assert(!SetsRightMarginPosFrom<SettingsStore, bool>);
+        static_assert(SetsKeyFrom<SettingsStore, SettingKey<QString>, QString>);
+        static_assert(!SetsKeyFrom<SettingsStore, SettingKey<QString>, const char *>);
+        static_assert(!SetsKeyFrom<SettingsStore, SettingKey<int>, bool>);
+        static_assert(
+            std::is_same_v<decltype(&SettingsStore::changed), void (SettingsStore::*)(Setting)>);
     }
 
     void helpMapParsesAndCoversCommandContexts()

@@ -351,7 +351,7 @@ private slots:
             d->btnOK->click();
         });
         for (int n = 1; n <= 9; ++n) {
-            QCOMPARE(settings().stringValue(QStringLiteral("UserTool%1").arg(n)), QString("\b"));
+            QCOMPARE(settings().value(userToolKey(n)), QString("\b"));
             QVERIFY(!m_w->commands().userTool(n)->isVisible());
         }
     }

@@ -547,7 +547,7 @@ private slots:
         QCOMPARE(TfrmFind::of(m_w->workspace()), d); // hidden, not destroyed
 
         // Without a selection the word at the caret, when the setting says so.
-        SettingsStore::instance().setBool(QStringLiteral("FindWordAtCursor"), true);
+        SettingsStore::instance().setFindWordAtCursor(true);
         v->setCaret(0, 2);
         trigger(QStringLiteral("actFind"));
         QCOMPARE(d->cboFind->currentText(), QStringLiteral("alpha"));

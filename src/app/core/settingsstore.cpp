@@ -2,10 +2,9 @@
 
 #include "product.h"
 
-#include <QDebug>
 #include <QScopedValueRollback>
 
-#include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 namespace {
@@ -13,7 +12,7 @@ namespace {
 using T = SettingType;
 
 const SettingRow MainSettings[] = {
-#define VELLUMO_SETTING_ROW(name, type, def) {#name, T::type, def},
+#define VELLUMO_SETTING_ROW(name, type, def) {Setting::name, #name, T::type, def},
     VELLUMO_MAIN_SETTINGS(VELLUMO_SETTING_ROW)
 #undef VELLUMO_SETTING_ROW
 };
@@ -31,11 +30,25 @@ std::span<const SettingRow> mainSettingsTable()
     return MainSettings;
 }
 
-const SettingRow *findMainSetting(const QString &name)
+const SettingRow &settingRow(Setting key)
 {
-    auto it = std::find_if(std::begin(MainSettings), std::end(MainSettings),
-                           [&](const SettingRow &r) { return name == QLatin1String(r.name); });
-    return it == std::end(MainSettings) ? nullptr : &*it;
+    return MainSettings[static_cast<std::size_t>(key)];
+}
+
+SettingKey<QString> userToolKey(int n)
+{
+    using namespace SettingKeys;
+    static constexpr SettingKey<QString> keys[] = {UserTool1, UserTool2, UserTool3,
+                                                   UserTool4, UserTool5, UserTool6,
+                                                   UserTool7, UserTool8, UserTool9};
+    if (n < 1 || n > int(std::size(keys)))
+        qFatal("SettingsStore: there is no user tool %d", n);
+    return keys[n - 1];
+}
+
+static QLatin1String nameOf(Setting key)
+{
+    return QLatin1String(settingRow(key).name);
 }
 
 SettingsStore::SettingsStore()
@@ -76,11 +89,10 @@ void SettingsStore::readMain()
     for (const SettingRow &row : MainSettings) {
         if (!*row.defaultAfterRestore)
             continue;
-        const QString name = QLatin1String(row.name);
-        if (row.type == SettingType::Bool && raw(name).toString().isEmpty())
-            setBool(name, true);
-        else if (row.type == SettingType::Int && intValue(name) == 0)
-            setInt(name, QByteArray(row.defaultAfterRestore).toInt());
+        if (row.type == SettingType::Bool && !isSet(row.key))
+            set(row.key, true);
+        else if (row.type == SettingType::Int && intValue(row.key) == 0)
+            set(row.key, QByteArray(row.defaultAfterRestore).toInt());
     }
 }
 
@@ -107,44 +119,39 @@ bool SettingsStore::writeMain()
     return false;
 }
 
-// A typo in a setting's name would silently read as empty and never be saved: stop instead.
-static const SettingRow &declared(const QString &name)
+bool SettingsStore::isSet(Setting key) const
 {
-    const SettingRow *row = findMainSetting(name);
-    if (!row)
-        qFatal("SettingsStore: the setting %s is not declared", qPrintable(name));
-    return *row;
+    return !raw(key).toString().isEmpty();
 }
 
-QVariant SettingsStore::raw(const QString &name) const
+QVariant SettingsStore::raw(Setting key) const
 {
-    declared(name);
-    return m_main.value(name);
+    return m_main.value(nameOf(key));
 }
 
-void SettingsStore::set(const QString &name, const QVariant &value)
+void SettingsStore::set(Setting key, const QVariant &value)
 {
-    declared(name);
+    const QString name = nameOf(key);
     auto it = m_main.find(name);
     const bool same = it != m_main.end() && it->toString() == value.toString();
     m_main.insert(name, value);
     if (!same && !m_reading)
-        emit changed(name);
+        emit changed(key);
 }
 
 // INI files keep no types: "true"/"false" and decimal text are read back by meaning.
-bool SettingsStore::boolValue(const QString &name) const
+bool SettingsStore::boolValue(Setting key) const
 {
-    const QVariant v = raw(name);
+    const QVariant v = raw(key);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
     const QString s = v.toString().trimmed().toLower();
     return s == QLatin1String("true") || (s.toInt() != 0);
 }
 
-int SettingsStore::intValue(const QString &name) const
+int SettingsStore::intValue(Setting key) const
 {
-    const QVariant v = raw(name);
+    const QVariant v = raw(key);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? 1 : 0;
     bool ok = false;
@@ -152,20 +159,7 @@ int SettingsStore::intValue(const QString &name) const
     return ok ? n : 0;
 }
 
-QString SettingsStore::stringValue(const QString &name) const
+QString SettingsStore::stringValue(Setting key) const
 {
-    return raw(name).toString();
-}
-
-void SettingsStore::setBool(const QString &name, bool value)
-{
-    set(name, value);
-}
-void SettingsStore::setInt(const QString &name, int value)
-{
-    set(name, value);
-}
-void SettingsStore::setString(const QString &name, const QString &value)
-{
-    set(name, value);
+    return raw(key).toString();
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <span>
+#include <type_traits>
 
 // The per-user settings: one section per form. The main window's section ("frmMain") holds
 // the application's settings, declared in one table with their types; values are kept in
@@ -22,8 +23,19 @@ enum class SettingType
     String
 };
 
+// One key per main-section entry, in the table's order. A change notice carries it, so a
+// listener switches on the key instead of comparing names.
+enum class Setting
+{
+#define VELLUMO_SETTING_ENUM(name, type, def) name,
+    VELLUMO_MAIN_SETTINGS(VELLUMO_SETTING_ENUM)
+#undef VELLUMO_SETTING_ENUM
+};
+
 struct SettingRow
 {
+    Setting key;
+    // The entry's name in the store.
     const char *name;
     SettingType type;
     // Written into the store right after the section is read, when the value is missing
@@ -32,21 +44,41 @@ struct SettingRow
 };
 
 std::span<const SettingRow> mainSettingsTable();
-const SettingRow *findMainSetting(const QString &name);
+const SettingRow &settingRow(Setting key);
 
-// The typed accessor pair of each main-section entry: ShowRuler() / setShowRuler(bool).
 #define VELLUMO_SETTING_CPP_Bool bool
 #define VELLUMO_SETTING_CPP_Int int
 #define VELLUMO_SETTING_CPP_String QString
+
+// A key that knows its value's type: SettingKeys::ShowRuler reads as a bool and takes only a
+// bool, so a setting cannot be read or written as what it is not.
+template <class T> struct SettingKey
+{
+    Setting id;
+};
+
+namespace SettingKeys {
+#define VELLUMO_SETTING_KEY(name, type, def)                                                       \
+    inline constexpr SettingKey<VELLUMO_SETTING_CPP_##type> name{Setting::name};
+VELLUMO_MAIN_SETTINGS(VELLUMO_SETTING_KEY)
+#undef VELLUMO_SETTING_KEY
+} // namespace SettingKeys
+
+// The entry of user tool n, UserTool1 to UserTool9; any other n stops the program.
+SettingKey<QString> userToolKey(int n);
+
+// The typed accessor pair of each main-section entry: ShowRuler() / setShowRuler(bool). The
+// setter takes its own type only; any other (an int for a bool) does not compile.
 #define VELLUMO_SETTING_ACCESSORS(name, type, def)                                                 \
     VELLUMO_SETTING_CPP_##type name() const                                                        \
     {                                                                                              \
-        return type##Read(QStringLiteral(#name));                                                  \
+        return value(SettingKeys::name);                                                           \
     }                                                                                              \
     void set##name(const VELLUMO_SETTING_CPP_##type &v)                                            \
     {                                                                                              \
-        type##Write(QStringLiteral(#name), v);                                                     \
-    }
+        setValue(SettingKeys::name, v);                                                            \
+    }                                                                                              \
+    template <class V> void set##name(const V &) = delete;
 
 class SettingsStore : public QObject
 {
@@ -77,32 +109,37 @@ public:
 
     VELLUMO_MAIN_SETTINGS(VELLUMO_SETTING_ACCESSORS)
 
-    // Main-section values by name. A name the table does not declare is a programming error
-    // that stops the program in every build.
-    bool boolValue(const QString &name) const;
-    int intValue(const QString &name) const;
-    QString stringValue(const QString &name) const;
-    void setBool(const QString &name, bool value);
-    void setInt(const QString &name, int value);
-    void setString(const QString &name, const QString &value);
+    // A main-section value by its typed key; the value must have the key's type exactly.
+    template <class T> T value(SettingKey<T> key) const
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            return boolValue(key.id);
+        else if constexpr (std::is_same_v<T, int>)
+            return intValue(key.id);
+        else
+            return stringValue(key.id);
+    }
+    template <class T> void setValue(SettingKey<T> key, const T &value)
+    {
+        set(key.id, QVariant(value));
+    }
+    // Whether the entry holds a value whose text is not empty (one the user never set does not).
+    bool isSet(Setting key) const;
 
     // Direct access for dialog sections and the fixed sections; group names use "/".
     QSettings &settings() { return *m_settings; }
 
 signals:
     // A main-section value changed in memory (not emitted while the section is read).
-    void changed(const QString &name);
+    void changed(Setting key);
 
 private:
-    bool BoolRead(const QString &name) const { return boolValue(name); }
-    int IntRead(const QString &name) const { return intValue(name); }
-    QString StringRead(const QString &name) const { return stringValue(name); }
-    void BoolWrite(const QString &name, bool v) { setBool(name, v); }
-    void IntWrite(const QString &name, int v) { setInt(name, v); }
-    void StringWrite(const QString &name, const QString &v) { setString(name, v); }
-
-    QVariant raw(const QString &name) const;
-    void set(const QString &name, const QVariant &value);
+    // INI files keep no types: each reader takes the stored text by meaning.
+    bool boolValue(Setting key) const;
+    int intValue(Setting key) const;
+    QString stringValue(Setting key) const;
+    QVariant raw(Setting key) const;
+    void set(Setting key, const QVariant &value);
 
     std::unique_ptr<QSettings> m_settings;
     QHash<QString, QVariant> m_main;

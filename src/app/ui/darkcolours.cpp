@@ -25,7 +25,7 @@ bool DarkColoursOn()
 {
     SettingsStore &s = SettingsStore::instance();
     // A boolean the user never set reads as empty text.
-    if (s.stringValue(QStringLiteral("DarkColours")).isEmpty())
+    if (!s.isSet(Setting::DarkColours))
         return desktopIsDark();
     return s.DarkColours();
 }

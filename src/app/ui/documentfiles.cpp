@@ -93,7 +93,7 @@ static QString notEnoughMemory(const QString &name, qint64 size)
 
 static Encodings::Encoding legacyEncoding()
 {
-    return Encodings::legacyFrom(settings().stringValue(QStringLiteral("LegacyEncoding")));
+    return Encodings::legacyFrom(settings().LegacyEncoding());
 }
 
 // Reads all of a device into text (the size hint reserves it); false on a read error.

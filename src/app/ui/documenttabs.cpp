@@ -36,31 +36,49 @@ DocumentTabs::DocumentTabs(TfrmMain *main) : QObject(main), m_main(main)
             Page1Change();
     });
     // Views reconfigure themselves when a setting they show changes.
-    connect(&settings(), &SettingsStore::changed, this, [this](const QString &name) {
-        static const QStringList viewSettings = {
-            QStringLiteral("ShowLineNumbers"),    QStringLiteral("ShowBookmarkNumbers"),
-            QStringLiteral("ShowSpaces"),         QStringLiteral("ShowRightMargin"),
-            QStringLiteral("RightMarginPos"),     QStringLiteral("WordWrapBreak"),
-            QStringLiteral("IndentSpaces"),       QStringLiteral("SpacesInTab"),
-            QStringLiteral("ReplaceTabs"),        QStringLiteral("AutoIndent"),
-            QStringLiteral("OverwriteBlocks"),    QStringLiteral("HighlightURL"),
-            QStringLiteral("BackgroundColor"),    QStringLiteral("LineHighlightType"),
-            QStringLiteral("LineHighlightColor"), QStringLiteral("ShowFolding")};
-        if (viewSettings.contains(name))
-            forEachView([this](EditorView *v) { configureView(v); });
-        else if (name == QLatin1String("ShowRuler"))
-            for (DocumentTab *t : tabs())
-                t->rulerPanel()->setVisible(settings().ShowRuler());
-        else if (name == QLatin1String("SyntaxHighlighting"))
-            for (DocumentTab *t : tabs())
-                SelectSyntaxScheme(t);
-        else if (name == QLatin1String("FullPathOnTabs"))
-            for (DocumentTab *t : tabs())
-                updateCaptions(t);
-        else if (name == QLatin1String("DarkColours"))
-            applyDarkColours();
-    });
+    connect(&settings(), &SettingsStore::changed, this, &DocumentTabs::settingChanged);
     registerCommands();
+}
+
+void DocumentTabs::settingChanged(Setting key)
+{
+    switch (key) {
+    case Setting::ShowLineNumbers:
+    case Setting::ShowBookmarkNumbers:
+    case Setting::ShowSpaces:
+    case Setting::ShowRightMargin:
+    case Setting::RightMarginPos:
+    case Setting::WordWrapBreak:
+    case Setting::IndentSpaces:
+    case Setting::SpacesInTab:
+    case Setting::ReplaceTabs:
+    case Setting::AutoIndent:
+    case Setting::OverwriteBlocks:
+    case Setting::HighlightURL:
+    case Setting::BackgroundColor:
+    case Setting::LineHighlightType:
+    case Setting::LineHighlightColor:
+    case Setting::ShowFolding:
+        forEachView([this](EditorView *v) { configureView(v); });
+        break;
+    case Setting::ShowRuler:
+        for (DocumentTab *t : tabs())
+            t->rulerPanel()->setVisible(settings().ShowRuler());
+        break;
+    case Setting::SyntaxHighlighting:
+        for (DocumentTab *t : tabs())
+            SelectSyntaxScheme(t);
+        break;
+    case Setting::FullPathOnTabs:
+        for (DocumentTab *t : tabs())
+            updateCaptions(t);
+        break;
+    case Setting::DarkColours:
+        applyDarkColours();
+        break;
+    default:
+        break;
+    }
 }
 
 void DocumentTabs::registerCommands()

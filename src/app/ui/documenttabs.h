@@ -13,6 +13,7 @@ class DocumentFiles;
 class EditorView;
 class TfrmMain;
 class QAction;
+enum class Setting;
 
 // The tab set: the tabs of Page1, which one is current, their captions, and the commands on
 // them (new, close, split, next and previous window, the Window menu's list). Reading and
@@ -96,6 +97,8 @@ signals:
 
 private:
     void registerCommands();
+    // Views reconfigure themselves when a setting they show changes.
+    void settingChanged(Setting key);
     DocumentTab *createTab(const QString &name, DocumentTab::Kind kind);
     void wireView(DocumentTab *tab, EditorView *view);
     void configureView(EditorView *view);

@@ -59,21 +59,20 @@ AppFonts LoadFonts()
 {
     SettingsStore &s = settings();
     AppFonts fonts;
-    const QString screenName = s.stringValue(QStringLiteral("ScreenFontName"));
-    const QString screenSize = s.stringValue(QStringLiteral("ScreenFontSize"));
-    if (!screenName.isEmpty() && !screenSize.isEmpty()) {
-        fonts.screen = monospaced(screenName, qMax(1, screenSize.toInt()));
-        fonts.screenColor = colorFromSetting(s.intValue(QStringLiteral("ScreenFontColor")));
+    // A font is named only when both its name and its size are stored.
+    const QString screenName = s.ScreenFontName();
+    if (!screenName.isEmpty() && s.isSet(Setting::ScreenFontSize)) {
+        fonts.screen = monospaced(screenName, qMax(1, s.ScreenFontSize()));
+        fonts.screenColor = colorFromSetting(s.ScreenFontColor());
     } else {
         fonts.screen = monospaced(QStringLiteral("Courier New"), 10);
     }
-    const QString printName = s.stringValue(QStringLiteral("PrintFontName"));
-    const QString printSize = s.stringValue(QStringLiteral("PrintFontSize"));
-    if (!printName.isEmpty() && !printSize.isEmpty()) {
-        fonts.printer = monospaced(printName, qMax(1, printSize.toInt()));
-        fonts.printerColor = colorFromSetting(s.intValue(QStringLiteral("PrintFontColor")));
-        fonts.printer.setBold(s.boolValue(QStringLiteral("PrintFontBold")));
-        fonts.printer.setItalic(s.boolValue(QStringLiteral("PrintFontItalic")));
+    const QString printName = s.PrintFontName();
+    if (!printName.isEmpty() && s.isSet(Setting::PrintFontSize)) {
+        fonts.printer = monospaced(printName, qMax(1, s.PrintFontSize()));
+        fonts.printerColor = colorFromSetting(s.PrintFontColor());
+        fonts.printer.setBold(s.PrintFontBold());
+        fonts.printer.setItalic(s.PrintFontItalic());
     } else {
         fonts.printer = monospaced(QStringLiteral("Courier New"), 9);
     }
@@ -86,17 +85,17 @@ ViewSetup currentViewSetup(const AppFonts &fonts, bool columnBlockMode, bool ove
     ViewSetup v;
     v.font = fonts.screen;
     v.fontColor = fonts.screenColor;
-    v.indentSpaces = s.intValue(QStringLiteral("IndentSpaces"));
-    v.spacesInTab = s.intValue(QStringLiteral("SpacesInTab"));
-    v.rightMarginPos = s.intValue(QStringLiteral("RightMarginPos"));
-    v.wordWrapBreak = s.intValue(QStringLiteral("WordWrapBreak"));
-    v.replaceTabs = s.boolValue(QStringLiteral("ReplaceTabs"));
-    v.autoIndent = s.boolValue(QStringLiteral("AutoIndent"));
-    v.overwriteBlocks = s.boolValue(QStringLiteral("OverwriteBlocks"));
-    v.highlightURL = s.boolValue(QStringLiteral("HighlightURL"));
-    v.backgroundColor = s.intValue(QStringLiteral("BackgroundColor"));
-    v.lineHighlightType = s.intValue(QStringLiteral("LineHighlightType"));
-    v.lineHighlightColor = s.intValue(QStringLiteral("LineHighlightColor"));
+    v.indentSpaces = s.IndentSpaces();
+    v.spacesInTab = s.SpacesInTab();
+    v.rightMarginPos = s.RightMarginPos();
+    v.wordWrapBreak = s.WordWrapBreak();
+    v.replaceTabs = s.ReplaceTabs();
+    v.autoIndent = s.AutoIndent();
+    v.overwriteBlocks = s.OverwriteBlocks();
+    v.highlightURL = s.HighlightURL();
+    v.backgroundColor = s.BackgroundColor();
+    v.lineHighlightType = s.LineHighlightType();
+    v.lineHighlightColor = s.LineHighlightColor();
     v.lineNumbers = s.ShowLineNumbers();
     v.bookmarkNumbers = s.ShowBookmarkNumbers();
     v.spaces = s.ShowSpaces();

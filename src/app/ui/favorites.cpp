@@ -121,10 +121,9 @@ void TfrmFavorites::setLists(QListWidget *list, const QStringList &items)
 void TfrmFavorites::fill()
 {
     QStringList files, folders;
-    for (const QString &f : parseFavorites(settings().stringValue(QStringLiteral("FavoriteFiles"))))
+    for (const QString &f : parseFavorites(settings().FavoriteFiles()))
         addFavorite(files, f);
-    for (const QString &f :
-         parseFavorites(settings().stringValue(QStringLiteral("FavoriteFolders"))))
+    for (const QString &f : parseFavorites(settings().FavoriteFolders()))
         addFavorite(folders, f);
     setLists(m_files, files);
     setLists(m_folders, folders);
@@ -165,10 +164,9 @@ void TfrmFavorites::removeSelected()
 void TfrmFavorites::writeBack()
 {
     if (m_filesChanged)
-        settings().setString(QStringLiteral("FavoriteFiles"), formatFavorites(entries(m_files)));
+        settings().setFavoriteFiles(formatFavorites(entries(m_files)));
     if (m_foldersChanged)
-        settings().setString(QStringLiteral("FavoriteFolders"),
-                             formatFavorites(entries(m_folders)));
+        settings().setFavoriteFolders(formatFavorites(entries(m_folders)));
 }
 
 void TfrmFavorites::run()

@@ -66,8 +66,7 @@ void FileCommands::fileOpen(const QString &startDir)
     req.mode = FileDialogRequest::Mode::OpenFiles;
     req.caption = QStringLiteral("Open");
     req.directory = startDir.isEmpty() ? m_main->state().LastOpenDir() : startDir;
-    req.nameFilters =
-        FileText::openDialogFilters(settings().stringValue(QStringLiteral("FileFilters")));
+    req.nameFilters = FileText::openDialogFilters(settings().FileFilters());
     req.offerReadOnly = true;
     req.extension = m_preview;
     req.currentChanged = [this](const QString &f) { m_preview->showFile(f); };
@@ -177,8 +176,7 @@ void FileCommands::insertFile()
     req.mode = FileDialogRequest::Mode::OpenFiles;
     req.caption = QStringLiteral("Insert File");
     req.directory = m_insertDir.isEmpty() ? m_main->state().LastOpenDir() : m_insertDir;
-    req.nameFilters =
-        FileText::openDialogFilters(settings().stringValue(QStringLiteral("FileFilters")));
+    req.nameFilters = FileText::openDialogFilters(settings().FileFilters());
     const FileDialogResult r = prompts().fileDialog(req);
     if (r.files.isEmpty())
         return;
@@ -192,8 +190,8 @@ void FileCommands::insertFile()
     // The file's text, whatever its encoding, in the document's characters.
     const QByteArray bytes = f.readAll();
     const std::string_view raw(bytes.constData(), size_t(bytes.size()));
-    const Encodings::Encoding e = Encodings::detect(
-        raw, Encodings::legacyFrom(settings().stringValue(QStringLiteral("LegacyEncoding"))));
+    const Encodings::Encoding e =
+        Encodings::detect(raw, Encodings::legacyFrom(settings().LegacyEncoding()));
     v->insertAtCaret(decodeText(Encodings::decode(e, raw)));
     v->selectRange(v->caretColumn(), v->caretLine(), v->caretColumn(), v->caretLine(), false);
 }

@@ -421,26 +421,37 @@ void TfrmMain::applyTabStyle(bool stacked, int style)
     }
 }
 
-void TfrmMain::settingChanged(const QString &name)
+void TfrmMain::settingChanged(Setting key)
 {
-    static const QStringList fontSettings = {
-        QStringLiteral("ScreenFontName"),  QStringLiteral("ScreenFontSize"),
-        QStringLiteral("ScreenFontColor"), QStringLiteral("PrintFontName"),
-        QStringLiteral("PrintFontSize"),   QStringLiteral("PrintFontColor"),
-        QStringLiteral("PrintFontBold"),   QStringLiteral("PrintFontItalic")};
-    if (fontSettings.contains(name)) {
+    switch (key) {
+    case Setting::ScreenFontName:
+    case Setting::ScreenFontSize:
+    case Setting::ScreenFontColor:
+    case Setting::PrintFontName:
+    case Setting::PrintFontSize:
+    case Setting::PrintFontColor:
+    case Setting::PrintFontBold:
+    case Setting::PrintFontItalic:
         // A font is several settings written one after the other: reload once after the last.
         if (!m_fontReloadPending) {
             m_fontReloadPending = true;
             QMetaObject::invokeMethod(this, &TfrmMain::reloadFonts, Qt::QueuedConnection);
         }
-    } else if (name == QLatin1String("Autosave")) {
+        break;
+    case Setting::Autosave:
         applyAutosaveInterval();
-    } else if (name == QLatin1String("DarkColours")) {
+        break;
+    case Setting::DarkColours:
         applyOutputListFont();
-    } else if (name == QLatin1String("StackedTabs") || name == QLatin1String("TabStyle")) {
+        break;
+    case Setting::StackedTabs:
+    case Setting::TabStyle: {
         const SettingsStore &s = settings();
         applyTabStyle(s.StackedTabs(), s.TabStyle());
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -486,9 +497,9 @@ void TfrmMain::FormCreate()
             emit applicationActivated();
     });
 
-    setWindowFlag(Qt::WindowStaysOnTopHint, s.boolValue(QStringLiteral("StayOnTop")));
+    setWindowFlag(Qt::WindowStaysOnTopHint, s.StayOnTop());
 
-    const QString lastDir = s.stringValue(QStringLiteral("LastOpenDir"));
+    const QString lastDir = s.LastOpenDir();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     m_state.setLastOpenDir(QFileInfo(lastDir).isDir()     ? lastDir
                            : QFileInfo(documents).isDir() ? documents
@@ -503,8 +514,7 @@ void TfrmMain::FormCreate()
     action(Cmd::actViewClipLists)->setChecked(s.ShowClipLists());
     m_splitterV->setSizes({m_clipListWidth, 10000});
 
-    applyTabStyle(s.boolValue(QStringLiteral("StackedTabs")),
-                  s.intValue(QStringLiteral("TabStyle")));
+    applyTabStyle(s.StackedTabs(), s.TabStyle());
 
     m_state.setColumnBlockMode(false);
     m_state.setOverwriteMode(false);
@@ -529,7 +539,7 @@ void TfrmMain::FormCreate()
     applyOutputListFont();
     connect(&s, &SettingsStore::changed, this, &TfrmMain::settingChanged);
 
-    const bool toolbar = s.boolValue(QStringLiteral("ShowToolbar"));
+    const bool toolbar = s.ShowToolbar();
     m_toolBar->setVisible(toolbar);
     action(Cmd::actViewToolbar)->setChecked(toolbar);
 
@@ -673,8 +683,7 @@ bool TfrmMain::openDroppedFiles(const QMimeData *data)
 void TfrmMain::changeEvent(QEvent *e)
 {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange && isMinimized() &&
-        settings().boolValue(QStringLiteral("MinimizeToTray")))
+    if (e->type() == QEvent::WindowStateChange && isMinimized() && settings().MinimizeToTray())
         QTimer::singleShot(0, this, &TfrmMain::minimizeToTray);
 }
 
@@ -711,7 +720,7 @@ void TfrmMain::closeEvent(QCloseEvent *e)
 {
     if (m_host) {
         if (!SessionListBuilt) {
-            settings().setString(QStringLiteral("FileList"), m_host->BuildSessionList());
+            settings().setFileList(m_host->BuildSessionList());
             SessionListBuilt = true;
         }
         if (!m_host->CloseAllDocuments(false)) {

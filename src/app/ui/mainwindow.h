@@ -28,6 +28,7 @@ class QSplitter;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
+enum class Setting;
 class QToolBar;
 class QFrame;
 struct Handover;
@@ -136,7 +137,7 @@ private:
     void registerCommands();
     void applyTabStyle(bool stacked, int style);
     // Listeners of the settings store: what depends on a setting follows its change.
-    void settingChanged(const QString &name);
+    void settingChanged(Setting key);
     void applyAutosaveInterval();
     void applyOutputListFont();
     void reloadFonts();

@@ -40,13 +40,13 @@ OpenPreviewPanel::OpenPreviewPanel(QWidget *parent) : QWidget(parent)
 
 void OpenPreviewPanel::attach()
 {
-    m_check->setChecked(SettingsStore::instance().boolValue(QStringLiteral("ShowPreview")));
+    m_check->setChecked(SettingsStore::instance().ShowPreview());
     clear();
 }
 
 void OpenPreviewPanel::detach()
 {
-    SettingsStore::instance().setBool(QStringLiteral("ShowPreview"), m_check->isChecked());
+    SettingsStore::instance().setShowPreview(m_check->isChecked());
 }
 
 void OpenPreviewPanel::clear()

@@ -97,11 +97,10 @@ DocumentTab *documentNamed(Workspace &ws, const QString &name)
 QFont screenFont(const QFont &fallback)
 {
     SettingsStore &s = SettingsStore::instance();
-    const QString name = s.stringValue(QStringLiteral("ScreenFontName"));
-    const QString size = s.stringValue(QStringLiteral("ScreenFontSize"));
-    if (name.isEmpty() || size.isEmpty())
+    const QString name = s.ScreenFontName();
+    if (name.isEmpty() || !s.isSet(Setting::ScreenFontSize))
         return fallback;
-    QFont f(name, qMax(1, size.toInt()));
+    QFont f(name, qMax(1, s.ScreenFontSize()));
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
     return f;

@@ -25,11 +25,6 @@ static SettingsStore &settings()
     return SettingsStore::instance();
 }
 
-static QString toolKey(int n)
-{
-    return QStringLiteral("UserTool%1").arg(n);
-}
-
 TfrmUserTools::TfrmUserTools(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
 {
     setObjectName(QStringLiteral("frmUserTools"));
@@ -71,7 +66,7 @@ TfrmUserTools::TfrmUserTools(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
             [this](int r, int, int, int) { rowChanged(r); });
 
     for (int n = 1; n <= ToolRows; ++n) {
-        const UserTool tool = parseUserTool(settings().stringValue(toolKey(n)));
+        const UserTool tool = parseUserTool(settings().value(userToolKey(n)));
         setCell(n - 1, 0, tool.description);
         setCell(n - 1, 1, tool.command);
     }
@@ -172,7 +167,7 @@ void TfrmUserTools::accept()
         }
     }
     for (int r = 0; r < ToolRows; ++r)
-        settings().setString(toolKey(r + 1), userToolValue({cell(r, 0), cell(r, 1)}));
+        settings().setValue(userToolKey(r + 1), userToolValue({cell(r, 0), cell(r, 1)}));
     if (!settings().writeMain())
         ShowError(settings().lastError());
     RebuildUserToolsMenu(m_ws);
@@ -185,7 +180,7 @@ void RebuildUserToolsMenu(Workspace &ws)
         QAction *a = ws.commands().userTool(n);
         if (!a)
             continue;
-        const QString caption = userToolCaption(n, settings().stringValue(toolKey(n)));
+        const QString caption = userToolCaption(n, settings().value(userToolKey(n)));
         a->setVisible(!caption.isEmpty());
         a->setText(caption);
     }
@@ -193,7 +188,7 @@ void RebuildUserToolsMenu(Workspace &ws)
 
 void UserToolClick(Workspace &ws, int n)
 {
-    const UserTool tool = parseUserTool(settings().stringValue(toolKey(n)));
+    const UserTool tool = parseUserTool(settings().value(userToolKey(n)));
     const ToolLaunch launch = userToolLaunch(tool.command, ws.state().CurrentFileName());
     // The program gets the file name as its one argument, never through a shell, so no name
     // can add a command of its own.

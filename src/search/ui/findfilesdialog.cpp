@@ -398,8 +398,7 @@ FindFilesRequest TfrmFindFiles::request() const
         SearchDirectoryOf(cboDir->currentText(), FsPath::currentPath(), QDir::homePath());
     r.scope.filesText = cboFiles->currentText();
     r.scope.subdirs = chkSubdirs->isChecked();
-    r.scope.legacy = Encodings::legacyFrom(
-        SettingsStore::instance().stringValue(QStringLiteral("LegacyEncoding")));
+    r.scope.legacy = Encodings::legacyFrom(SettingsStore::instance().LegacyEncoding());
     return r;
 }
 

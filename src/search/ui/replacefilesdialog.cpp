@@ -220,8 +220,7 @@ ReplaceFilesRequest TfrmReplaceFiles::request() const
         SearchDirectoryOf(cboDir->currentText(), FsPath::currentPath(), QDir::homePath());
     r.scope.filesText = cboFiles->currentText();
     r.scope.subdirs = chkSubdirs->isChecked();
-    r.scope.legacy = Encodings::legacyFrom(
-        SettingsStore::instance().stringValue(QStringLiteral("LegacyEncoding")));
+    r.scope.legacy = Encodings::legacyFrom(SettingsStore::instance().LegacyEncoding());
     return r;
 }
 
