@@ -288,7 +288,8 @@ void DocumentFiles::applyEditorConfig(DocumentTab *tab, const QString &name)
     const FileStyle style = readFileStyle(name);
     // A broken .editorconfig never stops the file from opening: it only goes unused.
     if (!style.error.isEmpty()) {
-        m_main->statusPanel(0)->setText(QStringLiteral("EditorConfig ignored: ") + style.error);
+        m_main->statusPanel(StatusPanel::Hint)
+            ->setText(QStringLiteral("EditorConfig ignored: ") + style.error);
         return;
     }
     if (style.isEmpty())
