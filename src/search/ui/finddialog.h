@@ -12,6 +12,7 @@
 #include <optional>
 
 class EditorView;
+struct CompiledSearch;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -40,6 +41,11 @@ struct FindState
 // With a workspace a search that takes long goes on in the background (runDocumentSearch);
 // false when the user stopped it, and nothing was changed.
 bool SearchDocument(EditorView *view, const QString &name, const QString &text,
+                    const SearchOptions &options, bool countMode, bool repeat, bool fromTop,
+                    Workspace *ws = nullptr);
+// The same with the text compiled already (compileSearch with the same options), so that a
+// search over several documents compiles it once.
+bool SearchDocument(EditorView *view, const QString &name, CompiledSearch &search,
                     const SearchOptions &options, bool countMode, bool repeat, bool fromTop,
                     Workspace *ws = nullptr);
 

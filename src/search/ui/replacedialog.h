@@ -7,6 +7,7 @@
 
 class EditorView;
 class DocumentTab;
+struct CompiledSearch;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -75,8 +76,10 @@ private:
     // Find Next's search from the caret; true when a match was selected.
     bool findNext();
     void runOnDocuments(Command command);
-    // Processes one document; false when the user stopped it (the document as it was).
-    bool processDocument(DocumentTab *document, Command command, Scope scope);
+    // Processes one document with the search compiled for the command and the replacement's
+    // bytes; false when the user stopped it (the document as it was).
+    bool processDocument(DocumentTab *document, Command command, Scope scope, CompiledSearch &c,
+                         const QByteArray &with);
     void saveSettings();
 
     Workspace &m_ws;
