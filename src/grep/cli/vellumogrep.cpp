@@ -372,7 +372,7 @@ public:
         job->dirFd = fd;
         job->name = name;
         job->path = path;
-        bool wake;
+        bool wake = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_todo.push_back(job.get());
@@ -476,7 +476,7 @@ private:
             worker.search(job->dirFd, job->name, job->path, job->result);
             if (job->dirFd != AT_FDCWD)
                 ::close(job->dirFd);
-            bool wake;
+            bool wake = false;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 job->done = true;
@@ -523,7 +523,7 @@ void searchPaths(const Options &o, SearchQueue &queue, Printer &printer)
         printer.errors = true;
     };
     for (const std::string &p : o.paths) {
-        struct stat st;
+        struct stat st = {};
         if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             Grep::walkTree(p, walk, onFile, onError);
         else

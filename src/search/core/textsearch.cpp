@@ -88,7 +88,7 @@ size_t lineStartOffset(std::string_view text, int line)
     size_t remaining = line > 0 ? size_t(line) : 0;
     // Whole blocks are passed by counting their breaks, which is much faster than stepping
     // from line to line; a CR LF is never split between two blocks.
-    constexpr ptrdiff_t Block = 64 * 1024;
+    constexpr ptrdiff_t Block = 64L * 1024;
     while (remaining > 0 && end - p > Block) {
         const char *q = p + Block;
         if (q[-1] == '\r' && *q == '\n')
@@ -223,7 +223,7 @@ namespace {
 // waiting no longer than one block's scan, and cost nothing the scan would notice.
 size_t blockEnd(std::string_view text, size_t from)
 {
-    constexpr size_t Block = 64 * 1024;
+    constexpr size_t Block = 64UL * 1024;
     const size_t size = text.size();
     if (size - from <= Block)
         return size;

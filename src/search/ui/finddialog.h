@@ -67,14 +67,15 @@ public:
     // Find Next: repeats the search from the caret with the dialog's options.
     void findNext();
 
-    QComboBox *cboFind;
-    QRadioButton *optLiteral, *optRegexp, *optSoundex, *optApproximate;
-    QSpinBox *spnMaxErrors;
-    QCheckBox *chkMatchCase, *chkWholeWord, *chkDisplayList;
-    QGroupBox *grpOutput;
-    QRadioButton *optOutputWindow, *optEditorWindow;
-    RadioGroup *grpScope;
-    QPushButton *cmdFind, *cmdCount, *cmdClose, *cmdHelp;
+    QComboBox *cboFind = nullptr;
+    QRadioButton *optLiteral = nullptr, *optRegexp = nullptr, *optSoundex = nullptr,
+                 *optApproximate = nullptr;
+    QSpinBox *spnMaxErrors = nullptr;
+    QCheckBox *chkMatchCase = nullptr, *chkWholeWord = nullptr, *chkDisplayList = nullptr;
+    QGroupBox *grpOutput = nullptr;
+    QRadioButton *optOutputWindow = nullptr, *optEditorWindow = nullptr;
+    RadioGroup *grpScope = nullptr;
+    QPushButton *cmdFind = nullptr, *cmdCount = nullptr, *cmdClose = nullptr, *cmdHelp = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -52,12 +52,13 @@ public:
     void cmdReplaceAllClick();
     void cmdDeleteLinesClick();
 
-    QComboBox *cboFind, *cboReplace;
-    QRadioButton *optLiteral, *optRegexp;
-    QLabel *lblNote;
-    QCheckBox *chkMatchCase, *chkWholeWord;
-    RadioGroup *grpScope;
-    QPushButton *cmdFind, *cmdReplace, *cmdReplaceAll, *cmdDeleteLines, *cmdClose, *cmdHelp;
+    QComboBox *cboFind = nullptr, *cboReplace = nullptr;
+    QRadioButton *optLiteral = nullptr, *optRegexp = nullptr;
+    QLabel *lblNote = nullptr;
+    QCheckBox *chkMatchCase = nullptr, *chkWholeWord = nullptr;
+    RadioGroup *grpScope = nullptr;
+    QPushButton *cmdFind = nullptr, *cmdReplace = nullptr, *cmdReplaceAll = nullptr,
+                *cmdDeleteLines = nullptr, *cmdClose = nullptr, *cmdHelp = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;
