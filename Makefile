@@ -10,7 +10,7 @@ DESTDIR ?=
 FORMAT_FILES = $(shell find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) | sort)
 
 .PHONY: all deps configure build run test install package package-check bench fuzz format \
-	format-check clean
+	format-check tidy clean
 
 all: build
 
@@ -57,6 +57,13 @@ format: deps
 
 format-check: deps
 	@clang-format --dry-run --Werror $(FORMAT_FILES)
+
+# The checks of .clang-tidy over src/ and its headers, with the build's compile commands (the
+# build makes the generated headers they need). Any finding fails the target.
+tidy: build
+	@bash scripts/install-deps.sh --tidy
+	@run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -header-filter='^$(CURDIR)/src/' \
+		'^$(CURDIR)/src/'
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-fuzz

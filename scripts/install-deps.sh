@@ -23,6 +23,9 @@ fi
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)
 fi
+if [ "${1:-}" = "--tidy" ]; then
+    packages+=(clang-tidy)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

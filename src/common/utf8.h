@@ -16,8 +16,8 @@ inline int decode(std::string_view s, std::size_t i, char32_t &cp)
         cp = b0;
         return 1;
     }
-    int len;
-    char32_t min;
+    int len = 0;
+    char32_t min = 0;
     if (b0 >= 0xC2 && b0 <= 0xDF) {
         len = 2;
         cp = b0 & 0x1F;

@@ -52,7 +52,7 @@ public:
         std::string_view p = m_pattern;
         size_t i = 0;
         while (i < p.size()) {
-            int len;
+            int len = 0;
             m_chars.push_back(charAt(p.data(), i, p.size(), len));
             i += static_cast<size_t>(len);
         }
@@ -80,7 +80,7 @@ public:
         const char *t = text.data();
         size_t from = at;
         while (from <= text.size()) {
-            size_t ls, le, next;
+            size_t ls = 0, le = 0, next = 0;
             lineAround(t, from, text.size(), from, ls, le, next);
             const size_t e = earliestEnd(t, ls, le);
             if (e != npos) {
@@ -236,7 +236,7 @@ private:
     static inline __attribute__((always_inline)) void step(const Scan &s, const char *t, Column &c)
     {
         const auto b = static_cast<unsigned char>(t[c.p]);
-        uint64_t eq;
+        uint64_t eq = 0;
         if (b < 0x80) [[likely]] {
             if (b == '\n' || b == '\r') [[unlikely]] {
                 c.pv = ~uint64_t(0);
@@ -248,7 +248,7 @@ private:
             eq = s.ascii[b];
             ++c.p;
         } else {
-            int len;
+            int len = 0;
             eq = s.self->maskOf(charAt(t, c.p, c.end, len));
             c.p += static_cast<size_t>(len);
         }
@@ -487,7 +487,7 @@ private:
             col[static_cast<size_t>(i)] = i;
         size_t p = ls;
         while (p < le) {
-            int len;
+            int len = 0;
             const char32_t c = charAt(t, p, le, len);
             int diag = col[0]; // free start: row 0 stays 0
             for (int i = 1; i <= m_m; ++i) {
@@ -635,7 +635,7 @@ private:
         while (p < le && (p < e || after < m_m)) {
             if (p >= e)
                 ++after;
-            int len;
+            int len = 0;
             chars.push_back(charAt(t, p, le, len));
             pos.push_back(p);
             p += static_cast<size_t>(len);

@@ -213,7 +213,7 @@ const char *LiteralFinder::find(const char *p, const char *end) const
     const char *scanEnd = end - n + m_rareIndex + 1;
     const unsigned char upper = static_cast<unsigned char>(m_rare - 32);
     while (scan < scanEnd) {
-        const char *hit;
+        const char *hit = nullptr;
         if (m_rareIsLetter)
             hit = findByte2(scan, scanEnd, m_rare, upper);
         else
@@ -368,7 +368,7 @@ const char *LiteralSetFinder::findGrams(const char *p, const char *end) const
     };
     while (e - q >= 8) {
         // Five starts from one eight-byte load, tested together: one branch for all five.
-        uint64_t w;
+        uint64_t w = 0;
         std::memcpy(&w, q, 8);
         uint32_t g[5], h[5];
         uint64_t any = 0;

@@ -137,8 +137,8 @@ int32_t Dfa::intern(std::vector<int> &&kernel, uint8_t kind, bool matchBefore)
 {
     Key key{std::move(kernel), kind, matchBefore};
     auto it = m_index.find(key);
-    int32_t offset;
-    bool dead;
+    int32_t offset = 0;
+    bool dead = false;
     if (it != m_index.end()) {
         offset = it->second;
         dead = m_states[static_cast<size_t>(offset / m_stride)].dead;
@@ -190,7 +190,7 @@ int32_t Dfa::step(int32_t s, int cls)
     }
     const int32_t t = intern(std::move(next), canonicalKind(kindOfByte(b)), hasMatch);
     if (!fresh)
-        m_table[static_cast<size_t>(s + cls)] = t;
+        m_table[static_cast<size_t>(s) + static_cast<size_t>(cls)] = t;
     return t;
 }
 
@@ -201,7 +201,7 @@ bool Dfa::endMatches(int32_t s)
         std::vector<int> clos;
         bool hasMatch = false;
         closure(st, kEnd, clos, hasMatch);
-        m_states[static_cast<size_t>(s / m_stride)].endMatch = hasMatch;
+        m_states[static_cast<size_t>(s / m_stride)].endMatch = static_cast<int8_t>(hasMatch);
     }
     return m_states[static_cast<size_t>(s / m_stride)].endMatch > 0;
 }
@@ -231,7 +231,7 @@ void Dfa::setupAccel()
             leaves[static_cast<size_t>(c)] = true; // the scan must stop there
             continue;
         }
-        int32_t t = m_table[static_cast<size_t>(idle + c)];
+        int32_t t = m_table[static_cast<size_t>(idle) + static_cast<size_t>(c)];
         if (t == 0)
             t = step(idle, c);
         if (m_states.size() < before) // the cache was emptied: give up quietly
@@ -330,7 +330,7 @@ size_t Dfa::scanEarliestEnd(const char *text, size_t begin, size_t end, int prev
                 break;
         }
         const int cls = m_class[*p];
-        int32_t t = m_table[static_cast<size_t>(s + cls)];
+        int32_t t = m_table[static_cast<size_t>(s) + static_cast<size_t>(cls)];
         if (t <= 0) {
             if (t == 0) {
                 if (cls >= m_quitFrom) {
@@ -372,7 +372,7 @@ size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, size_t lo, b
     size_t last = npos;
     for (size_t p = start; p < end; ++p) {
         const int cls = m_class[static_cast<unsigned char>(text[p])];
-        int32_t t = m_table[static_cast<size_t>(s + cls)];
+        int32_t t = m_table[static_cast<size_t>(s) + static_cast<size_t>(cls)];
         if (t == 0) {
             if (cls >= m_quitFrom)
                 return exact().anchoredEnd(text, lo, start, end, shortest);
@@ -414,7 +414,7 @@ size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end, size_t lo)
     size_t best = npos;
     for (size_t q = end; q > begin; --q) {
         const int cls = m_class[static_cast<unsigned char>(text[q - 1])];
-        int32_t t = m_table[static_cast<size_t>(s + cls)];
+        int32_t t = m_table[static_cast<size_t>(s) + static_cast<size_t>(cls)];
         if (t == 0) {
             if (cls >= m_quitFrom)
                 return exact().leftmostStart(text, lo, begin, end);

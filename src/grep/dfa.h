@@ -89,15 +89,15 @@ private:
 
     const Nfa *m_nfa;
     bool m_reverse, m_unanchored, m_noBreaks;
-    uint8_t m_class[256];
-    int m_representative[257];
+    uint8_t m_class[256] = {};
+    int m_representative[257] = {};
     int m_classCount = 0;
     int m_quitFrom = 256; // the first class of bytes the simulation must take (0x80 up)
     int m_stride = 0;     // classes + 1; the last column is the end of the text
     std::vector<State> m_states;
     std::vector<int32_t> m_table; // 0 unknown, > 0 next state offset, < 0 special state
     std::unordered_map<Key, int32_t, KeyHash> m_index;
-    int32_t m_start[KindCount];
+    int32_t m_start[KindCount] = {};
     // Skip loop for the idle state of an unanchored forward scan.
     int32_t m_accelState = 0;
     int m_accelCount = 0;

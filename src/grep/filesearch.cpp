@@ -68,7 +68,7 @@ bool FileSearcher::open(int dirFd, const std::string &name)
     m_fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (m_fd < 0)
         return fail(std::strerror(errno));
-    struct stat st;
+    struct stat st = {};
     if (fstat(m_fd, &st) != 0) {
         const std::string why = std::strerror(errno);
         close();

@@ -34,7 +34,7 @@ public:
 struct FileSearchOptions
 {
     bool skipBinary = false; // a file failing isTextData is reported as binary, unsearched
-    size_t blockSize = 256 * 1024;
+    size_t blockSize = 256UL * 1024;
 };
 
 // The binary-file rule: the first min(size, 2000) bytes hold none of the codes 0 to 8,

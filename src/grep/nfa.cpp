@@ -51,7 +51,7 @@ public:
     Fragment item(const RegexItem &it)
     {
         const int end = add(NfaNode::Empty);
-        int start;
+        int start = 0;
         if (it.isAssertion) {
             start = add(NfaNode::Assert, end);
             m_nfa.nodes[static_cast<size_t>(start)].assertion = it.assertion;

@@ -73,7 +73,7 @@ public:
         size_t rs = begin, re = end;
         // Without a line break in the pattern the match lies in the line where one ends.
         if (!m_forward.matchesLineBreak) {
-            size_t next;
+            size_t next = 0;
             lineAround(text, begin, end, e, rs, re, next);
         }
         return spanIn(text, std::max(rs, at), re, begin, span);
@@ -84,7 +84,7 @@ public:
     bool nextLine(const char *buf, size_t from, size_t end, LineHit &hit, bool spans)
     {
         while (from < end) {
-            size_t p;
+            size_t p = 0;
             bool scanned = false;
             const char *first = nullptr;
             const Prefilter &f = choose(buf + from, buf + end, first);
@@ -348,7 +348,7 @@ private:
 bool Matcher::findLine(const char *buf, size_t from, size_t end, LineHit &hit)
 {
     while (from < end) {
-        size_t next;
+        size_t next = 0;
         lineAround(buf, from, end, from, hit.lineStart, hit.lineEnd, next);
         hit.nextLine = next;
         Span s;
@@ -380,7 +380,7 @@ bool MatchIterator::next(Span &span)
         }
         if (span.start >= m_text.size())
             break;
-        char32_t cp;
+        char32_t cp = 0;
         const int length = decodeUtf8(m_text, span.start, cp);
         m_at = span.start + static_cast<size_t>(length > 0 ? length : 1);
     }

@@ -307,7 +307,7 @@ private:
             first = false;
             const size_t itemPos = m_i;
             bool isRaw = false;
-            char32_t lo;
+            char32_t lo = 0;
             if (m_pat[m_i] == '\\') {
                 ++m_i;
                 if (m_i >= m_pat.size())

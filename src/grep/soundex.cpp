@@ -127,7 +127,7 @@ private:
     {
         const WordCode &first = m_codes.front();
         const char initial = first.code[0];
-        size_t p = begin, ws, we;
+        size_t p = begin, ws = 0, we = 0;
         while (nextWord(t, p, end, ws, we)) {
             // Cheap test first: the word's first letter must be the code's initial.
             size_t q = ws;
@@ -140,7 +140,7 @@ private:
             size_t last = we, r = we;
             bool all = true;
             for (size_t i = 1; i < m_codes.size() && all; ++i) {
-                size_t s2, e2;
+                size_t s2 = 0, e2 = 0;
                 all = nextWord(t, r, end, s2, e2) && sameCode(codeOf(t + s2, e2 - s2), m_codes[i]);
                 last = e2;
             }

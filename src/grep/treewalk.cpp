@@ -168,7 +168,7 @@ private:
             return Kind::Folder;
         if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
             return Kind::Other;
-        struct stat st;
+        struct stat st = {};
         bool link = entry.d_type == DT_LNK;
         if (!link) {
             if (::fstatat(fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -232,7 +232,7 @@ private:
     // Closes a level's folder while a subfolder is walked; it must then be found again.
     void release(Level &level)
     {
-        struct stat st;
+        struct stat st = {};
         if (::fstat(level.fd, &st) == 0) {
             level.id.device = st.st_dev;
             level.id.inode = st.st_ino;
@@ -264,7 +264,7 @@ private:
             error(m_path, errno);
             return -1;
         }
-        struct stat st;
+        struct stat st = {};
         if (::fstat(parent, &st) != 0 || st.st_dev != id.device || st.st_ino != id.inode) {
             ::close(parent);
             m_onError(m_path, "moved during the walk");

@@ -29,14 +29,14 @@ bool isWordChar(char32_t cp)
 
 size_t utf8LengthAt(const char *t, size_t p, size_t end)
 {
-    char32_t cp;
+    char32_t cp = 0;
     const int n = decodeUtf8(std::string_view(t + p, end - p), 0, cp);
     return n > 0 ? static_cast<size_t>(n) : 1;
 }
 
 bool utf8WordCharAt(const char *t, size_t p, size_t end)
 {
-    char32_t cp;
+    char32_t cp = 0;
     return decodeUtf8(std::string_view(t + p, end - p), 0, cp) > 0 && isWordChar(cp);
 }
 
@@ -54,7 +54,7 @@ bool wordCharBefore(const char *t, size_t lo, size_t p)
         const auto b = static_cast<unsigned char>(t[p - k]);
         if ((b & 0xC0) == 0x80)
             continue;
-        char32_t cp;
+        char32_t cp = 0;
         return decodeUtf8(std::string_view(t + p - k, k), 0, cp) == static_cast<int>(k) &&
                isWordChar(cp);
     }

@@ -45,8 +45,10 @@ int matchInto(const char *text, YGrepRecord *record, std::ptrdiff_t shift)
         return 0;
     // Done on integers: a pointer one before the text is not a valid pointer value.
     const auto base = reinterpret_cast<std::uintptr_t>(text);
+    // NOLINTBEGIN(performance-no-int-to-ptr)
     record->MatchStart = reinterpret_cast<const char *>(base + span.start + shift);
     record->MatchEnd = reinterpret_cast<const char *>(base + span.end + shift);
+    // NOLINTEND(performance-no-int-to-ptr)
     return 1;
 }
 

@@ -230,7 +230,8 @@ private slots:
         file(QStringLiteral("bad/.editorconfig"), "root = true\n[*\nindent_size = 2\n");
         QVERIFY(tabs().OpenDocument(file(QStringLiteral("bad/x.c"), "x\n"), false, false));
         QCOMPARE(tabs().CurrentView()->line(0), QStringLiteral("x"));
-        QVERIFY(m_w->statusPanel(0)->text().contains(QLatin1String("EditorConfig")));
+        QVERIFY(
+            m_w->statusPanel(StatusPanel::Hint)->text().contains(QLatin1String("EditorConfig")));
     }
 
     void statusBarShowsWhatTheDocumentHolds()
@@ -239,13 +240,13 @@ private slots:
         for (int i = 0; i < 30; ++i)
             thirty += "line\n";
         QVERIFY(tabs().OpenDocument(file(QStringLiteral("thirty.txt"), thirty), false, false));
-        QCOMPARE(m_w->statusPanel(2)->text(), QStringLiteral(" Lines: 30"));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Size)->text(), QStringLiteral(" Lines: 30"));
         QVERIFY(tabs().OpenDocument(file(QStringLiteral("open-end.txt"), "a\nb"), false, false));
-        QCOMPARE(m_w->statusPanel(2)->text(), QStringLiteral(" Lines: 2"));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Size)->text(), QStringLiteral(" Lines: 2"));
         // A long panel text is not cut.
         QVERIFY(tabs().OpenDocument(file(QStringLiteral("b.bin"), QByteArray("a\0b", 3)), false,
                                     false));
-        QLabel *panel = m_w->statusPanel(4);
+        QLabel *panel = m_w->statusPanel(StatusPanel::Kind);
         QCOMPARE(panel->text(), QStringLiteral("Binary file - Read-only"));
         QTRY_VERIFY(panel->width() >= panel->fontMetrics().horizontalAdvance(panel->text()));
     }
@@ -269,8 +270,8 @@ private slots:
             m_w->resize(width, m_w->height());
         const auto laidOut = [this](bool all) {
             int right = 0;
-            for (int i = 0; i < 7; ++i) {
-                const QLabel *p = m_w->statusPanel(i);
+            for (int i = 0; i < StatusPanelCount; ++i) {
+                const QLabel *p = m_w->statusPanel(StatusPanel(i));
                 if (p->isHidden()) {
                     if (all && !p->text().isEmpty())
                         return false;
@@ -283,7 +284,8 @@ private slots:
             return right <= m_w->statusBar()->width();
         };
         QTRY_VERIFY(laidOut(width == 0));
-        QVERIFY(m_w->statusPanel(1)->isVisible()); // the caret's place is the last to go
+        QVERIFY(m_w->statusPanel(StatusPanel::Caret)
+                    ->isVisible()); // the caret's place is the last to go
     }
 
     void clipListsCommandTogglesThePanel()
@@ -312,7 +314,7 @@ private slots:
         menu->popup(m_w->mapToGlobal(QPoint(0, 0)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         menu->setActiveAction(compare);
-        QCOMPARE(m_w->statusPanel(0)->text(), QStringLiteral(" Not available yet"));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Hint)->text(), QStringLiteral(" Not available yet"));
         menu->hide();
         // Every command still waiting for its subsystem, after the enabling rules ran with
         // documents open, and every toolbar button showing one.
@@ -406,12 +408,13 @@ private slots:
         DocumentTab *t = tabs().CurrentTab();
         QCOMPARE(t->kind(), DocumentTab::Binary);
         QCOMPARE(t->view1()->lineCount(), 3);
-        QCOMPARE(m_w->statusPanel(4)->text(), QStringLiteral("Binary file - Read-only"));
-        QCOMPARE(m_w->statusPanel(1)->text(), QStringLiteral(" Position 0"));
-        QCOMPARE(m_w->statusPanel(2)->text(), QStringLiteral(" Chars: 160"));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Kind)->text(),
+                 QStringLiteral("Binary file - Read-only"));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Caret)->text(), QStringLiteral(" Position 0"));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Size)->text(), QStringLiteral(" Chars: 160"));
         QVERIFY(tabs().CloseDocument(false, false)); // never asks
         QVERIFY(m_prompts->asked().isEmpty());
-        QCOMPARE(m_w->statusPanel(1)->text(), QString());
+        QCOMPARE(m_w->statusPanel(StatusPanel::Caret)->text(), QString());
         QVERIFY(!m_w->commands().menu(Menu::Edit)->menuAction()->isVisible());
     }
 
@@ -440,18 +443,18 @@ private slots:
         v->addLine(QStringLiteral("c"));
         v->addLine(QStringLiteral("d"));
         QCOMPARE(v->caretLine(), 0);
-        QCOMPARE(m_w->statusPanel(2)->text(), QStringLiteral(" Lines: 4"));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Size)->text(), QStringLiteral(" Lines: 4"));
     }
 
     void statusBarAndInsertMode()
     {
         QVERIFY(tabs().OpenDocument(file(QStringLiteral("st"), "ab\ncd\nef"), false, false));
         tabs().CurrentView()->setCaret(1, 2);
-        QCOMPARE(m_w->statusPanel(1)->text(), QStringLiteral(" Line 2, Col 3"));
-        QCOMPARE(m_w->statusPanel(2)->text(), QStringLiteral(" Lines: 3"));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Caret)->text(), QStringLiteral(" Line 2, Col 3"));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Size)->text(), QStringLiteral(" Lines: 3"));
         trigger("actToggleInsertMode");
         QVERIFY(tabs().CurrentView()->overwrite());
-        QCOMPARE(m_w->statusPanel(3)->text(), QStringLiteral(" OVR"));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Mode)->text(), QStringLiteral(" OVR"));
     }
 
     void sessionListSkipsUntitledAndMarksActive()

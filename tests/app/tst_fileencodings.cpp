@@ -24,7 +24,7 @@ class TestFileEncodings : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
-    QString panel(int i) { return m_w->statusPanel(i)->text(); }
+    QString panel(StatusPanel p) { return m_w->statusPanel(p)->text(); }
     QString open(const QString &name, const QByteArray &bytes)
     {
         const QString file = m_dir->write(name, bytes);
@@ -83,8 +83,8 @@ private slots:
         EditorView *v = tab->view1();
         QCOMPARE(v->line(0), QString::fromUtf8(word));
         QCOMPARE(v->line(2), QStringLiteral("third ") + QString::fromUtf8(word));
-        QCOMPARE(panel(5), Encodings::name(encoding));
-        QCOMPARE(panel(6), Encodings::lineEndName(detectLineEnd(eol)));
+        QCOMPARE(panel(StatusPanel::Encoding), Encodings::name(encoding));
+        QCOMPARE(panel(StatusPanel::LineEnds), Encodings::lineEndName(detectLineEnd(eol)));
 
         trigger("actFileSave");
         QCOMPARE(VellumoTest::Workspace::read(file), bytes);
@@ -105,8 +105,8 @@ private slots:
             bytes.append(char(b));
         bytes.append("\r\n\x81\x8d\x8f\x90\x9d\r\n");
         const QString file = open(QStringLiteral("all.txt"), bytes);
-        QCOMPARE(panel(5), QStringLiteral("Windows-1252"));
-        QCOMPARE(panel(6), QStringLiteral("CR LF"));
+        QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("Windows-1252"));
+        QCOMPARE(panel(StatusPanel::LineEnds), QStringLiteral("CR LF"));
         EditorView *v = tabs().CurrentView();
         QCOMPARE(v->line(1), QString::fromUtf16(u"\u0081\u008d\u008f\u0090\u009d"));
         QCOMPARE(v->line(0).mid(0x80 - 0x20, 2), QString::fromUtf16(u"\u20ac\u0081"));
@@ -118,8 +118,8 @@ private slots:
     {
         open(QStringLiteral("cafe.txt"), "caf\xe9\r\n");
         QCOMPARE(tabs().CurrentView()->line(0), QString::fromUtf8("caf\xc3\xa9"));
-        QCOMPARE(panel(5), QStringLiteral("Windows-1252"));
-        QCOMPARE(panel(6), QStringLiteral("CR LF"));
+        QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("Windows-1252"));
+        QCOMPARE(panel(StatusPanel::LineEnds), QStringLiteral("CR LF"));
     }
 
     void characterLatin1CannotHoldIsRefused()
@@ -127,7 +127,7 @@ private slots:
         SettingsStore::instance().setLegacyEncoding(QStringLiteral("ISO-8859-1"));
         const QByteArray bytes("caf\xe9\nsecond\n");
         const QString file = open(QStringLiteral("latin.txt"), bytes);
-        QCOMPARE(panel(5), QStringLiteral("ISO-8859-1"));
+        QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("ISO-8859-1"));
         EditorView *v = tabs().CurrentView();
         v->setCaret(1, 6);
         v->insertAtCaret(QString::fromUtf8(" 5 \xe2\x82\xac"));
@@ -145,11 +145,11 @@ private slots:
     void saveWithEncodingFromThePanel()
     {
         const QString file = open(QStringLiteral("to16.txt"), "caf\xc3\xa9\n");
-        QCOMPARE(panel(5), QStringLiteral("UTF-8"));
+        QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("UTF-8"));
         QAction *a = menuAction("popSaveWithEncoding", QStringLiteral("UTF-16 BE BOM"));
         QVERIFY(a);
         a->trigger();
-        QCOMPARE(panel(5), QStringLiteral("UTF-16 BE BOM"));
+        QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("UTF-16 BE BOM"));
         QVERIFY(tabs().CurrentView()->isModified());
         trigger("actFileSave");
         QCOMPARE(VellumoTest::Workspace::read(file), QByteArray("\xfe\xff\0c\0a\0f\0\xe9\0\n", 12));
@@ -161,7 +161,7 @@ private slots:
         const QByteArray koi8 = iconvBytes(Encoding::Koi8R, "\xd0\xb6\xd1\x91\xd0\xbb!\n");
         open(QStringLiteral("koi8.txt"), koi8);
         EditorView *v = tabs().CurrentView();
-        QCOMPARE(panel(5), QStringLiteral("Windows-1252"));
+        QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("Windows-1252"));
         v->insertAtCaret(QStringLiteral("x"));
         const auto choose = [](const QString &name) {
             return [name](QDialog *dlg) {
@@ -173,12 +173,12 @@ private slots:
         m_prompts->answerDialog(choose(QStringLiteral("KOI8-R")));
         m_prompts->answer(QMessageBox::No);
         trigger("actFileReopenWithEncoding");
-        QCOMPARE(panel(5), QStringLiteral("Windows-1252"));
+        QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("Windows-1252"));
         QVERIFY(v->isModified());
         m_prompts->answerDialog(choose(QStringLiteral("KOI8-R")));
         m_prompts->answer(QMessageBox::Yes);
         trigger("actFileReopenWithEncoding");
-        QCOMPARE(panel(5), QStringLiteral("KOI8-R"));
+        QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("KOI8-R"));
         QCOMPARE(v->line(0), QString::fromUtf8("\xd0\xb6\xd1\x91\xd0\xbb!"));
         QVERIFY(!v->isModified());
         // UTF-16 needs whole units: five bytes are none.
@@ -187,17 +187,17 @@ private slots:
         trigger("actFileReopenWithEncoding");
         QCOMPARE(m_prompts->messages().size(), 3); // two questions, then the refusal
         QVERIFY(m_prompts->messages().last().contains(QStringLiteral("odd")));
-        QCOMPARE(panel(5), QStringLiteral("KOI8-R"));
+        QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("KOI8-R"));
     }
 
     void lineEndPanelConvertsInOneStep()
     {
         const QString file = open(QStringLiteral("mixed.txt"), "a\nb\r\nc\rd");
-        QCOMPARE(panel(6), QStringLiteral("Mixed"));
+        QCOMPARE(panel(StatusPanel::LineEnds), QStringLiteral("Mixed"));
         QAction *a = menuAction("popLineEnds", QStringLiteral("CR LF"));
         QVERIFY(a);
         a->trigger();
-        QCOMPARE(panel(6), QStringLiteral("CR LF"));
+        QCOMPARE(panel(StatusPanel::LineEnds), QStringLiteral("CR LF"));
         EditorView *v = tabs().CurrentView();
         v->caretToEnd();
         v->insertAtCaret(QStringLiteral("\ne"));
@@ -218,7 +218,7 @@ private slots:
         m_prompts->answerFiles({name});
         trigger("actFileSave");
         QCOMPARE(VellumoTest::Workspace::read(name), QByteArray("caf\xe9"));
-        QCOMPARE(panel(5), QStringLiteral("ISO-8859-1"));
+        QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("ISO-8859-1"));
     }
 
     // UTF-16 holds zero bytes: it is text all the same.

@@ -95,7 +95,7 @@ private slots:
         QVERIFY(w.outputList()->isHidden());
         QVERIFY(w.toolBar()->isVisible()); // shown on a fresh start
         QVERIFY(w.clipPanel()->isVisible());
-        QCOMPARE(w.statusPanel(3)->text(), QStringLiteral(" INS"));
+        QCOMPARE(w.statusPanel(StatusPanel::Mode)->text(), QStringLiteral(" INS"));
         QCOMPARE(w.state().OutputWindowHeight(), 100);
         QVERIFY(!w.autosaveTimer()->isActive());
         // No arguments, no session: exactly one document, "Untitled1".
@@ -198,10 +198,10 @@ private slots:
         QFETCH(QString, hint);
         QFETCH(QString, shown);
         TfrmMain w;
-        w.statusPanel(0)->setText(QStringLiteral("old"));
+        w.statusPanel(StatusPanel::Hint)->setText(QStringLiteral("old"));
         QStatusTipEvent e(hint);
         QCoreApplication::sendEvent(&w, &e);
-        QCOMPARE(w.statusPanel(0)->text(), shown);
+        QCOMPARE(w.statusPanel(StatusPanel::Hint)->text(), shown);
     }
 
     void toolbarButtonsShowHintsAndTabsDoNot()
@@ -211,7 +211,7 @@ private slots:
                  QStringLiteral("Open an existing file"));
         // Hovering a menu command sends its status tip to the window.
         w.action(QStringLiteral("actFileNew"))->showStatusText(&w);
-        QCOMPARE(w.statusPanel(0)->text(), QStringLiteral(" Create a new file"));
+        QCOMPARE(w.statusPanel(StatusPanel::Hint)->text(), QStringLiteral(" Create a new file"));
     }
 
     void droppedFilesOpenOnce()
@@ -290,9 +290,9 @@ private slots:
         TfrmMain w;
         w.action(QStringLiteral("actToggleInsertMode"))->trigger();
         QVERIFY(w.state().OverwriteMode());
-        QCOMPARE(w.statusPanel(3)->text(), QStringLiteral(" OVR"));
+        QCOMPARE(w.statusPanel(StatusPanel::Mode)->text(), QStringLiteral(" OVR"));
         w.action(QStringLiteral("actToggleInsertMode"))->trigger();
-        QCOMPARE(w.statusPanel(3)->text(), QStringLiteral(" INS"));
+        QCOMPARE(w.statusPanel(StatusPanel::Mode)->text(), QStringLiteral(" INS"));
     }
 
     void aboutBoxGoesThroughTheSeam()

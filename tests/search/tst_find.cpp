@@ -361,7 +361,9 @@ private slots:
         bool typed = false;
         QTimer tick;
         connect(&tick, &QTimer::timeout, this, [&] {
-            if (!m_w->statusPanel(0)->text().startsWith(QLatin1String(" Searching... ")))
+            if (!m_w->statusPanel(StatusPanel::Hint)
+                     ->text()
+                     .startsWith(QLatin1String(" Searching... ")))
                 return;
             if (++ticks == 1) {
                 QTest::keyClick(v, Qt::Key_X); // the document is read-only meanwhile
@@ -380,7 +382,7 @@ private slots:
         tick.stop();
         QVERIFY(typed);
         QVERIFY(ticks >= 3);
-        QCOMPARE(m_w->statusPanel(0)->text(), QStringLiteral(" Search stopped"));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Hint)->text(), QStringLiteral(" Search stopped"));
         QCOMPARE(selection(v), before);
         QCOMPARE(v->caretLine(), 5);
         QCOMPARE(v->caretColumn(), 10);
@@ -445,7 +447,7 @@ private slots:
         QCOMPARE(m_prompts->messages(), messages);
         QCOMPARE(selection(v), selected);
         QVERIFY(!v->isReadOnly());
-        QVERIFY(m_w->statusPanel(0)->text().isEmpty());
+        QVERIFY(m_w->statusPanel(StatusPanel::Hint)->text().isEmpty());
         if (how == "listing") {
             QCOMPARE(
                 outputLines().mid(2, 3),

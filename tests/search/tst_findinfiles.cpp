@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(SearchHistory::shared().findTexts, QStringList{"hit"});
         QCOMPARE(SearchHistory::shared().fileMasks, QStringList{"*.txt"});
         QCOMPARE(SearchHistory::shared().directories, QStringList{root()});
-        QCOMPARE(m_w->statusPanel(0)->text(), QString()); // "Searching in" is gone
+        QCOMPARE(m_w->statusPanel(StatusPanel::Hint)->text(), QString()); // "Searching in" is gone
 
         m_w->outputList()->setCurrentIndex(m_w->outputList()->model()->index(4, 0));
         out()->lstOutputDblClick();

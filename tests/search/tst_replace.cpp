@@ -280,7 +280,7 @@ private slots:
         QCoreApplication::postEvent(
             m_w.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         click(d->cmdFind);
-        QCOMPARE(m_w->statusPanel(0)->text(), QStringLiteral(" Search stopped"));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Hint)->text(), QStringLiteral(" Search stopped"));
         QCOMPARE(v->caretLine(), 0);
         QVERIFY(!v->hasSelection());
         QVERIFY(!d->cmdReplace->isEnabled());

@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(h.replaceTexts, QStringList{"dog"});
         QCOMPARE(h.fileMasks, QStringList{"*.txt"});
         QCOMPARE(h.directories, QStringList{root()});
-        QCOMPARE(m_w->statusPanel(0)->text(), QString());
+        QCOMPARE(m_w->statusPanel(StatusPanel::Hint)->text(), QString());
     }
 
     // Subfolders when asked; a regular expression with "$" only at a line's end.

@@ -1,5 +1,7 @@
 #include "search/core/searchpattern.h"
 
+#include "app/core/textcodec.h"
+
 #include "grep/ygrep.h"
 
 #include "testenv.h"
@@ -63,6 +65,12 @@ void SearchPatternTest::pattern_data()
     QTest::newRow("literal non-ASCII as UTF-8") << QString::fromUtf8("ü.ß") << lit << false << end
                                                 << QString::fromUtf8(R"(ü\.ß)").toUtf8() << false;
     // A byte from the document that is not UTF-8 (kept as U+DC00 + byte) is searched as itself.
+    QTest::newRow("literal character beyond the BMP")
+        << QString::fromUtf8("\U0001F600.") << lit << false << end
+        << QByteArray("\xF0\x9F\x98\x80\\.") << false;
+    QTest::newRow("regex kept byte before the anchor")
+        << (QStringLiteral("a") + QChar(0xDC80) + QStringLiteral("$")) << re << false << end
+        << QByteArray("a\x80\\r\\n") << true;
     QTest::newRow("literal kept byte") << (QStringLiteral("a") + QChar(0xDCFF)) << lit << false
                                        << end << QByteArray("a\xff") << false;
 
@@ -107,6 +115,11 @@ void SearchPatternTest::pattern()
     const EnginePattern result = MakeEnginePattern(text, options, CompileMode::Memory, dollar);
     QCOMPARE(result.pattern, expected);
     QCOMPARE(result.appendCrLf, appendCrLf);
+    // Built from the text's bytes, the pattern is the same.
+    const EnginePattern fromBytes =
+        MakeEnginePattern(encodeText(text), options, CompileMode::Memory, dollar);
+    QCOMPARE(fromBytes.pattern, expected);
+    QCOMPARE(fromBytes.appendCrLf, appendCrLf);
 }
 
 void SearchPatternTest::caseFlag_data()

@@ -163,7 +163,8 @@ private slots:
         QCOMPARE(v->bytes(), QByteArray("<b>bold</b>\n"));
         QVERIFY(!v->isModified());
         QVERIFY(m_w->state().AutosaveAllowed());
-        QCOMPARE(m_w->statusPanel(0)->text(), QStringLiteral("Removing HTML tags: stopped."));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Hint)->text(),
+                 QStringLiteral("Removing HTML tags: stopped."));
     }
 
     void anEditWhileRemovingStopsIt()
@@ -186,7 +187,7 @@ private slots:
         const int before = documentCount();
         trigger("actExtractEmail");
         trigger("actExtractURL");
-        QCOMPARE(m_w->statusPanel(0)->text(),
+        QCOMPARE(m_w->statusPanel(StatusPanel::Hint)->text(),
                  QStringLiteral("Wait until the running command ends, or press Esc."));
         QVERIFY(jobsDone());
         QCOMPARE(documentCount(), before + 1);
@@ -349,7 +350,8 @@ private slots:
         QTRY_COMPARE(m_prompts->messages().size(), 1);
         const ScriptedPrompts::Question q = m_prompts->asked().last();
         QCOMPARE(q.text, counts);
-        QTRY_COMPARE(m_w->statusPanel(2)->text(), QStringLiteral(" ") + q.text.split(u'\n').at(1));
+        QTRY_COMPARE(m_w->statusPanel(StatusPanel::Size)->text(),
+                     QStringLiteral(" ") + q.text.split(u'\n').at(1));
         QCOMPARE(q.caption, QStringLiteral("Document Statistics"));
         QCOMPARE(q.icon, QMessageBox::Information);
     }

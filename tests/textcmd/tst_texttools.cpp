@@ -948,7 +948,7 @@ private slots:
         QCOMPARE(v->bytes(), QByteArray("c\nb\na\n"));
         QVERIFY(!v->isModified());
         QVERIFY(m_w->state().AutosaveAllowed());
-        QVERIFY(m_w->statusPanel(0)->text().contains(QLatin1String("stopped")));
+        QVERIFY(m_w->statusPanel(StatusPanel::Hint)->text().contains(QLatin1String("stopped")));
     }
 
     void anEditMeanwhileStopsTheWork()

@@ -480,7 +480,7 @@ private slots:
         d->cmdCalc->click();
         d->cmdInsert->click();
         QCOMPARE(v->bytes(), QByteArray("fixed\n"));
-        QCOMPARE(m_w->statusPanel(0)->text().trimmed(),
+        QCOMPARE(m_w->statusPanel(StatusPanel::Hint)->text().trimmed(),
                  QStringLiteral("The current document is read-only"));
         v->setReadOnly(false);
     }

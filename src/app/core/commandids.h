@@ -157,7 +157,7 @@ enum class Cmd : int
 };
 
 inline constexpr int CommandCount = 0
-#define VELLUMO_COMMAND_ONE(name) +1
+#define VELLUMO_COMMAND_ONE(name) +1 // NOLINT(bugprone-macro-parentheses): one term of the sum
     VELLUMO_COMMANDS(VELLUMO_COMMAND_ONE)
 #undef VELLUMO_COMMAND_ONE
     ;

@@ -75,10 +75,10 @@ void appendUtf8(char32_t cp, char *out, uint8_t &len)
 // encoding, in which case every byte stands for the character of its number.
 std::array<int32_t, 256> systemTable(const char *iconvName)
 {
-    std::array<int32_t, 256> cps;
+    std::array<int32_t, 256> cps{};
     cps.fill(-1);
     iconv_t cd = iconv_open("UTF-32LE", iconvName);
-    if (cd == iconv_t(-1)) {
+    if (cd == iconv_t(-1)) { // NOLINT(performance-no-int-to-ptr): iconv's failure value
         for (int b = 0; b < 256; ++b)
             cps[size_t(b)] = b;
         return cps;
@@ -167,7 +167,7 @@ void appendCodePoint(QByteArray &out, char32_t cp)
 {
     char buf[4];
     if (cp < 0x10000) {
-        uint8_t len;
+        uint8_t len = 0;
         appendUtf8(cp, buf, len);
         out.append(buf, len);
         return;
@@ -190,7 +190,7 @@ size_t decodeEightBitTo(const EightBitTable &t, std::string_view in, char *out)
     while (i < n) {
         if (t.asciiSame) {
             while (i + 8 <= n) {
-                uint64_t w;
+                uint64_t w = 0;
                 std::memcpy(&w, p + i, 8);
                 if (w & 0x8080808080808080ULL)
                     break;
@@ -331,7 +331,7 @@ size_t validUtf8Prefix(std::string_view s, size_t *asciiEnd)
     while (i < n) {
         // Plain ASCII sixteen bytes at a time: the usual text goes through at memory speed.
         while (i + 16 <= n) {
-            uint64_t a, b;
+            uint64_t a = 0, b = 0;
             std::memcpy(&a, p + i, 8);
             std::memcpy(&b, p + i + 8, 8);
             if ((a | b) & 0x8080808080808080ULL)
@@ -347,7 +347,7 @@ size_t validUtf8Prefix(std::string_view s, size_t *asciiEnd)
         if (ascii && asciiEnd)
             *asciiEnd = i;
         ascii = false;
-        char32_t cp;
+        char32_t cp = 0;
         const int len = Utf8::decode(s, i, cp);
         if (len == 0)
             return i;

@@ -94,7 +94,7 @@ QString sameFileKey(const QString &name)
 static QString qtPatterns(const QString &pattern)
 {
     QStringList out;
-    for (QString p :
+    for (const QString &p :
          pattern.split(QRegularExpression(QStringLiteral("[;, ]+")), Qt::SkipEmptyParts))
         out << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
     return out.join(QLatin1Char(' '));

@@ -33,7 +33,7 @@ inline bool sameFile(const QString &a, const QString &b)
 }
 
 // Above this size a document gets no syntax styling, so moving through it stays instant.
-inline constexpr qint64 NoStylingAbove = 50 * 1024 * 1024;
+inline constexpr qint64 NoStylingAbove = 50LL * 1024 * 1024;
 
 // The open dialogs' filters: "All Files" first, then the setting FileFilters (description
 // and pattern pairs, each part followed by "|"), as Qt filter strings. "*.*" matches every

@@ -53,19 +53,19 @@ static FileIdentity identityFrom(const struct stat &st)
 
 bool exists(const QString &name)
 {
-    struct stat st;
+    struct stat st = {};
     return statOf(name, st);
 }
 
 bool isRegularFile(const QString &name)
 {
-    struct stat st;
+    struct stat st = {};
     return statOf(name, st) && S_ISREG(st.st_mode);
 }
 
 bool isDir(const QString &name)
 {
-    struct stat st;
+    struct stat st = {};
     return statOf(name, st) && S_ISDIR(st.st_mode);
 }
 
@@ -77,7 +77,7 @@ bool isWritable(const QString &name)
 
 qint64 size(const QString &name)
 {
-    struct stat st;
+    struct stat st = {};
     return statOf(name, st) ? qint64(st.st_size) : -1;
 }
 
@@ -100,14 +100,14 @@ QString canonicalPath(const QString &name)
     char *resolved = ::realpath(bytes.constData(), nullptr);
     if (!resolved)
         return {};
-    const QString out = decodePath(QByteArray(resolved));
+    QString out = decodePath(QByteArray(resolved));
     std::free(resolved);
     return out;
 }
 
 QString sameFileKey(const QString &name)
 {
-    const QString canonical = canonicalPath(name);
+    QString canonical = canonicalPath(name);
     if (!canonical.isEmpty())
         return canonical;
     // QDir::cleanPath works on the text alone, so the kept bytes survive it.
@@ -127,7 +127,7 @@ int openForReading(const QString &name)
     const int fd = ::open(bytes.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    struct stat st;
+    struct stat st = {};
     const bool ok = ::fstat(fd, &st) == 0;
     if (!ok || !S_ISREG(st.st_mode)) {
         const int e = !ok ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
@@ -144,7 +144,7 @@ std::optional<QByteArray> readFile(const QString &name, FileIdentity *identity)
     const int fd = openForReading(name);
     if (fd < 0)
         return std::nullopt;
-    struct stat st;
+    struct stat st = {};
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return std::nullopt;
@@ -175,7 +175,7 @@ std::optional<QByteArray> readFile(const QString &name, FileIdentity *identity)
 
 std::optional<FileIdentity> identityOf(const QString &name)
 {
-    struct stat st;
+    struct stat st = {};
     if (!statOf(name, st))
         return std::nullopt;
     return identityFrom(st);
@@ -183,7 +183,7 @@ std::optional<FileIdentity> identityOf(const QString &name)
 
 std::optional<FileIdentity> identityOf(int fd)
 {
-    struct stat st;
+    struct stat st = {};
     if (::fstat(fd, &st) != 0)
         return std::nullopt;
     return identityFrom(st);

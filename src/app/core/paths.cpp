@@ -23,7 +23,7 @@ QString dataDirFor(const QString &programDir)
 {
     if (holdsData(programDir))
         return programDir;
-    const QString installed = QDir::cleanPath(programDir + QLatin1String("/../share/vellumo"));
+    QString installed = QDir::cleanPath(programDir + QLatin1String("/../share/vellumo"));
     if (QFileInfo(installed).isDir())
         return installed;
     return programDir;
@@ -32,7 +32,7 @@ QString dataDirFor(const QString &programDir)
 QString dataDir()
 {
     // Set by the tests, and by anyone who runs the program from elsewhere.
-    const QString forced = qEnvironmentVariable("VELLUMO_DATA_DIR");
+    QString forced = qEnvironmentVariable("VELLUMO_DATA_DIR");
     if (!forced.isEmpty())
         return forced;
     return dataDirFor(QCoreApplication::applicationDirPath());
@@ -46,7 +46,7 @@ QString dataFile(const QString &relative)
 // A folder that is ours alone: owned by us, not a link, mode 0700.
 static bool isPrivateFolder(const QByteArray &path)
 {
-    struct stat st;
+    struct stat st = {};
     if (::lstat(path.constData(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
@@ -70,7 +70,7 @@ QString privateTempDir()
 
 QString runtimeDir()
 {
-    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!xdg.isEmpty() && isPrivateFolder(QFile::encodeName(xdg)))
         return xdg;
     return privateTempDir();

@@ -83,7 +83,7 @@ bool makePrivateFolder(const QString &path)
         if (::mkdir(enc.constData(), 0700) != 0 && errno != EEXIST)
             return false;
     }
-    struct stat st;
+    struct stat st = {};
     const QByteArray enc = QFile::encodeName(clean);
     if (::lstat(enc.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return false;

@@ -64,7 +64,7 @@ struct NewFile
 struct Target
 {
     Fd file; // open for reading and writing
-    struct stat st;
+    struct stat st = {};
     Fd dir;             // the folder holding the file itself (not a link to it)
     QByteArray dirPath; // that folder's path
     QByteArray base;    // the file's name in that folder
@@ -249,7 +249,7 @@ static bool copyXattrs(int from, int to)
 // Gives the new file the original's owner and group; false when the system refuses.
 static bool keepOwner(int fd, const struct stat &original)
 {
-    struct stat now;
+    struct stat now = {};
     if (::fstat(fd, &now) != 0)
         return false;
     if (now.st_uid == original.st_uid && now.st_gid == original.st_gid)
@@ -261,7 +261,7 @@ static bool keepOwner(int fd, const struct stat &original)
 // differ: a file system without modes (FAT) refuses the call but has nothing to keep.
 static bool keepMode(int fd, mode_t mode)
 {
-    struct stat now;
+    struct stat now = {};
     if (::fstat(fd, &now) != 0)
         return false;
     return (now.st_mode & 07777) == (mode & 07777) || ::fchmod(fd, mode & 07777) == 0;
@@ -271,7 +271,7 @@ static bool keepMode(int fd, mode_t mode)
 static std::optional<QByteArray> danglingTarget(QByteArray path)
 {
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
+        struct stat st = {};
         if (::lstat(path.constData(), &st) != 0)
             return errno == ENOENT ? std::make_optional(path) : std::nullopt;
         if (!S_ISLNK(st.st_mode)) {
@@ -344,7 +344,7 @@ static SaveResult openTarget(const QByteArray &path, Target &t)
     t.dir = openDir(t.dirPath);
     if (!t.dir)
         return failure(errno);
-    struct stat there;
+    struct stat there = {};
     if (::fstatat(t.dir.get(), t.base.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
         !sameInode(there, t.st))
         return failure(QStringLiteral("The file was replaced while it was being saved"));
@@ -387,7 +387,7 @@ static std::optional<SaveResult> saveByRename(const Target &t, const Writer &wri
         return failure(e);
     }
     // Still the file opened at the start? Otherwise the rename would drop someone else's file.
-    struct stat there;
+    struct stat there = {};
     if (::fstatat(t.dir.get(), t.base.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
         !sameInode(there, t.st)) {
         discard();
@@ -471,7 +471,7 @@ static SaveResult durableCopy(const Target &t, Aside &aside)
     aside.fd = std::move(copy);
     aside.path = path;
     aside.isOwn = true;
-    const SaveResult recorded = recordInPlace(t, aside, true);
+    SaveResult recorded = recordInPlace(t, aside, true);
     if (!recorded.ok)
         ::unlink(path.constData());
     return recorded;
@@ -496,10 +496,10 @@ static void settle(Aside &aside)
 static SaveResult saveInPlace(const Target &t, const Writer &write, Aside &aside)
 {
     if (!aside.fd) {
-        const SaveResult copied = durableCopy(t, aside);
+        SaveResult copied = durableCopy(t, aside);
         if (!copied.ok)
             return copied;
-    } else if (const SaveResult recorded = recordInPlace(t, aside, false); !recorded.ok) {
+    } else if (SaveResult recorded = recordInPlace(t, aside, false); !recorded.ok) {
         return recorded;
     }
     const int fd = t.file.get();
@@ -575,7 +575,7 @@ SaveResult writeBackup(const QString &name)
     if (fd < 0)
         return failure(errno);
     const Fd from(fd);
-    struct stat st;
+    struct stat st = {};
     if (::fstat(from.get(), &st) != 0)
         return failure(errno);
     return backupFrom(from.get(), st, bak, nullptr);
@@ -586,13 +586,13 @@ SaveResult saveFile(const QString &name, const Writer &write, const SaveOptions 
     const QByteArray path = encodePath(name);
     if (path.isEmpty() || path.contains('\0'))
         return failure(ENOENT);
-    struct stat lst;
+    struct stat lst = {};
     if (::lstat(path.constData(), &lst) != 0) {
         if (errno != ENOENT)
             return failure(errno);
         return saveNew(path, write);
     }
-    struct stat st;
+    struct stat st = {};
     if (S_ISLNK(lst.st_mode) && ::stat(path.constData(), &st) != 0 && errno == ENOENT) {
         // A link to a file not made yet: the link stays and the file it names is made.
         const std::optional<QByteArray> target = danglingTarget(path);
@@ -601,12 +601,12 @@ SaveResult saveFile(const QString &name, const Writer &write, const SaveOptions 
         return saveNew(*target, write);
     }
     Target t;
-    if (const SaveResult opened = openTarget(path, t); !opened.ok)
+    if (SaveResult opened = openTarget(path, t); !opened.ok)
         return opened;
     Aside aside;
     if (options.backup) {
         aside.path = absolute(encodePath(FileText::backupName(name)));
-        const SaveResult b = backupFrom(t.file.get(), t.st, aside.path, &aside.fd);
+        SaveResult b = backupFrom(t.file.get(), t.st, aside.path, &aside.fd);
         if (!b.ok)
             return b;
     }
@@ -628,7 +628,7 @@ SaveResult restoreInPlace(const QByteArray &path, const QByteArray &copy)
         return saveNew(path, fromCopy);
     if (!file)
         return failure(errno);
-    struct stat st;
+    struct stat st = {};
     if (::fstat(file.get(), &st) != 0)
         return failure(errno);
     if (!S_ISREG(st.st_mode))

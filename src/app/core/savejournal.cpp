@@ -74,7 +74,7 @@ QString ownFolder()
     static std::mutex mutex;
     const std::lock_guard<std::mutex> hold(mutex);
     OwnFolder &f = own();
-    struct stat lock;
+    struct stat lock = {};
     // Still there? Someone may have cleared the state folder meanwhile: then a new one.
     if (f.pid == ::getpid() && !f.path.isEmpty() && ::fstat(f.lockFd, &lock) == 0 &&
         lock.st_nlink > 0)
@@ -199,7 +199,7 @@ Note noteInPlaceSave(const InPlaceSave &save)
 static std::optional<QByteArray> readSmall(const QByteArray &path)
 {
     QFile f(QFile::decodeName(path));
-    if (!f.open(QIODevice::ReadOnly) || f.size() > 64 * 1024)
+    if (!f.open(QIODevice::ReadOnly) || f.size() > 64LL * 1024)
         return std::nullopt;
     return f.readAll();
 }
@@ -245,7 +245,7 @@ static void removeLeftTemp(const QByteArray &record)
     const std::optional<QByteArray> data = readSmall(record);
     if (data && data->endsWith('\n')) {
         const QByteArray path = data->chopped(1);
-        struct stat st;
+        struct stat st = {};
         if (path.startsWith('/') && !path.contains('\n') && namedAsTemp(path) &&
             ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
             ::unlink(path.constData());
@@ -276,7 +276,7 @@ void DeadRun::read()
         } else if (n.startsWith(InPlacePrefix)) {
             const std::optional<QByteArray> data = readSmall(path);
             std::optional<InPlaceSave> s = data ? decodeInPlace(*data) : std::nullopt;
-            struct stat st;
+            struct stat st = {};
             // A record whose copy is gone offers nothing back.
             if (!s || ::stat(s->copy.constData(), &st) != 0) {
                 ::unlink(path.constData());

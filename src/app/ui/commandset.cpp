@@ -125,6 +125,8 @@ CommandSet::CommandSet(QWidget *window) : QObject(window), m_window(window)
             for (const SubmenuRow &s : submenuTable())
                 if (s.submenu == row.submenu)
                     sub = m_submenus.value(QLatin1String(s.name));
+            if (!sub)
+                continue;
             if (!placed.contains(row.submenu)) {
                 m->addMenu(sub);
                 placed.insert(row.submenu);

@@ -144,7 +144,7 @@ QString DocumentFiles::readText(DocumentTab *tab, QFile &f, std::optional<Encodi
         return v ? v->loadFrom(device, hint) : readAllFrom(device, hint, held);
     };
     const qint64 size = f.size();
-    const QByteArray head = f.peek(64 * 1024);
+    const QByteArray head = f.peek(64LL * 1024);
     const std::string_view h(head.constData(), size_t(head.size()));
     const Encoding likely = Encodings::likelyEncoding(h, size, legacyEncoding());
     // A BOM decides; any other file is UTF-8 until its bytes show otherwise.
@@ -154,7 +154,7 @@ QString DocumentFiles::readText(DocumentTab *tab, QFile &f, std::optional<Encodi
         return QStringLiteral("Its length is odd: it is not UTF-16");
     // The buffer is made as large as the decoded text will be, judged by the file's start.
     const qint64 hint = Encodings::decodedSizeEstimate(as.value_or(likely), h, size);
-    bool loaded;
+    bool loaded = false;
     {
         // Unmarked text is read as UTF-8 until a byte shows it is not; the rest then is in
         // the legacy encoding, or all of it when UTF-8 other than ASCII came before.
@@ -334,7 +334,8 @@ void DocumentFiles::applyEditorConfig(DocumentTab *tab, const QString &name)
     const FileStyle style = readFileStyle(name);
     // A broken .editorconfig never stops the file from opening: it only goes unused.
     if (!style.error.isEmpty()) {
-        m_main->statusPanel(0)->setText(QStringLiteral("EditorConfig ignored: ") + style.error);
+        m_main->statusPanel(StatusPanel::Hint)
+            ->setText(QStringLiteral("EditorConfig ignored: ") + style.error);
         return;
     }
     if (style.isEmpty())
@@ -464,7 +465,7 @@ bool DocumentFiles::reloadFromDisk(DocumentTab *tab, std::optional<Encodings::En
     const bool readOnly = tab->isReadOnly();
     ProgramState &st = m_main->state();
     st.setSuppressChangeMark(true);
-    bool ok;
+    bool ok = false;
     QString reason;
     if (tab->kind() == DocumentTab::Binary) {
         const QByteArray bytes = f.readAll();

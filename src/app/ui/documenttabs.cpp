@@ -150,8 +150,8 @@ void DocumentTabs::registerCommands()
         ProgramState &st = m_main->state();
         st.setOverwriteMode(!st.OverwriteMode());
         forEachView([&](EditorView *v) { v->setOverwrite(st.OverwriteMode()); });
-        m_main->statusPanel(3)->setText(st.OverwriteMode() ? QStringLiteral(" OVR")
-                                                           : QStringLiteral(" INS"));
+        m_main->statusPanel(StatusPanel::Mode)
+            ->setText(st.OverwriteMode() ? QStringLiteral(" OVR") : QStringLiteral(" INS"));
     });
 }
 

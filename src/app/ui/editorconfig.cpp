@@ -39,7 +39,7 @@ static SettingsStore &settings()
 QColor colorFromSetting(int value)
 {
     const auto v = static_cast<quint32>(value);
-    return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
+    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
 }
 
 int colorToSetting(const QColor &c)

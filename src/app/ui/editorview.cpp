@@ -16,6 +16,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 
 using SB = QsciScintillaBase;
 
@@ -128,7 +129,7 @@ void EditorView::applyLineAscent()
     static const QString tall = QStringLiteral("ÀÁÂÃÄÅÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝ");
     QFont font = m_screenFont;
     if (font.pointSizeF() > 0)
-        font.setPointSizeF(qMax(2.0, font.pointSizeF() + send(SB::SCI_GETZOOM)));
+        font.setPointSizeF(qMax(2.0, font.pointSizeF() + double(send(SB::SCI_GETZOOM))));
     int extra = 0;
     for (const auto &[bold, italic] : {std::pair{false, false}, {true, false}, {false, true}}) {
         font.setBold(bold);
@@ -156,6 +157,7 @@ void EditorView::attachDocumentOf(EditorView *ownerView)
 
 void *EditorView::documentPointer() const
 {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the control's messages answer with integers
     return reinterpret_cast<void *>(send(SB::SCI_GETDOCPOINTER));
 }
 
@@ -183,7 +185,7 @@ QByteArray EditorView::range(long start, long end) const
     // Read in place, not through the target: a read made while an edit is notified (the
     // status bar asks for lines when the document leaves its saved state) would otherwise
     // move the target of the edit in progress.
-    const auto *p = reinterpret_cast<const char *>(
+    const auto *p = reinterpret_cast<const char *>( // NOLINT(performance-no-int-to-ptr)
         send(SB::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
     return p ? QByteArray(p, end - start) : QByteArray();
 }
@@ -205,7 +207,7 @@ long EditorView::positionOf(int line, int column) const
 // control only counts the characters between the two positions.
 int EditorView::columnOf(long pos) const
 {
-    const int line = send(SB::SCI_LINEFROMPOSITION, pos);
+    const int line = int(send(SB::SCI_LINEFROMPOSITION, pos));
     const long start = lineStart(line);
     ColumnCount &last = m_lastColumn;
     const bool near =
@@ -373,10 +375,11 @@ void EditorView::loadBytes(const QByteArray &data)
 // reload starts with the control's defaults and takes these over.
 struct EditorView::DocumentSettings
 {
-    long options, codePage, eolMode, tabWidth, indent, useTabs, tabIndents, backspaceUnindents;
-    bool readOnly;
+    long options = 0, codePage = 0, eolMode = 0, tabWidth = 0, indent = 0, useTabs = 0,
+         tabIndents = 0, backspaceUnindents = 0;
+    bool readOnly = false;
     QByteArray wordChars;
-    int bookmarks[10];
+    int bookmarks[10] = {};
 };
 
 EditorView::DocumentSettings EditorView::documentSettings() const
@@ -446,6 +449,7 @@ bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint)
 
     void *old = documentPointer();
     SendScintilla(SB::SCI_ADDREFDOCUMENT, 0UL, old);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the control hands the document back as one
     void *doc = reinterpret_cast<void *>(send(SB::SCI_CREATEDOCUMENT, 0, kept.options));
     showDocument(doc);
     SendScintilla(SB::SCI_RELEASEDOCUMENT, 0UL, doc); // the view holds it now
@@ -572,7 +576,7 @@ void EditorView::centreCaret()
 
 int EditorView::leftColumn() const
 {
-    return int(send(SB::SCI_GETXOFFSET) / columnWidth());
+    return int(double(send(SB::SCI_GETXOFFSET)) / columnWidth());
 }
 
 int EditorView::textOffset() const
@@ -590,7 +594,7 @@ int EditorView::textAreaLeft() const
 
 qreal EditorView::columnZeroX() const
 {
-    return textAreaLeft() - send(SB::SCI_GETXOFFSET);
+    return qreal(textAreaLeft() - send(SB::SCI_GETXOFFSET));
 }
 
 // The control places characters at fractions of a pixel and measures a single one only to
@@ -599,7 +603,7 @@ qreal EditorView::columnWidth() const
 {
     static const QByteArray spaces(1000, ' ');
     const long w = SendScintilla(SB::SCI_TEXTWIDTH, SB::STYLE_DEFAULT, spaces.constData());
-    return w > 0 ? w / qreal(spaces.size()) : 1.0;
+    return w > 0 ? qreal(w) / qreal(spaces.size()) : 1.0;
 }
 
 // ---- selection ----
@@ -1072,7 +1076,7 @@ void EditorView::setScrollRangeColumns(int columns)
         return;
     m_scrollColumns = columns;
     send(SB::SCI_SETSCROLLWIDTHTRACKING, 0);
-    send(SB::SCI_SETSCROLLWIDTH, qMax(1L, long(columnWidth() * columns + 0.5)));
+    send(SB::SCI_SETSCROLLWIDTH, qMax(1L, std::lround(columnWidth() * columns)));
 }
 
 void EditorView::releaseKeys(const QList<QKeySequence> &keys)

@@ -106,7 +106,7 @@ QString FileCommands::askOtherName(const QString &caption, const QString &start,
     const FileDialogResult r = prompts().fileDialog(req);
     if (r.files.isEmpty())
         return {};
-    const QString name = r.files.first();
+    QString name = r.files.first();
     if (refuseOwn && FileText::sameFile(name, m_main->state().CurrentFileName())) {
         ShowError(ownMessage);
         return {};

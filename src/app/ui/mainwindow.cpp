@@ -158,21 +158,23 @@ void TfrmMain::createStatusBar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("Status1"));
     bar->setSizeGripEnabled(true);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < StatusPanelCount; ++i) {
         m_panels[i] = new QLabel(bar);
         m_panels[i]->setObjectName(QStringLiteral("Status1Panel%1").arg(i));
         m_panels[i]->setFrameShape(QFrame::NoFrame);
-        bar->addWidget(m_panels[i], i == 0 ? 1 : 0);
+        bar->addWidget(m_panels[i], i == int(StatusPanel::Hint) ? 1 : 0);
     }
     // The encoding and line-end panels open their menus on a click.
-    for (int i : {5, 6}) {
-        m_panels[i]->setAlignment(Qt::AlignCenter);
-        m_panels[i]->setCursor(Qt::PointingHandCursor);
-        m_panels[i]->installEventFilter(this);
+    for (StatusPanel p : {StatusPanel::Encoding, StatusPanel::LineEnds}) {
+        statusPanel(p)->setAlignment(Qt::AlignCenter);
+        statusPanel(p)->setCursor(Qt::PointingHandCursor);
+        statusPanel(p)->installEventFilter(this);
     }
     bar->installEventFilter(this); // the panels are fitted again on every resize
-    m_panels[5]->setToolTip(QStringLiteral("The encoding: click to reopen or save in another"));
-    m_panels[6]->setToolTip(QStringLiteral("The line ends: click to convert them"));
+    statusPanel(StatusPanel::Encoding)
+        ->setToolTip(QStringLiteral("The encoding: click to reopen or save in another"));
+    statusPanel(StatusPanel::LineEnds)
+        ->setToolTip(QStringLiteral("The line ends: click to convert them"));
 }
 
 bool TfrmMain::eventFilter(QObject *o, QEvent *e)
@@ -180,10 +182,10 @@ bool TfrmMain::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::Resize && o == statusBar())
         fitStatusPanels();
     if (e->type() == QEvent::MouseButtonRelease && m_encodings &&
-        (o == m_panels[5] || o == m_panels[6])) {
+        (o == statusPanel(StatusPanel::Encoding) || o == statusPanel(StatusPanel::LineEnds))) {
         // Over the panel: at the foot of the screen the menu moves up by itself.
         const QPoint at = static_cast<QWidget *>(o)->mapToGlobal(QPoint(0, 0));
-        if (o == m_panels[5])
+        if (o == statusPanel(StatusPanel::Encoding))
             m_encodings->showEncodingMenu(at);
         else
             m_encodings->showLineEndMenu(at);
@@ -192,14 +194,18 @@ bool TfrmMain::eventFilter(QObject *o, QEvent *e)
     return QMainWindow::eventFilter(o, e);
 }
 
+// The panels after the hint panel are fitted to their texts.
+constexpr int FirstFittedPanel = int(StatusPanel::Caret);
+
 void TfrmMain::measureStatusPanels()
 {
     const QFontMetrics fm(font());
-    m_panels[0]->setMinimumWidth(120); // the hint panel gives way first
+    statusPanel(StatusPanel::Hint)->setMinimumWidth(120); // the hint panel gives way first
+    // The usual longest text of each panel after the hint panel.
     const char *const samples[] = {" Line 9999999, Col 9999  ", " Lines: 999999999  ", "  OVR  ",
                                    "Binary file - Read-only ",  "  UTF-16 LE BOM  ",   "  Mixed  "};
-    for (int i = 1; i < 7; ++i)
-        m_panelWidths[i] = fm.horizontalAdvance(QLatin1String(samples[i - 1]));
+    for (int i = FirstFittedPanel; i < StatusPanelCount; ++i)
+        m_panelWidths[i] = fm.horizontalAdvance(QLatin1String(samples[i - FirstFittedPanel]));
     fitStatusPanels();
 }
 
@@ -211,8 +217,9 @@ void TfrmMain::fitStatusPanels()
     QStatusBar *bar = statusBar();
     // The status runs at every keystroke: nothing is laid out again while the panels' widths
     // and the bar's stay as they were.
-    std::array<int, 8> fit{bar->width()};
-    for (int i = 1; i < 7; ++i) {
+    std::array<int, StatusPanelCount> fit{};
+    fit[int(StatusPanel::Hint)] = bar->width();
+    for (int i = FirstFittedPanel; i < StatusPanelCount; ++i) {
         const QLabel *p = m_panels[i];
         const int margin = p->fontMetrics().horizontalAdvance(QLatin1Char(' '));
         if (!p->text().isEmpty())
@@ -221,7 +228,7 @@ void TfrmMain::fitStatusPanels()
     if (fit == m_statusFit)
         return;
     m_statusFit = fit;
-    for (int i = 1; i < 7; ++i) {
+    for (int i = FirstFittedPanel; i < StatusPanelCount; ++i) {
         if (fit[i] > 0)
             m_panels[i]->setMinimumWidth(fit[i]);
         m_panels[i]->setVisible(fit[i] > 0);
@@ -233,7 +240,7 @@ void TfrmMain::fitStatusPanels()
         bar->layout()->invalidate();
         return bar->minimumSizeHint().width();
     };
-    for (int i = 6; i > 0 && needed() > bar->width(); --i)
+    for (int i = StatusPanelCount - 1; i >= FirstFittedPanel && needed() > bar->width(); --i)
         m_panels[i]->hide();
 }
 
@@ -294,8 +301,9 @@ void TfrmMain::watchCurrentView(EditorView *view)
 {
     updateActions();
     if (!view) {
-        for (int i : {0, 1, 2, 4, 5, 6})
-            m_panels[i]->clear();
+        for (StatusPanel p : {StatusPanel::Hint, StatusPanel::Caret, StatusPanel::Size,
+                              StatusPanel::Kind, StatusPanel::Encoding, StatusPanel::LineEnds})
+            statusPanel(p)->clear();
         fitStatusPanels();
         return;
     }
@@ -321,26 +329,31 @@ void TfrmMain::UpdateStatusBar()
     if (!tab || !v)
         return;
     if (tab->kind() == DocumentTab::Binary) {
-        m_panels[1]->setText(
-            QStringLiteral(" Position %1").arg(v->caretLine() * 80 + v->caretColumn()));
-        m_panels[2]->setText(QStringLiteral(" Chars: %1").arg(tab->tag()));
+        statusPanel(StatusPanel::Caret)
+            ->setText(QStringLiteral(" Position %1").arg(v->caretLine() * 80 + v->caretColumn()));
+        statusPanel(StatusPanel::Size)->setText(QStringLiteral(" Chars: %1").arg(tab->tag()));
     } else {
-        m_panels[1]->setText(
-            QStringLiteral(" Line %1, Col %2").arg(v->caretLine() + 1).arg(v->caretColumn() + 1));
-        m_panels[2]->setText(QStringLiteral(" Lines: %1").arg(v->documentLineCount()));
+        statusPanel(StatusPanel::Caret)
+            ->setText(QStringLiteral(" Line %1, Col %2")
+                          .arg(v->caretLine() + 1)
+                          .arg(v->caretColumn() + 1));
+        statusPanel(StatusPanel::Size)
+            ->setText(QStringLiteral(" Lines: %1").arg(v->documentLineCount()));
     }
-    m_panels[4]->setText(
-        (tab->kind() == DocumentTab::Binary ? QStringLiteral("Binary file -") : QString()) +
-        (tab->view1()->isReadOnly() ? QStringLiteral(" Read-only") : QString()));
+    statusPanel(StatusPanel::Kind)
+        ->setText(
+            (tab->kind() == DocumentTab::Binary ? QStringLiteral("Binary file -") : QString()) +
+            (tab->view1()->isReadOnly() ? QStringLiteral(" Read-only") : QString()));
     // A binary view has neither: it shows bytes.
     if (tab->kind() == DocumentTab::Binary) {
-        m_panels[5]->clear();
-        m_panels[6]->clear();
+        statusPanel(StatusPanel::Encoding)->clear();
+        statusPanel(StatusPanel::LineEnds)->clear();
     } else {
-        m_panels[5]->setText(Encodings::name(tab->encoding()));
-        m_panels[6]->setText(tab->lineEnds().mixed
-                                 ? QStringLiteral("Mixed")
-                                 : Encodings::lineEndName(detectLineEnd(tab->view1()->lineEnd())));
+        statusPanel(StatusPanel::Encoding)->setText(Encodings::name(tab->encoding()));
+        statusPanel(StatusPanel::LineEnds)
+            ->setText(tab->lineEnds().mixed
+                          ? QStringLiteral("Mixed")
+                          : Encodings::lineEndName(detectLineEnd(tab->view1()->lineEnd())));
     }
     fitStatusPanels();
 }
@@ -518,7 +531,7 @@ void TfrmMain::FormCreate()
 
     m_state.setColumnBlockMode(false);
     m_state.setOverwriteMode(false);
-    m_panels[3]->setText(QStringLiteral(" INS"));
+    statusPanel(StatusPanel::Mode)->setText(QStringLiteral(" INS"));
 
     m_lstOutput->hide(); // the output pane starts collapsed
 
@@ -626,9 +639,9 @@ void TfrmMain::showHint(const QString &hint)
 {
     if (!hint.isEmpty() && !hint.contains(QLatin1Char('\\')) &&
         !hint.startsWith(QLatin1String("Untitled")))
-        m_panels[0]->setText(QLatin1Char(' ') + hint);
+        statusPanel(StatusPanel::Hint)->setText(QLatin1Char(' ') + hint);
     else
-        m_panels[0]->clear();
+        statusPanel(StatusPanel::Hint)->clear();
 }
 
 void TfrmMain::openFilesIfNotOpen(const QStringList &names)

@@ -33,6 +33,19 @@ class QToolBar;
 class QFrame;
 struct Handover;
 
+// The status bar's panels, left to right.
+enum class StatusPanel
+{
+    Hint,     // command hints and short messages; gives way first
+    Caret,    // the caret's line and column (a binary view: its position)
+    Size,     // the document's line count (a binary view: its bytes)
+    Mode,     // insert or overwrite
+    Kind,     // binary file, read-only
+    Encoding, // the document's encoding: a click reopens or saves in another
+    LineEnds  // the document's line ends: a click converts them
+};
+constexpr int StatusPanelCount = int(StatusPanel::LineEnds) + 1;
+
 // The main window: the application. It owns the tab set, the output window, the clip-list
 // panel, the toolbar, the status bar and every command.
 class TfrmMain : public QMainWindow
@@ -89,10 +102,9 @@ public:
     void updateActions();
     void UpdateStatusBar();
 
-    // Status bar panels 0 to 6; 5 shows the document's encoding, 6 its line ends.
-    QLabel *statusPanel(int i) const { return m_panels[i]; }
+    QLabel *statusPanel(StatusPanel p) const { return m_panels[size_t(p)]; }
     EncodingCommands *encodingCommands() const { return m_encodings; }
-    // Panel 0 shows a command hint by the hint rule.
+    // The hint panel shows a command hint by the hint rule.
     void showHint(const QString &hint);
 
     // Opens each file unless a tab already shows it (dropped files, handed-over names).
@@ -176,9 +188,10 @@ private:
     QFrame *m_clipPanel = nullptr;
     QTabWidget *m_page1 = nullptr;
     QListView *m_lstOutput = nullptr;
-    QLabel *m_panels[7] = {};
-    int m_panelWidths[7] = {};        // measured at start from the panels' sample texts
-    std::array<int, 8> m_statusFit{}; // the bar's width and the panels' as last fitted
+    std::array<QLabel *, StatusPanelCount> m_panels{};
+    std::array<int, StatusPanelCount> m_panelWidths{}; // measured at start from sample texts
+    // The panels' widths as last fitted; the hint panel, which is not fitted, has the bar's.
+    std::array<int, StatusPanelCount> m_statusFit{};
     QTimer *m_autosaveTimer = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     QMenu *m_popTray = nullptr;

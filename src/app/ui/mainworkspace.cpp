@@ -98,7 +98,7 @@ QFrame *MainWorkspace::clipPanel() const
 
 void MainWorkspace::showStatus(const QString &text)
 {
-    m_main->statusPanel(0)->setText(text);
+    m_main->statusPanel(StatusPanel::Hint)->setText(text);
 }
 
 void MainWorkspace::showHelpContext(int context)

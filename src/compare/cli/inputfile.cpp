@@ -14,9 +14,9 @@ namespace Compare {
 namespace {
 
 // Binary inputs are compared in blocks of this size at least.
-constexpr std::size_t kCompareBlock = 256 * 1024;
+constexpr std::size_t kCompareBlock = 256UL * 1024;
 // A bound on st_blksize, which some file systems report as megabytes.
-constexpr std::size_t kMaxFirstBlock = 1024 * 1024;
+constexpr std::size_t kMaxFirstBlock = 1024UL * 1024;
 
 std::string errorText(int error)
 {

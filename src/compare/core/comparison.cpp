@@ -113,8 +113,8 @@ RowRun ColourRunAt(std::span<const DiffRow> rows, int row)
     int first = row, last = row;
     while (first > 0 && rows[static_cast<std::size_t>(first - 1)].colour == colour)
         --first;
-    while (static_cast<std::size_t>(last + 1) < rows.size() &&
-           rows[static_cast<std::size_t>(last + 1)].colour == colour)
+    while (static_cast<std::size_t>(last) + 1 < rows.size() &&
+           rows[static_cast<std::size_t>(last) + 1].colour == colour)
         ++last;
     return RowRun{first, last - first + 1};
 }

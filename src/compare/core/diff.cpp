@@ -322,7 +322,7 @@ bool TDiff::middleSnake(int s1, int s2, int e1, int e2, int a1, int a2, int b1, 
         // Forward: the furthest point on diagonal k after D edits comes from diagonal k + 1
         // (a line of sequence 2 inserted) or from k - 1 (a line of sequence 1 removed).
         for (int k = -D; k <= D; k += 2) {
-            int x;
+            int x = 0;
             if (k == -D)
                 x = forward[k + 1];
             else if (k == D)
@@ -361,7 +361,7 @@ bool TDiff::middleSnake(int s1, int s2, int e1, int e2, int a1, int a2, int b1, 
         const int kFirst = kLow < -max ? kLow + ((-max - kLow + 1) / 2) * 2 : kLow;
         const int kLast = std::min(kHigh, max);
         for (int k = kFirst; k <= kLast; k += 2) {
-            int x;
+            int x = 0;
             if (k == kHigh || k == max)
                 x = backward[k - 1];
             else if (k == kLow || k == -max)

@@ -18,7 +18,7 @@ std::uint64_t hashBytes(std::string_view text)
     std::size_t n = text.size();
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
     while (n >= 8) {
-        std::uint64_t v;
+        std::uint64_t v = 0;
         std::memcpy(&v, p, 8);
         h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
         h ^= h >> 29;

@@ -54,15 +54,16 @@ public:
     void cancelComparison();
 
     TDiffControl *Diff1 = nullptr, *Diff2 = nullptr, *DiffMerge = nullptr;
-    QLabel *pnlFile1, *pnlFile2;
+    QLabel *pnlFile1 = nullptr, *pnlFile2 = nullptr;
     QLabel *pnlModified = nullptr, *pnlAdded = nullptr, *pnlDeleted = nullptr, *pnlStatus = nullptr;
-    QProgressBar *prgCompare;
-    QPushButton *cmdCancel;
-    QMenu *mnuMerge;
-    QAction *mnuIgnoreBlanks, *mnuIgnoreCase, *mnuShowDifferencesOnly;
-    QAction *mnuColorModified, *mnuColorAdded, *mnuColorDeleted;
-    QAction *mnuMergeLeft, *mnuMergeRight, *mnuMergeMatching, *mnuMergeFocused, *mnuSaveMerged;
-    QAction *mnuDifferenceListing, *mnuHelp;
+    QProgressBar *prgCompare = nullptr;
+    QPushButton *cmdCancel = nullptr;
+    QMenu *mnuMerge = nullptr;
+    QAction *mnuIgnoreBlanks = nullptr, *mnuIgnoreCase = nullptr, *mnuShowDifferencesOnly = nullptr;
+    QAction *mnuColorModified = nullptr, *mnuColorAdded = nullptr, *mnuColorDeleted = nullptr;
+    QAction *mnuMergeLeft = nullptr, *mnuMergeRight = nullptr, *mnuMergeMatching = nullptr,
+            *mnuMergeFocused = nullptr, *mnuSaveMerged = nullptr;
+    QAction *mnuDifferenceListing = nullptr, *mnuHelp = nullptr;
 
 signals:
     // A comparison run ended; ok: its result is in the panes.

@@ -323,7 +323,7 @@ void TDiffControl::updateScrollBars()
     v->setSingleStep(1);
     const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     const int textWidth = std::max(0, viewport()->width() - numberWidth());
-    const long long wanted = static_cast<long long>(m_textColumns) * charWidth + 2 * Pad;
+    const long long wanted = static_cast<long long>(m_textColumns) * charWidth + 2LL * Pad;
     QScrollBar *h = horizontalScrollBar();
     h->setRange(0, int(std::clamp<long long>(wanted - textWidth, 0, 1 << 30)));
     h->setPageStep(std::max(1, textWidth));

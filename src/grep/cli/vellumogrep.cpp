@@ -363,7 +363,7 @@ void searchPaths(const Options &o, SearchQueue &queue, Printer &printer)
         printer.errors = true;
     };
     for (const std::string &p : o.paths) {
-        struct stat st;
+        struct stat st = {};
         if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             Grep::walkTree(p, walk, onFile, onError);
         else

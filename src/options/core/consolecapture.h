@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <array>
+
 // What a console command prints, turned into the bytes of the document that shows it. Each
 // line ends at LF (a CR before it is dropped); standard error lines get a mark in front; the
 // lines are joined with the document's line end, with no break after the last. Every other
@@ -33,7 +35,7 @@ private:
     void addLine(QByteArray &out, Channel channel, QByteArrayView line);
 
     QByteArray m_lineEnd, m_errorMark;
-    QByteArray m_pending[2];
+    std::array<QByteArray, 2> m_pending;
     qsizetype m_lines = 0;
     // The first line while it is short enough to be one character; longer ones are output.
     QByteArray m_firstLine;

@@ -28,29 +28,32 @@ public:
     static constexpr int FileTypeRows = 99;
     static constexpr int HelpContext = 6006;
 
-    QTabWidget *PageControl1;
+    QTabWidget *PageControl1 = nullptr;
     // General.
-    QCheckBox *chkBackupFiles, *chkReloadOpenFiles, *chkWordWrap, *chkMinimizeWhenLastFileClosed,
-        *chkMinimizeToTray, *chkStayOnTop, *chkSyntaxHighlighting, *chkHighlightURL,
-        *chkPersistentBlocks, *chkOverwriteBlocks, *chkFindWordAtCursor, *chkFullPathOnTabs,
-        *chkStackedTabs, *chkReplaceTabs, *chkAutoIndent;
-    QSpinBox *spnAutosave, *spnSpacesInTab, *spnIndentSpaces;
-    QGroupBox *grpDefaultFileOpenDir, *optTabStyle;
-    QButtonGroup *defaultFileOpenDir, *tabStyle;
+    QCheckBox *chkBackupFiles = nullptr, *chkReloadOpenFiles = nullptr, *chkWordWrap = nullptr,
+              *chkMinimizeWhenLastFileClosed = nullptr, *chkMinimizeToTray = nullptr,
+              *chkStayOnTop = nullptr, *chkSyntaxHighlighting = nullptr, *chkHighlightURL = nullptr,
+              *chkPersistentBlocks = nullptr, *chkOverwriteBlocks = nullptr,
+              *chkFindWordAtCursor = nullptr, *chkFullPathOnTabs = nullptr,
+              *chkStackedTabs = nullptr, *chkReplaceTabs = nullptr, *chkAutoIndent = nullptr;
+    QSpinBox *spnAutosave = nullptr, *spnSpacesInTab = nullptr, *spnIndentSpaces = nullptr;
+    QGroupBox *grpDefaultFileOpenDir = nullptr, *optTabStyle = nullptr;
+    QButtonGroup *defaultFileOpenDir = nullptr, *tabStyle = nullptr;
     // Fonts & Colors.
-    QLabel *lblScreenFont, *lblPrinterFont, *shpBackground, *shpHighlight;
-    QPushButton *btnScreenFont, *btnScreenFontColor, *btnPrinterFont, *btnPrinterFontColor,
-        *btnBackground, *btnHighlight;
-    QGroupBox *grpHighlight;
-    QButtonGroup *highlightType;
+    QLabel *lblScreenFont = nullptr, *lblPrinterFont = nullptr, *shpBackground = nullptr,
+           *shpHighlight = nullptr;
+    QPushButton *btnScreenFont = nullptr, *btnScreenFontColor = nullptr, *btnPrinterFont = nullptr,
+                *btnPrinterFontColor = nullptr, *btnBackground = nullptr, *btnHighlight = nullptr;
+    QGroupBox *grpHighlight = nullptr;
+    QButtonGroup *highlightType = nullptr;
     // File Associations.
-    QListWidget *lstAssoc;
-    QLineEdit *txtFileExt;
-    QPushButton *btnAdd, *btnAssocDelete;
+    QListWidget *lstAssoc = nullptr;
+    QLineEdit *txtFileExt = nullptr;
+    QPushButton *btnAdd = nullptr, *btnAssocDelete = nullptr;
     // File Types.
-    QTableWidget *grdFileTypes;
-    QPushButton *btnTypeDelete, *btnMoveUp, *btnMoveDown;
-    QPushButton *btnOK, *btnCancel, *btnHelp;
+    QTableWidget *grdFileTypes = nullptr;
+    QPushButton *btnTypeDelete = nullptr, *btnMoveUp = nullptr, *btnMoveDown = nullptr;
+    QPushButton *btnOK = nullptr, *btnCancel = nullptr, *btnHelp = nullptr;
 
     QFont screenFont() const { return m_screenFont; }
     QFont printerFont() const { return m_printerFont; }

@@ -176,9 +176,7 @@ static QByteArray fileNameParameter(const QString &name)
     const QByteArray utf8 = name.toUtf8();
     for (char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
-        if (QChar::isLetterOrNumber(c) && c < 0x80)
-            ext += char(c);
-        else if (c == '.' || c == '-' || c == '_')
+        if ((QChar::isLetterOrNumber(c) && c < 0x80) || c == '.' || c == '-' || c == '_')
             ext += char(c);
         else
             ext += '%' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');

@@ -30,9 +30,9 @@ namespace {
 
 struct Upload
 {
-    const QByteArray *data;
+    const QByteArray *data = nullptr;
     qsizetype at = 0;
-    const std::atomic<bool> *cancel;
+    const std::atomic<bool> *cancel = nullptr;
 };
 
 size_t readChunk(char *buffer, size_t size, size_t count, void *user)

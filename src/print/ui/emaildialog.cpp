@@ -75,7 +75,7 @@ QString desktopEntryValue(const QString &fileName, const QString &key)
 
 // Command-line arguments longer than this cannot reach a program (the system's limit for one
 // argument is 128 KiB).
-constexpr qsizetype MaxArgumentBytes = 100 * 1024;
+constexpr qsizetype MaxArgumentBytes = 100LL * 1024;
 
 } // namespace
 
@@ -93,8 +93,7 @@ QString TfrmEmail::defaultMailProgram()
     if (id.isEmpty() || query.exitCode() != 0)
         return {};
     const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
-    const QString name =
-        file.isEmpty() ? QString() : desktopEntryValue(file, QStringLiteral("Name"));
+    QString name = file.isEmpty() ? QString() : desktopEntryValue(file, QStringLiteral("Name"));
     if (!name.isEmpty())
         return name;
     return id.endsWith(QLatin1String(".desktop")) ? id.chopped(8) : id;

@@ -32,13 +32,15 @@ public:
     void reject() override;
     void saveSettings() const;
 
-    QRadioButton *optInches, *optCentimeters, *optPortrait, *optLandscape;
-    QDoubleSpinBox *spnLeft, *spnRight, *spnTop, *spnBottom;
-    QFrame *shpPortrait, *shpLandscape;
-    QCheckBox *chkFileName, *chkFullPath, *chkPageNumber, *chkPrintColor;
-    QLineEdit *txtPageNumText;
-    PrintRadioGroup *grpHeaderFooter;
-    QPushButton *cmdOK, *cmdCancel, *cmdHelp;
+    QRadioButton *optInches = nullptr, *optCentimeters = nullptr, *optPortrait = nullptr,
+                 *optLandscape = nullptr;
+    QDoubleSpinBox *spnLeft = nullptr, *spnRight = nullptr, *spnTop = nullptr, *spnBottom = nullptr;
+    QFrame *shpPortrait = nullptr, *shpLandscape = nullptr;
+    QCheckBox *chkFileName = nullptr, *chkFullPath = nullptr, *chkPageNumber = nullptr,
+              *chkPrintColor = nullptr;
+    QLineEdit *txtPageNumText = nullptr;
+    PrintRadioGroup *grpHeaderFooter = nullptr;
+    QPushButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *e) override;

@@ -27,5 +27,5 @@ public:
 
 private:
     QFontMetricsF m_fm;
-    std::array<double, 0x300> m_widths;
+    std::array<double, 0x300> m_widths{};
 };

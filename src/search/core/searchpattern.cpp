@@ -5,21 +5,40 @@
 
 #include <QStringList>
 
+#include <cstring>
+
 namespace {
 
-// The engine's operators; a backslash before one makes it literal.
-const QString LiteralOperators = QStringLiteral("\\|&^$.*+-[]");
+// The engine's operators; a backslash before one makes it literal. All are ASCII, and no
+// byte of an encoded character other than ASCII is: the bytes of a text are escaped as the
+// text is.
+constexpr char LiteralOperators[] = "\\|&^$.*+-[]";
 
-const QString LineEndPattern = QStringLiteral("\\r\\n");
+bool isOperator(char c)
+{
+    return c != '\0' && std::strchr(LiteralOperators, c) != nullptr;
+}
+
+QByteArray escapeLiteralBytes(const QByteArray &text)
+{
+    QByteArray escaped;
+    escaped.reserve(text.size() * 2);
+    for (const char c : text) {
+        if (isOperator(c))
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
 
 // A final "$" is the end-of-line anchor only when it is not itself escaped: "a\$" asks for a
 // literal dollar sign and must not become "a\\r\n".
-bool EndsWithAnchor(const QString &text)
+bool EndsWithAnchor(const QByteArray &text)
 {
-    if (!text.endsWith(QLatin1Char('$')))
+    if (!text.endsWith('$'))
         return false;
     qsizetype backslashes = 0;
-    for (qsizetype i = text.size() - 2; i >= 0 && text.at(i) == QLatin1Char('\\'); --i)
+    for (qsizetype i = text.size() - 2; i >= 0 && text.at(i) == '\\'; --i)
         ++backslashes;
     return backslashes % 2 == 0;
 }
@@ -38,7 +57,7 @@ QString EscapeLiteral(const QString &text)
     QString escaped;
     escaped.reserve(text.size() * 2);
     for (const QChar c : text) {
-        if (LiteralOperators.contains(c))
+        if (c.unicode() < 0x80 && isOperator(char(c.unicode())))
             escaped += QLatin1Char('\\');
         escaped += c;
     }
@@ -48,29 +67,36 @@ QString EscapeLiteral(const QString &text)
 EnginePattern MakeEnginePattern(const QString &text, const SearchOptions &options, CompileMode mode,
                                 FinalDollar dollar)
 {
+    return MakeEnginePattern(encodeText(text), options, mode, dollar);
+}
+
+EnginePattern MakeEnginePattern(const QByteArray &text, const SearchOptions &options,
+                                CompileMode mode, FinalDollar dollar)
+{
     EnginePattern result;
     result.caseFlag = CaseFlag(options, mode);
 
     const SearchType type = options.searchType;
     if (type != SearchType::Literal && type != SearchType::RegularExpression) {
-        result.pattern = encodeText(text);
+        result.pattern = text;
         return result;
     }
 
-    QString body = text;
-    QString tail;
-    if (type == SearchType::RegularExpression && dollar == FinalDollar::LineEnd &&
-        EndsWithAnchor(text)) {
+    QByteArray body = text;
+    const bool anchored = type == SearchType::RegularExpression && dollar == FinalDollar::LineEnd &&
+                          EndsWithAnchor(text);
+    if (anchored) {
         body.chop(1);
-        tail = LineEndPattern;
         result.appendCrLf = true;
     }
     if (type == SearchType::Literal)
-        body = EscapeLiteral(body);
+        body = escapeLiteralBytes(body);
     // The word end goes before the line break: after the LF no word can end.
     if (options.wholeWord)
-        body = QStringLiteral("\\<") + body + QStringLiteral("\\>");
-    result.pattern = encodeText(body + tail);
+        body = "\\<" + body + "\\>";
+    if (anchored)
+        body += "\\r\\n";
+    result.pattern = body;
     return result;
 }
 

@@ -35,6 +35,10 @@ struct EnginePattern
 // unchanged; Soundex always ignores case.
 EnginePattern MakeEnginePattern(const QString &text, const SearchOptions &options, CompileMode mode,
                                 FinalDollar dollar = FinalDollar::LineEnd);
+// The same from the typed text's bytes (encodeText), so that a search that builds several
+// patterns from one text encodes it once.
+EnginePattern MakeEnginePattern(const QByteArray &text, const SearchOptions &options,
+                                CompileMode mode, FinalDollar dollar = FinalDollar::LineEnd);
 
 // The literal text with each engine operator escaped by a backslash.
 QString EscapeLiteral(const QString &text);

@@ -14,20 +14,24 @@ std::string_view view(const QByteArray &bytes)
     return std::string_view(bytes.constData(), size_t(bytes.size()));
 }
 
-void compilePattern(CompiledSearch &c, const QString &text, const SearchOptions &options)
+void compilePattern(CompiledSearch &c, const QByteArray &text, const SearchOptions &options)
 {
     const EnginePattern shown = MakeEnginePattern(text, options, CompileMode::Memory);
     Grep::CompileOptions o;
     o.ignoreCase = shown.caseFlag == 0;
     c.shown = decodeText(shown.pattern);
+    // Only a final "$" makes the two forms differ.
     const EnginePattern inPlace =
-        MakeEnginePattern(text, options, CompileMode::Memory, FinalDollar::AsTyped);
+        shown.appendCrLf
+            ? MakeEnginePattern(text, options, CompileMode::Memory, FinalDollar::AsTyped)
+            : shown;
     c.matcher = Grep::compileRegex(view(inPlace.pattern), o);
     if (c.matcher && !c.matcher->matchesLineBreak())
         return;
     // A pattern that names a line break sees every line end as CR LF, so that it finds the
     // same lines in a document of any line ends.
-    c.matcher = Grep::compileRegex(view(shown.pattern), o);
+    if (shown.pattern != inPlace.pattern)
+        c.matcher = Grep::compileRegex(view(shown.pattern), o);
     c.appendCrLf = true;
 }
 
@@ -36,13 +40,13 @@ void compilePattern(CompiledSearch &c, const QString &text, const SearchOptions 
 CompiledSearch compileSearch(const QString &text, const SearchOptions &options)
 {
     CompiledSearch c;
+    const QByteArray bytes = encodeText(text); // the one encoding of the typed text
     switch (options.searchType) {
     case SearchType::Literal:
     case SearchType::RegularExpression:
-        compilePattern(c, text, options);
+        compilePattern(c, bytes, options);
         break;
     case SearchType::Approximate: {
-        const QByteArray bytes = encodeText(text);
         Grep::CompileOptions o;
         o.ignoreCase = !options.matchCase;
         o.maxErrors =
@@ -52,7 +56,6 @@ CompiledSearch compileSearch(const QString &text, const SearchOptions &options)
         break;
     }
     case SearchType::Soundex: {
-        const QByteArray bytes = encodeText(text);
         c.matcher = Grep::compileSoundex(view(bytes));
         c.shown = text;
         break;
@@ -85,7 +88,7 @@ size_t lineStartOffset(std::string_view text, int line)
     size_t remaining = line > 0 ? size_t(line) : 0;
     // Whole blocks are passed by counting their breaks, which is much faster than stepping
     // from line to line; a CR LF is never split between two blocks.
-    constexpr ptrdiff_t Block = 64 * 1024;
+    constexpr ptrdiff_t Block = 64L * 1024;
     while (remaining > 0 && end - p > Block) {
         const char *q = p + Block;
         if (q[-1] == '\r' && *q == '\n')
@@ -220,7 +223,7 @@ namespace {
 // waiting no longer than one block's scan, and cost nothing the scan would notice.
 size_t blockEnd(std::string_view text, size_t from)
 {
-    constexpr size_t Block = 64 * 1024;
+    constexpr size_t Block = 64UL * 1024;
     const size_t size = text.size();
     if (size - from <= Block)
         return size;

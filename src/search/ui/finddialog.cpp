@@ -111,17 +111,24 @@ bool SearchDocument(EditorView *v, const QString &name, const QString &text,
 {
     if (!v)
         return true;
+    CompiledSearch c = compileSearch(text, options);
+    return SearchDocument(v, name, c, options, countMode, repeat, fromTop, ws);
+}
+
+bool SearchDocument(EditorView *v, const QString &name, CompiledSearch &c,
+                    const SearchOptions &options, bool countMode, bool repeat, bool fromTop,
+                    Workspace *ws)
+{
+    if (!v)
+        return true;
     FindState &st = FindState::shared();
     if (repeat)
         st.FindFound = false;
     std::optional<bool> found;
-    {
-        CompiledSearch c = compileSearch(text, options);
-        if (!repeat && !countMode && options.displayList && st.FindResultList)
-            found = listText(ws, c, v->characters(), v, name, options.searchType);
-        else
-            found = searchView(ws, c, v, options.searchType, countMode, fromTop);
-    }
+    if (!repeat && !countMode && options.displayList && st.FindResultList)
+        found = listText(ws, c, v->characters(), v, name, options.searchType);
+    else
+        found = searchView(ws, c, v, options.searchType, countMode, fromTop);
     if (!found)
         return false;
     if (*found)
@@ -137,7 +144,7 @@ bool SearchDocument(EditorView *v, const QString &name, const QString &text,
         QStringLiteral("Not found - continue search from top of file?"), {},
         {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No});
     if (answer == QMessageBox::Yes)
-        return SearchDocument(v, name, text, options, false, true, true, ws);
+        return SearchDocument(v, name, c, options, false, true, true, ws);
     return true;
 }
 
@@ -378,13 +385,14 @@ void TfrmFind::cmdFindClick()
     }
     bool finished = true;
     if (o.scope == 2) {
+        // One compile serves every document.
+        CompiledSearch c = compileSearch(text, o);
         // A search that goes to the background lets the user close documents meanwhile.
         for (const QPointer<DocumentTab> t : m_ws.documents()) {
             if (!t)
                 continue;
             // A list is made from a document's text: one never shown keeps no view for it.
             if (!t->hasView() && o.displayList && st.FindResultList) {
-                CompiledSearch c = compileSearch(text, o);
                 // Read-only while a long search goes on in the background, as a view is.
                 const bool readOnly = t->isReadOnly();
                 t->setReadOnly(true);
@@ -396,7 +404,7 @@ void TfrmFind::cmdFindClick()
                     break;
                 continue;
             }
-            if (!SearchDocument(t->view1(), t->fileName(), text, o, false, false, true, &m_ws)) {
+            if (!SearchDocument(t->view1(), t->fileName(), c, o, false, false, true, &m_ws)) {
                 finished = false;
                 break;
             }

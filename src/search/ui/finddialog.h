@@ -12,6 +12,7 @@
 #include <optional>
 
 class EditorView;
+struct CompiledSearch;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -42,6 +43,11 @@ struct FindState
 bool SearchDocument(EditorView *view, const QString &name, const QString &text,
                     const SearchOptions &options, bool countMode, bool repeat, bool fromTop,
                     Workspace *ws = nullptr);
+// The same with the text compiled already (compileSearch with the same options), so that a
+// search over several documents compiles it once.
+bool SearchDocument(EditorView *view, const QString &name, CompiledSearch &search,
+                    const SearchOptions &options, bool countMode, bool repeat, bool fromTop,
+                    Workspace *ws = nullptr);
 
 // The Find dialog (frmFind): made once, not modal, hidden when closed.
 class TfrmFind : public QDialog
@@ -61,14 +67,15 @@ public:
     // Find Next: repeats the search from the caret with the dialog's options.
     void findNext();
 
-    QComboBox *cboFind;
-    QRadioButton *optLiteral, *optRegexp, *optSoundex, *optApproximate;
-    QSpinBox *spnMaxErrors;
-    QCheckBox *chkMatchCase, *chkWholeWord, *chkDisplayList;
-    QGroupBox *grpOutput;
-    QRadioButton *optOutputWindow, *optEditorWindow;
-    RadioGroup *grpScope;
-    QPushButton *cmdFind, *cmdCount, *cmdClose, *cmdHelp;
+    QComboBox *cboFind = nullptr;
+    QRadioButton *optLiteral = nullptr, *optRegexp = nullptr, *optSoundex = nullptr,
+                 *optApproximate = nullptr;
+    QSpinBox *spnMaxErrors = nullptr;
+    QCheckBox *chkMatchCase = nullptr, *chkWholeWord = nullptr, *chkDisplayList = nullptr;
+    QGroupBox *grpOutput = nullptr;
+    QRadioButton *optOutputWindow = nullptr, *optEditorWindow = nullptr;
+    RadioGroup *grpScope = nullptr;
+    QPushButton *cmdFind = nullptr, *cmdCount = nullptr, *cmdClose = nullptr, *cmdHelp = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;

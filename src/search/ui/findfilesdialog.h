@@ -62,8 +62,8 @@ public:
     explicit TfrmFindFilesProgress(QWidget *parent);
     void showProgress(const QString &folder, qint64 files, qint64 hits);
 
-    QLabel *lblFolder, *lblFiles, *lblHits;
-    QPushButton *cmdCancel;
+    QLabel *lblFolder = nullptr, *lblFiles = nullptr, *lblHits = nullptr;
+    QPushButton *cmdCancel = nullptr;
 
 signals:
     void cancelRequested();
@@ -112,7 +112,7 @@ private:
     void taskFinished();
 
     Workspace &m_ws;
-    InFilesTask *m_task;
+    InFilesTask *m_task = nullptr;
     QPointer<TfrmFindFilesProgress> m_panel; // the window's: it may go first
     QTimer m_progressTimer;
     QElapsedTimer m_clock;
@@ -147,12 +147,13 @@ public:
     void cmdFindClick();
     void cmdBrowseClick();
 
-    QComboBox *cboFind, *cboFiles, *cboDir;
-    QRadioButton *optLiteral, *optRegexp, *optSoundex, *optApproximate;
-    QSpinBox *spnMaxErrors;
-    QCheckBox *chkMatchCase, *chkWholeWord, *chkSubdirs;
-    RadioGroup *grpOutput;
-    QPushButton *cmdFind, *cmdCancel, *cmdBrowse, *cmdHelp;
+    QComboBox *cboFind = nullptr, *cboFiles = nullptr, *cboDir = nullptr;
+    QRadioButton *optLiteral = nullptr, *optRegexp = nullptr, *optSoundex = nullptr,
+                 *optApproximate = nullptr;
+    QSpinBox *spnMaxErrors = nullptr;
+    QCheckBox *chkMatchCase = nullptr, *chkWholeWord = nullptr, *chkSubdirs = nullptr;
+    RadioGroup *grpOutput = nullptr;
+    QPushButton *cmdFind = nullptr, *cmdCancel = nullptr, *cmdBrowse = nullptr, *cmdHelp = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;

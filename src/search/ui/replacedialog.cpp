@@ -304,10 +304,14 @@ void TfrmReplace::runOnDocuments(Command command)
     if (noSelectionRefused(v, scope))
         return;
     addToHistory(true);
+    // The pattern as Replace All has it: a final "$" holds only at a line's end. One compile
+    // serves every document.
+    CompiledSearch c = compileSearch(cboFind->currentText(), options());
+    const QByteArray with = encodeText(cboReplace->currentText());
     ReplaceCounters &n = ReplaceCounters::shared();
     const bool replace = command == Command::ReplaceAll;
     if (scope != AllOpenFiles) {
-        if (!processDocument(current, command, scope))
+        if (!processDocument(current, command, scope, c, with))
             return;
         ShowInfo((replace ? QStringLiteral("Replaced %1 occurrences")
                           : QStringLiteral("Deleted %1 lines"))
@@ -317,7 +321,7 @@ void TfrmReplace::runOnDocuments(Command command)
     n.TotalReplaceCount = 0;
     n.FilesChanged = 0;
     for (const QPointer<DocumentTab> d : m_ws.documents())
-        if (d && !processDocument(d, command, scope))
+        if (d && !processDocument(d, command, scope, c, with))
             return;
     ShowInfo((replace ? QStringLiteral("Replaced %1 occurrences in %2 files")
                       : QStringLiteral("Deleted %1 lines in %2 files"))
@@ -336,7 +340,8 @@ static int lineCountOf(std::string_view text)
     return lines;
 }
 
-bool TfrmReplace::processDocument(DocumentTab *document, Command command, Scope scope)
+bool TfrmReplace::processDocument(DocumentTab *document, Command command, Scope scope,
+                                  CompiledSearch &c, const QByteArray &with)
 {
     ReplaceCounters &n = ReplaceCounters::shared();
     n.DocReplaceCount = 0;
@@ -353,9 +358,6 @@ bool TfrmReplace::processDocument(DocumentTab *document, Command command, Scope 
         else
             v->setReadOnly(on);
     };
-    // The pattern as Replace All has it: a final "$" holds only at a line's end.
-    CompiledSearch c = compileSearch(cboFind->currentText(), options());
-    const QByteArray with = encodeText(cboReplace->currentText());
 
     // The work runs over a copy when it goes to a worker thread: the user may go on looking at
     // the document meanwhile, which is read-only until the result is in.

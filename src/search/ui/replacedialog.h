@@ -7,6 +7,7 @@
 
 class EditorView;
 class DocumentTab;
+struct CompiledSearch;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -51,12 +52,13 @@ public:
     void cmdReplaceAllClick();
     void cmdDeleteLinesClick();
 
-    QComboBox *cboFind, *cboReplace;
-    QRadioButton *optLiteral, *optRegexp;
-    QLabel *lblNote;
-    QCheckBox *chkMatchCase, *chkWholeWord;
-    RadioGroup *grpScope;
-    QPushButton *cmdFind, *cmdReplace, *cmdReplaceAll, *cmdDeleteLines, *cmdClose, *cmdHelp;
+    QComboBox *cboFind = nullptr, *cboReplace = nullptr;
+    QRadioButton *optLiteral = nullptr, *optRegexp = nullptr;
+    QLabel *lblNote = nullptr;
+    QCheckBox *chkMatchCase = nullptr, *chkWholeWord = nullptr;
+    RadioGroup *grpScope = nullptr;
+    QPushButton *cmdFind = nullptr, *cmdReplace = nullptr, *cmdReplaceAll = nullptr,
+                *cmdDeleteLines = nullptr, *cmdClose = nullptr, *cmdHelp = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -75,8 +77,10 @@ private:
     // Find Next's search from the caret; true when a match was selected.
     bool findNext();
     void runOnDocuments(Command command);
-    // Processes one document; false when the user stopped it (the document as it was).
-    bool processDocument(DocumentTab *document, Command command, Scope scope);
+    // Processes one document with the search compiled for the command and the replacement's
+    // bytes; false when the user stopped it (the document as it was).
+    bool processDocument(DocumentTab *document, Command command, Scope scope, CompiledSearch &c,
+                         const QByteArray &with);
     void saveSettings();
 
     Workspace &m_ws;

@@ -45,7 +45,7 @@ private:
     void deliver(ReplaceFileResult &&result); // on the worker thread
     void takeResults();
 
-    InFilesTask *m_task;
+    InFilesTask *m_task = nullptr;
     std::mutex m_mutex;
     std::vector<ReplaceFileResult> m_pending;
     bool m_posted = false;
@@ -73,11 +73,12 @@ public:
     void cmdReplaceClick();
     void cmdBrowseClick();
 
-    QComboBox *cboFind, *cboReplace, *cboFiles, *cboDir;
-    QRadioButton *optLiteral, *optRegexp;
-    QLabel *lblNote, *lblProgress;
-    QCheckBox *chkMatchCase, *chkWholeWord, *chkSubdirs;
-    QPushButton *cmdReplace, *cmdCancel, *cmdBrowse, *cmdHelp;
+    QComboBox *cboFind = nullptr, *cboReplace = nullptr, *cboFiles = nullptr, *cboDir = nullptr;
+    QRadioButton *optLiteral = nullptr, *optRegexp = nullptr;
+    QLabel *lblNote = nullptr, *lblProgress = nullptr;
+    QCheckBox *chkMatchCase = nullptr, *chkWholeWord = nullptr, *chkSubdirs = nullptr;
+    QPushButton *cmdReplace = nullptr, *cmdCancel = nullptr, *cmdBrowse = nullptr,
+                *cmdHelp = nullptr;
 
 signals:
     // A run ended and its summary was shown.
@@ -106,7 +107,7 @@ private:
     void showMessages();
 
     Workspace &m_ws;
-    ReplaceFilesRun *m_run;
+    ReplaceFilesRun *m_run = nullptr;
     QTimer m_progressTimer;
     std::deque<Message> m_messages;
     bool m_showingMessages = false;

@@ -36,7 +36,7 @@ signals:
     void itemIndexChanged(int index);
 
 private:
-    QButtonGroup *m_buttons;
+    QButtonGroup *m_buttons = nullptr;
 };
 
 // The text a find box starts with: the selection, the word at the caret or the history, by
@@ -47,9 +47,9 @@ QString seededFindText(Workspace &ws, const QString &current);
 // "Maximum errors:"; the dialogs caption the regular-expression item differently.
 struct SearchTypeGroup
 {
-    QGroupBox *group;
-    QRadioButton *literal, *regexp, *soundex, *approximate;
-    QSpinBox *maxErrors;
+    QGroupBox *group = nullptr;
+    QRadioButton *literal = nullptr, *regexp = nullptr, *soundex = nullptr, *approximate = nullptr;
+    QSpinBox *maxErrors = nullptr;
 };
 SearchTypeGroup makeSearchTypeGroup(QWidget *parent, const QString &regexpCaption);
 
@@ -57,9 +57,9 @@ SearchTypeGroup makeSearchTypeGroup(QWidget *parent, const QString &regexpCaptio
 // expression, and the note that the replacement is always literal.
 struct ReplaceTypeGroup
 {
-    QGroupBox *group;
-    QRadioButton *literal, *regexp;
-    QLabel *note;
+    QGroupBox *group = nullptr;
+    QRadioButton *literal = nullptr, *regexp = nullptr;
+    QLabel *note = nullptr;
 };
 ReplaceTypeGroup makeReplaceTypeGroup(QWidget *parent);
 

@@ -73,7 +73,7 @@ QString SpellDictionary::findAffix(const QString &language, const QStringList &f
     if (language.isEmpty() || language.contains(QLatin1Char('/')) || language.startsWith('.'))
         return {};
     for (const QString &folder : folders) {
-        const QString aff = folder + QLatin1Char('/') + language + QStringLiteral(".aff");
+        QString aff = folder + QLatin1Char('/') + language + QStringLiteral(".aff");
         const QString dic = folder + QLatin1Char('/') + language + QStringLiteral(".dic");
         if (QFileInfo(aff).isFile() && QFileInfo(dic).isFile())
             return aff;

@@ -30,7 +30,7 @@ bool isLetterAt(const QString &s, int i)
 {
     if (i >= s.size())
         return false;
-    int units;
+    int units = 0;
     return QChar::isLetter(codePointAt(s, i, &units));
 }
 
@@ -46,7 +46,7 @@ WordShape shapeOf(const QString &word)
 {
     WordShape shape;
     for (int i = 0; i < word.size();) {
-        int units;
+        int units = 0;
         const char32_t c = codePointAt(word, i, &units);
         i += units;
         if (QChar::isDigit(c) || (QChar::isNumber(c) && !QChar::isLetter(c)))
@@ -106,7 +106,7 @@ QList<ScannedWord> WordScanner::scan(const QString &line, QString *previous) con
             continue;
         }
         for (int k = i; k < j;) {
-            int units;
+            int units = 0;
             if (!isWordChar(codePointAt(line, k, &units))) {
                 prev.clear();
                 k += units;

@@ -158,7 +158,7 @@ QList<WordRow> wordList(QByteArrayView text, bool binary, const QLocale &locale,
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     QList<Entry> entries;
-    entries.reserve(counts.size());
+    entries.reserve(qsizetype(counts.size()));
     for (const auto &[bytes, count] : counts) {
         QString word = decodeText(bytes.data(), qsizetype(bytes.size()));
         entries.append({collator.sortKey(word), word, count});

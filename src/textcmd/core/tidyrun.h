@@ -81,7 +81,7 @@ private:
                                  ctmbstr message);
 
     TidyDoc m_doc = nullptr;
-    TidyBuffer m_errors; // libtidy's own report goes here, not to standard error
+    TidyBuffer m_errors{}; // libtidy's own report goes here, not to standard error
     QStringList m_messages;
 };
 

@@ -23,9 +23,9 @@ public:
     explicit TfrmToDelimited(Workspace &ws);
     Columns::ToDelimitedOptions options() const { return m_options; }
 
-    QLineEdit *txtDelimiter, *txtWidths;
-    QCheckBox *chkQuotes;
-    QPushButton *cmdOK, *cmdCancel, *cmdHelp;
+    QLineEdit *txtDelimiter = nullptr, *txtWidths = nullptr;
+    QCheckBox *chkQuotes = nullptr;
+    QPushButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr;
 
 private:
     void cmdOKClick();
@@ -42,9 +42,9 @@ public:
     TfrmToFixed(Workspace &ws, Scanner scanner);
     Columns::ToFixedOptions options() const { return m_options; }
 
-    QLineEdit *txtDelimiter, *txtWidths;
-    QCheckBox *chkQuotes, *chkRightJust, *chkExcludeNonDelimLines;
-    QPushButton *cmdScan, *cmdOK, *cmdCancel, *cmdHelp;
+    QLineEdit *txtDelimiter = nullptr, *txtWidths = nullptr;
+    QCheckBox *chkQuotes = nullptr, *chkRightJust = nullptr, *chkExcludeNonDelimLines = nullptr;
+    QPushButton *cmdScan = nullptr, *cmdOK = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr;
 
 private:
     void cmdScanClick();

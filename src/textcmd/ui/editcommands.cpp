@@ -79,7 +79,7 @@ EditCommands::EditCommands(Workspace &ws) : QObject(&ws), m_ws(ws)
 
 void EditCommands::caseCommand(Cmd id, std::function<QString(const QString &)> fn)
 {
-    m_ws.commands().bind(id, [this, fn] {
+    m_ws.commands().bind(id, [this, fn = std::move(fn)] {
         EditorView *v = m_ws.currentView();
         if (!v || v->isReadOnly() || !v->hasSelection())
             return;

@@ -54,7 +54,7 @@ int swatchOfText(const QString &text)
     if (text.size() != 6)
         return 0;
     int component[3];
-    for (int k = 0; k < 3; ++k) {
+    for (qsizetype k = 0; k < 3; ++k) {
         const int hi = hexValue(text[2 * k]), lo = hexValue(text[2 * k + 1]);
         if (hi < 0 || lo < 0)
             return 0;

@@ -46,7 +46,7 @@ TfrmCalc::TfrmCalc(Workspace &ws) : ToolWindow(ws, "frmCalc", QStringLiteral("Ca
     connect(cmdInsert, &QPushButton::clicked, this, &TfrmCalc::cmdInsertClick);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     resize(420, sizeHint().height());
-    updateButtons();
+    TfrmCalc::updateButtons();
 }
 
 void TfrmCalc::cmdCalcClick()

@@ -95,7 +95,7 @@ TfrmErrorCodes::TfrmErrorCodes(Workspace &ws)
             &TfrmErrorCodes::updateButtons);
     resize(820, 540);
     rememberSize();
-    updateButtons();
+    TfrmErrorCodes::updateButtons();
     txtSearch->setFocus(); // ready for the text to look for
 }
 
