@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <thread>
 
@@ -14,11 +16,20 @@ namespace {
 size_t g_threshold = 8 * 1024 * 1024;
 bool g_busy = false;
 
-// Esc anywhere in the program stops the work; other keys and clicks go on as usual.
-class EscapeFilter : public QObject
+// While the work runs, Esc anywhere in the program stops it; other keys and clicks go on as
+// usual. A window closed or let go meanwhile is not destroyed before the work returns: the
+// code that waits for the work may be that window's own, and goes on using it after the wait.
+// Such a window is hidden at once and destroyed afterwards.
+class RunFilter : public QObject
 {
 public:
-    explicit EscapeFilter(TaskControl &control) : m_control(control) {}
+    explicit RunFilter(TaskControl &control) : m_control(control) {}
+    ~RunFilter() override
+    {
+        for (const QPointer<QObject> &o : std::as_const(m_held))
+            if (o)
+                QCoreApplication::postEvent(o, new QDeferredDeleteEvent());
+    }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -27,11 +38,18 @@ protected:
             m_control.cancel();
             return true;
         }
+        if (e->type() == QEvent::DeferredDelete && o->isWidgetType() &&
+            static_cast<QWidget *>(o)->isWindow()) {
+            if (!m_held.contains(o))
+                m_held.append(o);
+            return true;
+        }
         return QObject::eventFilter(o, e);
     }
 
 private:
     TaskControl &m_control;
+    QList<QPointer<QObject>> m_held;
 };
 
 } // namespace
@@ -58,8 +76,8 @@ bool runOnWorker(Workspace &ws, const QString &what, size_t total,
                  const std::function<void(TaskControl &)> &work, const QString &stopped)
 {
     TaskControl control;
-    EscapeFilter escape(control);
-    qApp->installEventFilter(&escape);
+    RunFilter filter(control);
+    qApp->installEventFilter(&filter);
     QEventLoop loop;
     QTimer progress;
     auto show = [&] {
@@ -76,7 +94,7 @@ bool runOnWorker(Workspace &ws, const QString &what, size_t total,
     });
     loop.exec();
     worker.join();
-    qApp->removeEventFilter(&escape);
+    qApp->removeEventFilter(&filter);
     if (!control.cancelled())
         ws.showStatus(QString());
     else
