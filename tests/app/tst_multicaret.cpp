@@ -350,6 +350,38 @@ private slots:
         QCOMPARE(text(v), QStringLiteral("aXbcdef|ghXijkl|mXqr"));
     }
 
+    // A Ctrl+click where a caret already is adds no second caret there, however often it
+    // comes, and the carets elsewhere stay.
+    void ctrlClickOnACaretAddsNone_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty document") << QByteArray() << QStringLiteral("<>");
+        QTest::newRow("beside another caret")
+            << QByteArray("ab\ncd") << QStringLiteral("<>ab|c<>d");
+    }
+    void ctrlClickOnACaretAddsNone()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, typed);
+        EditorView v;
+        v.resize(400, 300);
+        v.loadBytes(bytes);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        if (!bytes.isEmpty()) {
+            mouse(v, QEvent::MouseButtonPress, pointOf(v, 1, 1), Qt::NoModifier);
+            mouse(v, QEvent::MouseButtonRelease, pointOf(v, 1, 1), Qt::NoModifier);
+        }
+        for (int i = 0; i < 3; ++i) {
+            mouse(v, QEvent::MouseButtonPress, pointOf(v, 0, 0), Qt::ControlModifier);
+            mouse(v, QEvent::MouseButtonRelease, pointOf(v, 0, 0), Qt::ControlModifier);
+        }
+        type(&v, QStringLiteral("<>>"));
+        press(&v, Qt::Key_Backspace);
+        QCOMPARE(text(v), typed);
+    }
+
     // Alt+drag selects a block, and typing and pasting into a block do what they did before
     // carets could be added: the block stays one selection of its own kind.
     void altDragStillSelectsABlock()
