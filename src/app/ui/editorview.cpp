@@ -80,6 +80,12 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
     // other line drawn takes over: a long line was then laid out again at each repaint when
     // another line was on the screen with it. Keeping the lines of the page costs little.
     send(SB::SCI_SETLAYOUTCACHE, SB::SC_CACHE_PAGE);
+    // The control keeps its folds whole by itself: a block whose header an edit takes away is
+    // opened, and lines an edit reaches are shown. Left to the change notices, a fold was
+    // missed whenever an edit went by unheard (another view of the document, a whole-document
+    // rewrite), leaving lines hidden under no folded header, which the margin's drawing
+    // cannot handle.
+    send(SB::SCI_SETAUTOMATICFOLD, SB::SC_AUTOMATICFOLD_SHOW | SB::SC_AUTOMATICFOLD_CHANGE);
     connect(this, &QsciScintilla::textChanged, this, &EditorView::changed);
     connect(this, &QsciScintilla::selectionChanged, this, &EditorView::selectionChanged2);
     connect(this, &QsciScintilla::cursorPositionChanged, this, &EditorView::stateChanged);
