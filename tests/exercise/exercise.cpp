@@ -271,7 +271,9 @@ void Session::step()
             trigger("actFileNew");
         return;
     }
-    if (big()) { // left from long work that went on: never type into millions of carets
+    // A large document left over from long work goes (typing at millions of carets would take
+    // the session's time), and so do documents beyond a few.
+    if (big() || tabs().tabs().size() > 8) {
         view()->setModified(false);
         trigger("actFileClose");
         return;
@@ -383,6 +385,13 @@ int main(int argc, char *argv[])
         while (minutes > 0 ? !deadline.hasExpired() : g_stepCount < steps)
             session.step();
         session.end();
+    }
+    // A modal window shown behind the prompts would wait for a person in every test.
+    const QStringList modal = VellumoTest::modalWindowsSeen();
+    if (!modal.isEmpty()) {
+        std::printf("Seed %u: modal windows outside the prompts: %s\n", seed,
+                    qPrintable(modal.join(QStringLiteral(", "))));
+        return 1;
     }
     std::printf("Seed %u: %ld steps, no fault found.\n", seed, g_stepCount);
     return 0;
