@@ -70,7 +70,7 @@ void note(const QString &step)
         g_steps.pop_front();
 }
 
-void printSteps()
+[[maybe_unused]] void printSteps()
 {
     std::fprintf(stderr, "Last steps of the session:\n");
     for (const std::string &s : g_steps)
