@@ -24,16 +24,16 @@ fi
 
 # apt-get source needs source lines; add them beside the binary ones when there are none.
 if ! apt-get source --print-uris qscintilla2 >/dev/null 2>&1; then
-    list=/etc/apt/sources.list.d/debian-src.sources
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
         sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-            $sudo tee "$list" >/dev/null
+            $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
     else
         grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
             $sudo tee /etc/apt/sources.list.d/debian-src.list >/dev/null
     fi
     $sudo apt-get update -qq
 fi
+
 src="$out/source"
 rm -rf "$src"
 mkdir -p "$src"
@@ -41,6 +41,8 @@ mkdir -p "$src"
 tree=$(find "$src" -mindepth 1 -maxdepth 1 -type d -name 'qscintilla2-*' | head -n 1)
 [ -n "$tree" ] || { echo "no qscintilla2 source tree in $src" >&2; exit 1; }
 
+# Built as Debian builds it (qmake, release, the control's own assertions left in, as no
+# NDEBUG is defined), with the sanitizers added.
 qtbuild="$src/build-qt6"
 mkdir -p "$qtbuild"
 (
