@@ -19,16 +19,17 @@ bool g_busy = false;
 // While the work runs, Esc anywhere in the program stops it; other keys and clicks go on as
 // usual. A window closed or let go meanwhile is not destroyed before the work returns: the
 // code that waits for the work may be that window's own, and goes on using it after the wait.
-// Such a window is hidden at once and destroyed afterwards.
+// A window closed is hidden at once, and destroyed once the work is over.
 class RunFilter : public QObject
 {
 public:
     explicit RunFilter(TaskControl &control) : m_control(control) {}
     ~RunFilter() override
     {
-        for (const QPointer<QObject> &o : std::as_const(m_held))
-            if (o)
-                QCoreApplication::postEvent(o, new QDeferredDeleteEvent());
+        // One shown again meanwhile (a dialog opened anew finds its hidden self) stays.
+        for (const QPointer<QWidget> &w : std::as_const(m_held))
+            if (w && !w->isVisible())
+                QCoreApplication::postEvent(w, new QDeferredDeleteEvent());
     }
 
 protected:
@@ -40,8 +41,9 @@ protected:
         }
         if (e->type() == QEvent::DeferredDelete && o->isWidgetType() &&
             static_cast<QWidget *>(o)->isWindow()) {
-            if (!m_held.contains(o))
-                m_held.append(o);
+            QWidget *w = static_cast<QWidget *>(o);
+            if (!m_held.contains(w))
+                m_held.append(w);
             return true;
         }
         return QObject::eventFilter(o, e);
@@ -49,7 +51,7 @@ protected:
 
 private:
     TaskControl &m_control;
-    QList<QPointer<QObject>> m_held;
+    QList<QPointer<QWidget>> m_held;
 };
 
 } // namespace
