@@ -190,6 +190,23 @@ private slots:
         QCOMPARE(text(v), QStringLiteral("one|two"));
     }
 
+    // Selections that run into each other (the control keeps the main one whole when another
+    // is added over it) take one paste for the stretch they cover, inside the document.
+    void pasteOverOverlappingSelectionsReplacesTheirStretchOnce()
+    {
+        EditorView v;
+        v.loadBytes("0123456789");
+        QApplication::clipboard()->setText(QStringLiteral("-"));
+        v.selectRange(2, 0, 10, 0, false);
+        v.addSelection(4, 0, 7, 0);
+        QCOMPARE(v.selections().size(), 2);
+        v.pasteClipboard();
+        QCOMPARE(text(v), QStringLiteral("01-"));
+        QCOMPARE(spans(v), (QStringList{"0:3-0:3"}));
+        v.undoEdit();
+        QCOMPARE(text(v), QStringLiteral("0123456789"));
+    }
+
     void pastingAsManyLinesAsCaretsPutsOneAtEach_data()
     {
         QTest::addColumn<QString>("clipboard");
