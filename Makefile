@@ -10,7 +10,7 @@ DESTDIR ?=
 FORMAT_FILES = $(shell find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) | sort)
 
 .PHONY: all deps configure build run test install package package-check bench fuzz format \
-	format-check tidy clean
+	format-check tidy clean check-sanitize exercise
 
 all: build
 
@@ -52,6 +52,28 @@ fuzz:
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
 	@bash fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
+# The whole suite, built for debugging with AddressSanitizer and UndefinedBehaviorSanitizer;
+# any report fails the test that made it.
+check-sanitize: deps
+	@cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUMO_SANITIZE=ON \
+		-DVELLUMO_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-sanitize -j $(JOBS)
+	@bash scripts/sanitize-env.sh $(BUILD)-sanitize ctest --output-on-failure -j $(JOBS)
+
+# A seeded random session in the real window for MINUTES minutes, under the sanitizers, with
+# the editing control rebuilt with them too: `make exercise SEED=7 MINUTES=10`.
+SEED ?= 1
+MINUTES ?= 5
+exercise:
+	@bash scripts/install-deps.sh --exercise
+	@JOBS=$(JOBS) bash scripts/build-sanitized-qscintilla.sh $(BUILD)-exercise/qscintilla
+	@cmake -S . -B $(BUILD)-exercise -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUMO_SANITIZE=ON \
+		-DVELLUMO_BENCH=OFF -DQSCINTILLA_INCLUDE_DIR=$(abspath $(BUILD)-exercise/qscintilla/include) \
+		-DQSCINTILLA_LIBRARY=$(abspath $(BUILD)-exercise/qscintilla/lib/libqscintilla2_qt6.so) \
+		$(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-exercise -j $(JOBS) --target vellumo-exercise
+	@bash scripts/sanitize-env.sh $(BUILD)-exercise tests/vellumo-exercise -seed $(SEED) -minutes $(MINUTES)
+
 format: deps
 	@clang-format -i $(FORMAT_FILES)
 
@@ -66,4 +88,4 @@ tidy: build
 		'^$(CURDIR)/src/'
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-fuzz $(BUILD)-sanitize $(BUILD)-exercise

@@ -20,6 +20,9 @@ packages=(
 if [ "${1:-}" = "--bench" ]; then
     packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev python3 locales enscript)
 fi
+if [ "${1:-}" = "--exercise" ]; then
+    packages+=(qmake6 qt6-base-dev-tools)
+fi
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)
 fi

@@ -524,6 +524,44 @@ private slots:
             QVERIFY(second.isLineShown(l));
     }
 
+    // A block folded in one view loses its header to an edit in the other view of the
+    // document, made with or without the control's notices: its lines are shown again.
+    void foldOfAnEditedHeaderOpensInEveryView_data()
+    {
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("header line deleted") << false;
+        QTest::newRow("brace rewritten unheard") << true;
+    }
+    void foldOfAnEditedHeaderOpensInEveryView()
+    {
+        QFETCH(bool, rewritten);
+        const QString text = QStringLiteral("f() {\n  if (a) {\n    b;\n  }\n  c;\n}\n");
+        EditorView first;
+        first.setSyntaxLexer(new QsciLexerCPP, {});
+        first.setFoldingShown(true);
+        first.setWholeText(text);
+        EditorView second;
+        second.attachDocumentOf(&first);
+        second.setSyntaxLexer(new QsciLexerCPP, {});
+        second.setFoldingShown(true);
+        second.resize(300, 300);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        second.setCaret(2, 2);
+        QVERIFY(second.toggleFoldAtCaret());
+        QVERIFY(!second.isLineShown(2));
+        if (rewritten) {
+            const size_t brace = size_t(first.bytes().indexOf("{", 6));
+            first.replaceBytes(brace, brace + 1, "");
+        } else {
+            first.deleteLine(1);
+        }
+        second.grab(); // styled as drawn
+        QVERIFY(second.isLineShown(1));
+        QVERIFY(second.isLineShown(2));
+        QVERIFY(second.isLineShown(3));
+    }
+
     void reloadReachesBothViewsAndKeepsTheDocumentsSettings()
     {
         EditorView first;

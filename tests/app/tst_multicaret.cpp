@@ -190,6 +190,23 @@ private slots:
         QCOMPARE(text(v), QStringLiteral("one|two"));
     }
 
+    // Selections that run into each other (the control keeps the main one whole when another
+    // is added over it) take one paste for the stretch they cover, inside the document.
+    void pasteOverOverlappingSelectionsReplacesTheirStretchOnce()
+    {
+        EditorView v;
+        v.loadBytes("0123456789");
+        QApplication::clipboard()->setText(QStringLiteral("-"));
+        v.selectRange(2, 0, 10, 0, false);
+        v.addSelection(4, 0, 7, 0);
+        QCOMPARE(v.selections().size(), 2);
+        v.pasteClipboard();
+        QCOMPARE(text(v), QStringLiteral("01-"));
+        QCOMPARE(spans(v), (QStringList{"0:3-0:3"}));
+        v.undoEdit();
+        QCOMPARE(text(v), QStringLiteral("0123456789"));
+    }
+
     void pastingAsManyLinesAsCaretsPutsOneAtEach_data()
     {
         QTest::addColumn<QString>("clipboard");
@@ -348,6 +365,38 @@ private slots:
         QVERIFY(!v.isBlockSelection());
         type(&v, QStringLiteral("X"));
         QCOMPARE(text(v), QStringLiteral("aXbcdef|ghXijkl|mXqr"));
+    }
+
+    // A Ctrl+click where a caret already is adds no second caret there, however often it
+    // comes, and the carets elsewhere stay.
+    void ctrlClickOnACaretAddsNone_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty document") << QByteArray() << QStringLiteral("<>");
+        QTest::newRow("beside another caret")
+            << QByteArray("ab\ncd") << QStringLiteral("<>ab|c<>d");
+    }
+    void ctrlClickOnACaretAddsNone()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, typed);
+        EditorView v;
+        v.resize(400, 300);
+        v.loadBytes(bytes);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        if (!bytes.isEmpty()) {
+            mouse(v, QEvent::MouseButtonPress, pointOf(v, 1, 1), Qt::NoModifier);
+            mouse(v, QEvent::MouseButtonRelease, pointOf(v, 1, 1), Qt::NoModifier);
+        }
+        for (int i = 0; i < 3; ++i) {
+            mouse(v, QEvent::MouseButtonPress, pointOf(v, 0, 0), Qt::ControlModifier);
+            mouse(v, QEvent::MouseButtonRelease, pointOf(v, 0, 0), Qt::ControlModifier);
+        }
+        type(&v, QStringLiteral("<>>"));
+        press(&v, Qt::Key_Backspace);
+        QCOMPARE(text(v), typed);
     }
 
     // Alt+drag selects a block, and typing and pasting into a block do what they did before

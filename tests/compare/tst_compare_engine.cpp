@@ -319,7 +319,7 @@ void TestCompareEngine::randomWithLinesOnOneSideOnly()
 // replaced, one Modify over the whole length; keys far apart take the sorted path.
 void TestCompareEngine::unrelatedSequencesAreOneModify()
 {
-    for (const std::int32_t step : {1, 100000}) {
+    for (const std::int32_t step : {1, 25000}) { // 80,000 keys of 25,000 apart stay in range
         Keys a(80'000), b(80'000);
         for (std::size_t i = 0; i < a.size(); ++i) {
             a[i] = static_cast<std::int32_t>(i) * step;

@@ -574,6 +574,25 @@ private slots:
 
     // A long comparison runs on a worker: the window answers meanwhile, Esc stops it and
     // leaves the panes empty, and a window closed in the middle of a run stops it safely.
+    // The window goes while one of its panes has the focus: its base class hides it as it goes,
+    // which moves the focus, and no part of the window that is already gone may answer.
+    void goesWithTheFocusInAPane()
+    {
+        const QString a = open(QStringLiteral("a.txt"), "one\n");
+        const QString b = open(QStringLiteral("b.txt"), "two\n");
+        activate(a);
+        QSignalSpy focus(qApp, &QApplication::focusChanged);
+        {
+            TfrmCompare w(m_w->workspace(), b, m_w.get());
+            w.show();
+            QApplication::setActiveWindow(&w);
+            w.Diff1->setFocus();
+            QTRY_VERIFY(w.Diff1->hasFocus());
+            focus.clear();
+        }
+        QVERIFY(!focus.isEmpty()); // the focus left the pane as the window went
+    }
+
     void longRunStopsOnEscapeAndOnClose()
     {
         // Three kinds of line at random: every line has partners, so the search is long.

@@ -107,12 +107,48 @@ struct Run
     QByteArray err;
 };
 
+// Built with the sanitizers, the tool's dynamic type checks test memory through a pipe of
+// their own: in a process with no descriptor left that pipe fails, and the check reports an
+// object of no type. A starved run goes on past those reports, and the tool's errors come
+// back without them; any other report stays in the errors.
+void letStarvedTypeChecksPass(QProcess &p)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("UBSAN_OPTIONS"),
+               env.value(QStringLiteral("UBSAN_OPTIONS")) + QStringLiteral(":halt_on_error=0"));
+    p.setProcessEnvironment(env);
+#else
+    Q_UNUSED(p);
+#endif
+}
+
+QByteArray withoutStarvedTypeChecks(const QByteArray &err)
+{
+    QList<QByteArray> kept;
+    const QList<QByteArray> lines = err.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].contains(": runtime error: ") || i + 1 == lines.size() ||
+            !lines[i + 1].contains("note: object has invalid vptr")) {
+            kept << lines[i];
+            continue;
+        }
+        while (i + 1 < lines.size() && !lines[i + 1].startsWith("vellumo-grep: ") &&
+               !lines[i + 1].contains(": runtime error: "))
+            ++i;
+    }
+    return kept.join('\n');
+}
+
 // With fdLimit the tool runs with that many descriptors at most, and none but the standard
 // three open at its start (whatever the test's own parent passed down is closed on exec).
-Run grepTool(const QStringList &args, const QString &dir, int fdLimit = 0)
+// starved: the limit leaves the tool no descriptor to spare.
+Run grepTool(const QStringList &args, const QString &dir, int fdLimit = 0, bool starved = false)
 {
     QProcess p;
     p.setWorkingDirectory(dir);
+    if (starved)
+        letStarvedTypeChecksPass(p);
     if (fdLimit > 0)
         p.setChildProcessModifier([fdLimit] {
             for (int fd = 3; fd < 1024; ++fd)
@@ -128,8 +164,9 @@ Run grepTool(const QStringList &args, const QString &dir, int fdLimit = 0)
         p.waitForFinished();
         return {-1, {}, "timed out"};
     }
+    const QByteArray err = p.readAllStandardError();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+            starved ? withoutStarvedTypeChecks(err) : err};
 }
 
 int openDescriptors()
@@ -588,7 +625,8 @@ void TestGrepFiles::toolOutOfDescriptors()
     DeepTree tree(dir.path());
     QVERIFY(tree.make());
     for (const QStringList &options : {QStringList{}, QStringList{"-j", "4"}}) {
-        const Run r = grepTool(options + QStringList{"-r", "-l", "hit", "deep"}, dir.path(), 4);
+        const Run r =
+            grepTool(options + QStringList{"-r", "-l", "hit", "deep"}, dir.path(), 4, true);
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.startsWith("vellumo-grep: deep") && r.err.contains("Too many open files"),
                  r.err.constData());

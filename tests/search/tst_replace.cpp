@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -314,6 +315,26 @@ private slots:
         LongTask::setThreshold(8 * 1024 * 1024);
         QCOMPARE(lastMessage(), QStringLiteral("Replaced 40000 occurrences"));
         QCOMPARE(v->line(0), QStringLiteral("w other w"));
+    }
+
+    // Closing the dialog while its Replace All runs in the background hides it at once; it is
+    // destroyed only after the run has returned to it, and the run's result is applied.
+    void closedWhileReplacingAllOutlivesItsRun()
+    {
+        EditorView *v = open(QStringLiteral("long.txt"), "word other word\n");
+        LongTask::setThreshold(0);
+        QPointer<TfrmReplace> d = dialog(QStringLiteral("word"), QStringLiteral("w"));
+        bool goneWhileRunning = false;
+        connect(d, &QObject::destroyed, this, [&] { goneWhileRunning = LongTask::busy(); });
+        // Queued, the close comes while the run waits for its worker.
+        QMetaObject::invokeMethod(d, &QWidget::close, Qt::QueuedConnection);
+        m_prompts->answer(QMessageBox::Ok);
+        QMetaObject::invokeMethod(d->cmdReplaceAll, &QPushButton::click);
+        LongTask::setThreshold(8 * 1024 * 1024);
+        QVERIFY(!goneWhileRunning);
+        QCOMPARE(v->line(0), QStringLiteral("w other w"));
+        QCOMPARE(lastMessage(), QStringLiteral("Replaced 2 occurrences"));
+        QTRY_VERIFY(!d);
     }
 };
 

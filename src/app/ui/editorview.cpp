@@ -81,6 +81,12 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
     // other line drawn takes over: a long line was then laid out again at each repaint when
     // another line was on the screen with it. Keeping the lines of the page costs little.
     send(SB::SCI_SETLAYOUTCACHE, SB::SC_CACHE_PAGE);
+    // The control keeps its folds whole by itself: a block whose header an edit takes away is
+    // opened, and lines an edit reaches are shown. Left to the change notices, a fold was
+    // missed whenever an edit went by unheard (another view of the document, a whole-document
+    // rewrite), leaving lines hidden under no folded header, which the margin's drawing
+    // cannot handle.
+    send(SB::SCI_SETAUTOMATICFOLD, SB::SC_AUTOMATICFOLD_SHOW | SB::SC_AUTOMATICFOLD_CHANGE);
     connect(this, &QsciScintilla::textChanged, this, &EditorView::changed);
     connect(this, &QsciScintilla::selectionChanged, this, &EditorView::selectionChanged2);
     connect(this, &QsciScintilla::cursorPositionChanged, this, &EditorView::stateChanged);
@@ -945,39 +951,57 @@ void EditorView::pasteClipboard()
 }
 
 // In place of every selection, in document order, the piece of the same number (the one
-// piece everywhere when there is one), as one step, each caret after its piece.
+// piece everywhere when there is one), as one step, each caret after its piece. Selections
+// may run into each other (the control keeps the main one whole when another is added over
+// it): a stretch covered by several is replaced once, with the piece of the first of them, and
+// keeps one caret.
 void EditorView::pasteAtEveryCaret(const QList<QByteArray> &texts)
 {
     struct Piece
     {
         long start, end;
-        int index;
+        bool main;
+        qsizetype text = 0;
     };
-    QList<Piece> pieces;
+    const int mainIndex = int(send(SB::SCI_GETMAINSELECTION));
+    QList<Piece> selections;
     for (int i = 0; i < int(send(SB::SCI_GETSELECTIONS)); ++i)
-        pieces.append({send(SB::SCI_GETSELECTIONNSTART, i), send(SB::SCI_GETSELECTIONNEND, i), i});
-    std::sort(pieces.begin(), pieces.end(),
-              [](const Piece &a, const Piece &b) { return a.start < b.start; });
+        selections.append({send(SB::SCI_GETSELECTIONNSTART, i), send(SB::SCI_GETSELECTIONNEND, i),
+                           i == mainIndex});
+    std::stable_sort(selections.begin(), selections.end(),
+                     [](const Piece &a, const Piece &b) { return a.start < b.start; });
+    QList<Piece> pieces;
+    for (qsizetype i = 0; i < selections.size(); ++i) {
+        Piece p = selections[i];
+        p.text = texts.size() == 1 ? 0 : i;
+        if (!pieces.isEmpty() && p.start < pieces.last().end) {
+            pieces.last().end = std::max(pieces.last().end, p.end);
+            pieces.last().main = pieces.last().main || p.main;
+            continue;
+        }
+        pieces.append(p);
+    }
     send(SB::SCI_BEGINUNDOACTION);
     // From the last piece back, so the earlier ones keep their positions.
-    auto textOf = [&texts](qsizetype i) -> const QByteArray & {
-        return texts.size() == 1 ? texts[0] : texts[i];
-    };
     for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
-        const QByteArray &bytes = textOf(i);
+        const QByteArray &bytes = texts[pieces[i].text];
         send(SB::SCI_SETTARGETRANGE, pieces[i].start, pieces[i].end);
         SendScintilla(SB::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
                       bytes.constData());
     }
     send(SB::SCI_ENDUNDOACTION);
     long shift = 0;
+    int newMain = 0;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const Piece &p = pieces[i];
-        const long after = p.start + shift + textOf(i).size();
-        send(SB::SCI_SETSELECTIONNANCHOR, p.index, after);
-        send(SB::SCI_SETSELECTIONNCARET, p.index, after);
-        shift += textOf(i).size() - (p.end - p.start);
+        const long size = long(texts[p.text].size());
+        const long after = p.start + shift + size;
+        send(i == 0 ? SB::SCI_SETSELECTION : SB::SCI_ADDSELECTION, after, after);
+        if (p.main)
+            newMain = int(send(SB::SCI_GETMAINSELECTION));
+        shift += size - (p.end - p.start);
     }
+    send(SB::SCI_SETMAINSELECTION, newMain);
     send(SB::SCI_SCROLLCARET);
 }
 

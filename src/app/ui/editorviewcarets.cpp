@@ -94,6 +94,7 @@ bool EditorView::addCaretByMouse(QMouseEvent *e)
     struct Kept
     {
         long caret, anchor, caretSpace, anchorSpace;
+        bool operator==(const Kept &) const = default;
     };
     QList<Kept> kept;
     const long at =
@@ -118,14 +119,19 @@ bool EditorView::addCaretByMouse(QMouseEvent *e)
                      send(SB::SCI_GETSELECTIONNANCHOR, main),
                      send(SB::SCI_GETSELECTIONNCARETVIRTUALSPACE, main),
                      send(SB::SCI_GETSELECTIONNANCHORVIRTUALSPACE, main)};
+    // A click where a caret already is adds none: two carets in one place would type
+    // everything twice. The control may also merge a selection into the one added after it,
+    // so each one's virtual space goes to the index it got, the main one just after its adding.
+    kept.removeAll(added);
     kept.append(added);
     for (qsizetype i = 0; i < kept.size(); ++i) {
         if (i == 0)
             send(SB::SCI_SETSELECTION, kept[i].caret, kept[i].anchor);
         else
             send(SB::SCI_ADDSELECTION, kept[i].caret, kept[i].anchor);
-        send(SB::SCI_SETSELECTIONNCARETVIRTUALSPACE, i, kept[i].caretSpace);
-        send(SB::SCI_SETSELECTIONNANCHORVIRTUALSPACE, i, kept[i].anchorSpace);
+        const long index = send(SB::SCI_GETMAINSELECTION);
+        send(SB::SCI_SETSELECTIONNCARETVIRTUALSPACE, index, kept[i].caretSpace);
+        send(SB::SCI_SETSELECTIONNANCHORVIRTUALSPACE, index, kept[i].anchorSpace);
     }
     emit stateChanged();
     return true;

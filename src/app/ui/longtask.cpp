@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <thread>
 
@@ -14,11 +16,21 @@ namespace {
 size_t g_threshold = 8 * 1024 * 1024;
 bool g_busy = false;
 
-// Esc anywhere in the program stops the work; other keys and clicks go on as usual.
-class EscapeFilter : public QObject
+// While the work runs, Esc anywhere in the program stops it; other keys and clicks go on as
+// usual. A window closed or let go meanwhile is not destroyed before the work returns: the
+// code that waits for the work may be that window's own, and goes on using it after the wait.
+// A window closed is hidden at once, and destroyed once the work is over.
+class RunFilter : public QObject
 {
 public:
-    explicit EscapeFilter(TaskControl &control) : m_control(control) {}
+    explicit RunFilter(TaskControl &control) : m_control(control) {}
+    ~RunFilter() override
+    {
+        // One shown again meanwhile (a dialog opened anew finds its hidden self) stays.
+        for (const QPointer<QWidget> &w : std::as_const(m_held))
+            if (w && !w->isVisible())
+                QCoreApplication::postEvent(w, new QDeferredDeleteEvent());
+    }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -27,11 +39,19 @@ protected:
             m_control.cancel();
             return true;
         }
+        if (e->type() == QEvent::DeferredDelete && o->isWidgetType() &&
+            static_cast<QWidget *>(o)->isWindow()) {
+            QWidget *w = static_cast<QWidget *>(o);
+            if (!m_held.contains(w))
+                m_held.append(w);
+            return true;
+        }
         return QObject::eventFilter(o, e);
     }
 
 private:
     TaskControl &m_control;
+    QList<QPointer<QWidget>> m_held;
 };
 
 } // namespace
@@ -58,8 +78,8 @@ bool runOnWorker(Workspace &ws, const QString &what, size_t total,
                  const std::function<void(TaskControl &)> &work, const QString &stopped)
 {
     TaskControl control;
-    EscapeFilter escape(control);
-    qApp->installEventFilter(&escape);
+    RunFilter filter(control);
+    qApp->installEventFilter(&filter);
     QEventLoop loop;
     QTimer progress;
     auto show = [&] {
@@ -76,7 +96,7 @@ bool runOnWorker(Workspace &ws, const QString &what, size_t total,
     });
     loop.exec();
     worker.join();
-    qApp->removeEventFilter(&escape);
+    qApp->removeEventFilter(&filter);
     if (!control.cancelled())
         ws.showStatus(QString());
     else

@@ -12,7 +12,8 @@ class Workspace;
 // on a worker thread over its own copy of the input. Meanwhile the status bar shows how far it
 // got, the window stays responsive, and Esc asks the work to stop; the caller then applies the
 // result, or on a stop leaves the data as it was. Small inputs run at once on the calling
-// thread. One such run at a time.
+// thread. One such run at a time. A window closed while the work runs is hidden, and only
+// destroyed once the work has returned to the code that waits for it.
 class LongTask
 {
 public:

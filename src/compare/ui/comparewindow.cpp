@@ -152,6 +152,9 @@ TfrmCompare::TfrmCompare(Workspace &ws, const QString &file2, QWidget *parent)
 
 TfrmCompare::~TfrmCompare()
 {
+    // The base class's destructor hides the window, which moves the focus: by then this part of
+    // the object is gone, and no slot of it may run.
+    disconnect(qApp, nullptr, this, nullptr);
     if (m_worker.joinable()) {
         // The window goes while the engine runs: stop it and wait; its report to the window
         // is dropped with the window.
