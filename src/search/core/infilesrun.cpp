@@ -43,7 +43,7 @@ int openRegular(int dirFd, const std::string &name, FileIdentity &identity, off_
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return -1;
-    struct stat st;
+    struct stat st = {};
     const std::optional<FileIdentity> id = FsPath::identityOf(fd);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !id) {
         ::close(fd);
@@ -101,12 +101,12 @@ std::optional<Encodings::Encoding> fileEncodingAt(int dirFd, const std::string &
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
-    struct stat st;
+    struct stat st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return std::nullopt;
     }
-    constexpr size_t Block = 256 * 1024;
+    constexpr size_t Block = size_t(256) * 1024;
     std::string own;
     std::string &buf = scratch ? *scratch : own;
     if (buf.size() < Block + 4)

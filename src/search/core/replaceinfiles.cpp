@@ -46,7 +46,7 @@ std::string replacedBytes(CompiledSearch &c, std::string_view text, std::string_
 
 bool mayRewrite(const QString &path)
 {
-    struct stat st;
+    struct stat st = {};
     const QByteArray name = encodePath(path);
     return ::stat(name.constData(), &st) == 0 && (st.st_mode & 0222) != 0 &&
            FsPath::isWritable(path);

@@ -3,6 +3,7 @@
 #include "app/core/textcodec.h"
 
 #include <algorithm>
+#include <utility>
 
 std::string_view ResultLines::bytes(qsizetype i) const
 {
@@ -51,7 +52,8 @@ void ResultLines::append(const QString &text, int file, int line)
 void ResultLines::appendLines(ResultLines &&other)
 {
     if (isEmpty() && m_files.isEmpty()) {
-        *this = std::move(other);
+        // Ours is empty: take the other's lines whole and leave it with none.
+        std::swap(*this, other);
         other.clear();
         return;
     }
