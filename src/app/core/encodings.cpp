@@ -436,8 +436,11 @@ void Decoder::decode(std::string_view bytes, QByteArray &out)
             QByteArray joined = m_carry + QByteArray(bytes.data(), qsizetype(take));
             const size_t used =
                 decodeUtf16(std::string_view(joined.constData(), size_t(joined.size())), be, out);
-            if (used < size_t(m_carry.size())) { // still too little to decode anything
-                m_carry = joined;
+            if (used < size_t(m_carry.size())) {
+                // Too little to get past the carry (a high surrogate waits for the unit after
+                // it): the piece was short enough to be taken whole, and what was not decoded
+                // is carried on.
+                m_carry = joined.mid(qsizetype(used));
                 return;
             }
             bytes = bytes.substr(used - size_t(m_carry.size()));
