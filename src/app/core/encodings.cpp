@@ -2,6 +2,7 @@
 
 #include "common/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -594,10 +595,11 @@ bool encode(Encoding e, std::string_view text, const Sink &sink)
         return false;
     if (e == Encoding::Utf8 || e == Encoding::Utf8Bom)
         return text.empty() || sink(text.data(), text.size());
-    // Pieces are gathered into blocks: a call per character would be slow.
+    // Pieces are gathered into blocks: a call per character would be slow. A byte of the text
+    // makes at most two in the file, so a short text gets a block of its own size.
     constexpr qsizetype Block = 1 << 20;
     QByteArray block;
-    block.reserve(Block + 8);
+    block.reserve(std::min(Block, 2 * qsizetype(text.size())) + 8);
     bool ok = true;
     walk(
         e, text,
