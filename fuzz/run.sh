@@ -3,6 +3,10 @@
 # Only the target executables run (the build's fuzz folder also holds CMake's folders), so a
 # non-zero exit means a target found a crash, a leak or a hang; the input that caused it is
 # kept in BUILD_DIR/fuzz-artifacts.
+# A target's peak memory climbs to some 600 MB to 1 GB in its first minute and then stays
+# nearly flat: the address sanitizer keeps freed blocks (256 MB of them, with their guard
+# bytes) to catch a later use of them. The target's own memory is far less, as
+# ASAN_OPTIONS=quarantine_size_mb=0 shows.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 seconds=${2:-60}
