@@ -100,9 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(likelyEncoding(bytes.substr(0, n), qint64(bytes.size()), legacy) ==
                   Encoding::Utf8);
 
-    // The checking reader: valid UTF-8 as it is, else the fallback read from the start, else
-    // a refusal when the file had more than ASCII before its first fault.
+    // The checking reader: valid UTF-8 as it is, else the fallback read from the start when
+    // only ASCII came before the first fault, else a refusal.
     {
+        size_t asciiEnd = 0;
+        const size_t valid = validUtf8Prefix(bytes, &asciiEnd);
         Trickle source(bytes, qint64(step) * 7);
         DecodingReader reader(&source, Encoding::Utf8, legacy);
         QByteArray got;
@@ -111,10 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         qint64 n = 0;
         while ((n = reader.read(buffer, chunk)) > 0)
             got.append(buffer, n);
-        if (isValidUtf8(bytes)) {
+        if (valid == bytes.size()) {
             check(n == 0 && !reader.invalidUtf8() && got == view(bytes));
-        } else if (reader.invalidUtf8()) {
-            check(n < 0);
+        } else if (asciiEnd < valid) {
+            check(n < 0 && reader.invalidUtf8());
         } else {
             check(n == 0 && reader.usedFallback() && got == decode(legacy, bytes));
         }
