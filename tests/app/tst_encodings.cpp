@@ -214,6 +214,8 @@ private slots:
                                                 6);
         QTest::newRow("high then letter")
             << Encoding::Utf16BE << QByteArray("\xfe\xff\xd8\x00\0c", 6);
+        QTest::newRow("two highs, then a letter")
+            << Encoding::Utf16LE << QByteArray("\xff\xfe\x00\xd8\x01\xd8x\0", 8);
         QTest::newRow("pair") << Encoding::Utf16BE << QByteArray("\xfe\xff\xd8\x3d\xde\x00", 6);
         QTest::newRow("bom only") << Encoding::Utf16BE << QByteArray("\xfe\xff");
         QTest::newRow("second bom is text") << Encoding::Utf16LE << QByteArray("\xff\xfe\xff\xfe");

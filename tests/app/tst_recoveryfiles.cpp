@@ -95,11 +95,41 @@ private slots:
         QTest::newRow("header not json") << QByteArray("VELLUMO-RECOVERY 1\n{oops\ntext");
         r.fileName.clear();
         QTest::newRow("no name") << RecoveryFiles::encode(r);
+        QTest::newRow("size past 64 bits")
+            << QByteArray("VELLUMO-RECOVERY 1\n{\"fileName\":\"/a\",\"size\":5e49}\nhello");
     }
     void damagedFilesAreRefused()
     {
         QFETCH(QByteArray, data);
         QVERIFY(!RecoveryFiles::decode(data));
+    }
+
+    // A time or a size no file can have reads as none known.
+    void numbersPastRangeReadAsUnknown_data()
+    {
+        QTest::addColumn<QByteArray>("fields");
+        QTest::addColumn<qint64>("diskModifiedMs");
+        QTest::addColumn<qint64>("diskSize");
+        QTest::newRow("in range") << QByteArray("\"diskModified\":12.7,\"diskSize\":-3")
+                                  << qint64(12) << qint64(-3);
+        QTest::newRow("time too large")
+            << QByteArray("\"diskModified\":1e300,\"diskSize\":4") << qint64(-1) << qint64(4);
+        QTest::newRow("size too small")
+            << QByteArray("\"diskModified\":5,\"diskSize\":-1e19") << qint64(5) << qint64(-1);
+        QTest::newRow("just past 64 bits")
+            << QByteArray("\"diskModified\":9223372036854775808,\"diskSize\":1") << qint64(-1)
+            << qint64(1);
+    }
+    void numbersPastRangeReadAsUnknown()
+    {
+        QFETCH(QByteArray, fields);
+        QFETCH(qint64, diskModifiedMs);
+        QFETCH(qint64, diskSize);
+        const std::optional<Record> r = RecoveryFiles::decode(
+            "VELLUMO-RECOVERY 1\n{\"fileName\":\"/a\",\"size\":2," + fields + "}\nhi");
+        QVERIFY(r);
+        QCOMPARE(r->diskModifiedMs, diskModifiedMs);
+        QCOMPARE(r->diskSize, diskSize);
     }
 
     void writesArePrivateAndReplaceWhole()

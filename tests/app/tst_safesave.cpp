@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <cerrno>
 #include <cstring>
@@ -507,6 +508,50 @@ private slots:
                  backup ? std::optional<QByteArray>(old) : std::optional<QByteArray>());
         runs.clear();
         QVERIFY(deadRuns().empty());
+    }
+
+    // A record of an in-place save reads back as it was written; one that names no absolute
+    // paths is none, and a number no file can have reads as nought.
+    void inPlaceRecordsReadBack_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("oldSize");
+        QTest::addColumn<qint64>("startedMs");
+        SaveJournal::InPlaceSave s;
+        s.file = "/home/u/a b.txt";
+        s.copy = "/state/old-1";
+        s.oldSize = 12;
+        s.oldModifiedMs = 1700000000000;
+        s.started = QDateTime::fromMSecsSinceEpoch(1700000000123, QTimeZone::utc());
+        const QByteArray written = SaveJournal::encodeInPlaceRecord(s);
+        QTest::newRow("as written") << written << true << qint64(12) << qint64(1700000000123);
+        QTest::newRow("cut short") << written.chopped(1) << false << qint64(0) << qint64(0);
+        QTest::newRow("relative path") << QByteArray("{\"file\":\"YS50eHQ=\",\"copy\":\"L2I=\"}\n")
+                                       << false << qint64(0) << qint64(0);
+        QTest::newRow("numbers past 64 bits")
+            << QByteArray("{\"file\":\"L2E=\",\"copy\":\"L2I=\",\"oldSize\":1e300,"
+                          "\"started\":-1e300}\n")
+            << true << qint64(0) << qint64(0);
+    }
+    void inPlaceRecordsReadBack()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(bool, valid);
+        QFETCH(qint64, oldSize);
+        QFETCH(qint64, startedMs);
+        const std::optional<SaveJournal::InPlaceSave> s = SaveJournal::decodeInPlaceRecord(record);
+        QCOMPARE(s.has_value(), valid);
+        if (!s)
+            return;
+        QCOMPARE(s->oldSize, oldSize);
+        QCOMPARE(s->started.toMSecsSinceEpoch(), startedMs);
+        const std::optional<SaveJournal::InPlaceSave> again =
+            SaveJournal::decodeInPlaceRecord(SaveJournal::encodeInPlaceRecord(*s));
+        QVERIFY(again);
+        QCOMPARE(again->file, s->file);
+        QCOMPARE(again->copy, s->copy);
+        QCOMPARE(again->oldModifiedMs, s->oldModifiedMs);
     }
 
     // The temporary file of a killed save goes at the next look; one of a save still under way

@@ -2,6 +2,7 @@
 
 #include "common/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -436,8 +437,11 @@ void Decoder::decode(std::string_view bytes, QByteArray &out)
             QByteArray joined = m_carry + QByteArray(bytes.data(), qsizetype(take));
             const size_t used =
                 decodeUtf16(std::string_view(joined.constData(), size_t(joined.size())), be, out);
-            if (used < size_t(m_carry.size())) { // still too little to decode anything
-                m_carry = joined;
+            if (used < size_t(m_carry.size())) {
+                // Too little to get past the carry (a high surrogate waits for the unit after
+                // it): the piece was short enough to be taken whole, and what was not decoded
+                // is carried on.
+                m_carry = joined.mid(qsizetype(used));
                 return;
             }
             bytes = bytes.substr(used - size_t(m_carry.size()));
@@ -591,10 +595,11 @@ bool encode(Encoding e, std::string_view text, const Sink &sink)
         return false;
     if (e == Encoding::Utf8 || e == Encoding::Utf8Bom)
         return text.empty() || sink(text.data(), text.size());
-    // Pieces are gathered into blocks: a call per character would be slow.
+    // Pieces are gathered into blocks: a call per character would be slow. A byte of the text
+    // makes at most two in the file, so a short text gets a block of its own size.
     constexpr qsizetype Block = 1 << 20;
     QByteArray block;
-    block.reserve(Block + 8);
+    block.reserve(std::min(Block, 2 * qsizetype(text.size())) + 8);
     bool ok = true;
     walk(
         e, text,

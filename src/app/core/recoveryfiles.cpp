@@ -33,6 +33,16 @@ QByteArray encode(const Record &r)
     return Magic + QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n' + r.bytes;
 }
 
+qint64 wholeNumber(const QJsonValue &value, qint64 otherwise)
+{
+    const double d = value.toDouble(double(otherwise));
+    // 2^63, the first whole number past qint64; NaN fails both tests too.
+    constexpr double Limit = 9223372036854775808.0;
+    if (!(d > -Limit && d < Limit))
+        return otherwise;
+    return qint64(d);
+}
+
 std::optional<Record> decode(const QByteArray &data)
 {
     if (!data.startsWith(Magic))
@@ -49,7 +59,7 @@ std::optional<Record> decode(const QByteArray &data)
     Record r;
     r.bytes = data.mid(end + 1);
     // A file cut short by a full disk is not a copy of the document.
-    if (qint64(o.value(QStringLiteral("size")).toDouble(-1)) != r.bytes.size())
+    if (wholeNumber(o.value(QStringLiteral("size")), -1) != r.bytes.size())
         return std::nullopt;
     r.fileName = o.value(QStringLiteral("fileName")).toString();
     if (r.fileName.isEmpty())
@@ -59,8 +69,8 @@ std::optional<Record> decode(const QByteArray &data)
     r.caretLine = o.value(QStringLiteral("caretLine")).toInt();
     r.caretColumn = o.value(QStringLiteral("caretColumn")).toInt();
     r.time = QDateTime::fromString(o.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs);
-    r.diskModifiedMs = qint64(o.value(QStringLiteral("diskModified")).toDouble(-1));
-    r.diskSize = qint64(o.value(QStringLiteral("diskSize")).toDouble(-1));
+    r.diskModifiedMs = wholeNumber(o.value(QStringLiteral("diskModified")), -1);
+    r.diskSize = wholeNumber(o.value(QStringLiteral("diskSize")), -1);
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,9 @@ struct Record
 };
 
 QByteArray encode(const Record &record);
+// The whole number a field of a record holds (its fraction dropped); otherwise when it holds
+// none, or one too large for 64 bits.
+qint64 wholeNumber(const QJsonValue &value, qint64 otherwise);
 // Null for anything that is not a whole recovery file.
 std::optional<Record> decode(const QByteArray &data);
 

@@ -184,7 +184,7 @@ int createCopyFile(QByteArray *path)
     return -1;
 }
 
-Note noteInPlaceSave(const InPlaceSave &save)
+QByteArray encodeInPlaceRecord(const InPlaceSave &save)
 {
     QJsonObject o;
     o.insert(QStringLiteral("file"), QString::fromLatin1(save.file.toBase64()));
@@ -193,7 +193,12 @@ Note noteInPlaceSave(const InPlaceSave &save)
     o.insert(QStringLiteral("oldSize"), double(save.oldSize));
     o.insert(QStringLiteral("oldModified"), double(save.oldModifiedMs));
     o.insert(QStringLiteral("started"), double(save.started.toMSecsSinceEpoch()));
-    return writeRecord(InPlacePrefix, QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
+    return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+}
+
+Note noteInPlaceSave(const InPlaceSave &save)
+{
+    return writeRecord(InPlacePrefix, encodeInPlaceRecord(save));
 }
 
 static std::optional<QByteArray> readSmall(const QByteArray &path)
@@ -204,7 +209,7 @@ static std::optional<QByteArray> readSmall(const QByteArray &path)
     return f.readAll();
 }
 
-static std::optional<InPlaceSave> decodeInPlace(const QByteArray &data)
+std::optional<InPlaceSave> decodeInPlaceRecord(const QByteArray &data)
 {
     if (!data.endsWith('\n'))
         return std::nullopt;
@@ -219,10 +224,10 @@ static std::optional<InPlaceSave> decodeInPlace(const QByteArray &data)
     if (!s.file.startsWith('/') || !s.copy.startsWith('/'))
         return std::nullopt;
     s.ownCopy = o.value(QStringLiteral("ownCopy")).toBool(true);
-    s.oldSize = qint64(o.value(QStringLiteral("oldSize")).toDouble());
-    s.oldModifiedMs = qint64(o.value(QStringLiteral("oldModified")).toDouble());
+    s.oldSize = RecoveryFiles::wholeNumber(o.value(QStringLiteral("oldSize")), 0);
+    s.oldModifiedMs = RecoveryFiles::wholeNumber(o.value(QStringLiteral("oldModified")), 0);
     s.started = QDateTime::fromMSecsSinceEpoch(
-        qint64(o.value(QStringLiteral("started")).toDouble()), QTimeZone::utc());
+        RecoveryFiles::wholeNumber(o.value(QStringLiteral("started")), 0), QTimeZone::utc());
     return s;
 }
 
@@ -240,16 +245,24 @@ static bool namedAsTemp(const QByteArray &path)
     return true;
 }
 
+std::optional<QByteArray> decodeTempRecord(const QByteArray &data)
+{
+    if (!data.endsWith('\n'))
+        return std::nullopt;
+    const QByteArray path = data.chopped(1);
+    if (!path.startsWith('/') || path.contains('\n') || !namedAsTemp(path))
+        return std::nullopt;
+    return path;
+}
+
 static void removeLeftTemp(const QByteArray &record)
 {
     const std::optional<QByteArray> data = readSmall(record);
-    if (data && data->endsWith('\n')) {
-        const QByteArray path = data->chopped(1);
-        struct stat st = {};
-        if (path.startsWith('/') && !path.contains('\n') && namedAsTemp(path) &&
-            ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-            ::unlink(path.constData());
-    }
+    const std::optional<QByteArray> path = data ? decodeTempRecord(*data) : std::nullopt;
+    struct stat st = {};
+    if (path && ::lstat(path->constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid())
+        ::unlink(path->constData());
     ::unlink(record.constData());
 }
 
@@ -275,7 +288,7 @@ void DeadRun::read()
             removeLeftTemp(path);
         } else if (n.startsWith(InPlacePrefix)) {
             const std::optional<QByteArray> data = readSmall(path);
-            std::optional<InPlaceSave> s = data ? decodeInPlace(*data) : std::nullopt;
+            std::optional<InPlaceSave> s = data ? decodeInPlaceRecord(*data) : std::nullopt;
             struct stat st = {};
             // A record whose copy is gone offers nothing back.
             if (!s || ::stat(s->copy.constData(), &st) != 0) {

@@ -69,6 +69,14 @@ int createCopyFile(QByteArray *path);
 // note on failure, with errno set.
 Note noteInPlaceSave(const InPlaceSave &save);
 
+// What a record of an in-place save holds, and the way back: null for anything that is not a
+// whole record naming two absolute paths.
+QByteArray encodeInPlaceRecord(const InPlaceSave &save);
+std::optional<InPlaceSave> decodeInPlaceRecord(const QByteArray &data);
+// The temporary file a whole record of one names: null unless it is an absolute path named as
+// a save names its temporary files.
+std::optional<QByteArray> decodeTempRecord(const QByteArray &data);
+
 // The folder of a run that ended without finishing its saves, locked by this process while
 // the object lives. The temporary files it left were removed when it was taken.
 class DeadRun
