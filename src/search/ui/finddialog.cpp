@@ -6,7 +6,6 @@
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
 #include "app/ui/commandset.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
 #include "app/ui/longtask.h"
@@ -379,7 +378,7 @@ void TfrmFind::cmdFindClick()
     bool finished = true;
     if (o.scope == 2) {
         // A search that goes to the background lets the user close documents meanwhile.
-        for (const QPointer<DocumentTab> t : m_ws.documents()) {
+        for (const QPointer<Document> t : m_ws.documents()) {
             if (!t)
                 continue;
             // A list is made from a document's text: one never shown keeps no view for it.
@@ -401,7 +400,7 @@ void TfrmFind::cmdFindClick()
                 break;
             }
         }
-    } else if (DocumentTab *t = m_ws.currentDocument()) {
+    } else if (Document *t = m_ws.currentDocument()) {
         bool fromTop = false;
         if (o.scope == 1)
             fromTop = !(isPatternSearch(o.searchType) && st.FindContinue);
@@ -455,7 +454,7 @@ void TfrmFind::cmdCountClick()
     o.displayList = false;
     FindState &st = FindState::shared();
     st.FileHitCount = 0;
-    if (DocumentTab *t = m_ws.currentDocument()) {
+    if (Document *t = m_ws.currentDocument()) {
         if (!SearchDocument(m_ws.currentView(), t->fileName(), text, o, true, false, o.scope != 0,
                             &m_ws)) {
             addFindTextToHistory();
@@ -481,7 +480,7 @@ void TfrmFind::findNext()
     }
     SearchOptions o = options();
     o.displayList = false;
-    if (DocumentTab *t = m_ws.currentDocument())
+    if (Document *t = m_ws.currentDocument())
         SearchDocument(m_ws.currentView(), t->fileName(), text, o, false, true, false, &m_ws);
 }
 

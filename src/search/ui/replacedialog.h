@@ -6,7 +6,7 @@
 #include <QPointer>
 
 class EditorView;
-class DocumentTab;
+class Document;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -76,7 +76,7 @@ private:
     bool findNext();
     void runOnDocuments(Command command);
     // Processes one document; false when the user stopped it (the document as it was).
-    bool processDocument(DocumentTab *document, Command command, Scope scope);
+    bool processDocument(Document *document, Command command, Scope scope);
     void saveSettings();
 
     Workspace &m_ws;
