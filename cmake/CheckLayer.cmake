@@ -1,5 +1,5 @@
 # Fails the build when a source of a core or engine library includes a header of a layer
-# above it, a subsystem's window code includes the main window's own classes, or a test
+# above it, a subsystem's window code includes the shell's own classes, or a test
 # program has QtTest's own main. Run by _vellumo_check_layer with
 # -DLAYER=core|engine|subsystem|test -DFILES=... -DSTAMP=...
 set(filter "#[ \t]*include")
@@ -11,8 +11,13 @@ if(LAYER STREQUAL "test")
     set(filter "QTEST_")
     set(what "a test takes its main from tests/support, not this")
 elseif(LAYER STREQUAL "subsystem")
-    # A subsystem's windows reach the main window only through app/ui/workspace.h.
-    set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"]([a-z_]+/)*(mainwindow|documenttabs|documentfiles|mainworkspace)\\.h[>\"]")
+    # A subsystem's windows reach the main window only through app/ui/workspace.h, and a
+    # document only through its face (app/ui/document.h): the window, the tab set, a tab's
+    # panes and ruler, the file service and the shell's own commands stay the shell's.
+    set(shell "mainwindow|mainworkspace|documenttabs|documenttab|documentfiles|documenthost")
+    string(APPEND shell "|ruler|windowlist|filecommands|encodingcommands|recentfiles")
+    string(APPEND shell "|favorites|recovery|openpreview|aboutbox|application|singleinstance")
+    set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"]([a-z_.]+/)*app/ui/(${shell})\\.h[>\"]")
 elseif(LAYER STREQUAL "engine")
     set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|Qt[A-Za-z]+/|Qsci/)")
 else()

@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
         return 1;
     DocumentTab *first = tabs->tabs().front();
     const QString name2 = tabs->tabs().back()->fileName();
-    window.workspace().activate(first);
+    window.workspace().activate(first->document());
     app.processEvents();
 
     double best = 1e9;

@@ -24,15 +24,15 @@ class OneViewWorkspace : public Workspace
 public:
     explicit OneViewWorkspace(EditorView *view) : m_view(view), m_commands(&m_window) {}
     EditorView *currentView() const override { return m_view; }
-    DocumentTab *currentDocument() const override { return nullptr; }
-    QList<DocumentTab *> documents() const override { return {}; }
-    DocumentTab *documentOf(const EditorView *) const override { return nullptr; }
-    DocumentTab *findDocument(const QString &) const override { return nullptr; }
+    Document *currentDocument() const override { return nullptr; }
+    QList<Document *> documents() const override { return {}; }
+    Document *documentOf(const EditorView *) const override { return nullptr; }
+    Document *findDocument(const QString &) const override { return nullptr; }
     bool openDocument(const QString &, bool) override { return false; }
     EditorView *newDocument(const QString &, const QString &) override { return nullptr; }
-    void activate(DocumentTab *) override {}
+    void activate(Document *) override {}
     bool closeCurrentDocument() override { return false; }
-    void markModified(DocumentTab *) override {}
+    void markModified(Document *) override {}
     QListView *outputList() const override { return nullptr; }
     QFrame *clipPanel() const override { return nullptr; }
     void showStatus(const QString &) override {}
@@ -40,6 +40,7 @@ public:
     CommandSet &commands() override { return m_commands; }
     QWidget *window() const override { return const_cast<QWidget *>(&m_window); }
     ProgramState &state() override { return m_state; }
+    void forEachView(const std::function<void(EditorView *)> &) const override {}
 
 private:
     EditorView *m_view;

@@ -580,6 +580,38 @@ private slots:
         QCOMPARE(caption(0), QStringLiteral("f0.txt"));
         QCOMPARE(madeViews(), 2);
     }
+
+    // What a subsystem reads of a document never shown comes from the text its tab holds;
+    // only asking for the view makes the editing control, with the state set meanwhile.
+    void aDocumentsFaceReadsAnUnshownTabWithoutMakingItsView()
+    {
+        const QStringList names = files(2, "\r\n");
+        tabs().OpenDocuments(names);
+        QCOMPARE(madeViews(), 1);
+        ::Workspace &ws = m_w->workspace();
+        Document *unshown = ws.findDocument(names[0]);
+        QVERIFY(unshown);
+        QVERIFY(unshown != ws.currentDocument());
+        QCOMPARE(ws.documents(), (QList<Document *>{unshown, ws.currentDocument()}));
+        const QByteArray text("line 0\r\nsecond\r\n");
+        QCOMPARE(unshown->fileName(), names[0]);
+        QCOMPARE(unshown->kind(), Document::Regular);
+        QCOMPARE(unshown->bytes(), text);
+        QCOMPARE(unshown->characters(), std::string_view(text.constData(), size_t(text.size())));
+        QVERIFY(!unshown->isModified());
+        unshown->setReadOnly(true);
+        QVERIFY(unshown->isReadOnly());
+        QVERIFY(!unshown->hasView());
+        QCOMPARE(madeViews(), 1);
+
+        EditorView *v = unshown->view1();
+        QCOMPARE(madeViews(), 2);
+        QVERIFY(unshown->hasView());
+        QCOMPARE(ws.documentOf(v), unshown);
+        QCOMPARE(v->bytes(), text);
+        QVERIFY(v->isReadOnly());
+        QCOMPARE(unshown->view1(), v);
+    }
 };
 
 VELLUMO_GUI_TEST_MAIN(TestDocumentTabs)

@@ -117,7 +117,7 @@ private slots:
         start([&] {
             m_prompts->answerDialog([](QDialog *) { return int(RecoveryDialog::Recover); });
         });
-        DocumentTab *doc = m_w->workspace().currentDocument();
+        DocumentTab *doc = DocumentTab::of(m_w->workspace().currentDocument());
         QVERIFY(doc);
         QCOMPARE(doc->view1()->bytes(), QByteArray("caf\xc3\xa9\n"));
         QCOMPARE(Encodings::name(doc->encoding()), QStringLiteral("ISO-8859-1"));
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(changed, QStringList({QString(), QString()}));
 
         ::Workspace &ws = m_w->workspace();
-        DocumentTab *doc = ws.findDocument(file);
+        DocumentTab *doc = DocumentTab::of(ws.findDocument(file));
         QVERIFY(doc);
         QCOMPARE(doc->view1()->bytes(), edited);
         QCOMPARE(doc->view1()->caretLine(), 1);
@@ -173,9 +173,9 @@ private slots:
         QVERIFY(doc->marked());
         QCOMPARE(VellumoTest::Workspace::read(file), original); // untouched until saved
         DocumentTab *other = nullptr;
-        for (DocumentTab *d : ws.documents())
-            if (d != doc)
-                other = d;
+        for (Document *d : ws.documents())
+            if (DocumentTab::of(d) != doc)
+                other = DocumentTab::of(d);
         QVERIFY(other);
         QCOMPARE(other->kind(), DocumentTab::New);
         QCOMPARE(other->view1()->bytes(), untitled);
@@ -322,7 +322,8 @@ private slots:
             },
             TfrmMain::Start::Session);
         QStringList names;
-        for (DocumentTab *d : m_w->workspace().documents()) {
+        for (Document *face : m_w->workspace().documents()) {
+            DocumentTab *d = DocumentTab::of(face);
             names << d->fileName();
             QCOMPARE(d->view1()->bytes(),
                      QByteArray(d->kind() == DocumentTab::New ? "draft" : "file edit"));

@@ -72,13 +72,13 @@ class TestCompareWindow : public VellumoTest::WindowTest
     {
         for (DocumentTab *t : tabs().tabs())
             if (t->fileName() == name)
-                m_w->workspace().activate(t);
+                m_w->workspace().activate(t->document());
     }
-    DocumentTab *document(const QString &name)
+    Document *document(const QString &name)
     {
         for (DocumentTab *t : tabs().tabs())
             if (t->fileName() == name)
-                return t;
+                return t->document();
         return nullptr;
     }
     QString lastMessage() const
@@ -128,7 +128,7 @@ class TestCompareWindow : public VellumoTest::WindowTest
     // A new document made by the window: its lines as the program stores them.
     QStringList newDocumentLines(const QString &name)
     {
-        DocumentTab *d = document(name);
+        Document *d = document(name);
         if (!d)
             return {QStringLiteral("<no document %1>").arg(name)};
         return QString::fromUtf8(d->view1()->bytes()).split(QLatin1Char('\n'));

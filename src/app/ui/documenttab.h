@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/encodings.h"
+#include "document.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -23,12 +24,8 @@ class DocumentTab : public QWidget
 {
     Q_OBJECT
 public:
-    enum Kind
-    {
-        Regular = 0,
-        New = 1,
-        Binary = 2
-    };
+    using Kind = Document::Kind;
+    using enum Document::Kind;
     enum class Split
     {
         None,
@@ -37,6 +34,14 @@ public:
     };
 
     DocumentTab(int number, const QString &fileName, Kind kind, QWidget *parent = nullptr);
+
+    // What subsystems see of this document; the tab it belongs to.
+    Document *document() { return &m_document; }
+    const Document *document() const { return &m_document; }
+    static DocumentTab *of(const Document *document)
+    {
+        return document ? document->m_tab : nullptr;
+    }
 
     QString suffix() const { return m_suffix; }
     QString fileName() const { return m_fileName; }
@@ -146,4 +151,5 @@ private:
     EditorView *m_view1 = nullptr;
     EditorView *m_view2 = nullptr;
     EditorView *m_focused = nullptr;
+    Document m_document{this};
 };

@@ -6,15 +6,10 @@
 
 #include <QLabel>
 
-void Workspace::forEachView(const std::function<void(EditorView *)> &fn) const
+// The face of a tab, or null.
+static Document *faceOf(DocumentTab *tab)
 {
-    for (DocumentTab *t : documents()) {
-        if (!t->hasView())
-            continue;
-        fn(t->view1());
-        if (t->view2())
-            fn(t->view2());
-    }
+    return tab ? tab->document() : nullptr;
 }
 
 MainWorkspace::MainWorkspace(TfrmMain *main) : Workspace(main), m_main(main)
@@ -22,10 +17,14 @@ MainWorkspace::MainWorkspace(TfrmMain *main) : Workspace(main), m_main(main)
     setObjectName(QStringLiteral("Workspace"));
     DocumentTabs *tabs = main->tabs();
     connect(tabs, &DocumentTabs::currentViewChanged, this, &Workspace::activeViewChanged);
-    connect(tabs, &DocumentTabs::documentOpened, this, &Workspace::documentOpened);
-    connect(tabs, &DocumentTabs::documentClosed, this, &Workspace::documentClosed);
-    connect(tabs, &DocumentTabs::modifiedChanged, this, &Workspace::documentModifiedChanged);
-    connect(tabs, &DocumentTabs::aboutToSave, this, &Workspace::documentAboutToSave);
+    connect(tabs, &DocumentTabs::documentOpened, this,
+            [this](DocumentTab *t) { emit documentOpened(t->document()); });
+    connect(tabs, &DocumentTabs::documentClosed, this,
+            [this](DocumentTab *t) { emit documentClosed(t->document()); });
+    connect(tabs, &DocumentTabs::modifiedChanged, this,
+            [this](DocumentTab *t) { emit documentModifiedChanged(t->document()); });
+    connect(tabs, &DocumentTabs::aboutToSave, this,
+            [this](DocumentTab *t) { emit documentAboutToSave(t->document()); });
     connect(main, &TfrmMain::applicationActivated, this, &Workspace::applicationActivated);
 }
 
@@ -34,24 +33,27 @@ EditorView *MainWorkspace::currentView() const
     return m_main->tabs()->CurrentView();
 }
 
-DocumentTab *MainWorkspace::currentDocument() const
+Document *MainWorkspace::currentDocument() const
 {
-    return m_main->tabs()->CurrentTab();
+    return faceOf(m_main->tabs()->CurrentTab());
 }
 
-QList<DocumentTab *> MainWorkspace::documents() const
+QList<Document *> MainWorkspace::documents() const
 {
-    return m_main->tabs()->tabsInCreationOrder();
+    QList<Document *> all;
+    for (DocumentTab *t : m_main->tabs()->tabsInCreationOrder())
+        all << t->document();
+    return all;
 }
 
-DocumentTab *MainWorkspace::documentOf(const EditorView *view) const
+Document *MainWorkspace::documentOf(const EditorView *view) const
 {
-    return m_main->tabs()->tabOf(view);
+    return faceOf(m_main->tabs()->tabOf(view));
 }
 
-DocumentTab *MainWorkspace::findDocument(const QString &fileName) const
+Document *MainWorkspace::findDocument(const QString &fileName) const
 {
-    return m_main->tabs()->tabOfFile(fileName);
+    return faceOf(m_main->tabs()->tabOfFile(fileName));
 }
 
 bool MainWorkspace::openDocument(const QString &fileName, bool forceReadOnly)
@@ -70,9 +72,9 @@ EditorView *MainWorkspace::newDocument(const QString &text, const QString &suffi
     return v;
 }
 
-void MainWorkspace::activate(DocumentTab *document)
+void MainWorkspace::activate(Document *document)
 {
-    m_main->tabs()->activate(document);
+    m_main->tabs()->activate(DocumentTab::of(document));
 }
 
 bool MainWorkspace::closeCurrentDocument()
@@ -80,10 +82,10 @@ bool MainWorkspace::closeCurrentDocument()
     return m_main->tabs()->CloseDocument(false, true);
 }
 
-void MainWorkspace::markModified(DocumentTab *document)
+void MainWorkspace::markModified(Document *document)
 {
     document->view1()->setModified(true);
-    m_main->tabs()->markChanged(document);
+    m_main->tabs()->markChanged(DocumentTab::of(document));
 }
 
 QListView *MainWorkspace::outputList() const
@@ -119,4 +121,15 @@ QWidget *MainWorkspace::window() const
 ProgramState &MainWorkspace::state()
 {
     return m_main->state();
+}
+
+void MainWorkspace::forEachView(const std::function<void(EditorView *)> &fn) const
+{
+    for (DocumentTab *t : m_main->tabs()->tabsInCreationOrder()) {
+        if (!t->hasView())
+            continue;
+        fn(t->view1());
+        if (t->view2())
+            fn(t->view2());
+    }
 }

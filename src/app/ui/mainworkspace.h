@@ -13,15 +13,15 @@ public:
     explicit MainWorkspace(TfrmMain *main);
 
     EditorView *currentView() const override;
-    DocumentTab *currentDocument() const override;
-    QList<DocumentTab *> documents() const override;
-    DocumentTab *documentOf(const EditorView *view) const override;
-    DocumentTab *findDocument(const QString &fileName) const override;
+    Document *currentDocument() const override;
+    QList<Document *> documents() const override;
+    Document *documentOf(const EditorView *view) const override;
+    Document *findDocument(const QString &fileName) const override;
     bool openDocument(const QString &fileName, bool forceReadOnly) override;
     EditorView *newDocument(const QString &text, const QString &suffix) override;
-    void activate(DocumentTab *document) override;
+    void activate(Document *document) override;
     bool closeCurrentDocument() override;
-    void markModified(DocumentTab *document) override;
+    void markModified(Document *document) override;
     QListView *outputList() const override;
     QFrame *clipPanel() const override;
     void showStatus(const QString &text) override;
@@ -29,6 +29,7 @@ public:
     CommandSet &commands() override;
     QWidget *window() const override;
     ProgramState &state() override;
+    void forEachView(const std::function<void(EditorView *)> &fn) const override;
 
 private:
     TfrmMain *m_main;

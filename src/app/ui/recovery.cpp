@@ -42,12 +42,17 @@ RecoveryWriter::RecoveryWriter(Workspace &ws, const QString &root)
             m_runFolder = folder;
         }
     }
-    for (DocumentTab *doc : ws.documents())
-        track(doc);
-    connect(&ws, &Workspace::documentOpened, this, &RecoveryWriter::track);
-    connect(&ws, &Workspace::documentClosed, this, &RecoveryWriter::forget);
-    connect(&ws, &Workspace::documentModifiedChanged, this, &RecoveryWriter::modifiedChanged);
-    connect(&ws, &Workspace::documentAboutToSave, this, &RecoveryWriter::aboutToSave);
+    // The shell's own: it keeps the tab's encoding and follows its text.
+    for (Document *doc : ws.documents())
+        track(DocumentTab::of(doc));
+    connect(&ws, &Workspace::documentOpened, this,
+            [this](Document *doc) { track(DocumentTab::of(doc)); });
+    connect(&ws, &Workspace::documentClosed, this,
+            [this](Document *doc) { forget(DocumentTab::of(doc)); });
+    connect(&ws, &Workspace::documentModifiedChanged, this,
+            [this](Document *doc) { modifiedChanged(DocumentTab::of(doc)); });
+    connect(&ws, &Workspace::documentAboutToSave, this,
+            [this](Document *doc) { aboutToSave(DocumentTab::of(doc)); });
 }
 
 RecoveryWriter::~RecoveryWriter()
@@ -192,7 +197,7 @@ void RecoveryWriter::recover(const Record &r, DocumentTab *&spare)
 {
     DocumentTab *doc = nullptr;
     if (!r.untitled && m_ws.openDocument(r.fileName))
-        doc = m_ws.findDocument(r.fileName);
+        doc = DocumentTab::of(m_ws.findDocument(r.fileName));
     if (!doc) {
         // An untitled document, or a file that cannot be opened any more: an untitled
         // document holds the text, and the user saves it where it belongs.
@@ -200,9 +205,9 @@ void RecoveryWriter::recover(const Record &r, DocumentTab *&spare)
         if (!doc && !m_ws.newDocument())
             return;
         if (!doc)
-            doc = m_ws.currentDocument();
+            doc = DocumentTab::of(m_ws.currentDocument());
     }
-    m_ws.activate(doc);
+    m_ws.activate(doc->document());
     // The text is kept as the editor holds it; the encoding is what the next save writes.
     if (const std::optional<Encodings::Encoding> e = Encodings::fromName(r.encoding))
         doc->setEncoding(*e);
@@ -210,7 +215,7 @@ void RecoveryWriter::recover(const Record &r, DocumentTab *&spare)
     view->replaceBytes(0, view->characters().size(),
                        std::string_view(r.bytes.constData(), size_t(r.bytes.size())));
     view->setCaret(r.caretLine, r.caretColumn);
-    m_ws.markModified(doc);
+    m_ws.markModified(doc->document());
 }
 
 static QString describe(const QLocale &locale, qint64 size, const QDateTime &modified)
@@ -263,10 +268,10 @@ void RecoveryWriter::offerUnfinishedSaves()
 // The untitled document a start opens when it has nothing else to show, still empty.
 static DocumentTab *emptyStartDocument(const Workspace &ws)
 {
-    const QList<DocumentTab *> docs = ws.documents();
+    const QList<Document *> docs = ws.documents();
     if (docs.size() != 1)
         return nullptr;
-    DocumentTab *doc = docs.first();
+    DocumentTab *doc = DocumentTab::of(docs.first());
     const EditorView *v = doc->view1();
     const bool empty =
         doc->kind() == DocumentTab::New && !v->isModified() && v->characters().empty();
@@ -282,8 +287,8 @@ void RecoveryWriter::recoverAll(const QList<Record> &records)
         recover(r, start);
     if (!start || m_ws.documents().size() < 2)
         return;
-    DocumentTab *current = m_ws.currentDocument();
-    m_ws.activate(start);
+    Document *current = m_ws.currentDocument();
+    m_ws.activate(start->document());
     m_ws.closeCurrentDocument();
     m_ws.activate(current);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -7,7 +9,6 @@
 #include <functional>
 
 class CommandSet;
-class DocumentTab;
 class EditorView;
 class QFrame;
 class QListView;
@@ -64,9 +65,9 @@ private:
     QString m_currentFileName;
 };
 
-// What a subsystem sees of the main window: the documents and their views, opening and
-// closing, the output pane, status messages, the commands and the shared state. This is the
-// only window header a subsystem includes.
+// What a subsystem sees of the main window: the documents (through their Document face) and
+// their views, opening and closing, the output pane, status messages, the commands and the
+// shared state. This is the only window header a subsystem includes.
 class Workspace : public QObject
 {
     Q_OBJECT
@@ -76,12 +77,12 @@ public:
     // The view of the active document that last had the focus (the second pane of a split tab
     // when the user works there); null when no document is open.
     virtual EditorView *currentView() const = 0;
-    virtual DocumentTab *currentDocument() const = 0;
+    virtual Document *currentDocument() const = 0;
     // The open documents in the order they were made.
-    virtual QList<DocumentTab *> documents() const = 0;
-    virtual DocumentTab *documentOf(const EditorView *view) const = 0;
+    virtual QList<Document *> documents() const = 0;
+    virtual Document *documentOf(const EditorView *view) const = 0;
     // The document showing that file (compared by canonical path), or null.
-    virtual DocumentTab *findDocument(const QString &fileName) const = 0;
+    virtual Document *findDocument(const QString &fileName) const = 0;
 
     // Opens a file, or activates its tab when it is open already; false after a failure was
     // shown to the user.
@@ -89,12 +90,12 @@ public:
     // A new untitled document ("Untitled" + the next counter + suffix, e.g. ".html") holding
     // text, made the active one; null when it could not be made.
     virtual EditorView *newDocument(const QString &text = {}, const QString &suffix = {}) = 0;
-    virtual void activate(DocumentTab *document) = 0;
+    virtual void activate(Document *document) = 0;
     // Closes the active document, asking to save it when modified; false when kept.
     virtual bool closeCurrentDocument() = 0;
     // Marks a document modified, with the marker on its captions: after a change made while
     // SuppressChangeMark was set.
-    virtual void markModified(DocumentTab *document) = 0;
+    virtual void markModified(Document *document) = 0;
 
     // The list under the tabs (search results, function list).
     virtual QListView *outputList() const = 0;
@@ -110,18 +111,18 @@ public:
     virtual ProgramState &state() = 0;
 
     // Every view made so far (both panes of a split tab). A document's first view is made
-    // when it is shown or asked for (DocumentTab::view1), configured as the settings are then.
-    void forEachView(const std::function<void(EditorView *)> &fn) const;
+    // when it is shown or asked for (Document::view1), configured as the settings are then.
+    virtual void forEachView(const std::function<void(EditorView *)> &fn) const = 0;
 
 signals:
     // Another view became the current one (another tab, another pane, or none).
     void activeViewChanged(EditorView *view);
-    void documentOpened(DocumentTab *document);
-    void documentClosed(DocumentTab *document);
-    void documentModifiedChanged(DocumentTab *document);
+    void documentOpened(Document *document);
+    void documentClosed(Document *document);
+    void documentModifiedChanged(Document *document);
     // The document's text is about to be written to its file: whatever keeps a copy of it
     // for a crash takes it now, before the save begins.
-    void documentAboutToSave(DocumentTab *document);
+    void documentAboutToSave(Document *document);
     // The application became active again (the external-change check runs on it).
     void applicationActivated();
     // The window was shown the first time and opened its start-up documents.

@@ -4,7 +4,6 @@
 
 #include "app/core/commandids.h"
 #include "app/ui/commandset.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 
@@ -78,7 +77,7 @@ void TfrmCompareSelect::showEvent(QShowEvent *e)
 
 void TfrmCompareSelect::FormActivate()
 {
-    const DocumentTab *current = m_ws.currentDocument();
+    const Document *current = m_ws.currentDocument();
     const QString name = current ? current->fileName() : m_ws.state().CurrentFileName();
     lblHeader->setText(QStringLiteral("Compare ") + shownName(name) + QStringLiteral(" to"));
     lblHeader->setToolTip(lblHeader->text());
@@ -90,10 +89,10 @@ void TfrmCompareSelect::FormActivate()
 // alone are both there.
 void TfrmCompareSelect::fillList()
 {
-    const DocumentTab *current = m_ws.currentDocument();
+    const Document *current = m_ws.currentDocument();
     const QString self = current ? current->fileName() : m_ws.state().CurrentFileName();
     QStringList names;
-    for (const DocumentTab *d : m_ws.documents())
+    for (const Document *d : m_ws.documents())
         if (d->fileName() != self)
             names << d->fileName();
     if (m_sorted)

@@ -4,7 +4,6 @@
 
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
 #include "app/ui/prompts.h"
@@ -85,10 +84,10 @@ void fillPanel(QLabel *panel, const QColor &colour, const QColor &text)
 
 // The document a name stands for: the file's tab (names compared as canonical paths), or the
 // untitled document of that name.
-DocumentTab *documentNamed(Workspace &ws, const QString &name)
+Document *documentNamed(Workspace &ws, const QString &name)
 {
-    for (DocumentTab *d : ws.documents())
-        if (d->kind() == DocumentTab::New && d->fileName() == name)
+    for (Document *d : ws.documents())
+        if (d->kind() == Document::New && d->fileName() == name)
             return d;
     return ws.findDocument(name);
 }
@@ -115,7 +114,7 @@ TfrmCompare::TfrmCompare(Workspace &ws, const QString &file2, QWidget *parent)
     setWindowTitle(QStringLiteral("Compare Files"));
     setSizeGripEnabled(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    const DocumentTab *current = ws.currentDocument();
+    const Document *current = ws.currentDocument();
     m_name1 = current ? current->fileName() : ws.state().CurrentFileName();
 
     auto *layout = new QVBoxLayout(this);
@@ -309,7 +308,7 @@ void TfrmCompare::FormShow()
     auto texts = std::make_shared<DiffTexts>();
     if (EditorView *v = m_ws.currentView())
         texts->bytes1 = v->bytes();
-    if (DocumentTab *d = documentNamed(m_ws, m_name2))
+    if (Document *d = documentNamed(m_ws, m_name2))
         texts->bytes2 = d->bytes();
     m_texts = std::move(texts);
     startRun(true);
@@ -580,7 +579,7 @@ void TfrmCompare::insertAsNewDocument(const std::function<QByteArray(const QByte
     // The caret after the text, as typing it would leave it; the insertion selects nothing.
     const int last = v->lineCount() - 1;
     v->setCaret(last, int(v->line(last).size()));
-    const DocumentTab *d = m_ws.documentOf(v);
+    const Document *d = m_ws.documentOf(v);
     ShowInfo(message + (d ? d->fileName() : QString()));
 }
 

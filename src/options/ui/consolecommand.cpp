@@ -2,7 +2,6 @@
 
 #include "dialogbuttons.h"
 
-#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
 #include "app/ui/prompts.h"
@@ -44,7 +43,7 @@ TfrmDOS::TfrmDOS(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     m_flush.setSingleShot(true);
     connect(&m_flush, &QTimer::timeout, this, &TfrmDOS::flush);
     // Closing the output document stops the command that writes into it.
-    connect(&m_ws, &Workspace::documentClosed, this, [this](DocumentTab *doc) {
+    connect(&m_ws, &Workspace::documentClosed, this, [this](Document *doc) {
         if (doc == m_outputDocument) {
             m_outputDocument = nullptr;
             stop();

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 
-class DocumentTab;
+class Document;
 class EditorView;
 class QComboBox;
 class QPushButton;
@@ -58,7 +58,7 @@ private:
     Workspace &m_ws;
     QProcess *m_process = nullptr;
     QPointer<EditorView> m_output;
-    DocumentTab *m_outputDocument = nullptr;
+    Document *m_outputDocument = nullptr;
     ConsoleCapture m_capture;
     QTimer m_flush;
     static constexpr int FlushMs = 15;

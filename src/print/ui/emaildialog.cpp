@@ -5,7 +5,6 @@
 #include "app/core/fspath.h"
 #include "app/core/settingsstore.h"
 #include "app/ui/commandset.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
 #include "app/ui/prompts.h"
@@ -203,28 +202,28 @@ TfrmEmail::Attached TfrmEmail::attachmentFile()
 {
     Attached a;
     a.wanted = grpSendMethod->itemIndex() == 1;
-    DocumentTab *tab = m_view ? m_ws.documentOf(m_view) : nullptr;
-    if (!a.wanted || !tab)
+    Document *doc = m_view ? m_ws.documentOf(m_view) : nullptr;
+    if (!a.wanted || !doc)
         return a;
     const MessageFlags yesNo{QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                              QMessageBox::NoButton};
-    if (tab->kind() == DocumentTab::New) {
+    if (doc->kind() == Document::New) {
         if (ShowAppMessage(QStringLiteral("The file must be saved before being sent as an "
                                           "attachment.\r\nDo you want to save it now?"),
                            {}, yesNo) != QMessageBox::Yes)
             return a; // sent without the attachment
         m_ws.commands().action(Cmd::actFileSaveAs)->trigger();
-        if (tab->kind() != DocumentTab::New && !tab->isModified())
-            a.fileName = tab->fileName();
+        if (doc->kind() != Document::New && !doc->isModified())
+            a.fileName = doc->fileName();
         return a;
     }
-    if (tab->isModified() &&
+    if (doc->isModified() &&
         ShowAppMessage(QStringLiteral("This file has been modified. Do you want to save the "
                                       "changes before sending it as an attachment?"),
                        {}, yesNo) == QMessageBox::Yes)
         m_ws.commands().action(Cmd::actFileSave)->trigger();
     // The file as it is on disk, saved or not.
-    a.fileName = tab->fileName();
+    a.fileName = doc->fileName();
     return a;
 }
 

@@ -7,7 +7,6 @@
 #include "app/core/settingsstore.h"
 #include "app/core/taskcontrol.h"
 #include "app/core/textcodec.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
 #include "app/ui/longtask.h"
@@ -261,11 +260,11 @@ void TfrmExportPDF::run()
 void TfrmExportPDF::cmdExportClick()
 {
     EditorView *view = m_ws.currentView();
-    DocumentTab *tab = m_ws.documentOf(view);
-    if (!view || !tab)
+    Document *doc = m_ws.documentOf(view);
+    if (!view || !doc)
         return;
     const QString name =
-        askExportName(m_ws, tab, QStringLiteral("Export to PDF"), QStringLiteral(".pdf"),
+        askExportName(m_ws, doc, QStringLiteral("Export to PDF"), QStringLiteral(".pdf"),
                       {QStringLiteral("PDF files (*.pdf)"), QStringLiteral("All files (*)")});
     if (name.isEmpty())
         return; // the dialog stays open
@@ -274,7 +273,7 @@ void TfrmExportPDF::cmdExportClick()
         return;
     }
     const PdfLayout layout = layoutChosen();
-    const QString title = layout.fullPath ? tab->fileName() : baseName(tab->fileName());
+    const QString title = layout.fullPath ? doc->fileName() : baseName(doc->fileName());
     // A copy of the document's lines, so the export can run on a worker.
     const std::string_view bytes = view->characters();
     const std::vector<PrintPlan::Span> spans = PrintPlan::lineSpans(bytes);

@@ -1,7 +1,6 @@
 #include "exportrtf.h"
 
 #include "app/core/taskcontrol.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorconfig.h"
 #include "app/ui/editorview.h"
 #include "app/ui/longtask.h"
@@ -43,16 +42,15 @@ bool writeRtf(const EditorView::StyledRange &r, const QString &fontName, int poi
     return device.write(writer.end()) >= 0;
 }
 
-QString askExportName(Workspace &ws, const DocumentTab *tab, const QString &caption,
+QString askExportName(Workspace &ws, const Document *doc, const QString &caption,
                       const QString &extension, const QStringList &filters)
 {
     FileDialogRequest request;
     request.mode = FileDialogRequest::Mode::SaveFile;
     request.caption = caption;
-    const QString folder = tab->kind() == DocumentTab::New
-                               ? ws.state().LastOpenDir()
-                               : QFileInfo(tab->fileName()).absolutePath();
-    const QString suggested = ExportRules::suggestedName(tab->fileName(), extension);
+    const QString folder = doc->kind() == Document::New ? ws.state().LastOpenDir()
+                                                        : QFileInfo(doc->fileName()).absolutePath();
+    const QString suggested = ExportRules::suggestedName(doc->fileName(), extension);
     request.directory = folder.isEmpty() ? suggested : folder + QLatin1Char('/') + suggested;
     request.nameFilters = filters;
     const FileDialogResult chosen = prompts().fileDialog(request);
@@ -75,11 +73,11 @@ void offerToOpen(const QString &fileName, const QString &question)
 void ExportToRtf(Workspace &ws)
 {
     EditorView *view = ws.currentView();
-    DocumentTab *tab = ws.documentOf(view);
-    if (!view || !tab)
+    Document *doc = ws.documentOf(view);
+    if (!view || !doc)
         return;
     const QString name =
-        askExportName(ws, tab, QStringLiteral("Export to RTF File"), QStringLiteral(".rtf"),
+        askExportName(ws, doc, QStringLiteral("Export to RTF File"), QStringLiteral(".rtf"),
                       {QStringLiteral("Rich text files (*.rtf)"), QStringLiteral("All files (*)")});
     if (name.isEmpty())
         return;

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class DocumentTab;
+class Document;
 class QIODevice;
 class TaskControl;
 class Workspace;
@@ -19,7 +19,7 @@ bool writeRtf(const EditorView::StyledRange &text, const QString &fontName, int 
 
 // The save dialog of an export: the document's folder (the last open folder for an untitled
 // one) and its name with extension (".pdf"), the filters given; empty when cancelled.
-QString askExportName(Workspace &ws, const DocumentTab *tab, const QString &caption,
+QString askExportName(Workspace &ws, const Document *doc, const QString &caption,
                       const QString &extension, const QStringList &filters);
 
 // "The file <name> has been created." and the question; Yes opens the file with the

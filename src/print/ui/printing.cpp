@@ -7,7 +7,6 @@
 
 #include "app/core/settingsstore.h"
 #include "app/ui/commandset.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorconfig.h"
 #include "app/ui/editorview.h"
 #include "app/ui/longtask.h"
@@ -54,7 +53,7 @@ QString cutExpanded(const QString &line, int from, int to, const QByteArray &sty
 
 QString documentName(Workspace &ws, const EditorView *view)
 {
-    if (DocumentTab *t = ws.documentOf(view))
+    if (Document *t = ws.documentOf(view))
         return t->fileName();
     return {};
 }
@@ -273,7 +272,7 @@ void Printing::PrintDocument(EditorView *view, bool preview)
 
 void Printing::printAllFiles()
 {
-    const QList<DocumentTab *> documents = m_ws.documents();
+    const QList<Document *> documents = m_ws.documents();
     if (documents.isEmpty())
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -286,7 +285,7 @@ void Printing::printAllFiles()
     QList<Job> jobs;
     QStringList names;
     int ordinal = 0;
-    for (DocumentTab *t : documents) {
+    for (Document *t : documents) {
         all.push_back(std::make_unique<PrintPages>(makePages(t->view1(), false, ++ordinal)));
         if (!layOut(*all.back(), printer))
             return;

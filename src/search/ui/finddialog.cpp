@@ -6,7 +6,6 @@
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
 #include "app/ui/commandset.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
 #include "app/ui/longtask.h"
@@ -388,7 +387,7 @@ void TfrmFind::cmdFindClick()
         // One compile serves every document.
         CompiledSearch c = compileSearch(text, o);
         // A search that goes to the background lets the user close documents meanwhile.
-        for (const QPointer<DocumentTab> t : m_ws.documents()) {
+        for (const QPointer<Document> t : m_ws.documents()) {
             if (!t)
                 continue;
             // A list is made from a document's text: one never shown keeps no view for it.
@@ -409,7 +408,7 @@ void TfrmFind::cmdFindClick()
                 break;
             }
         }
-    } else if (DocumentTab *t = m_ws.currentDocument()) {
+    } else if (Document *t = m_ws.currentDocument()) {
         bool fromTop = false;
         if (o.scope == 1)
             fromTop = !(isPatternSearch(o.searchType) && st.FindContinue);
@@ -463,7 +462,7 @@ void TfrmFind::cmdCountClick()
     o.displayList = false;
     FindState &st = FindState::shared();
     st.FileHitCount = 0;
-    if (DocumentTab *t = m_ws.currentDocument()) {
+    if (Document *t = m_ws.currentDocument()) {
         if (!SearchDocument(m_ws.currentView(), t->fileName(), text, o, true, false, o.scope != 0,
                             &m_ws)) {
             addFindTextToHistory();
@@ -489,7 +488,7 @@ void TfrmFind::findNext()
     }
     SearchOptions o = options();
     o.displayList = false;
-    if (DocumentTab *t = m_ws.currentDocument())
+    if (Document *t = m_ws.currentDocument())
         SearchDocument(m_ws.currentView(), t->fileName(), text, o, false, true, false, &m_ws);
 }
 

@@ -6,7 +6,6 @@
 #include "app/core/fspath.h"
 #include "app/core/settingsstore.h"
 #include "app/ui/commandset.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
 #include "app/ui/prompts.h"

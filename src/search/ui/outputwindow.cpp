@@ -4,7 +4,6 @@
 #include "app/core/paths.h"
 #include "app/core/textcodec.h"
 #include "app/ui/commandset.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
@@ -417,7 +416,7 @@ void OutputWindow::lstOutputDblClick()
 void OutputWindow::jumpToResult(const ResultLocation &where)
 {
     // An open file only activates its tab (the same file by canonical path).
-    if (DocumentTab *found = m_ws.findDocument(where.fileName))
+    if (Document *found = m_ws.findDocument(where.fileName))
         m_ws.activate(found);
     else if (!m_ws.openDocument(where.fileName))
         return;

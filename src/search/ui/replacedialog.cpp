@@ -6,7 +6,6 @@
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
 #include "app/ui/commandset.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
 #include "app/ui/longtask.h"
@@ -296,7 +295,7 @@ void TfrmReplace::cmdDeleteLinesClick()
 
 void TfrmReplace::runOnDocuments(Command command)
 {
-    DocumentTab *current = m_ws.currentDocument();
+    Document *current = m_ws.currentDocument();
     EditorView *v = m_ws.currentView();
     if (!current || !v || LongTask::busy())
         return;
@@ -320,7 +319,7 @@ void TfrmReplace::runOnDocuments(Command command)
     }
     n.TotalReplaceCount = 0;
     n.FilesChanged = 0;
-    for (const QPointer<DocumentTab> d : m_ws.documents())
+    for (const QPointer<Document> d : m_ws.documents())
         if (d && !processDocument(d, command, scope, c, with))
             return;
     ShowInfo((replace ? QStringLiteral("Replaced %1 occurrences in %2 files")
@@ -340,14 +339,14 @@ static int lineCountOf(std::string_view text)
     return lines;
 }
 
-bool TfrmReplace::processDocument(DocumentTab *document, Command command, Scope scope,
+bool TfrmReplace::processDocument(Document *document, Command command, Scope scope,
                                   CompiledSearch &c, const QByteArray &with)
 {
     ReplaceCounters &n = ReplaceCounters::shared();
     n.DocReplaceCount = 0;
     // Over all open documents each is read through its tab, which answers from the text it
     // holds while it has no view: a view is made only for a document that changes.
-    const QPointer<DocumentTab> doc(document);
+    const QPointer<Document> doc(document);
     const bool allOpen = scope == AllOpenFiles;
     QPointer<EditorView> v = allOpen ? nullptr : m_ws.currentView();
     if (allOpen ? document->isReadOnly() : (!v || v->isReadOnly()))

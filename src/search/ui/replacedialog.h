@@ -6,7 +6,7 @@
 #include <QPointer>
 
 class EditorView;
-class DocumentTab;
+class Document;
 struct CompiledSearch;
 class QCheckBox;
 class QComboBox;
@@ -79,7 +79,7 @@ private:
     void runOnDocuments(Command command);
     // Processes one document with the search compiled for the command and the replacement's
     // bytes; false when the user stopped it (the document as it was).
-    bool processDocument(DocumentTab *document, Command command, Scope scope, CompiledSearch &c,
+    bool processDocument(Document *document, Command command, Scope scope, CompiledSearch &c,
                          const QByteArray &with);
     void saveSettings();
 

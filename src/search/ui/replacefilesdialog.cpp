@@ -7,7 +7,6 @@
 
 #include "app/core/fspath.h"
 #include "app/ui/commandset.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/workspace.h"
 #include "search/core/searchhistory.h"
 
@@ -33,8 +32,8 @@ namespace {
 std::vector<FileKey> openFileKeys(const Workspace &ws)
 {
     std::vector<FileKey> keys;
-    for (const DocumentTab *t : ws.documents()) {
-        if (t->kind() == DocumentTab::New)
+    for (const Document *t : ws.documents()) {
+        if (t->kind() == Document::New)
             continue;
         if (const std::optional<FileKey> key = fileKeyOf(t->fileName()))
             keys.push_back(*key);

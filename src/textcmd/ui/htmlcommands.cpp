@@ -3,7 +3,6 @@
 #include "app/core/commandids.h"
 #include "app/core/textcodec.h"
 #include "app/ui/commandset.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
@@ -24,8 +23,8 @@ constexpr qint64 StyledPiece = 4 << 20;
 
 QString documentName(Workspace &ws, EditorView *view)
 {
-    const DocumentTab *tab = ws.documentOf(view);
-    return tab ? tab->fileName() : QString();
+    const Document *doc = ws.documentOf(view);
+    return doc ? doc->fileName() : QString();
 }
 
 quint32 rgbOf(const QColor &c)

@@ -4,7 +4,6 @@
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
 #include "app/ui/commandset.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
@@ -274,11 +273,11 @@ void TextToolCommands::insertFileNames()
     QPointer<EditorView> v = editableView();
     if (!v)
         return;
-    const DocumentTab *doc = m_ws.documentOf(v);
+    const Document *doc = m_ws.documentOf(v);
     FileDialogRequest r;
     r.mode = FileDialogRequest::Mode::OpenFiles;
     r.caption = QStringLiteral("Insert File Names");
-    r.directory = doc && doc->kind() == DocumentTab::Regular
+    r.directory = doc && doc->kind() == Document::Regular
                       ? QFileInfo(doc->fileName()).absolutePath()
                       : m_ws.state().LastOpenDir();
     r.extension = m_fileNamesPanel.get();
@@ -305,7 +304,7 @@ void TextToolCommands::listLines(ListKind kind)
     const bool numbers = ShowAppMessage(QStringLiteral("Include line numbers in output?"), caption,
                                         {QMessageBox::Question,
                                          QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
-    const DocumentTab *doc = m_ws.documentOf(v);
+    const Document *doc = m_ws.documentOf(v);
     const QString name = doc ? doc->fileName() : QString();
     const int firstNumber = ViewLines::lineRange(v).first + 1;
     report(v, caption,

@@ -2,7 +2,6 @@
 
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
 #include "app/ui/prompts.h"
@@ -36,8 +35,8 @@ TfrmTidy::TfrmTidy(Workspace &ws, EditorView *view)
 {
     setObjectName(QStringLiteral("frmTidy"));
     setWindowTitle(QStringLiteral("HTML Tidy"));
-    if (const DocumentTab *tab = ws.documentOf(view))
-        m_fileName = tab->fileName();
+    if (const Document *doc = ws.documentOf(view))
+        m_fileName = doc->fileName();
 
     auto *groups = new QHBoxLayout;
     groups->addWidget(buildGroup(TidyRun::Group::Markup, QStringLiteral(" Markup Options ")), 2);

@@ -2,7 +2,6 @@
 
 #include "app/core/commandids.h"
 #include "app/ui/commandset.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
 #include "app/ui/prompts.h"
@@ -124,8 +123,8 @@ namespace {
 
 QString documentName(Workspace &ws, EditorView *view)
 {
-    const DocumentTab *tab = ws.documentOf(view);
-    return tab ? tab->fileName() : QString();
+    const Document *doc = ws.documentOf(view);
+    return doc ? doc->fileName() : QString();
 }
 
 void documentStatistics(Workspace &ws)
@@ -153,8 +152,8 @@ void wordList(Workspace &ws)
     EditorView *v = ws.currentView();
     if (!v)
         return;
-    const DocumentTab *tab = ws.documentOf(v);
-    const bool binary = tab && tab->kind() == DocumentTab::Binary;
+    const Document *doc = ws.documentOf(v);
+    const bool binary = doc && doc->kind() == Document::Binary;
     const QByteArray bytes = v->bytes();
     const QString name = documentName(ws, v);
     auto rows = std::make_shared<QList<Statistics::WordRow>>();

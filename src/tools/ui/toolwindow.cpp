@@ -1,7 +1,6 @@
 #include "toolwindow.h"
 
 #include "app/core/settingsstore.h"
-#include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
 #include "app/ui/workspace.h"
