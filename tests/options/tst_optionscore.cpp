@@ -361,6 +361,7 @@ private slots:
         // A line of one channel waits for its end while the other channel's lines go out.
         ConsoleCapture capture;
         QByteArray got = capture.take(ConsoleCapture::Output, "part");
+        got += capture.take(ConsoleCapture::Output, QByteArrayView()); // a read of nothing
         got += capture.take(ConsoleCapture::Error, "oops\n");
         got += capture.take(ConsoleCapture::Output, " two\nnext\n");
         got += capture.finish();

@@ -38,6 +38,9 @@ QByteArray ConsoleCapture::take(Channel channel, QByteArrayView bytes)
 {
     QByteArray out;
     QByteArray &pending = m_pending[channel];
+    // An empty read may come with no bytes behind it at all.
+    if (bytes.isEmpty())
+        return out;
     const char *nl = static_cast<const char *>(std::memchr(bytes.data(), '\n', bytes.size()));
     if (!nl) {
         pending += bytes;
