@@ -6,6 +6,7 @@
 #include "app/core/keymap.h"
 #include "app/core/schemes.h"
 #include "app/core/textcodec.h"
+#include "fuzzcheck.h"
 
 #include <QRegularExpression>
 
@@ -13,12 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 void checkFault(const DataFileFault &f, qsizetype lines)
 {

@@ -5,6 +5,7 @@
 // as it goes gives the same text as reading the file whole; the line ends found agree with a
 // plain count.
 #include "app/core/encodings.h"
+#include "fuzzcheck.h"
 
 #include <QIODevice>
 
@@ -15,12 +16,6 @@
 using namespace Encodings;
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // A file that hands out at most a few bytes per read, as a pipe or a slow disk may.
 class Trickle : public QIODevice

@@ -3,19 +3,10 @@
 // writes back as a record that reads the same; the paths a journal record gives are absolute.
 #include "app/core/recoveryfiles.h"
 #include "app/core/savejournal.h"
+#include "fuzzcheck.h"
 
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

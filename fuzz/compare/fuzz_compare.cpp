@@ -9,6 +9,7 @@
 #include "compare/core/lineids.h"
 #include "compare/core/lines.h"
 #include "compare/core/listing.h"
+#include "fuzzcheck.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,12 +20,6 @@
 using namespace Compare;
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 void checkLines(std::string_view bytes, const std::vector<std::string_view> &lines)
 {

@@ -2,22 +2,13 @@
 // section line, no clip is empty or longer than a value may be (but for the CRs that join its
 // entries), an error stops the reading at a line of the file, and the texts made for the list
 // and for insertion hold the clip's lines.
+#include "fuzzcheck.h"
 #include "textcmd/core/cliplist.h"
 
 #include "app/core/textcodec.h"
 
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,6 +3,7 @@
 // itself, and on texts short enough never to fill the parser's stack the result agrees with
 // a plain recursive-descent evaluation of the same grammar written here.
 
+#include "fuzzcheck.h"
 #include "tools/core/mathparser.h"
 
 #include <cfloat>
@@ -13,12 +14,6 @@
 #include <optional>
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // The reference: recursion over the grammar, evaluating as it goes.
 class Reference

@@ -3,18 +3,13 @@
 // the heading; the table written back as CSV (every field quoted) reads as the same table;
 // a search finds the first row from its start that holds the text, ignoring the case of A
 // to Z, and only such a row.
+#include "fuzzcheck.h"
 #include "tools/core/errorcodes.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 QString quoted(QString field)
 {

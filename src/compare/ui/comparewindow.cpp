@@ -165,7 +165,7 @@ TfrmCompare::~TfrmCompare()
 
 void TfrmCompare::buildMenus(QMenuBar *bar)
 {
-    const auto item = [this](QMenu *menu, const QString &caption, const char *name) {
+    const auto item = [](QMenu *menu, const QString &caption, const char *name) {
         QAction *a = menu->addAction(caption);
         a->setObjectName(QLatin1String(name));
         return a;

@@ -69,6 +69,7 @@ public:
     void setLines(ResultLines lines);
     void clear();
     // The lines in ascending text order, from now on until the lines are replaced.
+    using QAbstractItemModel::sort;
     void sort();
     bool isSorted() const { return m_sorted; }
     // The size every row has (the view lays them out as one), wide enough for the longest.
