@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/taskcontrol.h"
+#include "app/core/workcontrol.h"
 
 #include <QString>
 
@@ -26,11 +26,11 @@ public:
     // count the work reports done against (bytes of its input, say). False when the user
     // stopped it or another run was in progress (then nothing ran).
     static bool run(Workspace &ws, const QString &what, size_t inputSize, size_t total,
-                    const std::function<void(TaskControl &)> &work);
+                    const std::function<void(WorkControl &)> &work);
     // The same on a worker thread whatever the input's size, for work that has shown it takes
     // long; stopped is the status bar's text when the user stops it (" What stopped" when
     // empty).
     static bool runInBackground(Workspace &ws, const QString &what, size_t total,
-                                const std::function<void(TaskControl &)> &work,
+                                const std::function<void(WorkControl &)> &work,
                                 const QString &stopped = {});
 };

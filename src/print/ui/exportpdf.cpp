@@ -5,8 +5,8 @@
 #include "textmeasure.h"
 
 #include "app/core/settingsstore.h"
-#include "app/core/taskcontrol.h"
 #include "app/core/textcodec.h"
+#include "app/core/workcontrol.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
@@ -55,7 +55,7 @@ constexpr double BandLines = 1.6;
 } // namespace
 
 bool writePdf(const QStringList &lines, const PdfLayout &layout, const QString &title, int tabWidth,
-              QIODevice &device, TaskControl *control)
+              QIODevice &device, WorkControl *control)
 {
     QPdfWriter pdf(&device);
     pdf.setPageSize(QPageSize(QPageSize::Letter));
@@ -114,7 +114,7 @@ bool writePdf(const QStringList &lines, const PdfLayout &layout, const QString &
     p.setFont(body);
     for (int i = 0; i < lines.size(); ++i) {
         if (control && (i & 1023) == 0) {
-            if (control->cancelled()) {
+            if (control->stopped()) {
                 p.end();
                 return false;
             }
@@ -294,7 +294,7 @@ void TfrmExportPDF::cmdExportClick()
     }
     bool written = false;
     const bool finished = LongTask::run(
-        m_ws, QStringLiteral("Exporting"), bytes.size(), count, [&](TaskControl &control) {
+        m_ws, QStringLiteral("Exporting"), bytes.size(), count, [&](WorkControl &control) {
             written = writePdf(lines, layout, title, tabs > 0 ? tabs : 4, file, &control);
         });
     if (!finished) {

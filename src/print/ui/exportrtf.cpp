@@ -1,6 +1,6 @@
 #include "exportrtf.h"
 
-#include "app/core/taskcontrol.h"
+#include "app/core/workcontrol.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/editorconfig.h"
 #include "app/ui/editorview.h"
@@ -16,7 +16,7 @@
 #include <QUrl>
 
 bool writeRtf(const EditorView::StyledRange &r, const QString &fontName, int pointSize,
-              QIODevice &device, TaskControl *control)
+              QIODevice &device, WorkControl *control)
 {
     QMap<int, Rtf::Look> looks;
     for (auto it = r.looks.cbegin(); it != r.looks.cend(); ++it)
@@ -29,7 +29,7 @@ bool writeRtf(const EditorView::StyledRange &r, const QString &fontName, int poi
     QByteArray out;
     for (qsizetype at = 0; at < r.text.size(); at += Piece) {
         if (control) {
-            if (control->cancelled())
+            if (control->stopped())
                 return false;
             control->setDone(size_t(at));
         }
@@ -99,7 +99,7 @@ void ExportToRtf(Workspace &ws)
     const EditorView::StyledRange text = view->styledRange(0, -1);
     bool written = false;
     const bool finished = LongTask::run(ws, QStringLiteral("Exporting"), size_t(text.text.size()),
-                                        size_t(text.text.size()), [&](TaskControl &control) {
+                                        size_t(text.text.size()), [&](WorkControl &control) {
                                             written =
                                                 writeRtf(text, fonts.printer.family(),
                                                          fonts.printer.pointSize(), file, &control);

@@ -179,14 +179,14 @@ bool Printing::render(const QList<Job> &jobs, QPrinter &printer, const QString &
     bool started = true;
     m_ws.showStatus(QStringLiteral("Printing: ") + names);
     const bool done = LongTask::run(m_ws, QStringLiteral("Printing"), size_t(size) * 2,
-                                    size_t(sheets.size()), [&](TaskControl &control) {
+                                    size_t(sheets.size()), [&](WorkControl &control) {
                                         QPainter painter;
                                         if (!painter.begin(&printer)) {
                                             started = false;
                                             return;
                                         }
                                         for (int k = 0; k < sheets.size(); ++k) {
-                                            if (control.cancelled()) {
+                                            if (control.stopped()) {
                                                 printer.abort();
                                                 return;
                                             }
@@ -208,7 +208,7 @@ bool Printing::layOut(PrintPages &pages, QPrinter &printer)
     const QSizeF paper = paperPixels(printer);
     return LongTask::run(m_ws, QStringLiteral("Formatting"), size_t(pages.totalCharacters()) * 2,
                          size_t(pages.lineCount()),
-                         [&](TaskControl &control) { pages.layout(&printer, paper, &control); });
+                         [&](WorkControl &control) { pages.layout(&printer, paper, &control); });
 }
 
 void Printing::PrintDocument(EditorView *view, bool preview)

@@ -1,6 +1,6 @@
 #include "printpages.h"
 
-#include "app/core/taskcontrol.h"
+#include "app/core/workcontrol.h"
 #include "print/core/printplan.h"
 #include "textmeasure.h"
 
@@ -54,7 +54,7 @@ QFont PrintPages::fontFor(int style) const
     return f;
 }
 
-bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, TaskControl *control)
+bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, WorkControl *control)
 {
     m_device = device;
     m_page = pagePixels;
@@ -92,7 +92,7 @@ bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, Ta
     };
     for (int i = 0; i < m_content.lines.size(); ++i) {
         if (control && (i & 1023) == 0) {
-            if (control->cancelled())
+            if (control->stopped())
                 return false;
             control->setDone(size_t(i));
         }

@@ -48,7 +48,7 @@ InFilesTask::~InFilesTask()
 {
     if (!m_thread.joinable())
         return;
-    m_control->cancel();
+    m_control->stop();
     m_thread.join();
     if (m_running)
         --g_running;
@@ -59,9 +59,9 @@ bool InFilesTask::anyRunning()
     return g_running > 0;
 }
 
-void InFilesTask::start(std::function<void(InFilesControl &)> work)
+void InFilesTask::start(std::function<void(WorkControl &)> work)
 {
-    m_control = std::make_unique<InFilesControl>();
+    m_control = std::make_unique<WorkControl>();
     m_running = true;
     ++g_running;
     m_thread = std::thread([this, work = std::move(work)] {
@@ -173,7 +173,7 @@ bool FindFilesRun::start(const FindFilesRequest &request, int target)
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_clock.start();
     m_progressTimer.start();
-    m_task->start([this, request](InFilesControl &control) {
+    m_task->start([this, request](WorkControl &control) {
         runFindInFiles(request, control, [this](FileHits &&h) { deliver(std::move(h)); });
     });
     return true;
@@ -213,15 +213,15 @@ void FindFilesRun::takeResults()
 
 void FindFilesRun::showProgress()
 {
-    InFilesControl &c = m_task->control();
-    const QString file = pathText(c.currentFile());
+    WorkControl &c = m_task->control();
+    const QString file = pathText(c.label());
     if (file.isEmpty())
         return;
     m_ws.showStatus(QStringLiteral("Searching in ") + file);
     // Quick searches end before the panel would show.
     if (!m_panel || (m_panel->isHidden() && m_clock.elapsed() < 400))
         return;
-    m_panel->showProgress(QFileInfo(file).path(), c.filesSearched(), c.hits());
+    m_panel->showProgress(QFileInfo(file).path(), c.done(), c.found());
     if (m_panel->isHidden())
         m_panel->show();
 }
@@ -230,7 +230,7 @@ void FindFilesRun::cancel()
 {
     if (!searching())
         return;
-    m_task->control().cancel();
+    m_task->control().stop();
     takeResults();
     showResults(true);
 }
@@ -257,7 +257,7 @@ void FindFilesRun::taskFinished()
 {
     if (!m_shown) {
         takeResults();
-        showResults(m_task->control().cancelled());
+        showResults(m_task->control().stopped());
     }
     emit finished();
 }

@@ -36,10 +36,10 @@ public:
     // A job of any task is running: a second one is refused.
     static bool anyRunning();
     bool running() const { return m_running; }
-    InFilesControl &control() { return *m_control; }
+    WorkControl &control() { return *m_control; }
 
     // work runs on the task's thread; finished() comes on the UI thread once it returned.
-    void start(std::function<void(InFilesControl &)> work);
+    void start(std::function<void(WorkControl &)> work);
     // Runs fn on the UI thread soon, unless the task is gone by then. Any thread.
     void post(std::function<void()> fn);
 
@@ -50,7 +50,7 @@ private:
     void done();
 
     std::thread m_thread;
-    std::unique_ptr<InFilesControl> m_control;
+    std::unique_ptr<WorkControl> m_control;
     bool m_running = false;
 };
 

@@ -394,7 +394,7 @@ bool TfrmReplace::processDocument(DocumentTab *document, Command command, Scope 
     const bool done = LongTask::run(
         m_ws,
         command == Command::ReplaceAll ? QStringLiteral("Replacing") : QStringLiteral("Deleting"),
-        text.size(), text.size(), [&](TaskControl &control) {
+        text.size(), text.size(), [&](WorkControl &control) {
             edit = command == Command::ReplaceAll
                        ? replaceAllIn(c, text, from, to,
                                       std::string_view(with.constData(), size_t(with.size())),

@@ -64,7 +64,7 @@ bool ReplaceFilesRun::running() const
     return m_task->running();
 }
 
-const InFilesControl &ReplaceFilesRun::control() const
+const WorkControl &ReplaceFilesRun::control() const
 {
     return m_task->control();
 }
@@ -74,7 +74,7 @@ bool ReplaceFilesRun::start(const ReplaceFilesRequest &request)
     if (InFilesTask::anyRunning())
         return false;
     m_totals = ReplaceFilesTotals();
-    m_task->start([this, request](InFilesControl &control) {
+    m_task->start([this, request](WorkControl &control) {
         const ReplaceFilesTotals totals = runReplaceInFiles(
             request, control, [this](ReplaceFileResult &&r) { deliver(std::move(r)); });
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -86,7 +86,7 @@ bool ReplaceFilesRun::start(const ReplaceFilesRequest &request)
 void ReplaceFilesRun::cancel()
 {
     if (running())
-        m_task->control().cancel();
+        m_task->control().stop();
 }
 
 void ReplaceFilesRun::deliver(ReplaceFileResult &&result)
@@ -315,15 +315,15 @@ void TfrmReplaceFiles::setRunning(bool on)
 
 void TfrmReplaceFiles::showProgress()
 {
-    const InFilesControl &c = m_run->control();
-    const std::string file = c.currentFile();
+    const WorkControl &c = m_run->control();
+    const std::string file = c.label();
     if (file.empty())
         return;
     const QString path = decodePath(QByteArray::fromStdString(file));
     m_ws.showStatus(QStringLiteral("Searching in ") + path);
     lblProgress->setText(QStringLiteral("Files searched: %1   Replacements: %2 (Cancel stops)")
-                             .arg(c.filesSearched())
-                             .arg(c.hits()));
+                             .arg(c.done())
+                             .arg(c.found()));
 }
 
 void TfrmReplaceFiles::fileReported(const ReplaceFileResult &r)

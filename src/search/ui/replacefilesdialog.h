@@ -35,7 +35,7 @@ public:
     bool start(const ReplaceFilesRequest &request);
     // Stops at the next file; the files written so far are reported all the same.
     void cancel();
-    const InFilesControl &control() const;
+    const WorkControl &control() const;
 
 signals:
     void fileReported(const ReplaceFileResult &result);

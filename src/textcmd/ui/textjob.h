@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textcmd/core/jobcontrol.h"
+#include "app/core/workcontrol.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,8 +24,8 @@ class TextJob : public QObject
 {
     Q_OBJECT
 public:
-    using Work = std::function<void(JobControl &)>;
-    using Step = std::function<bool(JobControl &)>; // true when the steps are done
+    using Work = std::function<void(WorkControl &)>;
+    using Step = std::function<bool(WorkControl &)>; // true when the steps are done
     using Done = std::function<void()>;
 
     // Starts a job whose panel belongs to parent; null while another job runs (said in the
@@ -36,7 +36,7 @@ public:
 
     ~TextJob() override;
 
-    JobControl &control() { return m_control; }
+    WorkControl &control() { return m_control; }
     bool isFinished() const { return m_finished; }
     QDialog *panel() const { return m_panel; }
 
@@ -65,7 +65,7 @@ private:
     Work m_work;
     Done m_done;
     Step m_steps;
-    JobControl m_control;
+    WorkControl m_control;
     QThread *m_thread = nullptr;
     QTimer *m_poll = nullptr;
     QPointer<QDialog> m_panel;

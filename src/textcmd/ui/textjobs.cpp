@@ -1,10 +1,10 @@
 #include "textjobs.h"
 
+#include "app/core/workcontrol.h"
 #include "app/ui/editorview.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "textaccess.h"
-#include "textcmd/core/linejobcontrol.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -34,7 +34,7 @@ TextJobs::~TextJobs()
 {
     if (!m_thread)
         return;
-    m_control->requestStop();
+    m_control->stop();
     m_thread->wait();
     delete m_thread;
     qApp->removeEventFilter(this);
@@ -52,7 +52,7 @@ bool TextJobs::start(Job job)
         if (job.blocksAutosave)
             autosave.emplace(m_ws);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        LineJobControl control;
+        WorkControl control;
         job.work(control);
         QApplication::restoreOverrideCursor();
         const bool applied = !control.tooLarge();
@@ -64,7 +64,7 @@ bool TextJobs::start(Job job)
         return true;
     }
     m_job = std::move(job);
-    m_control = std::make_shared<LineJobControl>();
+    m_control = std::make_shared<WorkControl>();
     if (m_job.blocksAutosave) {
         m_heldAutosave = &m_ws.state();
         m_autosaveWas = m_heldAutosave->AutosaveAllowed();
@@ -95,7 +95,7 @@ bool TextJobs::start(Job job)
 void TextJobs::stop()
 {
     if (m_control)
-        m_control->requestStop();
+        m_control->stop();
 }
 
 void TextJobs::sourceChanged()
@@ -119,7 +119,7 @@ void TextJobs::showProgress()
 {
     if (!m_control)
         return;
-    const int permille = m_control->permille();
+    const int permille = qMax(0, m_control->permille());
     m_ws.showStatus(QStringLiteral("%1... %2% (Esc to stop)").arg(m_job.label).arg(permille / 10));
     if (m_panel)
         m_panel->setValue(permille);
@@ -136,7 +136,7 @@ void TextJobs::workerDone()
         m_panel->deleteLater();
         m_panel = nullptr;
     }
-    const bool stopped = m_control->stopRequested();
+    const bool stopped = m_control->stopped();
     const bool tooLarge = m_control->tooLarge();
     m_control.reset();
     if (tooLarge) {

@@ -9,7 +9,7 @@
 #include <optional>
 
 class EditorView;
-class LineJobControl;
+class WorkControl;
 class ProgramState;
 class QProgressDialog;
 class QThread;
@@ -31,9 +31,9 @@ public:
         qsizetype size = 0; // the input's size in characters or bytes
         // A change to this view's document stops the job, and closing it drops the result.
         EditorView *source = nullptr;
-        bool blocksAutosave = true;                 // the job will rewrite its source
-        std::function<void(LineJobControl &)> work; // on the worker: no widgets, no views
-        std::function<void()> apply;                // on the window's thread
+        bool blocksAutosave = true;              // the job will rewrite its source
+        std::function<void(WorkControl &)> work; // on the worker: no widgets, no views
+        std::function<void()> apply;             // on the window's thread
     };
 
     explicit TextJobs(Workspace &ws);
@@ -66,7 +66,7 @@ private:
     QThread *m_thread = nullptr;
     QTimer *m_timer = nullptr;
     QProgressDialog *m_panel = nullptr;
-    std::shared_ptr<LineJobControl> m_control;
+    std::shared_ptr<WorkControl> m_control;
     // While a job runs on its worker autosave is held off; the value it had comes back when
     // the job ends (not when the window goes away with the job: the state goes with it).
     ProgramState *m_heldAutosave = nullptr;
