@@ -1,5 +1,6 @@
 #include "longwork.h"
 
+#include "documenttab.h"
 #include "workspace.h"
 
 #include <QApplication>
@@ -44,6 +45,11 @@ bool LongWork::isBusy(const QObject *document) const
         if (r->document == document)
             return true;
     return false;
+}
+
+QObject *LongWork::documentOf(const EditorView *view) const
+{
+    return view ? m_ws.documentOf(view) : nullptr;
 }
 
 WorkControl *LongWork::control(int id) const

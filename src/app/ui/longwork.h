@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class EditorView;
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -69,6 +70,8 @@ public:
     bool runNow(Job job);
 
     bool isBusy(const QObject *document) const;
+    // The document a view shows, as a job names it.
+    QObject *documentOf(const EditorView *view) const;
     bool isIdle() const { return m_jobs.isEmpty(); }
     bool isRunning(int id) const { return m_jobs.contains(id); }
     // The running job's control (to stop it, or to read its progress); null once it ended.
