@@ -128,12 +128,41 @@ int LongWork::start(Job job)
     if (r->document)
         emit busyChanged(r->document);
     showProgress();
+    if (r->job.read)
+        QTimer::singleShot(0, this, [this, id] { readStep(id); });
+    else
+        launch(id);
+    return id;
+}
+
+void LongWork::readStep(int id)
+{
+    const std::shared_ptr<Running> r = m_jobs.value(id);
+    if (!r)
+        return;
+    if (r->control->stopped()) {
+        workerDone(id);
+        return;
+    }
+    if (!r->job.read(*r->control)) {
+        QTimer::singleShot(0, this, [this, id] { readStep(id); });
+        return;
+    }
+    launch(id);
+}
+
+void LongWork::launch(int id)
+{
+    const std::shared_ptr<Running> r = m_jobs.value(id);
+    if (r->control->stopped()) {
+        workerDone(id);
+        return;
+    }
     m_pool.start([this, id, compute = r->job.compute, control = r->control] {
         compute(*control);
         QMetaObject::invokeMethod(
             this, [this, id] { workerDone(id); }, Qt::QueuedConnection);
     });
-    return id;
 }
 
 void LongWork::workerDone(int id)
@@ -173,7 +202,8 @@ void LongWork::showProgress()
     if (!r)
         return;
     const int permille = r->control->permille();
-    m_ws.showStatus(r->job.progressText.arg(r->job.label).arg(qMax(0, permille) / 10));
+    m_ws.showStatus(permille < 0 ? r->job.waitingText.arg(r->job.label)
+                                 : r->job.progressText.arg(r->job.label).arg(permille / 10));
     if (m_panel) {
         m_panelLabel->setText(r->job.label);
         m_bar->setRange(0, permille < 0 ? 0 : 1000);

@@ -44,12 +44,17 @@ public:
         QObject *requester = nullptr;
         // The status bar's text while it runs: %1 the label, %2 the percentage done.
         QString progressText = QStringLiteral(" %1... %2% (Esc stops)");
+        // The same while the job cannot tell how far it got.
+        QString waitingText = QStringLiteral(" %1... (Esc stops)");
         // The status bar's text after a stop (%1 the label); empty leaves the status alone.
         QString stoppedText = QStringLiteral(" %1 stopped");
         // Apply also after a stop, to keep what was found up to then.
         bool applyWhenStopped = false;
         // The longest result (in characters) the job may build.
         qsizetype limit = WorkControl::DefaultLimit;
+        // Optional: takes the copy on the window's thread in pieces, called from the event
+        // loop (the window answering between the pieces) until it returns true.
+        std::function<bool(WorkControl &)> read;
         // On a worker: no widgets, no views; only the copy it was given.
         std::function<void(WorkControl &)> compute;
         // On the window's thread, after compute.
@@ -106,6 +111,8 @@ private:
 
     bool refused(const Job &job) const;
     static bool canApply(const Running &r);
+    void readStep(int id);
+    void launch(int id);
     void workerDone(int id);
     void showProgress();
     void makePanel();

@@ -74,6 +74,7 @@ bool TextJobs::start(Job job)
     run.document = document;
     run.requester = this;
     run.progressText = QStringLiteral("%1... %2% (Esc to stop)");
+    run.waitingText = QStringLiteral("%1... 0% (Esc to stop)");
     run.stoppedText.clear(); // said once the job ended, with the reason
     run.compute = [work = m_job.work, outcome = m_outcome](WorkControl &control) {
         work(control);
