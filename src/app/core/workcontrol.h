@@ -26,6 +26,8 @@ public:
 
     void stop() { m_stopped.store(true, std::memory_order_relaxed); }
     bool stopped() const { return m_stopped.load(std::memory_order_relaxed); }
+    // The stop request as an engine that knows no control takes it.
+    const std::atomic<bool> *stopFlag() const { return &m_stopped; }
 
     // Progress in thousandths of the whole run. The run is cut into phases, each filling a
     // share [fromPermille, toPermille) of it (one phase filling all of it unless said
