@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QSemaphore>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -58,6 +59,21 @@ WorkControl *LongWork::control(int id) const
     return r ? r->control.get() : nullptr;
 }
 
+std::shared_ptr<WorkControl> LongWork::sharedControl(int id) const
+{
+    const std::shared_ptr<Running> r = m_jobs.value(id);
+    return r ? r->control : nullptr;
+}
+
+void LongWork::waitFor(int id)
+{
+    const std::shared_ptr<Running> r = m_jobs.value(id);
+    if (!r || !r->launched)
+        return;
+    r->computed->acquire();
+    r->computed->release();
+}
+
 void LongWork::stop(int id)
 {
     if (WorkControl *c = control(id))
@@ -66,7 +82,11 @@ void LongWork::stop(int id)
 
 void LongWork::stopNewest()
 {
-    stop(m_newest);
+    const std::shared_ptr<Running> r = m_jobs.value(m_newest);
+    if (r && r->job.cancel)
+        r->job.cancel();
+    else
+        stop(m_newest);
 }
 
 QWidget *LongWork::panel() const
@@ -158,11 +178,15 @@ void LongWork::launch(int id)
         workerDone(id);
         return;
     }
-    m_pool.start([this, id, compute = r->job.compute, control = r->control] {
-        compute(*control);
-        QMetaObject::invokeMethod(
-            this, [this, id] { workerDone(id); }, Qt::QueuedConnection);
-    });
+    r->launched = true;
+    r->computed = std::make_shared<QSemaphore>();
+    m_pool.start(
+        [this, id, compute = r->job.compute, control = r->control, computed = r->computed] {
+            compute(*control);
+            computed->release();
+            QMetaObject::invokeMethod(
+                this, [this, id] { workerDone(id); }, Qt::QueuedConnection);
+        });
 }
 
 void LongWork::workerDone(int id)
@@ -181,7 +205,7 @@ void LongWork::workerDone(int id)
     }
     if (r->control->stopped() && !r->job.stoppedText.isEmpty())
         m_ws.showStatus(r->job.stoppedText.arg(r->job.label));
-    else if (m_jobs.isEmpty())
+    else if (m_jobs.isEmpty() && !r->job.progressText.isEmpty())
         m_ws.showStatus(QString());
     const bool applied = canApply(*r);
     if (applied) {
@@ -202,8 +226,9 @@ void LongWork::showProgress()
     if (!r)
         return;
     const int permille = r->control->permille();
-    m_ws.showStatus(permille < 0 ? r->job.waitingText.arg(r->job.label)
-                                 : r->job.progressText.arg(r->job.label).arg(permille / 10));
+    if (!r->job.progressText.isEmpty())
+        m_ws.showStatus(permille < 0 ? r->job.waitingText.arg(r->job.label)
+                                     : r->job.progressText.arg(r->job.label).arg(permille / 10));
     if (m_panel) {
         m_panelLabel->setText(r->job.label);
         m_bar->setRange(0, permille < 0 ? 0 : 1000);

@@ -14,6 +14,7 @@
 class EditorView;
 class QLabel;
 class QProgressBar;
+class QSemaphore;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -42,7 +43,8 @@ public:
         QObject *document = nullptr;
         // Who asked (a dialog, a command set): the apply step is skipped once it is gone.
         QObject *requester = nullptr;
-        // The status bar's text while it runs: %1 the label, %2 the percentage done.
+        // The status bar's text while it runs: %1 the label, %2 the percentage done; empty
+        // leaves the status bar to the job's requester.
         QString progressText = QStringLiteral(" %1... %2% (Esc stops)");
         // The same while the job cannot tell how far it got.
         QString waitingText = QStringLiteral(" %1... (Esc stops)");
@@ -59,6 +61,8 @@ public:
         std::function<void(WorkControl &)> compute;
         // On the window's thread, after compute.
         std::function<void(WorkControl &)> apply;
+        // What Cancel and Esc do; a stop request to the job's control unless set.
+        std::function<void()> cancel;
     };
 
     // The service of a workspace, made on first use; it goes with the workspace.
@@ -81,6 +85,11 @@ public:
     bool isRunning(int id) const { return m_jobs.contains(id); }
     // The running job's control (to stop it, or to read its progress); null once it ended.
     WorkControl *control(int id) const;
+    // The same, for a requester that reads how its job ended after the end.
+    std::shared_ptr<WorkControl> sharedControl(int id) const;
+    // Blocks until the job's compute step returned, for a requester whose work reports to
+    // it and that goes before the work ends; it stops the job first. No event is handled.
+    void waitFor(int id);
     // Asks the job to stop at its next step.
     void stop(int id);
     // Stops the newest running job, as Cancel and Esc do.
@@ -107,6 +116,8 @@ private:
         std::shared_ptr<WorkControl> control;
         QPointer<QObject> document;
         QPointer<QObject> requester;
+        std::shared_ptr<QSemaphore> computed; // released once compute returned
+        bool launched = false;
     };
 
     bool refused(const Job &job) const;

@@ -9,6 +9,7 @@
 #include "app/ui/documenttab.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
+#include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "search/core/searchhistory.h"
@@ -42,16 +43,22 @@ QString pathText(const std::string &bytes)
 
 } // namespace
 
-InFilesTask::InFilesTask(QObject *parent) : QObject(parent) {}
+InFilesTask::InFilesTask(Workspace &ws, QObject *parent)
+    : QObject(parent), m_work(&LongWork::of(ws)), m_control(std::make_shared<WorkControl>())
+{
+    connect(m_work, &LongWork::finished, this, &InFilesTask::ended);
+}
 
 InFilesTask::~InFilesTask()
 {
-    if (!m_thread.joinable())
+    if (!m_running)
         return;
-    m_control->stop();
-    m_thread.join();
-    if (m_running)
-        --g_running;
+    --g_running;
+    // The work reports to what owns this task: it ends before that goes.
+    if (m_work) {
+        m_work->stop(m_id);
+        m_work->waitFor(m_id);
+    }
 }
 
 bool InFilesTask::anyRunning()
@@ -59,15 +66,21 @@ bool InFilesTask::anyRunning()
     return g_running > 0;
 }
 
-void InFilesTask::start(std::function<void(WorkControl &)> work)
+void InFilesTask::start(const QString &label, std::function<void(WorkControl &)> work,
+                        std::function<void()> cancel)
 {
-    m_control = std::make_unique<WorkControl>();
+    LongWork::Job job;
+    job.label = label;
+    job.requester = this;
+    job.progressText.clear(); // the run says in the status bar which file it is at
+    job.stoppedText.clear();
+    job.applyWhenStopped = true; // what was found up to the stop is shown
+    job.compute = std::move(work);
+    job.cancel = std::move(cancel);
+    m_id = m_work->start(std::move(job));
+    m_control = m_work->sharedControl(m_id);
     m_running = true;
     ++g_running;
-    m_thread = std::thread([this, work = std::move(work)] {
-        work(*m_control);
-        post([this] { done(); });
-    });
 }
 
 void InFilesTask::post(std::function<void()> fn)
@@ -75,9 +88,10 @@ void InFilesTask::post(std::function<void()> fn)
     QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
 }
 
-void InFilesTask::done()
+void InFilesTask::ended(int id)
 {
-    m_thread.join();
+    if (id != m_id || !m_running)
+        return;
     m_running = false;
     --g_running;
     emit finished();
@@ -125,7 +139,7 @@ void TfrmFindFilesProgress::reject()
 // ---- FindFilesRun
 
 FindFilesRun::FindFilesRun(Workspace &ws)
-    : QObject(&ws), m_ws(ws), m_task(new InFilesTask(this)),
+    : QObject(&ws), m_ws(ws), m_task(new InFilesTask(ws, this)),
       m_panel(new TfrmFindFilesProgress(ws.window()))
 {
     setObjectName(QStringLiteral("FindFilesRun"));
@@ -173,9 +187,12 @@ bool FindFilesRun::start(const FindFilesRequest &request, int target)
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_clock.start();
     m_progressTimer.start();
-    m_task->start([this, request](WorkControl &control) {
-        runFindInFiles(request, control, [this](FileHits &&h) { deliver(std::move(h)); });
-    });
+    m_task->start(
+        QStringLiteral("Searching"),
+        [this, request](WorkControl &control) {
+            runFindInFiles(request, control, [this](FileHits &&h) { deliver(std::move(h)); });
+        },
+        [this] { cancel(); });
     return true;
 }
 

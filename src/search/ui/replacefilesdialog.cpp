@@ -46,7 +46,8 @@ std::vector<FileKey> openFileKeys(const Workspace &ws)
 
 // ---- ReplaceFilesRun
 
-ReplaceFilesRun::ReplaceFilesRun(QObject *parent) : QObject(parent), m_task(new InFilesTask(this))
+ReplaceFilesRun::ReplaceFilesRun(Workspace &ws, QObject *parent)
+    : QObject(parent), m_task(new InFilesTask(ws, this))
 {
     connect(m_task, &InFilesTask::finished, this, [this] {
         takeResults();
@@ -74,12 +75,15 @@ bool ReplaceFilesRun::start(const ReplaceFilesRequest &request)
     if (InFilesTask::anyRunning())
         return false;
     m_totals = ReplaceFilesTotals();
-    m_task->start([this, request](WorkControl &control) {
-        const ReplaceFilesTotals totals = runReplaceInFiles(
-            request, control, [this](ReplaceFileResult &&r) { deliver(std::move(r)); });
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_totals = totals;
-    });
+    m_task->start(
+        QStringLiteral("Replacing"),
+        [this, request](WorkControl &control) {
+            const ReplaceFilesTotals totals = runReplaceInFiles(
+                request, control, [this](ReplaceFileResult &&r) { deliver(std::move(r)); });
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_totals = totals;
+        },
+        [this] { cancel(); });
     return true;
 }
 
@@ -114,7 +118,7 @@ void ReplaceFilesRun::takeResults()
 // ---- The dialog
 
 TfrmReplaceFiles::TfrmReplaceFiles(Workspace &ws)
-    : QDialog(ws.window()), m_ws(ws), m_run(new ReplaceFilesRun(this))
+    : QDialog(ws.window()), m_ws(ws), m_run(new ReplaceFilesRun(ws, this))
 {
     setObjectName(QStringLiteral("frmReplaceFiles"));
     setWindowTitle(QStringLiteral("Replace In Files"));

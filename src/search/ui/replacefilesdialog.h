@@ -27,7 +27,7 @@ class ReplaceFilesRun : public QObject
 {
     Q_OBJECT
 public:
-    explicit ReplaceFilesRun(QObject *parent);
+    ReplaceFilesRun(Workspace &ws, QObject *parent);
     ~ReplaceFilesRun() override;
 
     bool running() const;
