@@ -118,10 +118,12 @@ bool LongWork::runNow(Job job)
     QApplication::setOverrideCursor(Qt::BusyCursor);
     job.compute(control);
     QApplication::restoreOverrideCursor();
-    if (control.tooLarge() || control.stopped() || !job.apply)
-        return false;
-    job.apply(control);
-    return true;
+    const bool applied = !control.tooLarge() && !control.stopped() && job.apply;
+    if (applied)
+        job.apply(control);
+    if (job.ended)
+        job.ended(applied);
+    return applied;
 }
 
 int LongWork::start(Job job)
@@ -215,6 +217,8 @@ void LongWork::workerDone(int id)
     }
     if (r->document)
         emit busyChanged(r->document);
+    if (r->job.ended && (!r->job.requester || r->requester))
+        r->job.ended(applied);
     emit finished(id, applied);
     if (m_jobs.isEmpty())
         emit idle();

@@ -61,6 +61,9 @@ public:
         std::function<void(WorkControl &)> compute;
         // On the window's thread, after compute.
         std::function<void(WorkControl &)> apply;
+        // On the window's thread once the job ended, applied or not (applied: apply ran),
+        // while the requester exists: where a chain of jobs goes on.
+        std::function<void(bool applied)> ended;
         // What Cancel and Esc do; a stop request to the job's control unless set.
         std::function<void()> cancel;
     };
