@@ -11,6 +11,7 @@
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
 #include "app/ui/longtask.h"
+#include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "print/core/pagesetup.h"
@@ -286,28 +287,33 @@ void TfrmExportPDF::cmdExportClick()
         lines.append(decodeText(bytes.data() + spans[i].start, qsizetype(spans[i].length)));
     const int tabs = SettingsStore::instance().SpacesInTab();
 
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
+    auto file = std::make_shared<QSaveFile>(name);
+    if (!file->open(QIODevice::WriteOnly)) {
         ShowError(QStringLiteral("Unable to write ") + name + QStringLiteral(": ") +
-                  file.errorString());
+                  file->errorString());
         return;
     }
-    bool written = false;
-    const bool finished = LongTask::run(
-        m_ws, QStringLiteral("Exporting"), bytes.size(), count, [&](WorkControl &control) {
-            written = writePdf(lines, layout, title, tabs > 0 ? tabs : 4, file, &control);
-        });
-    if (!finished) {
-        file.cancelWriting();
-        return;
-    }
-    if (!written)
-        file.cancelWriting();
-    if (!written || !file.commit()) {
-        ShowError(QStringLiteral("Unable to write ") + name + QStringLiteral(": ") +
-                  file.errorString());
-        return;
-    }
-    m_exported = name;
-    accept();
+    auto written = std::make_shared<bool>(false);
+    LongWork::Job job;
+    job.label = QStringLiteral("Exporting");
+    job.requester = this; // closed meanwhile: the file goes unwritten with its save file
+    job.compute = [lines, layout, title, tabs, file, written](WorkControl &control) {
+        *written = writePdf(lines, layout, title, tabs > 0 ? tabs : 4, *file, &control);
+    };
+    job.apply = [this, file, written, name](WorkControl &) {
+        if (!*written)
+            file->cancelWriting();
+        if (!*written || !file->commit()) {
+            ShowError(QStringLiteral("Unable to write ") + name + QStringLiteral(": ") +
+                      file->errorString());
+            return;
+        }
+        m_exported = name;
+        accept();
+    };
+    LongWork &work = LongWork::of(m_ws);
+    if (bytes.size() < LongTask::threshold())
+        work.runNow(std::move(job));
+    else
+        work.start(std::move(job));
 }
