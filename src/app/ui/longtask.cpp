@@ -83,7 +83,8 @@ bool runOnWorker(Workspace &ws, const QString &what, size_t total,
     QEventLoop loop;
     QTimer progress;
     auto show = [&] {
-        const int percent = total > 0 ? int(qMin<size_t>(100, control.done() * 100 / total)) : 0;
+        const int percent =
+            total > 0 ? int(qMin<size_t>(100, size_t(control.done()) * 100 / total)) : 0;
         ws.showStatus(QStringLiteral(" %1... %2% (Esc stops)").arg(what).arg(percent));
     };
     QObject::connect(&progress, &QTimer::timeout, &loop, show);

@@ -8,10 +8,11 @@
 
 class Workspace;
 
-// Work that may take longer than a moment (a Replace All over a large document, a sort) runs
-// on a worker thread over its own copy of the input. Meanwhile the status bar shows how far it
-// got, the window stays responsive, and Esc asks the work to stop; the caller then applies the
-// result, or on a stop leaves the data as it was. Small inputs run at once on the calling
+// Work whose caller waits for it (a search over a large document, printing) runs on a worker
+// thread over its own copy of the input; work that applies its result later goes to LongWork
+// instead. Meanwhile the status bar shows how far it got, the window stays responsive, and
+// Esc asks the work to stop; the caller then applies the result, or on a stop leaves the data
+// as it was. Small inputs run at once on the calling
 // thread. One such run at a time. A window closed while the work runs is hidden, and only
 // destroyed once the work has returned to the code that waits for it.
 class LongTask

@@ -110,7 +110,7 @@ bool LongWork::canApply(const Running &r)
     return bool(r.job.apply);
 }
 
-bool LongWork::runNow(Job job)
+bool LongWork::runNow(const Job &job)
 {
     if (refused(job))
         return false;

@@ -79,7 +79,7 @@ public:
     int start(Job job);
     // Runs the job at once on this thread under the hourglass, for an input small enough to
     // take a moment. False when its document is busy or nothing was applied.
-    bool runNow(Job job);
+    bool runNow(const Job &job);
 
     bool isBusy(const QObject *document) const;
     // The document a view shows, as a job names it.

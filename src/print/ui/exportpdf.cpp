@@ -119,7 +119,7 @@ bool writePdf(const QStringList &lines, const PdfLayout &layout, const QString &
                 p.end();
                 return false;
             }
-            control->setDone(size_t(i));
+            control->setDone(qint64(i));
         }
         const QString text = PrintPlan::expandTabs(lines[i], tabWidth);
         QList<int> breaks;
@@ -313,7 +313,7 @@ void TfrmExportPDF::cmdExportClick()
     };
     LongWork &work = LongWork::of(m_ws);
     if (bytes.size() < LongTask::threshold())
-        work.runNow(std::move(job));
+        work.runNow(job);
     else
         work.start(std::move(job));
 }

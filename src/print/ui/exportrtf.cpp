@@ -32,7 +32,7 @@ bool writeRtf(const EditorView::StyledRange &r, const QString &fontName, int poi
         if (control) {
             if (control->stopped())
                 return false;
-            control->setDone(size_t(at));
+            control->setDone(qint64(at));
         }
         const qsizetype n = qMin(Piece, r.text.size() - at);
         out.clear();
@@ -120,7 +120,7 @@ void ExportToRtf(Workspace &ws)
     };
     LongWork &work = LongWork::of(ws);
     if (size_t(text->text.size()) < LongTask::threshold())
-        work.runNow(std::move(job));
+        work.runNow(job);
     else
         work.start(std::move(job));
 }

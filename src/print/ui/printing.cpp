@@ -193,7 +193,7 @@ bool Printing::render(const QList<Job> &jobs, QPrinter &printer, const QString &
                                             if (k > 0)
                                                 printer.newPage();
                                             sheets[k].pages->drawPage(painter, sheets[k].index);
-                                            control.setDone(size_t(k) + 1);
+                                            control.setDone(qint64(k) + 1);
                                         }
                                         painter.end();
                                     });

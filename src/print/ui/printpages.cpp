@@ -94,7 +94,7 @@ bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, Wo
         if (control && (i & 1023) == 0) {
             if (control->stopped())
                 return false;
-            control->setDone(size_t(i));
+            control->setDone(qint64(i));
         }
         const PrintLine &line = m_content.lines[i];
         const double prefix = line.prefix.isEmpty() ? 0 : fm.horizontalAdvance(line.prefix);
@@ -144,7 +144,7 @@ bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, Wo
     if (m_pageStarts.empty())
         m_pageStarts.push_back(0); // an empty document still prints its header
     if (control)
-        control->setDone(size_t(m_content.lines.size()));
+        control->setDone(qint64(m_content.lines.size()));
     return true;
 }
 

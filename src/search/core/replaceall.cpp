@@ -43,7 +43,7 @@ bool stopped(WorkControl *control, size_t done)
 {
     if (!control)
         return false;
-    control->setDone(done);
+    control->setDone(qint64(done));
     return control->stopped();
 }
 

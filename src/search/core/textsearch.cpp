@@ -182,7 +182,7 @@ void LineMatches::passLine(const TextLine &l)
 bool LineMatches::shouldStop()
 {
     if (m_control) {
-        m_control->setDone(m_from);
+        m_control->setDone(qint64(m_from));
         m_stopped = m_control->stopped();
     }
     if (!m_stopped && m_deadline != std::chrono::steady_clock::time_point::max())

@@ -397,7 +397,7 @@ static int lineCountOf(std::string_view text)
 }
 
 void TfrmReplace::processDocument(const std::shared_ptr<Pass> &pass, DocumentTab *document,
-                                  std::function<void(bool)> then)
+                                  const std::function<void(bool)> &then)
 {
     ReplaceCounters &n = ReplaceCounters::shared();
     n.DocReplaceCount = 0;
@@ -484,7 +484,7 @@ void TfrmReplace::processDocument(const std::shared_ptr<Pass> &pass, DocumentTab
         if (work.isBusy(document))
             then(false);
         else
-            work.runNow(std::move(job));
+            work.runNow(job);
         return;
     }
     if (!work.start(std::move(job))) {

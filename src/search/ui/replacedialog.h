@@ -89,7 +89,7 @@ private:
     // Processes one document with the pass's search and replacement bytes, on a worker when it
     // is large; then(false) when the user stopped it (the document as it was) or it closed.
     void processDocument(const std::shared_ptr<Pass> &pass, DocumentTab *document,
-                         std::function<void(bool)> then);
+                         const std::function<void(bool)> &then);
     void applyEdit(DocumentTab *document, EditorView *v, Command command, const TextEdit &edit);
     void passEnded();
     void saveSettings();

@@ -51,7 +51,7 @@ bool TextJobs::start(Job job)
             tooLarge = control.tooLarge();
         };
         now.apply = [&](WorkControl &) { job.apply(); };
-        const bool applied = m_work->runNow(std::move(now));
+        const bool applied = m_work->runNow(now);
         if (tooLarge)
             ShowError(QStringLiteral("The result would be too large to hold in memory."));
         emit finished(applied);
