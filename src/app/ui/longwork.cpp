@@ -33,8 +33,10 @@ LongWork::~LongWork()
         r->control->stop();
     // The workers' reports posted meanwhile go with this object, unread.
     m_pool.waitForDone();
-    if (!m_jobs.isEmpty())
+    if (!m_jobs.isEmpty()) {
         qApp->removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+    }
     delete m_panel;
 }
 
