@@ -104,7 +104,8 @@ void removeHtmlTags(Workspace &ws)
                 return;
             view->selectAll2();
             view->replaceSelection(*result);
-        });
+        },
+        {}, v);
     // The result is of the text as it was: an edit in between stops the command.
     if (job)
         QObject::connect(v, &EditorView::changed, job, &TextJob::stop);

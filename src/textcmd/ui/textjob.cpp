@@ -8,13 +8,16 @@
 static TextJob *s_running = nullptr;
 
 TextJob *TextJob::start(Workspace &ws, QWidget *parent, const QString &what, Work work, Done done,
-                        Step steps)
+                        Step steps, EditorView *rewrites)
 {
-    if (s_running) {
+    LongWork &longWork = LongWork::of(ws);
+    QObject *document = longWork.documentOf(rewrites);
+    if (s_running || longWork.isBusy(document)) {
         ws.showStatus(QStringLiteral("Wait until the running command ends, or press Esc."));
         return nullptr;
     }
-    return new TextJob(ws, parent, what, std::move(work), std::move(done), std::move(steps));
+    return new TextJob(ws, parent, what, std::move(work), std::move(done), std::move(steps),
+                       document);
 }
 
 TextJob *TextJob::running()
@@ -23,7 +26,7 @@ TextJob *TextJob::running()
 }
 
 TextJob::TextJob(Workspace &ws, QWidget *parent, const QString &what, Work work, Done done,
-                 Step steps)
+                 Step steps, QObject *document)
     : QObject(&ws), m_work(&LongWork::of(ws)), m_done(std::move(done))
 {
     s_running = this;
@@ -31,6 +34,7 @@ TextJob::TextJob(Workspace &ws, QWidget *parent, const QString &what, Work work,
     LongWork::Job job;
     job.label = what;
     job.requester = parent;
+    job.document = document;
     job.progressText = QStringLiteral("%1... %2%");
     job.waitingText = QStringLiteral("%1...");
     job.stoppedText = QStringLiteral("%1: stopped.");

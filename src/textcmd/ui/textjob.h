@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class EditorView;
 class LongWork;
 class QWidget;
 class Workspace;
@@ -27,8 +28,10 @@ public:
 
     // Starts a job for the window parent (done() is skipped once it is gone); null while
     // another job runs (said in the status bar), as two at once would apply over each other.
+    // A job that rewrites the document of the view rewrites keeps it busy until it ended,
+    // and is refused while that document is busy with other work.
     static TextJob *start(Workspace &ws, QWidget *parent, const QString &what, Work work, Done done,
-                          Step steps = {});
+                          Step steps = {}, EditorView *rewrites = nullptr);
     static TextJob *running();
 
     ~TextJob() override;
@@ -44,7 +47,8 @@ signals:
     void finished(bool applied);
 
 private:
-    TextJob(Workspace &ws, QWidget *parent, const QString &what, Work work, Done done, Step steps);
+    TextJob(Workspace &ws, QWidget *parent, const QString &what, Work work, Done done, Step steps,
+            QObject *document);
     void ended(int id, bool applied);
 
     QPointer<LongWork> m_work;
