@@ -130,7 +130,7 @@ int main(int argc, char *argv[])
     r.replaceText = QString::fromLocal8Bit(argv[5]);
     r.options = literalMatchingCase();
     r.scope = scopeOf(argv[2], argv[3]);
-    ReplaceFilesRun run(&window);
+    ReplaceFilesRun run(window.workspace(), &window);
     ReplaceFilesTotals totals;
     QObject::connect(&run, &ReplaceFilesRun::finished, &loop, [&](const ReplaceFilesTotals &tt) {
         totals = tt;

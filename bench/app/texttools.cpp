@@ -6,8 +6,8 @@
 //   sort      Sort ascending, ignoring case, by the locale's collation
 //   reformat  Reformat Paragraph over the whole document selected, margin 80, left
 //   distinct  List Distinct Lines without numbers, into a second view
+#include "app/core/workcontrol.h"
 #include "app/ui/editorview.h"
-#include "textcmd/core/linejobcontrol.h"
 #include "textcmd/core/lineops.h"
 #include "textcmd/core/reformat.h"
 #include "textcmd/ui/textrewrites.h"
@@ -39,10 +39,10 @@ double runSort(EditorView &view, qint64 &count)
 {
     QElapsedTimer t;
     t.start();
-    LineRewrite rewrite(&view, [](const QStringList &lines, LineJobControl &job) {
+    LineRewrite rewrite(&view, [](const QStringList &lines, WorkControl &job) {
         return LineOps::sortLines(lines, {false, false, 1}, QLocale(), &job);
     });
-    LineJobControl job;
+    WorkControl job;
     rewrite.run(job);
     rewrite.apply(&view);
     const double s = t.nsecsElapsed() / 1e9;
@@ -57,7 +57,7 @@ double runReformat(EditorView &view, qint64 &count)
     t.start();
     view.selectAll2();
     ReformatRewrite rewrite(&view, 80, u'L');
-    LineJobControl job;
+    WorkControl job;
     rewrite.run(job);
     rewrite.apply(&view);
     const double s = t.nsecsElapsed() / 1e9;
@@ -71,13 +71,13 @@ double runDistinct(EditorView &view, qint64 &count)
     EditorView out;
     QElapsedTimer t;
     t.start();
-    LinesReport report(&view, [](const QStringList &lines, LineJobControl &job) {
+    LinesReport report(&view, [](const QStringList &lines, WorkControl &job) {
         const QStringList entries =
             LineOps::listLines(lines, 1, LineOps::ListKind::Distinct, false, QLocale(), &job);
         return LineOps::listReport(LineOps::ListKind::Distinct, QStringLiteral("bench"), entries,
                                    u"\n");
     });
-    LineJobControl job;
+    WorkControl job;
     report.run(job);
     report.insertInto(&out);
     const double s = t.nsecsElapsed() / 1e9;

@@ -10,6 +10,7 @@
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
 #include "app/ui/longtask.h"
+#include "app/ui/longwork.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/prompts.h"
 #include "scriptedprompts.h"
@@ -17,7 +18,6 @@
 #include "search/ui/searchdialog.h"
 #include "subsystems.h"
 #include "testenv.h"
-#include "textcmd/ui/textjob.h"
 #include "viewinput.h"
 
 #include <QAction>
@@ -248,7 +248,7 @@ void Session::longWork()
     // The work may still run (text commands finish on their own); the document goes once it
     // is over.
     QDeadlineTimer until(60000);
-    while ((LongTask::busy() || TextJob::running()) && !until.hasExpired())
+    while ((LongTask::busy() || !LongWork::of(m_w.workspace()).isIdle()) && !until.hasExpired())
         QTest::qWait(10);
     if (chance(50))
         trigger("actUndo");

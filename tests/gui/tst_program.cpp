@@ -5,13 +5,21 @@
 #include "app/core/helpmap.h"
 #include "app/core/paths.h"
 #include "app/ui/commandset.h"
+#include "app/ui/editorview.h"
+#include "app/ui/longtask.h"
 #include "app/ui/mainwindow.h"
+#include "longworkwait.h"
+#include "search/ui/replacedialog.h"
+#include "search/ui/searchdialog.h"
 #include "subsystems.h"
 #include "windowtest.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QHash>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -50,6 +58,28 @@ private slots:
     }
     void init() { startWindow(); }
     void cleanup() { stopWindow(); }
+
+    // While Replace All works over a copy of a document, nothing else may rewrite it: Sort
+    // and the other rewriting commands wait for the end of the run.
+    void sortWaitsForAReplaceAllOfItsDocument()
+    {
+        EditorView *v = m_w->workspace().newDocument(QStringLiteral("b word\na word\n"));
+        LongTask::setThreshold(0);
+        TfrmReplace *d = TfrmReplace::open(m_w->workspace());
+        d->cboFind->setEditText(QStringLiteral("word"));
+        d->cboReplace->setEditText(QStringLiteral("w"));
+        d->grpScope->setItemIndex(TfrmReplace::EntireFile);
+        m_prompts->answer(QMessageBox::Ok);
+        d->cmdReplaceAll->click();
+        LongTask::setThreshold(8 * 1024 * 1024);
+        for (const char *name : {"actSort", "actInvertLines", "actPaste", "actReplace"})
+            QVERIFY2(!m_w->action(QLatin1String(name))->isEnabled(), name);
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(v->bytes(), QByteArray("b w\na w\n"));
+        for (const char *name : {"actSort", "actInvertLines", "actPaste", "actReplace"})
+            QVERIFY2(m_w->action(QLatin1String(name))->isEnabled(), name);
+        d->close();
+    }
 
     // With every subsystem in, no command is left without its handler.
     void everyCommandIsBound()

@@ -3,6 +3,7 @@
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
 #include "app/ui/mainwindow.h"
+#include "longworkwait.h"
 #include "print/ui/emaildialog.h"
 #include "print/ui/printing.h"
 #include "print/ui/radiogroup.h"
@@ -237,6 +238,23 @@ private slots:
         QVERIFY(!raw.contains("hidden"));
         for (const QByteArray &line : raw.split('\n'))
             QVERIFY(line.size() <= 78);
+    }
+
+    void closedWhileSendingLeavesTheSendToEndAlone()
+    {
+        SmtpSink sink;
+        QVERIFY2(sink.start(), qPrintable(sink.why()));
+        open(QStringLiteral("notes.txt"), "text\n");
+        m_prompts->answerDialog([&](QDialog *dlg) {
+            auto *d = qobject_cast<TfrmEmail *>(dlg);
+            fill(d, sink.port());
+            d->cmdSend->click();
+            d->cmdClose->click();
+            return d->result();
+        });
+        trigger(Cmd::actFileEmail);
+        // The dialog is gone: the send ends without it, and tells it nothing.
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
     }
 
     void attachmentIsTheFileOnDisk()

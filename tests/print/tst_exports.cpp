@@ -2,7 +2,9 @@
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
+#include "app/ui/longtask.h"
 #include "app/ui/mainwindow.h"
+#include "longworkwait.h"
 #include "print/ui/exportpdf.h"
 #include "print/ui/printing.h"
 #include "print/ui/radiogroup.h"
@@ -114,6 +116,33 @@ private slots:
         QCOMPARE(d.colors.value(d.colorOf.value(0)), colorAt(0));   // "int"
         QCOMPARE(d.colors.value(d.colorOf.value(11)), colorAt(11)); // the comment
         QVERIFY(colorAt(0) != colorAt(11));
+    }
+
+    // A large export goes to a worker: the file is written once it ended, and a stop leaves
+    // nothing behind.
+    void aLargeRtfExportRunsOnAWorker_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("to its end") << false;
+        QTest::newRow("stopped") << true;
+    }
+    void aLargeRtfExportRunsOnAWorker()
+    {
+        QFETCH(bool, stop);
+        open(QStringLiteral("a.txt"), "text\n");
+        const QString file = m_dir->path(QStringLiteral("a.rtf"));
+        m_prompts->answerFiles({file});
+        if (!stop)
+            m_prompts->answer(QMessageBox::No);
+        LongTask::setThreshold(0);
+        trigger(Cmd::actFileExportToRTF);
+        LongTask::setThreshold(8 * 1024 * 1024);
+        if (stop)
+            QTest::keyClick(m_w.get(), Qt::Key_Escape);
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(QFile::exists(file), !stop);
+        if (!stop)
+            QCOMPARE(readRtf(VellumoTest::Workspace::read(file)).text, QStringLiteral("text\n"));
     }
 
     void rtfRefusesAnotherExtension()

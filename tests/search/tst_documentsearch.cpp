@@ -2,7 +2,7 @@
 // same lines as a test of each line on its own, and a search stopped and taken on over a copy
 // of the bytes ends as one that ran through.
 
-#include "app/core/taskcontrol.h"
+#include "app/core/workcontrol.h"
 #include "search/core/documentsearch.h"
 #include "search/core/textsearch.h"
 
@@ -144,14 +144,14 @@ void DocumentSearchTest::stoppedWalkGoesOnOverACopy()
     const QStringList expected = eachLine(c, view(text));
     LineMatches matches(c, view(text));
     QStringList got = walk(matches, 100);
-    TaskControl control;
-    control.cancel();
+    WorkControl control;
+    control.stop();
     matches.setControl(&control);
     // The walk looks at the stop once a block: it may give the rest of its block first.
     got << walk(matches);
     QVERIFY(matches.stopped());
     QVERIFY(got.size() < expected.size());
-    QVERIFY(control.done() > 0 && control.done() <= size_t(text.size()));
+    QVERIFY(control.done() > 0 && control.done() <= qint64(text.size()));
     // A deep copy, with line breaks in place of what lies before the walk's position: they
     // would show if the walk read them again.
     QByteArray copy(text.constData(), text.size());
@@ -202,11 +202,11 @@ void DocumentSearchTest::stoppedSearchEndsAsOneRun()
     CompiledSearch c2 = compileSearch(pattern, regex());
     DocumentSearch stopped(c2, view(text), mode, line, column, true);
     stopped.setListing(SearchType::Literal, QStringLiteral("a.txt"));
-    TaskControl control;
+    WorkControl control;
     if (byDeadline)
         QVERIFY(!stopped.run(nullptr, std::chrono::steady_clock::now()));
     else {
-        control.cancel();
+        control.stop();
         QVERIFY(!stopped.run(&control));
     }
     QVERIFY(!stopped.finished());

@@ -83,7 +83,7 @@ class TestInFiles : public VellumoTest::TestCase
     }
     QStringList list(const FindFilesRequest &r) const
     {
-        InFilesControl control;
+        WorkControl control;
         return textsOf(findInFilesList(r, control));
     }
     QStringList header(const QString &find, const QString &mask) const
@@ -320,7 +320,7 @@ private slots:
         const QString path = write(QStringLiteral("f.txt"), text);
         SearchOptions o = optionsOf(SearchType(type), matchCase, wholeWord);
         o.maxErrors = 2;
-        InFilesControl control;
+        WorkControl control;
         const ResultLines lines =
             findInFilesList(request(find, QStringLiteral("*.txt"), false, o), control);
         QStringList expected = header(find, QStringLiteral("*.txt"));
@@ -409,14 +409,14 @@ private slots:
         const FindFilesRequest r = request(QStringLiteral("hit"), QStringLiteral("*.txt"), false,
                                            optionsOf(SearchType::Literal), threads);
         const QStringList all = list(r);
-        InFilesControl control;
+        WorkControl control;
         ResultLines lines;
         appendFindFilesHeader(lines, r);
         int files = 0;
         const FindFilesTotals t = runFindInFiles(r, control, [&](FileHits &&h) {
             lines.appendLines(std::move(h.lines));
             if (++files == 2)
-                control.cancel();
+                control.stop();
         });
         QVERIFY(t.cancelled);
         QVERIFY(t.FilesWithHits >= 2);
@@ -575,7 +575,7 @@ private slots:
         r.scope.filesText = QStringLiteral("*.txt");
         r.scope.subdirs = false;
         r.openFiles.push_back(*fileKeyOf(open));
-        InFilesControl control;
+        WorkControl control;
         QStringList reported;
         const ReplaceFilesTotals t = runReplaceInFiles(r, control, [&](ReplaceFileResult &&f) {
             reported << QStringLiteral("%1 %2 %3")
@@ -688,7 +688,7 @@ private slots:
         r.replaceText = QString::fromUtf8("th\xc3\xa9");
         r.scope.directory = root();
         r.scope.filesText = QStringLiteral("*.txt");
-        InFilesControl control;
+        WorkControl control;
         QStringList reported;
         runReplaceInFiles(r, control, [&](ReplaceFileResult &&f) {
             reported << QStringLiteral("%1 %2 %3")
@@ -757,7 +757,7 @@ private slots:
         r.scope.directory = root();
         r.scope.filesText = QStringLiteral("*.txt");
         r.scope.threads = threads;
-        InFilesControl control;
+        WorkControl control;
         QStringList reported;
         const ReplaceFilesTotals t = runReplaceInFiles(r, control, [&](ReplaceFileResult &&f) {
             if (!QFileInfo(f.path).fileName().startsWith(QLatin1Char('f')))
@@ -823,11 +823,11 @@ private slots:
         r.scope.directory = root();
         r.scope.filesText = QStringLiteral("*.txt");
         r.scope.threads = 1;
-        InFilesControl control;
+        WorkControl control;
         int reported = 0;
         const ReplaceFilesTotals t = runReplaceInFiles(r, control, [&](ReplaceFileResult &&) {
             if (++reported == 3)
-                control.cancel();
+                control.stop();
         });
         QVERIFY(t.cancelled);
         QCOMPARE(t.FilesChanged, 3);

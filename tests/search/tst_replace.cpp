@@ -7,6 +7,7 @@
 #include "app/ui/editorview.h"
 #include "app/ui/longtask.h"
 #include "app/ui/mainwindow.h"
+#include "longworkwait.h"
 #include "search/core/searchhistory.h"
 #include "search/ui/replacedialog.h"
 #include "search/ui/searchdialog.h"
@@ -306,12 +307,14 @@ private slots:
         QCoreApplication::postEvent(
             m_w.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         click(d->cmdReplaceAll);
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
         QCOMPARE(v->bytes(), text);
         QVERIFY(!v->isModified());
         QVERIFY(!v->isReadOnly());
         // Not stopped, the same run on the worker thread replaces everything.
         m_prompts->answer(QMessageBox::Ok);
         click(d->cmdReplaceAll);
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
         LongTask::setThreshold(8 * 1024 * 1024);
         QCOMPARE(lastMessage(), QStringLiteral("Replaced 40000 occurrences"));
         QCOMPARE(v->line(0), QStringLiteral("w other w"));
@@ -325,11 +328,13 @@ private slots:
         LongTask::setThreshold(0);
         QPointer<TfrmReplace> d = dialog(QStringLiteral("word"), QStringLiteral("w"));
         bool goneWhileRunning = false;
-        connect(d, &QObject::destroyed, this, [&] { goneWhileRunning = LongTask::busy(); });
+        connect(d, &QObject::destroyed, this,
+                [&] { goneWhileRunning = !LongWork::of(m_w->workspace()).isIdle(); });
         // Queued, the close comes while the run waits for its worker.
         QMetaObject::invokeMethod(d, &QWidget::close, Qt::QueuedConnection);
         m_prompts->answer(QMessageBox::Ok);
         QMetaObject::invokeMethod(d->cmdReplaceAll, &QPushButton::click);
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
         LongTask::setThreshold(8 * 1024 * 1024);
         QVERIFY(!goneWhileRunning);
         QCOMPARE(v->line(0), QStringLiteral("w other w"));

@@ -1,7 +1,7 @@
 // Replace All and Delete Lines over a document's bytes: which matches are replaced, what the
 // one edit of the text covers, and how the work stops when asked.
 
-#include "app/core/taskcontrol.h"
+#include "app/core/workcontrol.h"
 #include "search/core/replaceall.h"
 
 #include "testenv.h"
@@ -148,8 +148,8 @@ private slots:
     {
         const std::string text(100000, 'a');
         CompiledSearch c = compileSearch(QStringLiteral("a"), options(false, false, false));
-        TaskControl control;
-        control.cancel();
+        WorkControl control;
+        control.stop();
         const TextEdit e = replaceAllIn(c, text, 0, text.size(), "b", &control);
         QVERIFY(e.cancelled);
         QCOMPARE(e.count, 0);
@@ -170,8 +170,8 @@ private slots:
         for (int i = 0; i < 20000; ++i)
             text += "no match on this line\n";
         CompiledSearch c = compileSearch(QStringLiteral("zzz"), options(false, false, false));
-        TaskControl control;
-        control.cancel();
+        WorkControl control;
+        control.stop();
         const TextEdit e = deleteLines ? deleteMatchingLines(c, text, 0, 19999, &control)
                                        : replaceAllIn(c, text, 0, text.size(), "b", &control);
         QVERIFY(e.cancelled);

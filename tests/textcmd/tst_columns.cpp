@@ -1,7 +1,7 @@
+#include "app/core/workcontrol.h"
 #include "testenv.h"
 #include "textcmd/core/columns.h"
 #include "textcmd/core/linebytes.h"
-#include "textcmd/core/linejobcontrol.h"
 
 #include <QTest>
 
@@ -227,7 +227,7 @@ private slots:
 
     void paddingPastTheLimitIsRefused()
     {
-        LineJobControl job(1000);
+        WorkControl job(1000);
         ToFixedOptions o;
         o.delimiter = QStringLiteral(",");
         o.widths = {2000000000};

@@ -2,7 +2,9 @@
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
+#include "app/ui/longwork.h"
 #include "app/ui/mainwindow.h"
+#include "longworkwait.h"
 #include "scriptedprompts.h"
 #include "testenv.h"
 #include "textcmd/core/htmltext.h"
@@ -179,6 +181,26 @@ private slots:
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QCOMPARE(v->bytes(), QByteArray("<b>bold</b>\n<i>new</i>"));
+    }
+
+    // Removing the tags rewrites the document: it is busy until the result is in, and no
+    // other long work may start on it meanwhile.
+    void removingTagsKeepsTheDocumentBusy()
+    {
+        EditorView *v = open(QStringLiteral("page.html"), "<b>bold</b>\n");
+        LongWork &work = LongWork::of(m_w->workspace());
+        QObject *document = m_w->workspace().documentOf(v);
+        trigger("actRemoveHTMLTags");
+        QVERIFY(TextJob::running());
+        QVERIFY(work.isBusy(document));
+        LongWork::Job other;
+        other.document = document;
+        other.compute = [](WorkControl &) {};
+        QCOMPARE(work.start(other), 0);
+        QVERIFY(jobsDone());
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QVERIFY(!work.isBusy(document));
+        QCOMPARE(v->bytes(), QByteArray("bold\n"));
     }
 
     void aSecondCommandWaitsForTheFirst()

@@ -1,8 +1,8 @@
 #include "app/core/textcodec.h"
+#include "app/core/workcontrol.h"
 #include "grep/matcher.h"
 #include "testenv.h"
 #include "textcmd/core/htmltext.h"
-#include "textcmd/core/jobcontrol.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -388,7 +388,7 @@ private slots:
 
     void stoppedWorkEndsEarly()
     {
-        JobControl control;
+        WorkControl control;
         control.stop();
         const QByteArray text = QByteArray("<b>x</b> a@x.com\n").repeated(20000);
         QVERIFY(HtmlText::removeHtmlTags(text, QStringLiteral("\n"), &control).isEmpty());

@@ -1,5 +1,5 @@
+#include "app/core/workcontrol.h"
 #include "testenv.h"
-#include "textcmd/core/linejobcontrol.h"
 #include "textcmd/core/lineops.h"
 #include "textcmd/core/linetext.h"
 
@@ -431,8 +431,8 @@ private slots:
 
     void aStoppedSortGivesNothing()
     {
-        LineJobControl job;
-        job.requestStop();
+        WorkControl job;
+        job.stop();
         QVERIFY(sortLines({"b", "a"}, {}, english, &job).isEmpty());
     }
 };

@@ -1,5 +1,5 @@
+#include "app/core/workcontrol.h"
 #include "testenv.h"
-#include "textcmd/core/linejobcontrol.h"
 #include "textcmd/core/reformat.h"
 
 #include <QTest>
@@ -148,25 +148,25 @@ private slots:
     // more memory than there is: the work refuses instead of building it.
     void aResultTooLargeIsRefused()
     {
-        LineJobControl job(5000);
+        WorkControl job(5000);
         const QStringList lines(10, QStringLiteral("x"));
         QVERIFY(AlignLines(lines, u'R', 1000, &job).isEmpty());
         QVERIFY(job.tooLarge());
-        QVERIFY(job.stopRequested());
-        LineJobControl reformat(5000);
+        QVERIFY(job.stopped());
+        WorkControl reformat(5000);
         QVERIFY(ReformatText(lines.join(QLatin1String("\r\n\r\n")), 1000, u'C', false, u"\r\n",
                              &reformat)
                     .isEmpty());
         QVERIFY(reformat.tooLarge());
-        LineJobControl enough(20000);
+        WorkControl enough(20000);
         QCOMPARE(AlignLines(lines, u'R', 1000, &enough).size(), 10);
         QVERIFY(!enough.tooLarge());
     }
 
     void aStoppedJobGivesNothing()
     {
-        LineJobControl job;
-        job.requestStop();
+        WorkControl job;
+        job.stop();
         QVERIFY(ReformatText(u"some text to wrap", 5, u'L', false, u"\r\n", &job).isEmpty());
     }
 };

@@ -980,6 +980,23 @@ private slots:
         QCOMPARE(v->bytes(), QByteArray("a\nb\nc\n"));
     }
 
+    void aRunningCommandDisablesTheCommandsThatRewriteItsDocument()
+    {
+        TextJobs::setInlineLimit(0);
+        EditorView *v = open("c\nb\na\n");
+        QSignalSpy done(&jobs(), &TextJobs::finished);
+        v->selectRange(0, 0, 0, 3, false);
+        trigger(QStringLiteral("actInvertLines"));
+        QVERIFY(jobs().busy());
+        const char *const rewriting[] = {"actSort", "actRemoveLeadingSpaces",
+                                         "actReformatParagraph"};
+        for (const char *name : rewriting)
+            QVERIFY2(!m_w->action(QLatin1String(name))->isEnabled(), name);
+        QVERIFY(done.wait());
+        for (const char *name : rewriting)
+            QVERIFY2(m_w->action(QLatin1String(name))->isEnabled(), name);
+    }
+
     void closingTheDocumentDropsTheResult()
     {
         TextJobs::setInlineLimit(0);

@@ -23,7 +23,7 @@ bool g_busy = false;
 class RunFilter : public QObject
 {
 public:
-    explicit RunFilter(TaskControl &control) : m_control(control) {}
+    explicit RunFilter(WorkControl &control) : m_control(control) {}
     ~RunFilter() override
     {
         // One shown again meanwhile (a dialog opened anew finds its hidden self) stays.
@@ -36,7 +36,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
-            m_control.cancel();
+            m_control.stop();
             return true;
         }
         if (e->type() == QEvent::DeferredDelete && o->isWidgetType() &&
@@ -50,7 +50,7 @@ protected:
     }
 
 private:
-    TaskControl &m_control;
+    WorkControl &m_control;
     QList<QPointer<QWidget>> m_held;
 };
 
@@ -75,15 +75,16 @@ namespace {
 
 // Runs work on a worker thread while the window goes on, showing progress and taking Esc.
 bool runOnWorker(Workspace &ws, const QString &what, size_t total,
-                 const std::function<void(TaskControl &)> &work, const QString &stopped)
+                 const std::function<void(WorkControl &)> &work, const QString &stopped)
 {
-    TaskControl control;
+    WorkControl control;
     RunFilter filter(control);
     qApp->installEventFilter(&filter);
     QEventLoop loop;
     QTimer progress;
     auto show = [&] {
-        const int percent = total > 0 ? int(qMin<size_t>(100, control.done() * 100 / total)) : 0;
+        const int percent =
+            total > 0 ? int(qMin<size_t>(100, size_t(control.done()) * 100 / total)) : 0;
         ws.showStatus(QStringLiteral(" %1... %2% (Esc stops)").arg(what).arg(percent));
     };
     QObject::connect(&progress, &QTimer::timeout, &loop, show);
@@ -97,24 +98,24 @@ bool runOnWorker(Workspace &ws, const QString &what, size_t total,
     loop.exec();
     worker.join();
     qApp->removeEventFilter(&filter);
-    if (!control.cancelled())
+    if (!control.stopped())
         ws.showStatus(QString());
     else
         ws.showStatus(stopped.isEmpty() ? QStringLiteral(" %1 stopped").arg(what) : stopped);
-    return !control.cancelled();
+    return !control.stopped();
 }
 
 } // namespace
 
 bool LongTask::run(Workspace &ws, const QString &what, size_t inputSize, size_t total,
-                   const std::function<void(TaskControl &)> &work)
+                   const std::function<void(WorkControl &)> &work)
 {
     if (inputSize >= g_threshold)
         return runInBackground(ws, what, total, work);
     if (g_busy)
         return false;
     g_busy = true;
-    TaskControl control;
+    WorkControl control;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     work(control);
     QApplication::restoreOverrideCursor();
@@ -123,7 +124,7 @@ bool LongTask::run(Workspace &ws, const QString &what, size_t inputSize, size_t 
 }
 
 bool LongTask::runInBackground(Workspace &ws, const QString &what, size_t total,
-                               const std::function<void(TaskControl &)> &work,
+                               const std::function<void(WorkControl &)> &work,
                                const QString &stopped)
 {
     if (g_busy)

@@ -19,6 +19,7 @@
 #include "filecommands.h"
 #include "formsettings.h"
 #include "helpwindow.h"
+#include "longwork.h"
 #include "mainworkspace.h"
 #include "prompts.h"
 #include "recentfiles.h"
@@ -286,6 +287,7 @@ void TfrmMain::registerCommands()
     m_favorites = new TfrmFavorites(this, m_tabs, m_files);
     c.bind(Cmd::actFileFavorites, [this] { m_favorites->run(); });
     m_workspace = new MainWorkspace(this);
+    connect(&LongWork::of(*m_workspace), &LongWork::busyChanged, this, &TfrmMain::updateActions);
     connect(m_tabs, &DocumentTabs::currentViewChanged, this, &TfrmMain::watchCurrentView);
     connect(m_tabs, &DocumentTabs::currentViewStateChanged, this, [this] {
         updateActions();
@@ -374,12 +376,15 @@ void TfrmMain::updateActions()
     const bool isNew = tab->kind() == DocumentTab::New;
     const bool readOnly = tab->view1()->isReadOnly();
     const bool sel = v->hasSelection();
-    c.setEnabled(editingCommands(), !readOnly);
+    // Nothing rewrites a document while a long job works over a copy of it.
+    const bool writable =
+        !readOnly && !(m_workspace && LongWork::of(*m_workspace).isBusy(tab->document()));
+    c.setEnabled(editingCommands(), writable);
     c.setEnabled(textOnlyCommands(), !binary);
-    c.setEnabled(Cmd::actUndo, !readOnly && v->canUndoEdit());
-    c.setEnabled(Cmd::actRedo, !readOnly && v->canRedoEdit());
-    c.setEnabled(Cmd::actCut, !readOnly && sel);
-    c.setEnabled(Cmd::actCutAppend, !readOnly && sel);
+    c.setEnabled(Cmd::actUndo, writable && v->canUndoEdit());
+    c.setEnabled(Cmd::actRedo, writable && v->canRedoEdit());
+    c.setEnabled(Cmd::actCut, writable && sel);
+    c.setEnabled(Cmd::actCutAppend, writable && sel);
     for (Cmd id : {Cmd::actCopy, Cmd::actCopyAppend, Cmd::actIndent, Cmd::actUnindent})
         c.setEnabled(id, sel);
     // A binary view is a read-only picture of its file: nothing of it may be written.

@@ -6,6 +6,7 @@
 #include "app/core/textcodec.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
+#include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "compare/core/comparison.h"
@@ -138,8 +139,6 @@ TfrmCompare::TfrmCompare(Workspace &ws, const QString &file2, QWidget *parent)
         else if (now && !qobject_cast<QMenuBar *>(now) && !qobject_cast<QMenu *>(now))
             m_focusedSide = nullptr;
     });
-    m_diff.setStopFlag(&m_stop);
-    m_diff.setProgressHandler([this](int percent) { m_percent.store(percent); });
 
     resize(900, 600);
     loadSettings();
@@ -154,12 +153,10 @@ TfrmCompare::~TfrmCompare()
     // The base class's destructor hides the window, which moves the focus: by then this part of
     // the object is gone, and no slot of it may run.
     disconnect(qApp, nullptr, this, nullptr);
-    if (m_worker.joinable()) {
-        // The window goes while the engine runs: stop it and wait; its report to the window
-        // is dropped with the window.
-        m_stop.store(true);
-        m_worker.join();
-    }
+    // The window goes while the engine runs: the engine stops at its next step, over what
+    // the run holds of its own; its report is dropped with the window.
+    if (m_runId)
+        LongWork::of(m_ws).stop(m_runId);
     saveSettings();
 }
 
@@ -321,14 +318,46 @@ void TfrmCompare::BuildComparison()
     startRun(!m_compared);
 }
 
+// What a run on the worker makes, for the window to take once it ended.
+struct TfrmCompare::Run
+{
+    Compare::TDiff diff;
+    bool ok = false;
+    bool failed = false; // ran out of memory (not refused, not stopped)
+};
+
 void TfrmCompare::startRun(bool splitTexts)
 {
     if (m_running || !m_texts)
         return;
+    const bool ignoreCase = mnuIgnoreCase->isChecked();
+    const bool ignoreBlanks = mnuIgnoreBlanks->isChecked();
+    auto run = std::make_shared<Run>();
+    LongWork::Job job;
+    job.label = QStringLiteral("Comparing");
+    job.requester = this;
+    job.stoppedText.clear(); // said in the window
+    job.applyWhenStopped = true;
+    job.compute = [texts = m_texts, run, splitTexts, ignoreCase, ignoreBlanks](WorkControl &c) {
+        run->diff.setStopFlag(c.stopFlag());
+        run->diff.setProgressHandler([&c](int percent) { c.setProgress(percent, 100); });
+        try {
+            if (splitTexts)
+                texts->split();
+            run->ok = Compare::BuildComparison(texts->lines1, texts->lines2, ignoreCase,
+                                               ignoreBlanks, run->diff);
+        } catch (const std::bad_alloc &) {
+            run->failed = true;
+        } catch (const std::exception &) {
+            // Past what the numbering takes (2^31 different lines): the same as too large.
+        }
+        run->diff.setProgressHandler({});
+    };
+    job.apply = [this, run](WorkControl &) { runFinished(*run); };
+    m_runId = LongWork::of(m_ws).start(std::move(job));
+    if (!m_runId)
+        return;
     m_running = true;
-    m_runOk = m_runFailed = false;
-    m_stop.store(false);
-    m_percent.store(0);
     setCursor(Qt::BusyCursor);
     pnlStatus->setText(QStringLiteral("Comparing..."));
     prgCompare->setValue(0);
@@ -336,36 +365,19 @@ void TfrmCompare::startRun(bool splitTexts)
     cmdCancel->show();
     m_progressTimer->start();
     updateCommands();
-    const bool ignoreCase = mnuIgnoreCase->isChecked();
-    const bool ignoreBlanks = mnuIgnoreBlanks->isChecked();
-    DiffTexts *texts = m_texts.get();
-    m_worker = std::thread([this, texts, splitTexts, ignoreCase, ignoreBlanks] {
-        try {
-            if (splitTexts)
-                texts->split();
-            m_runOk = Compare::BuildComparison(texts->lines1, texts->lines2, ignoreCase,
-                                               ignoreBlanks, m_diff);
-        } catch (const std::bad_alloc &) {
-            m_runFailed = true;
-        } catch (const std::exception &) {
-            // Past what the numbering takes (2^31 different lines): the same as too large.
-        }
-        QMetaObject::invokeMethod(this, &TfrmCompare::runFinished, Qt::QueuedConnection);
-    });
 }
 
-void TfrmCompare::runFinished()
+void TfrmCompare::runFinished(Run &run)
 {
-    if (m_worker.joinable())
-        m_worker.join();
+    m_runId = 0;
     m_running = false;
     m_progressTimer->stop();
     prgCompare->hide();
     cmdCancel->hide();
     unsetCursor();
-    const bool ok = m_runOk;
+    const bool ok = run.ok;
     if (ok) {
-        m_changes = m_diff.changes();
+        m_changes = run.diff.changes();
         m_compared = true;
         m_comparedCase = mnuIgnoreCase->isChecked();
         m_comparedBlanks = mnuIgnoreBlanks->isChecked();
@@ -380,9 +392,9 @@ void TfrmCompare::runFinished()
         // The options go back to what the panes show.
         mnuIgnoreCase->setChecked(m_comparedCase);
         mnuIgnoreBlanks->setChecked(m_comparedBlanks);
-        pnlStatus->setText(m_diff.stopped() ? QStringLiteral("Comparison stopped")
-                           : m_runFailed    ? QStringLiteral("Not enough memory to compare")
-                                            : QStringLiteral("The files are too large to compare"));
+        pnlStatus->setText(run.diff.stopped() ? QStringLiteral("Comparison stopped")
+                           : run.failed       ? QStringLiteral("Not enough memory to compare")
+                                        : QStringLiteral("The files are too large to compare"));
     }
     updateCommands();
     emit comparisonFinished(ok);
@@ -391,13 +403,14 @@ void TfrmCompare::runFinished()
 void TfrmCompare::showProgress()
 {
     // The engine's estimate runs past 100 when the search takes longer than it guessed.
-    prgCompare->setValue(qBound(0, m_percent.load(), 99));
+    const WorkControl *c = LongWork::of(m_ws).control(m_runId);
+    prgCompare->setValue(c ? qBound(0, c->permille() / 10, 99) : 0);
 }
 
 void TfrmCompare::cancelComparison()
 {
     if (m_running)
-        m_stop.store(true);
+        LongWork::of(m_ws).stop(m_runId);
 }
 
 void TfrmCompare::keyPressEvent(QKeyEvent *e)

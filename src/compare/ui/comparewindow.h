@@ -9,7 +9,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 class QAction;
@@ -86,8 +85,9 @@ private:
     QWidget *buildPanes();
     void buildStatusBar();
     void FormShow();
+    struct Run;
     void startRun(bool splitTexts);
-    void runFinished();
+    void runFinished(Run &run);
     void showProgress();
     void updateCommands();
     void updateMergeMenu();
@@ -117,14 +117,8 @@ private:
     unsigned m_mergedFrom = 0;            // the fill the merged pane was made from
     QPointer<TDiffControl> m_focusedSide; // the side pane that has the input focus
 
-    // The run on the worker thread. The engine belongs to the window; while a run is in
-    // progress only the worker touches it.
-    Compare::TDiff m_diff;
-    std::thread m_worker;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_percent{0};
+    // The run on the long-work service: its engine belongs to the run, not the window.
+    int m_runId = 0;
     bool m_running = false;
-    bool m_runOk = false;
-    bool m_runFailed = false; // ran out of memory (not refused, not stopped)
     class QTimer *m_progressTimer = nullptr;
 };

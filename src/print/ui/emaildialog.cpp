@@ -7,6 +7,7 @@
 #include "app/ui/commandset.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
+#include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "print/core/pagesetup.h"
@@ -162,10 +163,9 @@ TfrmEmail::TfrmEmail(Workspace &ws) : QDialog(ws.window()), m_ws(ws), m_view(ws.
 
 TfrmEmail::~TfrmEmail()
 {
-    if (m_worker) {
-        m_cancel->store(true);
-        m_worker->join();
-    }
+    // The send stops at its next step; nothing of it comes back to this dialog.
+    if (m_sending)
+        LongWork::of(m_ws).stop(m_sending);
     QSettings &s = SettingsStore::instance().settings();
     FormSettings::savePlacement(this, FormSettings::Position, s);
     FormSettings::saveControls(this, savedControls(), s);
@@ -229,7 +229,7 @@ TfrmEmail::Attached TfrmEmail::attachmentFile()
 
 void TfrmEmail::cmdSendClick()
 {
-    if (m_worker)
+    if (m_sending)
         return; // one message at a time
     setStatus({});
     if (grpProgram->itemIndex() == 1)
@@ -284,28 +284,29 @@ void TfrmEmail::sendBuiltIn()
     const QStringList recipients = m.to + m.cc + m.bcc;
     setStatus(QStringLiteral("Sending message..."));
     cmdSend->setEnabled(false);
-    m_cancel = std::make_shared<std::atomic<bool>>(false);
     const QString from = m.senderAddress;
-    auto cancel = m_cancel;
-    m_worker = std::make_unique<std::thread>([this, server, from, recipients, message, cancel] {
-        const Smtp::Result r = Smtp::send(server, from, recipients, message, cancel.get());
-        QMetaObject::invokeMethod(
-            this,
-            [this, r] {
-                if (m_worker) {
-                    m_worker->join();
-                    m_worker.reset();
-                }
-                if (r.code == 0) {
-                    setStatus(QStringLiteral("Message sent successfully"));
-                    return; // Send stays disabled until the dialog opens again
-                }
-                setStatus(QStringLiteral("Error sending message - code ") + QString::number(r.code),
-                          r.errorText);
-                cmdSend->setEnabled(true);
-            },
-            Qt::QueuedConnection);
-    });
+    auto result = std::make_shared<Smtp::Result>();
+    LongWork::Job job;
+    job.label = QStringLiteral("Sending message");
+    job.requester = this; // a dialog closed meanwhile hears nothing of the result
+    job.stoppedText.clear();
+    // A stopped send ends with its own code, which the status shows.
+    job.applyWhenStopped = true;
+    job.compute = [server, from, recipients, message, result](WorkControl &control) {
+        *result = Smtp::send(server, from, recipients, message, control.stopFlag());
+    };
+    job.apply = [this, result](WorkControl &) {
+        m_sending = 0;
+        const Smtp::Result &r = *result;
+        if (r.code == 0) {
+            setStatus(QStringLiteral("Message sent successfully"));
+            return; // Send stays disabled until the dialog opens again
+        }
+        setStatus(QStringLiteral("Error sending message - code ") + QString::number(r.code),
+                  r.errorText);
+        cmdSend->setEnabled(true);
+    };
+    m_sending = LongWork::of(m_ws).start(std::move(job));
 }
 
 void TfrmEmail::sendThroughMailProgram()

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 
 class EditorView;
 class PrintRadioGroup;
@@ -57,6 +56,5 @@ private:
     Workspace &m_ws;
     QPointer<EditorView> m_view;
     QString m_programName;
-    std::unique_ptr<std::thread> m_worker;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
+    int m_sending = 0; // the send running on the long-work service
 };

@@ -5,11 +5,12 @@
 #include "textmeasure.h"
 
 #include "app/core/settingsstore.h"
-#include "app/core/taskcontrol.h"
 #include "app/core/textcodec.h"
+#include "app/core/workcontrol.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
 #include "app/ui/longtask.h"
+#include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "print/core/pagesetup.h"
@@ -54,7 +55,7 @@ constexpr double BandLines = 1.6;
 } // namespace
 
 bool writePdf(const QStringList &lines, const PdfLayout &layout, const QString &title, int tabWidth,
-              QIODevice &device, TaskControl *control)
+              QIODevice &device, WorkControl *control)
 {
     QPdfWriter pdf(&device);
     pdf.setPageSize(QPageSize(QPageSize::Letter));
@@ -113,11 +114,11 @@ bool writePdf(const QStringList &lines, const PdfLayout &layout, const QString &
     p.setFont(body);
     for (int i = 0; i < lines.size(); ++i) {
         if (control && (i & 1023) == 0) {
-            if (control->cancelled()) {
+            if (control->stopped()) {
                 p.end();
                 return false;
             }
-            control->setDone(size_t(i));
+            control->setDone(qint64(i));
         }
         const QString text = PrintPlan::expandTabs(lines[i], tabWidth);
         QList<int> breaks;
@@ -285,28 +286,33 @@ void TfrmExportPDF::cmdExportClick()
         lines.append(decodeText(bytes.data() + spans[i].start, qsizetype(spans[i].length)));
     const int tabs = SettingsStore::instance().SpacesInTab();
 
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
+    auto file = std::make_shared<QSaveFile>(name);
+    if (!file->open(QIODevice::WriteOnly)) {
         ShowError(QStringLiteral("Unable to write ") + name + QStringLiteral(": ") +
-                  file.errorString());
+                  file->errorString());
         return;
     }
-    bool written = false;
-    const bool finished = LongTask::run(
-        m_ws, QStringLiteral("Exporting"), bytes.size(), count, [&](TaskControl &control) {
-            written = writePdf(lines, layout, title, tabs > 0 ? tabs : 4, file, &control);
-        });
-    if (!finished) {
-        file.cancelWriting();
-        return;
-    }
-    if (!written)
-        file.cancelWriting();
-    if (!written || !file.commit()) {
-        ShowError(QStringLiteral("Unable to write ") + name + QStringLiteral(": ") +
-                  file.errorString());
-        return;
-    }
-    m_exported = name;
-    accept();
+    auto written = std::make_shared<bool>(false);
+    LongWork::Job job;
+    job.label = QStringLiteral("Exporting");
+    job.requester = this; // closed meanwhile: the file goes unwritten with its save file
+    job.compute = [lines, layout, title, tabs, file, written](WorkControl &control) {
+        *written = writePdf(lines, layout, title, tabs > 0 ? tabs : 4, *file, &control);
+    };
+    job.apply = [this, file, written, name](WorkControl &) {
+        if (!*written)
+            file->cancelWriting();
+        if (!*written || !file->commit()) {
+            ShowError(QStringLiteral("Unable to write ") + name + QStringLiteral(": ") +
+                      file->errorString());
+            return;
+        }
+        m_exported = name;
+        accept();
+    };
+    LongWork &work = LongWork::of(m_ws);
+    if (bytes.size() < LongTask::threshold())
+        work.runNow(job);
+    else
+        work.start(std::move(job));
 }

@@ -11,14 +11,14 @@ class QIODevice;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class TaskControl;
+class WorkControl;
 class Workspace;
 
 // Lays lines out on US Letter pages into a PDF: the header and footer bands with the title at
 // the left and the page number at the right (bold), one band per line, wrapped at word
 // boundaries. False on a write error or when control asked to stop.
 bool writePdf(const QStringList &lines, const ExportRules::PdfLayout &layout, const QString &title,
-              int tabWidth, QIODevice &device, TaskControl *control = nullptr);
+              int tabWidth, QIODevice &device, WorkControl *control = nullptr);
 
 // The Export to PDF dialog (frmExportPDF): made for one export, its choices kept in the
 // settings.

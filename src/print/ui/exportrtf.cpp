@@ -1,9 +1,10 @@
 #include "exportrtf.h"
 
-#include "app/core/taskcontrol.h"
+#include "app/core/workcontrol.h"
 #include "app/ui/editorconfig.h"
 #include "app/ui/editorview.h"
 #include "app/ui/longtask.h"
+#include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "print/core/exportrules.h"
@@ -15,7 +16,7 @@
 #include <QUrl>
 
 bool writeRtf(const EditorView::StyledRange &r, const QString &fontName, int pointSize,
-              QIODevice &device, TaskControl *control)
+              QIODevice &device, WorkControl *control)
 {
     QMap<int, Rtf::Look> looks;
     for (auto it = r.looks.cbegin(); it != r.looks.cend(); ++it)
@@ -28,9 +29,9 @@ bool writeRtf(const EditorView::StyledRange &r, const QString &fontName, int poi
     QByteArray out;
     for (qsizetype at = 0; at < r.text.size(); at += Piece) {
         if (control) {
-            if (control->cancelled())
+            if (control->stopped())
                 return false;
-            control->setDone(size_t(at));
+            control->setDone(qint64(at));
         }
         const qsizetype n = qMin(Piece, r.text.size() - at);
         out.clear();
@@ -88,32 +89,36 @@ void ExportToRtf(Workspace &ws)
     const AppFonts fonts = LoadFonts();
     // Written beside the target and put in its place at the end: a failed or stopped export
     // leaves any file of that name as it was.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
+    auto file = std::make_shared<QSaveFile>(name);
+    if (!file->open(QIODevice::WriteOnly)) {
         ShowError(QStringLiteral("Unable to write ") + name + QStringLiteral(": ") +
-                  file.errorString());
+                  file->errorString());
         return;
     }
-    const EditorView::StyledRange text = view->styledRange(0, -1);
-    bool written = false;
-    const bool finished = LongTask::run(ws, QStringLiteral("Exporting"), size_t(text.text.size()),
-                                        size_t(text.text.size()), [&](TaskControl &control) {
-                                            written =
-                                                writeRtf(text, fonts.printer.family(),
-                                                         fonts.printer.pointSize(), file, &control);
-                                        });
-    if (!finished) {
-        file.cancelWriting(); // stopped: nothing is written
-        return;
-    }
-    if (!written)
-        file.cancelWriting();
-    if (!written || !file.commit()) {
-        ShowError(QStringLiteral("Unable to write ") + name + QStringLiteral(": ") +
-                  file.errorString());
-        return;
-    }
-    offerToOpen(name, QStringLiteral("Do you want to open it?") + '\n' +
-                          QStringLiteral("(It will be opened in the default application for RTF "
-                                         "files.)"));
+    auto text = std::make_shared<const EditorView::StyledRange>(view->styledRange(0, -1));
+    auto written = std::make_shared<bool>(false);
+    LongWork::Job job;
+    job.label = QStringLiteral("Exporting");
+    job.compute = [text, file, written, family = fonts.printer.family(),
+                   points = fonts.printer.pointSize()](WorkControl &control) {
+        *written = writeRtf(*text, family, points, *file, &control);
+    };
+    // Stopped, the file goes unwritten with its save file.
+    job.apply = [file, written, name](WorkControl &) {
+        if (!*written)
+            file->cancelWriting();
+        if (!*written || !file->commit()) {
+            ShowError(QStringLiteral("Unable to write ") + name + QStringLiteral(": ") +
+                      file->errorString());
+            return;
+        }
+        offerToOpen(name, QStringLiteral("Do you want to open it?") + '\n' +
+                              QStringLiteral("(It will be opened in the default application for "
+                                             "RTF files.)"));
+    };
+    LongWork &work = LongWork::of(ws);
+    if (size_t(text->text.size()) < LongTask::threshold())
+        work.runNow(job);
+    else
+        work.start(std::move(job));
 }

@@ -6,7 +6,7 @@
 
 class Document;
 class QIODevice;
-class TaskControl;
+class WorkControl;
 class Workspace;
 
 // Export to RTF: the current document with its syntax colours, in the printer font.
@@ -15,7 +15,7 @@ void ExportToRtf(Workspace &ws);
 // Writes a styled text (a view's styledRange) as rich text to device in the given font; false
 // on a write error or when control asked to stop. Needs no view, so a worker can run it.
 bool writeRtf(const EditorView::StyledRange &text, const QString &fontName, int pointSize,
-              QIODevice &device, TaskControl *control = nullptr);
+              QIODevice &device, WorkControl *control = nullptr);
 
 // The save dialog of an export: the document's folder (the last open folder for an untitled
 // one) and its name with extension (".pdf"), the filters given; empty when cancelled.

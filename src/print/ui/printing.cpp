@@ -178,21 +178,21 @@ bool Printing::render(const QList<Job> &jobs, QPrinter &printer, const QString &
     bool started = true;
     m_ws.showStatus(QStringLiteral("Printing: ") + names);
     const bool done = LongTask::run(m_ws, QStringLiteral("Printing"), size_t(size) * 2,
-                                    size_t(sheets.size()), [&](TaskControl &control) {
+                                    size_t(sheets.size()), [&](WorkControl &control) {
                                         QPainter painter;
                                         if (!painter.begin(&printer)) {
                                             started = false;
                                             return;
                                         }
                                         for (int k = 0; k < sheets.size(); ++k) {
-                                            if (control.cancelled()) {
+                                            if (control.stopped()) {
                                                 printer.abort();
                                                 return;
                                             }
                                             if (k > 0)
                                                 printer.newPage();
                                             sheets[k].pages->drawPage(painter, sheets[k].index);
-                                            control.setDone(size_t(k) + 1);
+                                            control.setDone(qint64(k) + 1);
                                         }
                                         painter.end();
                                     });
@@ -207,7 +207,7 @@ bool Printing::layOut(PrintPages &pages, QPrinter &printer)
     const QSizeF paper = paperPixels(printer);
     return LongTask::run(m_ws, QStringLiteral("Formatting"), size_t(pages.totalCharacters()) * 2,
                          size_t(pages.lineCount()),
-                         [&](TaskControl &control) { pages.layout(&printer, paper, &control); });
+                         [&](WorkControl &control) { pages.layout(&printer, paper, &control); });
 }
 
 void Printing::PrintDocument(EditorView *view, bool preview)

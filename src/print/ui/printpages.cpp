@@ -1,6 +1,6 @@
 #include "printpages.h"
 
-#include "app/core/taskcontrol.h"
+#include "app/core/workcontrol.h"
 #include "print/core/printplan.h"
 #include "textmeasure.h"
 
@@ -54,7 +54,7 @@ QFont PrintPages::fontFor(int style) const
     return f;
 }
 
-bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, TaskControl *control)
+bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, WorkControl *control)
 {
     m_device = device;
     m_page = pagePixels;
@@ -92,9 +92,9 @@ bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, Ta
     };
     for (int i = 0; i < m_content.lines.size(); ++i) {
         if (control && (i & 1023) == 0) {
-            if (control->cancelled())
+            if (control->stopped())
                 return false;
-            control->setDone(size_t(i));
+            control->setDone(qint64(i));
         }
         const PrintLine &line = m_content.lines[i];
         const double prefix = line.prefix.isEmpty() ? 0 : fm.horizontalAdvance(line.prefix);
@@ -144,7 +144,7 @@ bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, Ta
     if (m_pageStarts.empty())
         m_pageStarts.push_back(0); // an empty document still prints its header
     if (control)
-        control->setDone(size_t(m_content.lines.size()));
+        control->setDone(qint64(m_content.lines.size()));
     return true;
 }
 

@@ -15,7 +15,7 @@
 
 class QPaintDevice;
 class QPainter;
-class TaskControl;
+class WorkControl;
 
 // The look of one syntax style on paper.
 struct PrintStyle
@@ -53,7 +53,7 @@ public:
     // Lays the body out for a page of pagePixels device pixels of device; false when control
     // asked to stop first.
     bool layout(const QPaintDevice *device, const QSizeF &pagePixels,
-                TaskControl *control = nullptr);
+                WorkControl *control = nullptr);
     int pageCount() const { return int(m_pageStarts.size()); }
     int lineCount() const { return int(m_content.lines.size()); }
     // Draws page index (0-based) with the painter's origin at the paper's top left corner.

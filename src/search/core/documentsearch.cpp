@@ -1,7 +1,7 @@
 #include "search/core/documentsearch.h"
 
-#include "app/core/taskcontrol.h"
 #include "app/core/textcodec.h"
+#include "app/core/workcontrol.h"
 
 DocumentSearch::DocumentSearch(CompiledSearch &c, std::string_view text, Mode mode, int line,
                                int column, bool afterMatch)
@@ -22,7 +22,7 @@ void DocumentSearch::moveTo(std::string_view sameBytes)
         m_matches->moveTo(sameBytes);
 }
 
-bool DocumentSearch::run(TaskControl *control, std::chrono::steady_clock::time_point deadline)
+bool DocumentSearch::run(WorkControl *control, std::chrono::steady_clock::time_point deadline)
 {
     if (m_finished)
         return true;

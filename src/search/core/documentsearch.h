@@ -14,7 +14,7 @@
 #include <optional>
 #include <string_view>
 
-class TaskControl;
+class WorkControl;
 
 class DocumentSearch
 {
@@ -36,7 +36,7 @@ public:
     // Searches on until the search is finished (true) or control asks it to stop or the
     // deadline passes (false; a later run goes on from there). control's done() counts bytes
     // of the text.
-    bool run(TaskControl *control = nullptr, std::chrono::steady_clock::time_point deadline =
+    bool run(WorkControl *control = nullptr, std::chrono::steady_clock::time_point deadline =
                                                  std::chrono::steady_clock::time_point::max());
     bool finished() const { return m_finished; }
     // Goes on over an identical copy of the bytes (the text must not change meanwhile); the

@@ -89,7 +89,7 @@ class FindWorker
 public:
     using Result = FileHits;
 
-    FindWorker(const FindPatterns &p, InFilesControl &control, Encodings::Encoding legacy)
+    FindWorker(const FindPatterns &p, WorkControl &control, Encodings::Encoding legacy)
         : m_matcher(p.matcher->clone()), m_check(p.check ? p.check->clone() : nullptr),
           m_searcher(m_matcher.get(), searchOptions()), m_control(control), m_legacy(legacy)
     {
@@ -97,7 +97,7 @@ public:
 
     bool process(int dirFd, const std::string &name, const std::string &path, FileHits &out)
     {
-        m_control.fileStarted(path);
+        m_control.stepTo(path);
         const std::optional<Encodings::Encoding> e =
             fileEncodingAt(dirFd, name, m_legacy, &m_probe);
         if (!e)
@@ -117,7 +117,7 @@ public:
             }
             if (s != Grep::FileSearcher::Status::Line)
                 break; // the end, or a read error: what was found stays
-            if (m_control.cancelled()) {
+            if (m_control.stopped()) {
                 m_searcher.close();
                 return false;
             }
@@ -139,7 +139,7 @@ private:
     void endFile(int hits, const std::string &path, FileHits &out)
     {
         if (hits > 0) {
-            m_control.addHits(hits);
+            m_control.addFound(hits);
             out.lines.append(findFilesFooter(hits, pathText(path)));
             out.lines.append(std::string_view());
         }
@@ -160,7 +160,7 @@ private:
         bool stopped = false;
         searchText(*m_matcher, std::string_view(text.constData(), size_t(text.size())),
                    [&](uint64_t number, std::string_view line) {
-                       if (m_control.cancelled()) {
+                       if (m_control.stopped()) {
                            stopped = true;
                            return false;
                        }
@@ -206,7 +206,7 @@ private:
     std::unique_ptr<Grep::Matcher> m_matcher;
     std::unique_ptr<Grep::Matcher> m_check;
     Grep::FileSearcher m_searcher;
-    InFilesControl &m_control;
+    WorkControl &m_control;
     const Encodings::Encoding m_legacy;
     std::string m_scratch;
     std::string m_raw;
@@ -224,7 +224,7 @@ QString findFilesPatternError(const QString &findText, const SearchOptions &opti
                                  : QString::fromStdString(error.message);
 }
 
-FindFilesTotals runFindInFiles(const FindFilesRequest &request, InFilesControl &control,
+FindFilesTotals runFindInFiles(const FindFilesRequest &request, WorkControl &control,
                                const std::function<void(FileHits &&)> &onFile)
 {
     FindFilesTotals totals;
@@ -247,11 +247,11 @@ FindFilesTotals runFindInFiles(const FindFilesRequest &request, InFilesControl &
                 ++totals.FilesWithHits;
                 onFile(std::move(hits));
             },
-            [&control] { return control.cancelled(); });
+            [&control] { return control.stopped(); });
         InFiles::walkScope(request.scope, [&run](const Grep::WalkFile &f) { return run.add(f); });
         run.finish();
     }
-    totals.cancelled = control.cancelled();
+    totals.cancelled = control.stopped();
     return totals;
 }
 
@@ -268,7 +268,7 @@ void appendFindFilesEnd(ResultLines &lines, qint64 hits, qint64 files, bool canc
     lines.append(findFilesSummary(hits, files));
 }
 
-ResultLines findInFilesList(const FindFilesRequest &request, InFilesControl &control)
+ResultLines findInFilesList(const FindFilesRequest &request, WorkControl &control)
 {
     ResultLines lines;
     appendFindFilesHeader(lines, request);

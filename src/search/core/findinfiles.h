@@ -3,7 +3,7 @@
 // Find In Files: each text file of the scope searched in the grep engine's file mode, its
 // matching lines listed in the walk's order.
 
-#include "search/core/infilescontrol.h"
+#include "app/core/workcontrol.h"
 #include "search/core/infilesrun.h"
 #include "search/core/resultlines.h"
 #include "search/core/searchoptions.h"
@@ -39,11 +39,11 @@ struct FindFilesTotals
 // Searches each text file the walk finds, in file mode; onFile gets every file with hits in
 // the walk's order, on the calling thread. After a cancel only whole files are reported, each
 // before the first file that was not searched to its end.
-FindFilesTotals runFindInFiles(const FindFilesRequest &request, InFilesControl &control,
+FindFilesTotals runFindInFiles(const FindFilesRequest &request, WorkControl &control,
                                const std::function<void(FileHits &&)> &onFile);
 
 // The whole list for callers that wait: header, empty line, the files, the end.
-ResultLines findInFilesList(const FindFilesRequest &request, InFilesControl &control);
+ResultLines findInFilesList(const FindFilesRequest &request, WorkControl &control);
 // The header and the empty line after it.
 void appendFindFilesHeader(ResultLines &lines, const FindFilesRequest &request);
 // The list's end: after a stop the line "Search cancelled", then the summary.

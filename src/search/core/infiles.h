@@ -6,9 +6,9 @@
 // the threads that go over the files (infilesrun.h), and the two commands (findinfiles.h,
 // replaceinfiles.h).
 
+#include "app/core/workcontrol.h"
 #include "search/core/filemask.h"
 #include "search/core/findinfiles.h"
-#include "search/core/infilescontrol.h"
 #include "search/core/infileslines.h"
 #include "search/core/infilesrun.h"
 #include "search/core/replaceinfiles.h"

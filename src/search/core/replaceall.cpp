@@ -1,6 +1,6 @@
 #include "search/core/replaceall.h"
 
-#include "app/core/taskcontrol.h"
+#include "app/core/workcontrol.h"
 
 namespace {
 
@@ -39,12 +39,12 @@ struct EditBuilder
     }
 };
 
-bool stopped(TaskControl *control, size_t done)
+bool stopped(WorkControl *control, size_t done)
 {
     if (!control)
         return false;
-    control->setDone(done);
-    return control->cancelled();
+    control->setDone(qint64(done));
+    return control->stopped();
 }
 
 TextEdit cancelledEdit()
@@ -57,7 +57,7 @@ TextEdit cancelledEdit()
 } // namespace
 
 TextEdit replaceAllIn(CompiledSearch &c, std::string_view text, size_t from, size_t to,
-                      std::string_view with, TaskControl *control)
+                      std::string_view with, WorkControl *control)
 {
     EditBuilder b{text, {}};
     to = std::min(to, text.size());
@@ -86,7 +86,7 @@ TextEdit replaceAllIn(CompiledSearch &c, std::string_view text, size_t from, siz
 }
 
 TextEdit deleteMatchingLines(CompiledSearch &c, std::string_view text, int firstLine, int lastLine,
-                             TaskControl *control)
+                             WorkControl *control)
 {
     EditBuilder b{text, {}};
     if (lastLine < firstLine)

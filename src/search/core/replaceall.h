@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-class TaskControl;
+class WorkControl;
 
 // One change of a text: the bytes [start, end) become text. count says how many matches were
 // replaced (or lines deleted); 0 means no change at all. cancelled: the work stopped at the
@@ -27,9 +27,9 @@ struct TextEdit
 // match replaces nothing and the search moves on one character. The text before from is seen as
 // context ("^", word boundaries) but never changed.
 TextEdit replaceAllIn(CompiledSearch &c, std::string_view text, size_t from, size_t to,
-                      std::string_view with, TaskControl *control = nullptr);
+                      std::string_view with, WorkControl *control = nullptr);
 
 // Deletes each line from firstLine to lastLine (0-based, inclusive) that holds a match, with
 // its line break. The empty line after a final line break holds nothing to delete.
 TextEdit deleteMatchingLines(CompiledSearch &c, std::string_view text, int firstLine, int lastLine,
-                             TaskControl *control = nullptr);
+                             WorkControl *control = nullptr);

@@ -130,7 +130,7 @@ class ReplaceWorker
 public:
     using Result = ReplaceItem;
 
-    ReplaceWorker(const ReplaceFilesRequest &request, InFilesControl &control, FileClaims &claims)
+    ReplaceWorker(const ReplaceFilesRequest &request, WorkControl &control, FileClaims &claims)
         : m_search(compileSearch(request.findText, request.options)),
           m_with(encodeText(request.replaceText)), m_open(request.openFiles), m_control(control),
           m_claims(claims), m_legacy(request.scope.legacy)
@@ -139,7 +139,7 @@ public:
 
     bool process(int dirFd, const std::string &name, const std::string &path, ReplaceItem &item)
     {
-        m_control.fileStarted(path);
+        m_control.stepTo(path);
         ReplaceFileResult &out = item.file;
         out.path = pathText(path);
         FileIdentity identity;
@@ -189,7 +189,7 @@ public:
             bytes.assign(encoded.constData(), size_t(encoded.size()));
         }
         write(item, identity, bytes);
-        m_control.addHits(count);
+        m_control.addFound(count);
         return true;
     }
 
@@ -227,7 +227,7 @@ private:
     CompiledSearch m_search;
     const QByteArray m_with;
     const std::vector<FileKey> &m_open;
-    InFilesControl &m_control;
+    WorkControl &m_control;
     FileClaims &m_claims;
     const Encodings::Encoding m_legacy;
     std::string m_text;
@@ -235,13 +235,13 @@ private:
 
 } // namespace
 
-ReplaceFilesTotals runReplaceInFiles(const ReplaceFilesRequest &request, InFilesControl &control,
+ReplaceFilesTotals runReplaceInFiles(const ReplaceFilesRequest &request, WorkControl &control,
                                      const std::function<void(ReplaceFileResult &&)> &onFile)
 {
     using Outcome = ReplaceFileResult::Outcome;
     ReplaceFilesTotals totals;
     if (!compileSearch(request.findText, request.options).isValid()) {
-        totals.cancelled = control.cancelled();
+        totals.cancelled = control.stopped();
         return totals;
     }
     FileClaims claims;
@@ -287,7 +287,7 @@ ReplaceFilesTotals runReplaceInFiles(const ReplaceFilesRequest &request, InFiles
             }
             onFile(std::move(r));
         },
-        [&control] { return control.cancelled(); });
+        [&control] { return control.stopped(); });
     uint64_t walked = 0;
     InFiles::walkScope(request.scope, [&](const Grep::WalkFile &f) {
         ReplaceItem item;
@@ -295,7 +295,7 @@ ReplaceFilesTotals runReplaceInFiles(const ReplaceFilesRequest &request, InFiles
         return run.add(f, std::move(item));
     });
     run.finish();
-    totals.cancelled = control.cancelled();
+    totals.cancelled = control.stopped();
     return totals;
 }
 

@@ -3,7 +3,7 @@
 // Replace In Files: the matches in each text file of the scope replaced, and each changed file
 // written back once, under the first of its names in the walk's order.
 
-#include "search/core/infilescontrol.h"
+#include "app/core/workcontrol.h"
 #include "search/core/infilesrun.h"
 #include "search/core/searchoptions.h"
 #include "search/core/textsearch.h"
@@ -91,5 +91,5 @@ bool mayRewrite(const QString &path);
 // gets every file that is open, written, failed or changed, and every other name of such a
 // file, in the walk's order. After a cancel the files taken up before it are finished and
 // reported.
-ReplaceFilesTotals runReplaceInFiles(const ReplaceFilesRequest &request, InFilesControl &control,
+ReplaceFilesTotals runReplaceInFiles(const ReplaceFilesRequest &request, WorkControl &control,
                                      const std::function<void(ReplaceFileResult &&)> &onFile);

@@ -1,7 +1,7 @@
 #include "search/core/textsearch.h"
 
-#include "app/core/taskcontrol.h"
 #include "app/core/textcodec.h"
+#include "app/core/workcontrol.h"
 #include "grep/bytescan.h"
 #include "search/core/searchpattern.h"
 
@@ -182,8 +182,8 @@ void LineMatches::passLine(const TextLine &l)
 bool LineMatches::shouldStop()
 {
     if (m_control) {
-        m_control->setDone(m_from);
-        m_stopped = m_control->cancelled();
+        m_control->setDone(qint64(m_from));
+        m_stopped = m_control->stopped();
     }
     if (!m_stopped && m_deadline != std::chrono::steady_clock::time_point::max())
         m_stopped = std::chrono::steady_clock::now() >= m_deadline;

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-class TaskControl;
+class WorkControl;
 
 struct CompiledSearch
 {
@@ -101,7 +101,7 @@ public:
                 size_t at = 0, size_t previousEnd = NoOffset);
     bool next(LineMatch &m);
 
-    void setControl(TaskControl *control) { m_control = control; }
+    void setControl(WorkControl *control) { m_control = control; }
     void setDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
     // A walk that only counts its lines may leave LineMatch::line unset, which spares it
     // counting the line breaks between hits.
@@ -129,7 +129,7 @@ private:
     bool m_numbered = true;
     bool m_stopped = false;
     unsigned m_linesTested = 0; // lines tested one by one: a stop is looked at every 64
-    TaskControl *m_control = nullptr;
+    WorkControl *m_control = nullptr;
     std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();
 };
 

@@ -8,6 +8,7 @@
 #include "app/ui/commandset.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
+#include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "search/core/searchhistory.h"
@@ -41,16 +42,22 @@ QString pathText(const std::string &bytes)
 
 } // namespace
 
-InFilesTask::InFilesTask(QObject *parent) : QObject(parent) {}
+InFilesTask::InFilesTask(Workspace &ws, QObject *parent)
+    : QObject(parent), m_work(&LongWork::of(ws)), m_control(std::make_shared<WorkControl>())
+{
+    connect(m_work, &LongWork::finished, this, &InFilesTask::ended);
+}
 
 InFilesTask::~InFilesTask()
 {
-    if (!m_thread.joinable())
+    if (!m_running)
         return;
-    m_control->cancel();
-    m_thread.join();
-    if (m_running)
-        --g_running;
+    --g_running;
+    // The work reports to what owns this task: it ends before that goes.
+    if (m_work) {
+        m_work->stop(m_id);
+        m_work->waitFor(m_id);
+    }
 }
 
 bool InFilesTask::anyRunning()
@@ -58,15 +65,21 @@ bool InFilesTask::anyRunning()
     return g_running > 0;
 }
 
-void InFilesTask::start(std::function<void(InFilesControl &)> work)
+void InFilesTask::start(const QString &label, std::function<void(WorkControl &)> work,
+                        std::function<void()> cancel)
 {
-    m_control = std::make_unique<InFilesControl>();
+    LongWork::Job job;
+    job.label = label;
+    job.requester = this;
+    job.progressText.clear(); // the run says in the status bar which file it is at
+    job.stoppedText.clear();
+    job.applyWhenStopped = true; // what was found up to the stop is shown
+    job.compute = std::move(work);
+    job.cancel = std::move(cancel);
+    m_id = m_work->start(std::move(job));
+    m_control = m_work->sharedControl(m_id);
     m_running = true;
     ++g_running;
-    m_thread = std::thread([this, work = std::move(work)] {
-        work(*m_control);
-        post([this] { done(); });
-    });
 }
 
 void InFilesTask::post(std::function<void()> fn)
@@ -74,9 +87,10 @@ void InFilesTask::post(std::function<void()> fn)
     QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
 }
 
-void InFilesTask::done()
+void InFilesTask::ended(int id)
 {
-    m_thread.join();
+    if (id != m_id || !m_running)
+        return;
     m_running = false;
     --g_running;
     emit finished();
@@ -124,7 +138,7 @@ void TfrmFindFilesProgress::reject()
 // ---- FindFilesRun
 
 FindFilesRun::FindFilesRun(Workspace &ws)
-    : QObject(&ws), m_ws(ws), m_task(new InFilesTask(this)),
+    : QObject(&ws), m_ws(ws), m_task(new InFilesTask(ws, this)),
       m_panel(new TfrmFindFilesProgress(ws.window()))
 {
     setObjectName(QStringLiteral("FindFilesRun"));
@@ -172,9 +186,12 @@ bool FindFilesRun::start(const FindFilesRequest &request, int target)
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_clock.start();
     m_progressTimer.start();
-    m_task->start([this, request](InFilesControl &control) {
-        runFindInFiles(request, control, [this](FileHits &&h) { deliver(std::move(h)); });
-    });
+    m_task->start(
+        QStringLiteral("Searching"),
+        [this, request](WorkControl &control) {
+            runFindInFiles(request, control, [this](FileHits &&h) { deliver(std::move(h)); });
+        },
+        [this] { cancel(); });
     return true;
 }
 
@@ -212,15 +229,15 @@ void FindFilesRun::takeResults()
 
 void FindFilesRun::showProgress()
 {
-    InFilesControl &c = m_task->control();
-    const QString file = pathText(c.currentFile());
+    WorkControl &c = m_task->control();
+    const QString file = pathText(c.label());
     if (file.isEmpty())
         return;
     m_ws.showStatus(QStringLiteral("Searching in ") + file);
     // Quick searches end before the panel would show.
     if (!m_panel || (m_panel->isHidden() && m_clock.elapsed() < 400))
         return;
-    m_panel->showProgress(QFileInfo(file).path(), c.filesSearched(), c.hits());
+    m_panel->showProgress(QFileInfo(file).path(), c.done(), c.found());
     if (m_panel->isHidden())
         m_panel->show();
 }
@@ -229,7 +246,7 @@ void FindFilesRun::cancel()
 {
     if (!searching())
         return;
-    m_task->control().cancel();
+    m_task->control().stop();
     takeResults();
     showResults(true);
 }
@@ -256,7 +273,7 @@ void FindFilesRun::taskFinished()
 {
     if (!m_shown) {
         takeResults();
-        showResults(m_task->control().cancelled());
+        showResults(m_task->control().stopped());
     }
     emit finished();
 }

@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
+class LongWork;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,23 +23,26 @@ class QSpinBox;
 class RadioGroup;
 class Workspace;
 
-// Runs one in-files job on a thread of its own, so the window stays usable: the job hands its
-// results to the UI thread through post(), and destroying the task stops the job at its next
-// file and waits for it. One job at a time in the whole program.
+// Runs one in-files job on the long-work service, so the window stays usable: the job hands
+// its results to the UI thread through post(), and destroying the task stops the job at its
+// next file and waits for it. One job at a time in the whole program.
 class InFilesTask : public QObject
 {
     Q_OBJECT
 public:
-    explicit InFilesTask(QObject *parent);
+    InFilesTask(Workspace &ws, QObject *parent);
     ~InFilesTask() override;
 
     // A job of any task is running: a second one is refused.
     static bool anyRunning();
     bool running() const { return m_running; }
-    InFilesControl &control() { return *m_control; }
+    // The job's control, kept after its end.
+    WorkControl &control() { return *m_control; }
 
-    // work runs on the task's thread; finished() comes on the UI thread once it returned.
-    void start(std::function<void(InFilesControl &)> work);
+    // work runs on a worker; finished() comes on the UI thread once it returned. label names
+    // it; cancel is what Cancel and Esc do.
+    void start(const QString &label, std::function<void(WorkControl &)> work,
+               std::function<void()> cancel);
     // Runs fn on the UI thread soon, unless the task is gone by then. Any thread.
     void post(std::function<void()> fn);
 
@@ -47,10 +50,11 @@ signals:
     void finished();
 
 private:
-    void done();
+    void ended(int id);
 
-    std::thread m_thread;
-    std::unique_ptr<InFilesControl> m_control;
+    QPointer<LongWork> m_work;
+    int m_id = 0;
+    std::shared_ptr<WorkControl> m_control;
     bool m_running = false;
 };
 

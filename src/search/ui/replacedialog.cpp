@@ -9,6 +9,7 @@
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
 #include "app/ui/longtask.h"
+#include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "search/core/documentsearch.h"
@@ -19,6 +20,7 @@
 #include "textcmd/core/conventions.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -293,39 +295,93 @@ void TfrmReplace::cmdDeleteLinesClick()
     runOnDocuments(Command::DeleteLines);
 }
 
+struct TfrmReplace::Pass
+{
+    Command command = Command::ReplaceAll;
+    Scope scope = FromCursor;
+    CompiledSearch c;
+    QByteArray with;
+    QList<QPointer<Document>> documents; // All open files: those still to process
+};
+
 void TfrmReplace::runOnDocuments(Command command)
 {
     Document *current = m_ws.currentDocument();
     EditorView *v = m_ws.currentView();
-    if (!current || !v || LongTask::busy())
+    if (!current || !v || LongTask::busy() || m_passRunning)
         return;
     const Scope scope = Scope(options().scope);
     if (noSelectionRefused(v, scope))
         return;
     addToHistory(true);
+    auto pass = std::make_shared<Pass>();
+    pass->command = command;
+    pass->scope = scope;
     // The pattern as Replace All has it: a final "$" holds only at a line's end. One compile
     // serves every document.
-    CompiledSearch c = compileSearch(cboFind->currentText(), options());
-    const QByteArray with = encodeText(cboReplace->currentText());
-    ReplaceCounters &n = ReplaceCounters::shared();
-    const bool replace = command == Command::ReplaceAll;
+    pass->c = compileSearch(cboFind->currentText(), options());
+    pass->with = encodeText(cboReplace->currentText());
+    m_passRunning = true;
     if (scope != AllOpenFiles) {
-        if (!processDocument(current, command, scope, c, with))
-            return;
-        ShowInfo((replace ? QStringLiteral("Replaced %1 occurrences")
-                          : QStringLiteral("Deleted %1 lines"))
-                     .arg(n.DocReplaceCount));
+        processDocument(pass, current, [this, command](bool done) {
+            passEnded();
+            if (!done)
+                return;
+            ShowInfo((command == Command::ReplaceAll ? QStringLiteral("Replaced %1 occurrences")
+                                                     : QStringLiteral("Deleted %1 lines"))
+                         .arg(ReplaceCounters::shared().DocReplaceCount));
+        });
         return;
     }
+    ReplaceCounters &n = ReplaceCounters::shared();
     n.TotalReplaceCount = 0;
     n.FilesChanged = 0;
-    for (const QPointer<Document> d : m_ws.documents())
-        if (d && !processDocument(d, command, scope, c, with))
-            return;
-    ShowInfo((replace ? QStringLiteral("Replaced %1 occurrences in %2 files")
+    for (Document *d : m_ws.documents())
+        pass->documents.append(d);
+    processNext(pass);
+}
+
+void TfrmReplace::processNext(const std::shared_ptr<Pass> &pass)
+{
+    while (!pass->documents.isEmpty() && !pass->documents.first())
+        pass->documents.removeFirst();
+    if (pass->documents.isEmpty()) {
+        passEnded();
+        const ReplaceCounters &n = ReplaceCounters::shared();
+        ShowInfo((pass->command == Command::ReplaceAll
+                      ? QStringLiteral("Replaced %1 occurrences in %2 files")
                       : QStringLiteral("Deleted %1 lines in %2 files"))
-                 .arg(n.TotalReplaceCount)
-                 .arg(n.FilesChanged));
+                     .arg(n.TotalReplaceCount)
+                     .arg(n.FilesChanged));
+        return;
+    }
+    Document *d = pass->documents.takeFirst();
+    processDocument(pass, d, [this, pass](bool done) {
+        if (done)
+            processNext(pass);
+        else
+            passEnded();
+    });
+}
+
+void TfrmReplace::passEnded()
+{
+    m_passRunning = false;
+    if (m_closeWhenDone)
+        deleteLater();
+}
+
+void TfrmReplace::closeEvent(QCloseEvent *e)
+{
+    // A pass goes on over the documents once the dialog is closed: the dialog is hidden at
+    // once and goes when the pass ended.
+    if (m_passRunning) {
+        m_closeWhenDone = true;
+        hide();
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 // The lines of a text as the editing control counts them: one more than its line breaks (CR
@@ -339,19 +395,22 @@ static int lineCountOf(std::string_view text)
     return lines;
 }
 
-bool TfrmReplace::processDocument(Document *document, Command command, Scope scope,
-                                  CompiledSearch &c, const QByteArray &with)
+void TfrmReplace::processDocument(const std::shared_ptr<Pass> &pass, Document *document,
+                                  const std::function<void(bool)> &then)
 {
     ReplaceCounters &n = ReplaceCounters::shared();
     n.DocReplaceCount = 0;
     // Over all open documents each is read through its tab, which answers from the text it
     // holds while it has no view: a view is made only for a document that changes.
     const QPointer<Document> doc(document);
+    const Scope scope = pass->scope;
     const bool allOpen = scope == AllOpenFiles;
     QPointer<EditorView> v = allOpen ? nullptr : m_ws.currentView();
-    if (allOpen ? document->isReadOnly() : (!v || v->isReadOnly()))
-        return true;
-    auto setReadOnly = [&](bool on) {
+    if (allOpen ? document->isReadOnly() : (!v || v->isReadOnly())) {
+        then(true);
+        return;
+    }
+    auto setReadOnly = [doc, v, allOpen](bool on) {
         if (allOpen)
             doc->setReadOnly(on);
         else
@@ -362,10 +421,10 @@ bool TfrmReplace::processDocument(Document *document, Command command, Scope sco
     // the document meanwhile, which is read-only until the result is in.
     const std::string_view live = allOpen ? document->characters() : v->characters();
     const bool background = live.size() >= LongTask::threshold();
-    std::string copy;
+    auto copy = std::make_shared<std::string>();
     if (background)
-        copy.assign(live);
-    const std::string_view text = background ? std::string_view(copy) : live;
+        copy->assign(live);
+    const std::string_view text = background ? std::string_view(*copy) : live;
 
     size_t from = 0, to = text.size();
     int firstLine = 0, lastLine = (allOpen ? lineCountOf(live) : v->lineCount()) - 1;
@@ -386,31 +445,59 @@ bool TfrmReplace::processDocument(Document *document, Command command, Scope sco
         }
     }
 
-    TextEdit edit;
+    auto edit = std::make_shared<TextEdit>();
+    const Command command = pass->command;
     const bool readOnly = allOpen ? document->isReadOnly() : v->isReadOnly();
-    if (background)
-        setReadOnly(true);
-    const bool done = LongTask::run(
-        m_ws,
-        command == Command::ReplaceAll ? QStringLiteral("Replacing") : QStringLiteral("Deleting"),
-        text.size(), text.size(), [&](TaskControl &control) {
-            edit = command == Command::ReplaceAll
-                       ? replaceAllIn(c, text, from, to,
-                                      std::string_view(with.constData(), size_t(with.size())),
-                                      &control)
-                       : deleteMatchingLines(c, text, firstLine, lastLine, &control);
-        });
-    if (!doc || (!allOpen && !v))
-        return false; // the document closed meanwhile
-    if (background)
-        setReadOnly(readOnly);
-    if (!done || edit.cancelled)
-        return false;
-    if (edit.count == 0)
-        return true;
-    if (allOpen)
-        v = doc->view1(); // when made now, from the very text the edit was computed on
+    LongWork::Job job;
+    job.label =
+        command == Command::ReplaceAll ? QStringLiteral("Replacing") : QStringLiteral("Deleting");
+    job.document = document;
+    job.requester = this;
+    job.compute = [pass, copy, text, from, to, firstLine, lastLine, edit](WorkControl &control) {
+        *edit =
+            pass->command == Command::ReplaceAll
+                ? replaceAllIn(pass->c, text, from, to,
+                               std::string_view(pass->with.constData(), size_t(pass->with.size())),
+                               &control)
+                : deleteMatchingLines(pass->c, text, firstLine, lastLine, &control);
+    };
+    job.apply = [](WorkControl &) {}; // the edit goes in once the view is writable again
+    job.ended = [this, doc, v, allOpen, background, readOnly, setReadOnly, edit, command,
+                 then](bool applied) {
+        if (!doc || (!allOpen && !v)) {
+            then(false); // the document closed meanwhile
+            return;
+        }
+        if (background)
+            setReadOnly(readOnly);
+        if (!applied || edit->cancelled) {
+            then(false);
+            return;
+        }
+        if (edit->count > 0)
+            applyEdit(doc, allOpen ? doc->view1() : v.data(), command, *edit);
+        then(true);
+    };
+    LongWork &work = LongWork::of(m_ws);
+    if (!background) {
+        if (work.isBusy(document))
+            then(false);
+        else
+            work.runNow(job);
+        return;
+    }
+    if (!work.start(std::move(job))) {
+        then(false);
+        return;
+    }
+    setReadOnly(true);
+}
 
+void TfrmReplace::applyEdit(Document *document, EditorView *v, Command command,
+                            const TextEdit &edit)
+{
+    // All open files: the view made now, from the very text the edit was computed on.
+    ReplaceCounters &n = ReplaceCounters::shared();
     ProgramState &st = m_ws.state();
     const bool autosave = st.AutosaveAllowed();
     st.setAutosaveAllowed(false);
@@ -427,7 +514,6 @@ bool TfrmReplace::processDocument(Document *document, Command command, Scope sco
     n.TotalReplaceCount += edit.count;
     ++n.FilesChanged;
     m_ws.markModified(document);
-    return true;
 }
 
 void TfrmReplace::saveSettings()

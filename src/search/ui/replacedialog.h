@@ -5,9 +5,13 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
+
 class EditorView;
 class Document;
 struct CompiledSearch;
+struct TextEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -62,6 +66,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     enum class Command
@@ -76,15 +81,23 @@ private:
     void addToHistory(bool replacement);
     // Find Next's search from the caret; true when a match was selected.
     bool findNext();
+    // One Replace All or Delete Lines over the documents of its scope, one after the other.
+    struct Pass;
     void runOnDocuments(Command command);
-    // Processes one document with the search compiled for the command and the replacement's
-    // bytes; false when the user stopped it (the document as it was).
-    bool processDocument(Document *document, Command command, Scope scope, CompiledSearch &c,
-                         const QByteArray &with);
+    // Processes the pass's next document, then the rest; the last one reports the totals.
+    void processNext(const std::shared_ptr<Pass> &pass);
+    // Processes one document with the pass's search and replacement bytes, on a worker when it
+    // is large; then(false) when the user stopped it (the document as it was) or it closed.
+    void processDocument(const std::shared_ptr<Pass> &pass, Document *document,
+                         const std::function<void(bool)> &then);
+    void applyEdit(Document *document, EditorView *v, Command command, const TextEdit &edit);
+    void passEnded();
     void saveSettings();
 
     Workspace &m_ws;
     bool m_found = false; // Replace is allowed: Find Next selected a match since the last Replace
+    bool m_passRunning = false;
+    bool m_closeWhenDone = false; // closed during a pass: goes once the pass ended
 };
 
 // Adds Replace to a main window.

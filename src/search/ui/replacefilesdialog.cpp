@@ -45,7 +45,8 @@ std::vector<FileKey> openFileKeys(const Workspace &ws)
 
 // ---- ReplaceFilesRun
 
-ReplaceFilesRun::ReplaceFilesRun(QObject *parent) : QObject(parent), m_task(new InFilesTask(this))
+ReplaceFilesRun::ReplaceFilesRun(Workspace &ws, QObject *parent)
+    : QObject(parent), m_task(new InFilesTask(ws, this))
 {
     connect(m_task, &InFilesTask::finished, this, [this] {
         takeResults();
@@ -63,7 +64,7 @@ bool ReplaceFilesRun::running() const
     return m_task->running();
 }
 
-const InFilesControl &ReplaceFilesRun::control() const
+const WorkControl &ReplaceFilesRun::control() const
 {
     return m_task->control();
 }
@@ -73,19 +74,22 @@ bool ReplaceFilesRun::start(const ReplaceFilesRequest &request)
     if (InFilesTask::anyRunning())
         return false;
     m_totals = ReplaceFilesTotals();
-    m_task->start([this, request](InFilesControl &control) {
-        const ReplaceFilesTotals totals = runReplaceInFiles(
-            request, control, [this](ReplaceFileResult &&r) { deliver(std::move(r)); });
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_totals = totals;
-    });
+    m_task->start(
+        QStringLiteral("Replacing"),
+        [this, request](WorkControl &control) {
+            const ReplaceFilesTotals totals = runReplaceInFiles(
+                request, control, [this](ReplaceFileResult &&r) { deliver(std::move(r)); });
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_totals = totals;
+        },
+        [this] { cancel(); });
     return true;
 }
 
 void ReplaceFilesRun::cancel()
 {
     if (running())
-        m_task->control().cancel();
+        m_task->control().stop();
 }
 
 void ReplaceFilesRun::deliver(ReplaceFileResult &&result)
@@ -113,7 +117,7 @@ void ReplaceFilesRun::takeResults()
 // ---- The dialog
 
 TfrmReplaceFiles::TfrmReplaceFiles(Workspace &ws)
-    : QDialog(ws.window()), m_ws(ws), m_run(new ReplaceFilesRun(this))
+    : QDialog(ws.window()), m_ws(ws), m_run(new ReplaceFilesRun(ws, this))
 {
     setObjectName(QStringLiteral("frmReplaceFiles"));
     setWindowTitle(QStringLiteral("Replace In Files"));
@@ -314,15 +318,15 @@ void TfrmReplaceFiles::setRunning(bool on)
 
 void TfrmReplaceFiles::showProgress()
 {
-    const InFilesControl &c = m_run->control();
-    const std::string file = c.currentFile();
+    const WorkControl &c = m_run->control();
+    const std::string file = c.label();
     if (file.empty())
         return;
     const QString path = decodePath(QByteArray::fromStdString(file));
     m_ws.showStatus(QStringLiteral("Searching in ") + path);
     lblProgress->setText(QStringLiteral("Files searched: %1   Replacements: %2 (Cancel stops)")
-                             .arg(c.filesSearched())
-                             .arg(c.hits()));
+                             .arg(c.done())
+                             .arg(c.found()));
 }
 
 void TfrmReplaceFiles::fileReported(const ReplaceFileResult &r)

@@ -27,7 +27,7 @@ class ReplaceFilesRun : public QObject
 {
     Q_OBJECT
 public:
-    explicit ReplaceFilesRun(QObject *parent);
+    ReplaceFilesRun(Workspace &ws, QObject *parent);
     ~ReplaceFilesRun() override;
 
     bool running() const;
@@ -35,7 +35,7 @@ public:
     bool start(const ReplaceFilesRequest &request);
     // Stops at the next file; the files written so far are reported all the same.
     void cancel();
-    const InFilesControl &control() const;
+    const WorkControl &control() const;
 
 signals:
     void fileReported(const ReplaceFileResult &result);

@@ -1,6 +1,6 @@
 #include "searchrun.h"
 
-#include "app/core/taskcontrol.h"
+#include "app/core/workcontrol.h"
 #include "app/ui/editorview.h"
 #include "app/ui/longtask.h"
 #include "app/ui/workspace.h"
@@ -73,7 +73,7 @@ bool runDocumentSearch(Workspace *ws, EditorView *view, DocumentSearch &search)
     // with the document read-only so that the result still fits its text. The worker starts
     // over the buffer while this thread copies it (both only read it).
     const size_t from = search.position();
-    TaskControl pause;
+    WorkControl pause;
     std::future<bool> rest;
     if (!outright)
         rest = std::async(std::launch::async, [&search, &pause] { return search.run(&pause); });
@@ -81,7 +81,7 @@ bool runDocumentSearch(Workspace *ws, EditorView *view, DocumentSearch &search)
     if (rest.valid()) {
         if (!copy.made())
             return rest.get(); // no memory for a copy: the search ends over the buffer
-        pause.cancel();
+        pause.stop();
         if (rest.get())
             return true;
     } else if (!copy.made()) {
@@ -94,7 +94,7 @@ bool runDocumentSearch(Workspace *ws, EditorView *view, DocumentSearch &search)
         v->setReadOnly(true);
     const bool done = LongTask::runInBackground(
         *ws, QStringLiteral("Searching"), copy.view().size(),
-        [&search](TaskControl &control) { search.run(&control); },
+        [&search](WorkControl &control) { search.run(&control); },
         QStringLiteral(" Search stopped"));
     if (view && !v)
         return false;

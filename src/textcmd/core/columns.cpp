@@ -1,6 +1,6 @@
 #include "columns.h"
 
-#include "linejobcontrol.h"
+#include "app/core/workcontrol.h"
 #include "linetext.h"
 
 namespace Columns {
@@ -118,7 +118,7 @@ bool isNumber(QStringView field, QStringView decimalSeparator)
 }
 
 QStringList fixedToDelimited(const QStringList &lines, const ToDelimitedOptions &o,
-                             LineJobControl *job)
+                             WorkControl *job)
 {
     QStringList out;
     out.reserve(lines.size());
@@ -152,7 +152,7 @@ QStringList fixedToDelimited(const QStringList &lines, const ToDelimitedOptions 
     return out;
 }
 
-QStringList delimitedToFixed(const QStringList &lines, const ToFixedOptions &o, LineJobControl *job)
+QStringList delimitedToFixed(const QStringList &lines, const ToFixedOptions &o, WorkControl *job)
 {
     QStringList out;
     out.reserve(lines.size());

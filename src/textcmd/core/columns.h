@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
-class LineJobControl;
+class WorkControl;
 
 // Conversion between delimited fields and fixed-width columns.
 namespace Columns {
@@ -50,7 +50,7 @@ struct ToDelimitedOptions
 // Each line cut into its columns (column k starts where column k-1 ends), each field without
 // its blanks at both ends, joined by the delimiter. Text beyond the last column is dropped.
 QStringList fixedToDelimited(const QStringList &lines, const ToDelimitedOptions &options,
-                             LineJobControl *job = nullptr);
+                             WorkControl *job = nullptr);
 
 struct ToFixedOptions
 {
@@ -64,7 +64,7 @@ struct ToFixedOptions
 // Each line's fields padded with spaces to their column widths (numbers on the left when
 // asked), never cut; fields beyond the widths are copied as they are.
 QStringList delimitedToFixed(const QStringList &lines, const ToFixedOptions &options,
-                             LineJobControl *job = nullptr);
+                             WorkControl *job = nullptr);
 
 // The widths that fit every line holding the delimiter ("5,12,3"): for each field position
 // the longest field, a quoted one counted without its quotes when removeQuotes; empty when no

@@ -1,9 +1,9 @@
 #include "htmltext.h"
 
 #include "app/core/textcodec.h"
+#include "app/core/workcontrol.h"
 #include "common/utf8.h"
 #include "grep/matcher.h"
-#include "jobcontrol.h"
 
 #include <QSet>
 #include <QStringList>
@@ -158,7 +158,7 @@ private:
 } // namespace
 
 QString htmlFragment(QByteArrayView text, QByteArrayView styles, const QHash<int, Look> &looks,
-                     int tabWidth, JobControl *control)
+                     int tabWidth, WorkControl *control)
 {
     QString out;
     out.reserve(text.size() + text.size() / 2);
@@ -294,7 +294,7 @@ private:
 
 } // namespace
 
-QString removeHtmlTags(QByteArrayView text, const QString &lineEnd, JobControl *control)
+QString removeHtmlTags(QByteArrayView text, const QString &lineEnd, WorkControl *control)
 {
     // Deleting the leftmost tag and searching again from the start finds the same tags as
     // one pass that goes on after each: a tag cannot span lines, and no "<" stands before the
@@ -446,7 +446,7 @@ static size_t findNeedle(std::string_view s, std::string_view needle, size_t fro
 // text would look at the rest of it for every match.
 template <typename Take>
 static bool scan(const char *pattern, std::string_view needle, std::string_view s,
-                 JobControl *control, qint64 doneBefore, qint64 total, Take take)
+                 WorkControl *control, qint64 doneBefore, qint64 total, Take take)
 {
     if (stopRequested(control))
         return false;
@@ -478,7 +478,7 @@ static bool scan(const char *pattern, std::string_view needle, std::string_view 
     return !stopRequested(control);
 }
 
-QString extractEmailAddresses(QByteArrayView text, const QString &fileName, JobControl *control)
+QString extractEmailAddresses(QByteArrayView text, const QString &fileName, WorkControl *control)
 {
     FoundList found(QStringLiteral("E-mail addresses extracted from ") + fileName);
     const QByteArray prepared = preparedText(text);
@@ -494,7 +494,7 @@ QString extractEmailAddresses(QByteArrayView text, const QString &fileName, JobC
     return found.text();
 }
 
-QString extractUrls(QByteArrayView text, const QString &fileName, JobControl *control)
+QString extractUrls(QByteArrayView text, const QString &fileName, WorkControl *control)
 {
     FoundList found(QStringLiteral("URLs extracted from ") + fileName);
     const QByteArray prepared = preparedText(text);

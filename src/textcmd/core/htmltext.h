@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QString>
 
-class JobControl;
+class WorkControl;
 
 // The HTML commands of the Text menu as functions over a document's bytes (as the editor
 // holds them, with the document's own line ends). Searches run on the grep engine.
@@ -34,7 +34,7 @@ QString htmlTail();
 // tabWidth, a <BR> and CR LF for each line break. styles holds the style number of each byte
 // of text; a style missing from looks is plain.
 QString htmlFragment(QByteArrayView text, QByteArrayView styles, const QHash<int, Look> &looks,
-                     int tabWidth, JobControl *control = nullptr);
+                     int tabWidth, WorkControl *control = nullptr);
 // The whole page: head, fragment and tail joined without separators.
 QString htmlPage(const QString &fragment);
 
@@ -43,7 +43,7 @@ QString htmlPage(const QString &fragment);
 // Every tag ("<.+>" matched shortest-first, so the text between two tags stays) removed, then
 // the entities &nbsp; &amp; &quot; &lt; &gt; replaced in that order, ignoring case. Line
 // breaks come out as lineEnd.
-QString removeHtmlTags(QByteArrayView text, const QString &lineEnd, JobControl *control = nullptr);
+QString removeHtmlTags(QByteArrayView text, const QString &lineEnd, WorkControl *control = nullptr);
 
 // ---- Extract E-mail Addresses, Extract URLs ----
 
@@ -51,7 +51,7 @@ QString removeHtmlTags(QByteArrayView text, const QString &lineEnd, JobControl *
 // address (or URL) found, once, in the order found, every line ending with CR LF. The end of
 // the text ends an address or URL as a blank would.
 QString extractEmailAddresses(QByteArrayView text, const QString &fileName,
-                              JobControl *control = nullptr);
-QString extractUrls(QByteArrayView text, const QString &fileName, JobControl *control = nullptr);
+                              WorkControl *control = nullptr);
+QString extractUrls(QByteArrayView text, const QString &fileName, WorkControl *control = nullptr);
 
 } // namespace HtmlText

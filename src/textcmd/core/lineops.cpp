@@ -1,6 +1,6 @@
 #include "lineops.h"
 
-#include "linejobcontrol.h"
+#include "app/core/workcontrol.h"
 #include "linetext.h"
 
 #include <QCollator>
@@ -18,7 +18,7 @@ namespace LineOps {
 namespace {
 
 // Each line through fn, or an incomplete list when stopped or grown too large.
-template <typename Fn> QStringList mapLines(const QStringList &lines, LineJobControl *job, Fn fn)
+template <typename Fn> QStringList mapLines(const QStringList &lines, WorkControl *job, Fn fn)
 {
     QStringList out;
     out.reserve(lines.size());
@@ -91,7 +91,7 @@ template <typename KeyMakers, typename CompareKeys, typename TieLess>
 std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
                                    const std::function<QString(qsizetype)> &textOf,
                                    KeyMakers keyMakers, CompareKeys compareKeys, bool descending,
-                                   TieLess tieLess, LineJobControl *job)
+                                   TieLess tieLess, WorkControl *job)
 {
     using MakeKey = std::invoke_result_t<KeyMakers>;
     using Key = std::invoke_result_t<MakeKey, const QString &>;
@@ -102,7 +102,7 @@ std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
     };
     const qsizetype n = qsizetype(indexes.size());
     if (job)
-        job->setSpan(0, 700);
+        job->setPhase(0, 700);
     // Each thread makes the keys of one stretch of the indexes; the first reports progress.
     const unsigned threads = keyThreads(n);
     std::vector<std::vector<Entry>> parts(threads);
@@ -114,7 +114,7 @@ std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
         part.reserve(size_t(to - from));
         for (qsizetype i = from; i < to; ++i) {
             if (t == 0 ? stopAt(job, i - from, to - from)
-                       : (job && (i & 1023) == 0 && job->stopRequested()))
+                       : (job && (i & 1023) == 0 && job->stopped()))
                 return;
             part.push_back({makeKey(textOf(indexes[size_t(i)])), indexes[size_t(i)]});
         }
@@ -125,7 +125,7 @@ std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
     makePart(0);
     for (std::thread &w : workers)
         w.join();
-    if (job && job->stopRequested())
+    if (job && job->stopped())
         return {};
     std::vector<Entry> entries = std::move(parts[0]);
     entries.reserve(size_t(n));
@@ -133,14 +133,14 @@ std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
         std::move(parts[t].begin(), parts[t].end(), std::back_inserter(entries));
     parts.clear();
     if (job)
-        job->setSpan(700, 950);
+        job->setPhase(700, 950);
     std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
         if (const int r = compareKeys(a.key, b.key))
             return descending ? r > 0 : r < 0;
         return tieLess(a.index, b.index);
     });
     if (job)
-        job->setSpan(950, 1000);
+        job->setPhase(950, 1000);
     std::vector<qsizetype> order;
     order.reserve(entries.size());
     for (const Entry &e : entries)
@@ -182,7 +182,7 @@ qsizetype findOccurrence(const QString &line, const DeleteByOccurrenceOptions &o
 } // namespace
 
 QStringList sortLines(const QStringList &lines, const SortOptions &options, const QLocale &locale,
-                      LineJobControl *job)
+                      WorkControl *job)
 {
     const qsizetype skip = qMax(0, options.startColumn - 1);
     std::vector<qsizetype> all(static_cast<size_t>(lines.size()));
@@ -200,7 +200,7 @@ QStringList sortLines(const QStringList &lines, const SortOptions &options, cons
             return orderByKeys(all, keyText, keyMakers, compareKeys, options.descending,
                                std::less<qsizetype>(), job);
         });
-    if (job && job->stopRequested())
+    if (job && job->stopped())
         return {};
     QStringList out;
     out.reserve(lines.size());
@@ -209,7 +209,7 @@ QStringList sortLines(const QStringList &lines, const SortOptions &options, cons
     return out;
 }
 
-QStringList removeLeadingSpaces(const QStringList &lines, LineJobControl *job)
+QStringList removeLeadingSpaces(const QStringList &lines, WorkControl *job)
 {
     return mapLines(lines, job, [](const QString &l) {
         const QStringView t = LineText::trimBlanks(l);
@@ -217,7 +217,7 @@ QStringList removeLeadingSpaces(const QStringList &lines, LineJobControl *job)
     });
 }
 
-QStringList convertMultipleSpaces(const QStringList &lines, LineJobControl *job)
+QStringList convertMultipleSpaces(const QStringList &lines, WorkControl *job)
 {
     return mapLines(lines, job, [](const QString &l) {
         if (!l.contains(QLatin1String("  ")))
@@ -231,7 +231,7 @@ QStringList convertMultipleSpaces(const QStringList &lines, LineJobControl *job)
     });
 }
 
-QStringList insertText(const QStringList &lines, const InsertTextOptions &o, LineJobControl *job)
+QStringList insertText(const QStringList &lines, const InsertTextOptions &o, WorkControl *job)
 {
     return mapLines(lines, job, [&o](const QString &l) {
         if (l.isEmpty())
@@ -248,7 +248,7 @@ QStringList insertText(const QStringList &lines, const InsertTextOptions &o, Lin
 }
 
 QStringList deleteByPosition(const QStringList &lines, const DeleteByPositionOptions &o,
-                             LineJobControl *job)
+                             WorkControl *job)
 {
     return mapLines(lines, job, [&o](const QString &l) {
         const qint64 at = qMax<qint64>(1, o.start) - 1;
@@ -262,7 +262,7 @@ QStringList deleteByPosition(const QStringList &lines, const DeleteByPositionOpt
 }
 
 QStringList deleteByOccurrence(const QStringList &lines, const DeleteByOccurrenceOptions &o,
-                               LineJobControl *job)
+                               WorkControl *job)
 {
     return mapLines(lines, job, [&o](const QString &l) {
         const qsizetype d = findOccurrence(l, o);
@@ -283,7 +283,7 @@ QStringList deleteByOccurrence(const QStringList &lines, const DeleteByOccurrenc
     });
 }
 
-QStringList autoNumber(const QStringList &lines, const AutoNumberOptions &o, LineJobControl *job)
+QStringList autoNumber(const QStringList &lines, const AutoNumberOptions &o, WorkControl *job)
 {
     // Start and increment go up to 2,000,000,000 each, so the numbers need 64 bits.
     const qint64 count = lines.size();
@@ -325,7 +325,7 @@ QStringList deleteBlankLines(const QStringList &lines)
 }
 
 QStringList listLines(const QStringList &lines, int firstNumber, ListKind kind, bool withNumbers,
-                      const QLocale &locale, LineJobControl *job)
+                      const QLocale &locale, WorkControl *job)
 {
     std::vector<qsizetype> nonBlank;
     for (qsizetype i = 0; i < lines.size(); ++i)
@@ -343,7 +343,7 @@ QStringList listLines(const QStringList &lines, int firstNumber, ListKind kind, 
         withCollation(locale, false, [&](auto keyMakers, auto compareKeys) {
             return orderByKeys(nonBlank, textOf, keyMakers, compareKeys, false, tieLess, job);
         });
-    if (job && job->stopRequested())
+    if (job && job->stopped())
         return {};
     auto line = [&](size_t k) -> const QString & { return lines[order[k]]; };
     QStringList out;

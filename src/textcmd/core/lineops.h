@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class LineJobControl;
+class WorkControl;
 
 // The line commands of the Text menu, as functions from the lines of a range to new lines.
 // A stopped job gives an incomplete result, to be thrown away.
@@ -19,13 +19,13 @@ struct SortOptions
 // The lines ordered by their keys (the text from the starting column on) under the locale's
 // collation. Lines with equal keys keep their order.
 QStringList sortLines(const QStringList &lines, const SortOptions &options, const QLocale &locale,
-                      LineJobControl *job = nullptr);
+                      WorkControl *job = nullptr);
 
 // Each line without its blanks (codes up to 32) at both ends.
-QStringList removeLeadingSpaces(const QStringList &lines, LineJobControl *job = nullptr);
+QStringList removeLeadingSpaces(const QStringList &lines, WorkControl *job = nullptr);
 
 // Each run of two or more spaces becomes one space; tabs stay.
-QStringList convertMultipleSpaces(const QStringList &lines, LineJobControl *job = nullptr);
+QStringList convertMultipleSpaces(const QStringList &lines, WorkControl *job = nullptr);
 
 struct InsertTextOptions
 {
@@ -36,7 +36,7 @@ struct InsertTextOptions
 // Non-empty lines get the text at the position (appended when the line is exactly one
 // character short of it; a shorter line stays) or at their end. Empty lines stay empty.
 QStringList insertText(const QStringList &lines, const InsertTextOptions &options,
-                       LineJobControl *job = nullptr);
+                       WorkControl *job = nullptr);
 
 struct DeleteByPositionOptions
 {
@@ -45,7 +45,7 @@ struct DeleteByPositionOptions
     bool toEndOfLine = false;
 };
 QStringList deleteByPosition(const QStringList &lines, const DeleteByPositionOptions &options,
-                             LineJobControl *job = nullptr);
+                             WorkControl *job = nullptr);
 
 enum class DeletePart
 {
@@ -63,7 +63,7 @@ struct DeleteByOccurrenceOptions
 };
 // The text is found ignoring case; lines without the wanted occurrence stay.
 QStringList deleteByOccurrence(const QStringList &lines, const DeleteByOccurrenceOptions &options,
-                               LineJobControl *job = nullptr);
+                               WorkControl *job = nullptr);
 
 struct AutoNumberOptions
 {
@@ -77,7 +77,7 @@ struct AutoNumberOptions
 // Every line, empty ones too, gets its number in front: all numbers as wide as the one that
 // would follow the last (start + increment x count), then the suffix and the spaces.
 QStringList autoNumber(const QStringList &lines, const AutoNumberOptions &options,
-                       LineJobControl *job = nullptr);
+                       WorkControl *job = nullptr);
 
 QStringList invertLines(const QStringList &lines);
 
@@ -94,7 +94,7 @@ enum class ListKind
 // occurs more than once (exactly, case included). firstNumber is the line number of lines[0];
 // withNumbers puts each line's number in front as "%8d  ".
 QStringList listLines(const QStringList &lines, int firstNumber, ListKind kind, bool withNumbers,
-                      const QLocale &locale, LineJobControl *job = nullptr);
+                      const QLocale &locale, WorkControl *job = nullptr);
 // The report of listLines: its title line naming the document, an empty line, then the lines,
 // each followed by eol.
 QString listReport(ListKind kind, const QString &documentName, const QStringList &entries,

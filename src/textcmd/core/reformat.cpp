@@ -1,6 +1,6 @@
 #include "reformat.h"
 
-#include "linejobcontrol.h"
+#include "app/core/workcontrol.h"
 #include "linetext.h"
 
 namespace TextReformat {
@@ -20,7 +20,7 @@ class Filler
 {
 public:
     Filler(QStringView text, qint64 width, QChar alignment, bool separate, QStringView eol,
-           LineJobControl *job)
+           WorkControl *job)
         : m_text(text), m_width(width), m_alignment(alignment), m_separate(separate), m_eol(eol),
           m_job(job)
     {
@@ -127,7 +127,7 @@ private:
     QChar m_alignment;
     bool m_separate;
     QStringView m_eol;
-    LineJobControl *m_job;
+    WorkControl *m_job;
     QString m_out;
     qsizetype m_wordStart = 0;
     qsizetype m_wordLength = 0;
@@ -142,7 +142,7 @@ private:
 } // namespace
 
 QString ReformatText(QStringView text, qint64 width, QChar alignment, bool separate,
-                     QStringView eol, LineJobControl *job)
+                     QStringView eol, WorkControl *job)
 {
     Filler f(text, width, alignment, separate, eol, job);
     const qsizetype n = text.size();
@@ -205,7 +205,7 @@ std::optional<Paragraph> ParagraphAtCaret(int caretLine, int lineCount,
     return p;
 }
 
-QStringList AlignLines(const QStringList &lines, QChar alignment, qint64 width, LineJobControl *job)
+QStringList AlignLines(const QStringList &lines, QChar alignment, qint64 width, WorkControl *job)
 {
     QStringList out;
     out.reserve(lines.size());

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-class LineJobControl;
+class WorkControl;
 
 // Paragraph reformatting and line alignment against the right margin.
 namespace TextReformat {
@@ -23,7 +23,7 @@ constexpr qint64 UnformatWidth = 2000000000;
 // paragraph's first word never leaves an empty line before it, however long. Every emitted
 // line is followed by eol. A stopped job gives an incomplete text.
 QString ReformatText(QStringView text, qint64 width, QChar alignment, bool separate,
-                     QStringView eol = u"\r\n", LineJobControl *job = nullptr);
+                     QStringView eol = u"\r\n", WorkControl *job = nullptr);
 
 struct Paragraph
 {
@@ -38,6 +38,6 @@ std::optional<Paragraph> ParagraphAtCaret(int caretLine, int lineCount,
 // Each line without its blanks at both ends, then aligned within width by L, C or R. A line
 // left empty stays empty.
 QStringList AlignLines(const QStringList &lines, QChar alignment, qint64 width,
-                       LineJobControl *job = nullptr);
+                       WorkControl *job = nullptr);
 
 } // namespace TextReformat

@@ -1,8 +1,8 @@
 #include "statistics.h"
 
 #include "app/core/textcodec.h"
+#include "app/core/workcontrol.h"
 #include "common/utf8.h"
-#include "jobcontrol.h"
 
 #include <QCollator>
 
@@ -29,7 +29,7 @@ static DelimiterTable delimiterTable(const char *chars)
 // delimiter. skipBreaks: CR and LF count as absent, so a token runs on across them.
 template <typename Take>
 static bool forEachToken(std::string_view s, const DelimiterTable &delimiter, bool skipBreaks,
-                         JobControl *control, Take take)
+                         WorkControl *control, Take take)
 {
     QByteArray joined; // a token that spans a skipped line break
     size_t i = 0;
@@ -73,7 +73,7 @@ static bool forEachToken(std::string_view s, const DelimiterTable &delimiter, bo
     return true;
 }
 
-Counts documentStatistics(QByteArrayView text, int lineCount, JobControl *control)
+Counts documentStatistics(QByteArrayView text, int lineCount, WorkControl *control)
 {
     static const DelimiterTable delimiters = delimiterTable(" (),;:.?!<>{}[]&\t\n\r");
     const std::string_view s(text.data(), size_t(text.size()));
@@ -109,7 +109,7 @@ QString countText(qint64 count)
 }
 
 QList<WordRow> wordList(QByteArrayView text, bool binary, const QLocale &locale,
-                        JobControl *control)
+                        WorkControl *control)
 {
     static const DelimiterTable delimiters =
         delimiterTable(" ,:;.!?@#$%^&*()+=[{]}/\\<>_`~|\"\t\n\r");

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QString>
 
-class JobControl;
+class WorkControl;
 
 // Document Statistics and Word List over a document's bytes. Every delimiter is ASCII, so
 // tokens are found in the bytes as they would be in the decoded text.
@@ -19,7 +19,7 @@ struct Counts
 };
 
 // lineCount: the document's lines, where a final line break starts no new one.
-Counts documentStatistics(QByteArrayView text, int lineCount, JobControl *control = nullptr);
+Counts documentStatistics(QByteArrayView text, int lineCount, WorkControl *control = nullptr);
 // "Words: N", "Lines: N", "Characters: N" on three lines.
 QString statisticsMessage(const Counts &counts);
 
@@ -35,7 +35,7 @@ struct WordRow
 // that collate alike but differ stay apart, each once. binary: CR and LF are left out first,
 // so that a binary view's display lines join up again.
 QList<WordRow> wordList(QByteArrayView text, bool binary, const QLocale &locale = QLocale(),
-                        JobControl *control = nullptr);
+                        WorkControl *control = nullptr);
 QString countText(qint64 count);
 // Sorts by column 0 (the words, compared without regard to the case of A to Z) or 1 (the
 // counts); rows that compare equal keep their order. The right-aligned count texts would

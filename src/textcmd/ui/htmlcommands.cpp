@@ -52,7 +52,7 @@ void convertToHtml(Workspace &ws)
     d->styles.reserve(d->size);
     auto autosave = std::make_shared<AutosaveBlock>(ws);
     QPointer<EditorView> view(v);
-    auto readPiece = [d, view](JobControl &c) {
+    auto readPiece = [d, view](WorkControl &c) {
         if (!view) {
             c.stop();
             return true;
@@ -70,7 +70,7 @@ void convertToHtml(Workspace &ws)
         c.setProgress(d->text.size(), d->size);
         return r.text.isEmpty() || d->text.size() >= d->size;
     };
-    auto work = [d](JobControl &c) {
+    auto work = [d](WorkControl &c) {
         c.setPhase(300, 1000);
         d->page = HtmlText::htmlPage(
             HtmlText::htmlFragment(d->text, d->styles, d->looks, d->tabWidth, &c));
@@ -95,7 +95,7 @@ void removeHtmlTags(Workspace &ws)
     QPointer<EditorView> view(v);
     TextJob *job = TextJob::start(
         ws, ws.window(), QStringLiteral("Removing HTML tags"),
-        [bytes, lineEnd, result](JobControl &c) {
+        [bytes, lineEnd, result](WorkControl &c) {
             *result = HtmlText::removeHtmlTags(bytes, lineEnd, &c);
         },
         [view, result, autosave] {
@@ -103,7 +103,8 @@ void removeHtmlTags(Workspace &ws)
                 return;
             view->selectAll2();
             view->replaceSelection(*result);
-        });
+        },
+        {}, v);
     // The result is of the text as it was: an edit in between stops the command.
     if (job)
         QObject::connect(v, &EditorView::changed, job, &TextJob::stop);
@@ -120,7 +121,7 @@ void extract(Workspace &ws, bool urls)
     TextJob::start(
         ws, ws.window(),
         urls ? QStringLiteral("Extracting URLs") : QStringLiteral("Extracting e-mail addresses"),
-        [bytes, name, result, urls](JobControl &c) {
+        [bytes, name, result, urls](WorkControl &c) {
             *result = urls ? HtmlText::extractUrls(bytes, name, &c)
                            : HtmlText::extractEmailAddresses(bytes, name, &c);
         },

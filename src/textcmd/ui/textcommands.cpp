@@ -3,6 +3,7 @@
 #include "app/core/commandids.h"
 #include "app/core/settingsstore.h"
 #include "app/core/textcodec.h"
+#include "app/core/workcontrol.h"
 #include "app/ui/commandset.h"
 #include "app/ui/editorview.h"
 #include "app/ui/prompts.h"
@@ -11,7 +12,6 @@
 #include "linedialogs.h"
 #include "reformatdialog.h"
 #include "textcmd/core/columns.h"
-#include "textcmd/core/linejobcontrol.h"
 #include "textcmd/core/linetext.h"
 #include "textcmd/core/reformat.h"
 #include "textjobs.h"
@@ -57,7 +57,7 @@ TextToolCommands::TextToolCommands(Workspace &ws)
                                                       "entire file.\nDo you want to proceed?")))
             return;
         rewriteLines(v, QStringLiteral("Removing leading spaces"),
-                     [](const QStringList &l, LineJobControl &j) {
+                     [](const QStringList &l, WorkControl &j) {
                          return LineOps::removeLeadingSpaces(l, &j);
                      });
     });
@@ -67,7 +67,7 @@ TextToolCommands::TextToolCommands(Workspace &ws)
                                                       "entire file.\nDo you want to proceed?")))
             return;
         rewriteLines(v, QStringLiteral("Converting spaces"),
-                     [](const QStringList &l, LineJobControl &j) {
+                     [](const QStringList &l, WorkControl &j) {
                          return LineOps::convertMultipleSpaces(l, &j);
                      });
     });
@@ -79,9 +79,8 @@ TextToolCommands::TextToolCommands(Workspace &ws)
         if (!v || !confirmWholeFile(v, QStringLiteral("This will invert the entire file.\n"
                                                       "Do you want to proceed?")))
             return;
-        rewriteLines(
-            v, QStringLiteral("Inverting lines"),
-            [](const QStringList &l, LineJobControl &) { return LineOps::invertLines(l); });
+        rewriteLines(v, QStringLiteral("Inverting lines"),
+                     [](const QStringList &l, WorkControl &) { return LineOps::invertLines(l); });
     });
     c.bind(Cmd::actDeleteBlankLines, [this] {
         EditorView *v = editableView();
@@ -91,7 +90,7 @@ TextToolCommands::TextToolCommands(Workspace &ws)
             return;
         rewriteLines(
             v, QStringLiteral("Deleting blank lines"),
-            [](const QStringList &l, LineJobControl &) { return LineOps::deleteBlankLines(l); });
+            [](const QStringList &l, WorkControl &) { return LineOps::deleteBlankLines(l); });
     });
     c.bind(Cmd::actInsertFileNames, [this] { insertFileNames(); });
     c.bind(Cmd::actListDistinctLines, [this] { listLines(ListKind::Distinct); });
@@ -137,7 +136,7 @@ void TextToolCommands::rewriteLines(EditorView *v, const QString &label, LineFn 
     job.label = label;
     job.size = rewrite->size();
     job.source = v;
-    job.work = [rewrite](LineJobControl &control) { rewrite->run(control); };
+    job.work = [rewrite](WorkControl &control) { rewrite->run(control); };
     job.apply = [view = QPointer<EditorView>(v), rewrite] {
         if (view)
             rewrite->apply(view);
@@ -152,7 +151,7 @@ void TextToolCommands::report(EditorView *v, const QString &label, ReportFn fn)
     job.label = label;
     job.size = report->size();
     job.blocksAutosave = false;
-    job.work = [report](LineJobControl &control) { report->run(control); };
+    job.work = [report](WorkControl &control) { report->run(control); };
     job.apply = [this, report] {
         if (EditorView *out = m_ws.newDocument())
             report->insertInto(out);
@@ -176,7 +175,7 @@ void TextToolCommands::reformat(qint64 width, QChar alignment, const QString &la
     job.label = label;
     job.size = rewrite->size();
     job.source = v;
-    job.work = [rewrite](LineJobControl &control) { rewrite->run(control); };
+    job.work = [rewrite](WorkControl &control) { rewrite->run(control); };
     job.apply = [view = QPointer<EditorView>(v), rewrite] {
         if (view)
             rewrite->apply(view);
@@ -191,7 +190,7 @@ void TextToolCommands::alignLines(QChar alignment)
         return;
     const qint64 width = rightMargin();
     rewriteLines(v, QStringLiteral("Aligning lines"),
-                 [alignment, width](const QStringList &l, LineJobControl &j) {
+                 [alignment, width](const QStringList &l, WorkControl &j) {
                      return TextReformat::AlignLines(l, alignment, width, &j);
                  });
 }
@@ -217,7 +216,7 @@ void TextToolCommands::rewriteWithDialog(const QString &label, OptionsFn fn)
     Dialog dlg(m_ws);
     if (prompts().execDialog(&dlg) != QDialog::Accepted || !v)
         return;
-    rewriteLines(v, label, [o = dlg.options(), fn](const QStringList &l, LineJobControl &j) {
+    rewriteLines(v, label, [o = dlg.options(), fn](const QStringList &l, WorkControl &j) {
         return fn(l, o, j);
     });
 }
@@ -226,7 +225,7 @@ void TextToolCommands::sort()
 {
     rewriteWithDialog<TfrmSort>(
         QStringLiteral("Sorting lines"),
-        [locale = QLocale()](const QStringList &l, const auto &o, LineJobControl &j) {
+        [locale = QLocale()](const QStringList &l, const auto &o, WorkControl &j) {
             return LineOps::sortLines(l, o, locale, &j);
         });
 }
@@ -234,7 +233,7 @@ void TextToolCommands::sort()
 void TextToolCommands::insertText()
 {
     rewriteWithDialog<TfrmInsertText>(QStringLiteral("Inserting text"),
-                                      [](const QStringList &l, const auto &o, LineJobControl &j) {
+                                      [](const QStringList &l, const auto &o, WorkControl &j) {
                                           return LineOps::insertText(l, o, &j);
                                       });
 }
@@ -250,12 +249,12 @@ void TextToolCommands::deleteText()
         return;
     if (result == TfrmDeleteText::DeleteByPosition)
         rewriteLines(v, QStringLiteral("Deleting text"),
-                     [o = dlg.positionOptions()](const QStringList &l, LineJobControl &j) {
+                     [o = dlg.positionOptions()](const QStringList &l, WorkControl &j) {
                          return LineOps::deleteByPosition(l, o, &j);
                      });
     else if (result == TfrmDeleteText::DeleteByString)
         rewriteLines(v, QStringLiteral("Deleting text"),
-                     [o = dlg.occurrenceOptions()](const QStringList &l, LineJobControl &j) {
+                     [o = dlg.occurrenceOptions()](const QStringList &l, WorkControl &j) {
                          return LineOps::deleteByOccurrence(l, o, &j);
                      });
 }
@@ -263,7 +262,7 @@ void TextToolCommands::deleteText()
 void TextToolCommands::autoNumber()
 {
     rewriteWithDialog<TfrmAutonum>(QStringLiteral("Numbering lines"),
-                                   [](const QStringList &l, const auto &o, LineJobControl &j) {
+                                   [](const QStringList &l, const auto &o, WorkControl &j) {
                                        return LineOps::autoNumber(l, o, &j);
                                    });
 }
@@ -309,7 +308,7 @@ void TextToolCommands::listLines(ListKind kind)
     const int firstNumber = ViewLines::lineRange(v).first + 1;
     report(v, caption,
            [kind, numbers, name, firstNumber, locale = QLocale()](const QStringList &lines,
-                                                                  LineJobControl &j) {
+                                                                  WorkControl &j) {
                const QStringList entries =
                    LineOps::listLines(lines, firstNumber, kind, numbers, locale, &j);
                return LineOps::listReport(kind, name, entries, u"\n");
@@ -325,7 +324,7 @@ void TextToolCommands::fixedToDelimited()
     if (prompts().execDialog(&dlg) != QDialog::Accepted || !v)
         return;
     report(v, QStringLiteral("Converting to delimited"),
-           [o = dlg.options()](const QStringList &lines, LineJobControl &j) {
+           [o = dlg.options()](const QStringList &lines, WorkControl &j) {
                QStringList out = Columns::fixedToDelimited(lines, o, &j);
                out.append(QString());
                return LineText::joinLines(out, u"\n");
@@ -343,7 +342,7 @@ void TextToolCommands::delimitedToFixed()
     if (prompts().execDialog(&dlg) != QDialog::Accepted || !v)
         return;
     report(v, QStringLiteral("Converting to fixed width"),
-           [o = dlg.options()](const QStringList &lines, LineJobControl &j) {
+           [o = dlg.options()](const QStringList &lines, WorkControl &j) {
                QStringList out = Columns::delimitedToFixed(lines, o, &j);
                out.append(QString());
                return LineText::joinLines(out, u"\n");

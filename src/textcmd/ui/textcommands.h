@@ -10,7 +10,7 @@
 #include <memory>
 
 class EditorView;
-class LineJobControl;
+class WorkControl;
 class TextJobs;
 class TfrmInsertFilenamesDialogExt;
 class TfrmReformat;
@@ -35,8 +35,8 @@ public:
     TextJobs &jobs() const { return *m_jobs; }
 
 private:
-    using LineFn = std::function<QStringList(const QStringList &, LineJobControl &)>;
-    using ReportFn = std::function<QString(const QStringList &, LineJobControl &)>;
+    using LineFn = std::function<QStringList(const QStringList &, WorkControl &)>;
+    using ReportFn = std::function<QString(const QStringList &, WorkControl &)>;
 
     EditorView *editableView() const;
     bool idle() const;

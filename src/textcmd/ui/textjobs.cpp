@@ -1,16 +1,11 @@
 #include "textjobs.h"
 
+#include "app/core/workcontrol.h"
 #include "app/ui/editorview.h"
+#include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "textaccess.h"
-#include "textcmd/core/linejobcontrol.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QProgressDialog>
-#include <QThread>
-#include <QTimer>
 
 static qsizetype s_inlineLimit = qsizetype(1) << 20;
 
@@ -23,48 +18,46 @@ qsizetype TextJobs::inlineLimit()
     return s_inlineLimit;
 }
 
-TextJobs::TextJobs(Workspace &ws) : QObject(&ws), m_ws(ws)
+TextJobs::TextJobs(Workspace &ws) : QObject(&ws), m_ws(ws), m_work(&LongWork::of(ws))
 {
-    m_timer = new QTimer(this);
-    m_timer->setInterval(100);
-    connect(m_timer, &QTimer::timeout, this, &TextJobs::showProgress);
+    connect(m_work, &LongWork::finished, this, &TextJobs::jobEnded);
 }
 
 TextJobs::~TextJobs()
 {
-    if (!m_thread)
-        return;
-    m_control->requestStop();
-    m_thread->wait();
-    delete m_thread;
-    qApp->removeEventFilter(this);
+    if (m_id && m_work)
+        m_work->stop(m_id);
 }
+
+static const QString StillRunning = QStringLiteral(
+    "Another text command is still running. Wait for it to end, or press Esc to stop it.");
 
 bool TextJobs::start(Job job)
 {
-    if (busy()) {
-        ShowInfo(QStringLiteral("Another text command is still running. Wait for it to end, "
-                                "or press Esc to stop it."));
+    QObject *document = m_work->documentOf(job.source);
+    if (busy() || m_work->isBusy(document)) {
+        ShowInfo(StillRunning);
         return false;
     }
     if (job.size <= s_inlineLimit) {
         std::optional<AutosaveBlock> autosave;
         if (job.blocksAutosave)
             autosave.emplace(m_ws);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        LineJobControl control;
-        job.work(control);
-        QApplication::restoreOverrideCursor();
-        const bool applied = !control.tooLarge();
-        if (applied)
-            job.apply();
-        else
+        bool tooLarge = false;
+        LongWork::Job now;
+        now.label = job.label;
+        now.compute = [&](WorkControl &control) {
+            job.work(control);
+            tooLarge = control.tooLarge();
+        };
+        now.apply = [&](WorkControl &) { job.apply(); };
+        const bool applied = m_work->runNow(now);
+        if (tooLarge)
             ShowError(QStringLiteral("The result would be too large to hold in memory."));
         emit finished(applied);
         return true;
     }
     m_job = std::move(job);
-    m_control = std::make_shared<LineJobControl>();
     if (m_job.blocksAutosave) {
         m_heldAutosave = &m_ws.state();
         m_autosaveWas = m_heldAutosave->AutosaveAllowed();
@@ -72,30 +65,37 @@ bool TextJobs::start(Job job)
     }
     m_source = m_job.source;
     m_sourceChanged = false;
+    m_dropped = false;
     if (m_source)
         m_sourceWatch = connect(m_source, &EditorView::changed, this, &TextJobs::sourceChanged);
-    m_thread = QThread::create([work = m_job.work, control = m_control] { work(*control); });
-    connect(m_thread, &QThread::finished, this, &TextJobs::workerDone);
-    qApp->installEventFilter(this);
-    m_panel = new QProgressDialog(m_job.label, QStringLiteral("&Cancel"), 0, 1000, m_ws.window());
-    m_panel->setObjectName(QStringLiteral("frmTextJobProgress"));
-    m_panel->setWindowTitle(m_job.label);
-    m_panel->setWindowModality(Qt::NonModal);
-    m_panel->setAutoClose(false);
-    m_panel->setAutoReset(false);
-    m_panel->setMinimumDuration(400);
-    m_panel->setMinimumWidth(m_panel->fontMetrics().horizontalAdvance(m_job.label) + 240);
-    connect(m_panel, &QProgressDialog::canceled, this, &TextJobs::stop);
-    m_thread->start();
-    m_timer->start();
-    showProgress();
+    m_outcome = std::make_shared<Outcome>();
+    LongWork::Job run;
+    run.label = m_job.label;
+    run.document = document;
+    run.requester = this;
+    run.progressText = QStringLiteral("%1... %2% (Esc to stop)");
+    run.waitingText = QStringLiteral("%1... 0% (Esc to stop)");
+    run.stoppedText.clear(); // said once the job ended, with the reason
+    run.compute = [work = m_job.work, outcome = m_outcome](WorkControl &control) {
+        work(control);
+        outcome->stopped = control.stopped();
+        outcome->tooLarge = control.tooLarge();
+    };
+    run.apply = [this](WorkControl &) {
+        if (m_job.source && !m_source) {
+            m_dropped = true;
+            return;
+        }
+        m_job.apply();
+    };
+    m_id = m_work->start(std::move(run));
     return true;
 }
 
 void TextJobs::stop()
 {
-    if (m_control)
-        m_control->requestStop();
+    if (m_id)
+        m_work->stop(m_id);
 }
 
 void TextJobs::sourceChanged()
@@ -105,41 +105,19 @@ void TextJobs::sourceChanged()
     stop();
 }
 
-bool TextJobs::eventFilter(QObject *watched, QEvent *event)
+void TextJobs::jobEnded(int id, bool applied)
 {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        stop();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void TextJobs::showProgress()
-{
-    if (!m_control)
+    if (id != m_id)
         return;
-    const int permille = m_control->permille();
-    m_ws.showStatus(QStringLiteral("%1... %2% (Esc to stop)").arg(m_job.label).arg(permille / 10));
-    if (m_panel)
-        m_panel->setValue(permille);
-}
-
-void TextJobs::workerDone()
-{
-    m_timer->stop();
-    qApp->removeEventFilter(this);
+    m_id = 0;
     disconnect(m_sourceWatch);
-    m_thread->deleteLater();
-    m_thread = nullptr;
-    if (m_panel) {
-        m_panel->deleteLater();
-        m_panel = nullptr;
+    const Outcome outcome = *m_outcome;
+    m_outcome.reset();
+    if (applied && !m_dropped) {
+        finish(true, QString());
+        return;
     }
-    const bool stopped = m_control->stopRequested();
-    const bool tooLarge = m_control->tooLarge();
-    m_control.reset();
-    if (tooLarge) {
+    if (outcome.tooLarge) {
         finish(false, {});
         ShowError(QStringLiteral("The result would be too large to hold in memory."));
         return;
@@ -148,18 +126,11 @@ void TextJobs::workerDone()
         finish(false, m_job.label + QStringLiteral(" stopped: the document changed"));
         return;
     }
-    if (stopped) {
-        finish(false, m_job.label + QStringLiteral(" stopped"));
-        return;
-    }
-    if (m_job.source && !m_source) {
+    if (!outcome.stopped && m_job.source && !m_source) {
         finish(false, QString());
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_job.apply();
-    QApplication::restoreOverrideCursor();
-    finish(true, QString());
+    finish(false, m_job.label + QStringLiteral(" stopped"));
 }
 
 void TextJobs::finish(bool applied, const QString &status)

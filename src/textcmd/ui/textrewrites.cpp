@@ -1,9 +1,9 @@
 #include "textrewrites.h"
 
 #include "app/core/textcodec.h"
+#include "app/core/workcontrol.h"
 #include "app/ui/editorview.h"
 #include "textaccess.h"
-#include "textcmd/core/linejobcontrol.h"
 #include "textcmd/core/reformat.h"
 #include "viewlines.h"
 
@@ -20,14 +20,14 @@ LineRewrite::LineRewrite(const EditorView *view, Fn fn)
     m_size = m_bytes.size();
 }
 
-void LineRewrite::run(LineJobControl &control)
+void LineRewrite::run(WorkControl &control)
 {
     if (m_range.last < m_range.first)
         return;
     const QStringList before = LineText::splitLines(decodeText(m_bytes));
     m_bytes.clear();
     const QStringList after = m_fn(before, control);
-    if (control.stopRequested())
+    if (control.stopped())
         return;
     m_newCount = int(after.size());
     m_change = LineText::changeBetween(before, after);
@@ -88,7 +88,7 @@ ReformatRewrite::ReformatRewrite(EditorView *view, qint64 width, QChar alignment
     m_bytes.append("\r\n");
 }
 
-void ReformatRewrite::run(LineJobControl &control)
+void ReformatRewrite::run(WorkControl &control)
 {
     if (!m_hasText)
         return;
@@ -128,7 +128,7 @@ LinesReport::LinesReport(const EditorView *view, Fn fn) : m_fn(std::move(fn))
     m_bytes = ViewLines::lineBytes(view, r.first, r.last);
 }
 
-void LinesReport::run(LineJobControl &control)
+void LinesReport::run(WorkControl &control)
 {
     const QStringList lines = LineText::splitLines(decodeText(m_bytes));
     m_bytes.clear();

@@ -10,7 +10,7 @@
 #include <functional>
 
 class EditorView;
-class LineJobControl;
+class WorkControl;
 
 // The work of the text commands in three steps that the commands (through TextJobs) and the
 // benchmarks share: the constructor copies the input out of a view, on the window's thread;
@@ -22,11 +22,11 @@ class LineJobControl;
 class LineRewrite
 {
 public:
-    using Fn = std::function<QStringList(const QStringList &, LineJobControl &)>;
+    using Fn = std::function<QStringList(const QStringList &, WorkControl &)>;
     LineRewrite(const EditorView *view, Fn fn);
 
     qsizetype size() const { return m_size; }
-    void run(LineJobControl &control);
+    void run(WorkControl &control);
     // Into the view the lines came from. The lines of a selection stay selected.
     void apply(EditorView *view) const;
 
@@ -50,7 +50,7 @@ public:
 
     bool hasText() const { return m_hasText; }
     qsizetype size() const { return m_bytes.size() + m_blockText.size(); }
-    void run(LineJobControl &control);
+    void run(WorkControl &control);
     void apply(EditorView *view) const;
 
 private:
@@ -70,11 +70,11 @@ private:
 class LinesReport
 {
 public:
-    using Fn = std::function<QString(const QStringList &, LineJobControl &)>;
+    using Fn = std::function<QString(const QStringList &, WorkControl &)>;
     LinesReport(const EditorView *view, Fn fn);
 
     qsizetype size() const { return m_bytes.size(); }
-    void run(LineJobControl &control);
+    void run(WorkControl &control);
     // Puts the report (made with LF line ends) into view at its caret, then the caret to the
     // start.
     void insertInto(EditorView *view) const;

@@ -152,7 +152,9 @@ void TfrmTidy::cmdTidyClick()
     QPointer<TfrmTidy> self(this);
     m_job = TextJob::start(
         m_ws, this, QStringLiteral("Running HTML Tidy"),
-        [tidy, chosen, text, xml, result](JobControl &) { *result = tidy->run(chosen, text, xml); },
+        [tidy, chosen, text, xml, result](WorkControl &) {
+            *result = tidy->run(chosen, text, xml);
+        },
         [self, result] {
             if (self)
                 self->finishRun(*result);

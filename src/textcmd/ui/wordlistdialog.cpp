@@ -137,7 +137,7 @@ void documentStatistics(Workspace &ws)
     auto counts = std::make_shared<Statistics::Counts>();
     TextJob::start(
         ws, ws.window(), QStringLiteral("Counting words"),
-        [bytes, lines, counts](JobControl &c) {
+        [bytes, lines, counts](WorkControl &c) {
             *counts = Statistics::documentStatistics(bytes, lines, &c);
         },
         [counts] {
@@ -159,7 +159,7 @@ void wordList(Workspace &ws)
     auto rows = std::make_shared<QList<Statistics::WordRow>>();
     TextJob::start(
         ws, ws.window(), QStringLiteral("Listing words"),
-        [bytes, binary, rows](JobControl &c) {
+        [bytes, binary, rows](WorkControl &c) {
             *rows = Statistics::wordList(bytes, binary, QLocale(), &c);
         },
         [&ws, name, rows] {

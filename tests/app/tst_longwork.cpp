@@ -1,0 +1,203 @@
+#include "app/ui/longwork.h"
+#include "longworkwait.h"
+#include "windowtest.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+// Holds a job's compute step until the test lets it go, or the job is asked to stop.
+class Gate
+{
+public:
+    void open() { m_go.release(); }
+    void wait(const WorkControl &control)
+    {
+        while (!control.stopped() && !m_go.tryAcquire(1, 5)) {
+        }
+    }
+
+private:
+    QSemaphore m_go;
+};
+
+class TestLongWork : public VellumoTest::WindowTest
+{
+    Q_OBJECT
+
+    LongWork &work() { return LongWork::of(m_w->workspace()); }
+
+    // A job that counts the lines of text on a worker (once the gate opens) and stores the
+    // count into *out on the window's thread.
+    LongWork::Job countLines(QObject *document, QObject *requester, const QString &text,
+                             std::shared_ptr<Gate> gate, int *out)
+    {
+        LongWork::Job job;
+        job.label = QStringLiteral("Counting");
+        job.document = document;
+        job.requester = requester;
+        auto count = std::make_shared<int>(0);
+        job.compute = [text, gate, count](WorkControl &control) {
+            gate->wait(control);
+            for (qsizetype i = 0; i < text.size() && !control.stopped(); ++i)
+                *count += text[i] == QLatin1Char('\n');
+        };
+        job.apply = [count, out](WorkControl &) { *out = *count; };
+        return job;
+    }
+
+private slots:
+    void init() { startWindow(); }
+    void cleanup() { stopWindow(); }
+
+    void appliesOnlyWhileDocumentAndRequesterExist_data()
+    {
+        QTest::addColumn<bool>("dropDocument");
+        QTest::addColumn<bool>("dropRequester");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("both there") << false << false << true;
+        QTest::newRow("document gone") << true << false << false;
+        QTest::newRow("requester gone") << false << true << false;
+    }
+    void appliesOnlyWhileDocumentAndRequesterExist()
+    {
+        QFETCH(bool, dropDocument);
+        QFETCH(bool, dropRequester);
+        QFETCH(bool, applied);
+        auto document = std::make_unique<QObject>();
+        auto requester = std::make_unique<QObject>();
+        auto gate = std::make_shared<Gate>();
+        int lines = -1;
+        QSignalSpy finished(&work(), &LongWork::finished);
+        const int id = work().start(
+            countLines(document.get(), requester.get(), QStringLiteral("a\nb\n"), gate, &lines));
+        QVERIFY(id != 0);
+        QVERIFY(work().isBusy(document.get()));
+        if (dropDocument)
+            document.reset();
+        if (dropRequester)
+            requester.reset();
+        gate->open();
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(0).toInt(), id);
+        QCOMPARE(finished.first().at(1).toBool(), applied);
+        QCOMPARE(lines, applied ? 2 : -1);
+    }
+
+    void aStopLeavesTheDataAsItWas()
+    {
+        QObject document;
+        auto gate = std::make_shared<Gate>();
+        int lines = -1;
+        QSignalSpy finished(&work(), &LongWork::finished);
+        const int id =
+            work().start(countLines(&document, nullptr, QStringLiteral("a\n"), gate, &lines));
+        work().stop(id);
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(finished.first().at(1).toBool(), false);
+        QCOMPARE(lines, -1);
+        QVERIFY(m_w->statusPanel(StatusPanel::Hint)
+                    ->text()
+                    .contains(QLatin1String("Counting stopped")));
+        QVERIFY(!work().isBusy(&document));
+    }
+
+    void aStoppedJobMayKeepWhatItFound()
+    {
+        auto gate = std::make_shared<Gate>();
+        int lines = -1;
+        LongWork::Job job = countLines(nullptr, nullptr, QStringLiteral("a\n"), gate, &lines);
+        job.applyWhenStopped = true;
+        work().stop(work().start(std::move(job)));
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(lines, 0);
+    }
+
+    void escapeAndCancelStopTheNewestJob_data()
+    {
+        QTest::addColumn<bool>("byCancel");
+        QTest::newRow("Esc") << false;
+        QTest::newRow("Cancel") << true;
+    }
+    void escapeAndCancelStopTheNewestJob()
+    {
+        QFETCH(bool, byCancel);
+        auto gate = std::make_shared<Gate>();
+        int first = -1;
+        int second = -1;
+        const int a =
+            work().start(countLines(nullptr, nullptr, QStringLiteral("a\n"), gate, &first));
+        const int b =
+            work().start(countLines(nullptr, nullptr, QStringLiteral("a\n"), gate, &second));
+        QVERIFY(work().panel() && work().panel()->isVisible());
+        if (byCancel)
+            work().panel()->findChild<QToolButton *>(QStringLiteral("cmdLongWorkCancel"))->click();
+        else
+            QTest::keyClick(m_w.get(), Qt::Key_Escape);
+        QVERIFY(work().control(b)->stopped());
+        QVERIFY(!work().control(a)->stopped());
+        gate->open();
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(first, 1);
+        QCOMPARE(second, -1);
+        QVERIFY(!work().panel()->isVisible());
+    }
+
+    void aBusyDocumentTakesNoSecondJob()
+    {
+        QObject document;
+        QObject other;
+        auto gate = std::make_shared<Gate>();
+        int lines = -1;
+        QVERIFY(work().start(countLines(&document, nullptr, QStringLiteral("a\n"), gate, &lines)));
+        QCOMPARE(work().start(countLines(&document, nullptr, QStringLiteral("a\n"), gate, &lines)),
+                 0);
+        QVERIFY(
+            !work().runNow(countLines(&document, nullptr, QStringLiteral("a\n"), gate, &lines)));
+        QVERIFY(work().start(countLines(&other, nullptr, QStringLiteral("a\n"), gate, &lines)));
+        gate->open();
+        gate->open();
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QVERIFY(work().start(countLines(&document, nullptr, QStringLiteral("a\n"), gate, &lines)));
+        gate->open();
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+    }
+
+    void commandsThatRewriteABusyDocumentAreDisabled()
+    {
+        m_w->workspace().newDocument(QStringLiteral("b\na\n"));
+        DocumentTab *tab = m_w->workspace().currentDocument();
+        m_w->updateActions();
+        const char *const rewriting[] = {"actFileSave", "actFileInsert"};
+        for (const char *name : rewriting)
+            QVERIFY2(m_w->action(QLatin1String(name))->isEnabled(), name);
+        auto gate = std::make_shared<Gate>();
+        int lines = -1;
+        QVERIFY(work().start(countLines(tab, nullptr, QStringLiteral("b\na\n"), gate, &lines)));
+        for (const char *name : rewriting)
+            QVERIFY2(!m_w->action(QLatin1String(name))->isEnabled(), name);
+        gate->open();
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        for (const char *name : rewriting)
+            QVERIFY2(m_w->action(QLatin1String(name))->isEnabled(), name);
+        QCOMPARE(lines, 2);
+    }
+
+    void closingTheWindowWhileAJobRunsAppliesNothing()
+    {
+        auto gate = std::make_shared<Gate>();
+        int lines = -1;
+        work().start(countLines(nullptr, nullptr, QStringLiteral("a\n"), gate, &lines));
+        m_w.reset(); // stops the job and waits for its worker
+        QCOMPARE(lines, -1);
+    }
+};
+
+VELLUMO_GUI_TEST_MAIN(TestLongWork)
+#include "tst_longwork.moc"
