@@ -172,7 +172,7 @@ private slots:
     void commandsThatRewriteABusyDocumentAreDisabled()
     {
         m_w->workspace().newDocument(QStringLiteral("b\na\n"));
-        DocumentTab *tab = m_w->workspace().currentDocument();
+        Document *tab = m_w->workspace().currentDocument();
         m_w->updateActions();
         const char *const rewriting[] = {"actFileSave", "actFileInsert"};
         for (const char *name : rewriting)
