@@ -24,7 +24,7 @@ public:
     DocumentFiles(TfrmMain *main, DocumentTabs *tabs);
 
     // Up to this size a file's text is held by its tab until the tab is first shown.
-    static constexpr qint64 HoldTextUpTo = 1024 * 1024;
+    static constexpr qint64 HoldTextUpTo = qint64(1024) * 1024;
 
     static bool exists(const QString &name);
     // Reads name into a new tab's view (text or binary view); false after the failure was

@@ -13,7 +13,7 @@
 
 namespace {
 
-size_t g_threshold = 8 * 1024 * 1024;
+size_t g_threshold = size_t(8) * 1024 * 1024;
 bool g_busy = false;
 
 // While the work runs, Esc anywhere in the program stops it; other keys and clicks go on as
