@@ -2,7 +2,10 @@
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
+#include "app/ui/longtask.h"
+#include "app/ui/longwork.h"
 #include "app/ui/mainwindow.h"
+#include "longworkwait.h"
 #include "print/ui/pagesetupdialog.h"
 #include "print/ui/printing.h"
 #include "print/ui/printpages.h"
@@ -21,6 +24,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -412,6 +416,31 @@ private slots:
         m_prompts->answerPrint(false);
         trigger(Cmd::actFilePrint);
         QVERIFY(!QFile::exists(file));
+    }
+
+    void printingOnTheWorkerGoesOnOnceEachStepEnded()
+    {
+        REQUIRE_TOOL("pdftotext");
+        LongTask::setThreshold(0);
+        auto restore = qScopeGuard([] { LongTask::setThreshold(8 * 1024 * 1024); });
+        open(QStringLiteral("worker.txt"), numberedLines(150, "row"));
+        EditorView *view = m_w->tabs()->CurrentView();
+        const QString file = printToPdf(QStringLiteral("worker.pdf"));
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        const QStringList pages = PrintTools::pages(file);
+        QCOMPARE(pages.size(), 3);
+        QVERIFY(pages[2].contains(QStringLiteral("row150")));
+        QVERIFY(view->updatesEnabled());
+
+        // Stopped while the pages are laid out: no print dialog, nothing printed.
+        QFile::remove(file);
+        const qsizetype asked = m_prompts->asked().size();
+        printToPdf(QStringLiteral("worker.pdf"));
+        LongWork::of(m_w->workspace()).stopNewest();
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(m_prompts->asked().size(), asked);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(view->updatesEnabled());
     }
 
     void lineNumbersAreRightAlignedInTheirColumns()

@@ -10,6 +10,7 @@
 #include "app/ui/editorconfig.h"
 #include "app/ui/editorview.h"
 #include "app/ui/longtask.h"
+#include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 
@@ -156,9 +157,48 @@ static QSizeF paperPixels(QPrinter &printer)
     return printer.paperRect(QPrinter::DevicePixel).size();
 }
 
-bool Printing::render(const QList<Job> &jobs, QPrinter &printer, const QString &names)
+struct Printing::Run
+{
+    QPointer<Printing> owner;
+    // Its repainting is held while its text is read and laid out, and given back when the
+    // run goes.
+    QPointer<EditorView> view;
+    QPrinter printer{QPrinter::HighResolution};
+    std::vector<std::unique_ptr<PrintPages>> pages;
+    QList<Job> jobs;
+    QString names;
+    bool started = true; // the printer took the print job
+
+    ~Run()
+    {
+        if (view)
+            view->setUpdatesEnabled(true);
+        if (owner)
+            owner->m_running = false;
+    }
+};
+
+void Printing::runStep(const QString &label, size_t inputSize,
+                       std::function<void(WorkControl &)> compute, std::function<void()> apply,
+                       std::function<void(bool)> ended)
+{
+    LongWork::Job job;
+    job.label = label;
+    job.requester = this;
+    job.compute = std::move(compute);
+    job.apply = [apply = std::move(apply)](WorkControl &) { apply(); };
+    job.ended = std::move(ended);
+    LongWork &work = LongWork::of(m_ws);
+    if (inputSize < LongTask::threshold())
+        work.runNow(job);
+    else
+        work.start(std::move(job));
+}
+
+void Printing::render(const std::shared_ptr<Run> &run)
 {
     // Copies the printing system cannot make itself are drawn again.
+    QPrinter &printer = run->printer;
     const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
     const bool collate = printer.collateCopies();
     struct Sheet
@@ -166,63 +206,75 @@ bool Printing::render(const QList<Job> &jobs, QPrinter &printer, const QString &
         const PrintPages *pages;
         int index;
     };
-    QList<Sheet> sheets;
+    auto sheets = std::make_shared<QList<Sheet>>();
     for (int c = 0; c < (collate ? copies : 1); ++c)
-        for (const Job &job : jobs)
+        for (const Job &job : std::as_const(run->jobs))
             for (int pg = job.from; pg <= job.to; ++pg)
                 for (int k = 0; k < (collate ? 1 : copies); ++k)
-                    sheets.append({job.pages, pg - 1});
+                    sheets->append({job.pages, pg - 1});
     qsizetype size = 0;
-    for (const Job &job : jobs)
+    for (const Job &job : std::as_const(run->jobs))
         size += job.pages->totalCharacters();
-    bool started = true;
-    m_ws.showStatus(QStringLiteral("Printing: ") + names);
-    const bool done = LongTask::run(m_ws, QStringLiteral("Printing"), size_t(size) * 2,
-                                    size_t(sheets.size()), [&](WorkControl &control) {
-                                        QPainter painter;
-                                        if (!painter.begin(&printer)) {
-                                            started = false;
-                                            return;
-                                        }
-                                        for (int k = 0; k < sheets.size(); ++k) {
-                                            if (control.stopped()) {
-                                                printer.abort();
-                                                return;
-                                            }
-                                            if (k > 0)
-                                                printer.newPage();
-                                            sheets[k].pages->drawPage(painter, sheets[k].index);
-                                            control.setDone(qint64(k) + 1);
-                                        }
-                                        painter.end();
-                                    });
-    m_ws.showStatus({});
-    if (!started)
-        ShowError(QStringLiteral("Unable to print ") + names);
-    return done && started;
+    m_ws.showStatus(QStringLiteral("Printing: ") + run->names);
+    runStep(
+        QStringLiteral("Printing"), size_t(size) * 2,
+        // The compute step holds no share of the run: it would go with the worker's copy of
+        // the step, off the window's thread.
+        [r = run.get(), sheets](WorkControl &control) {
+            QPainter painter;
+            if (!painter.begin(&r->printer)) {
+                r->started = false;
+                return;
+            }
+            for (int k = 0; k < sheets->size(); ++k) {
+                if (control.stopped()) {
+                    r->printer.abort();
+                    return;
+                }
+                if (k > 0)
+                    r->printer.newPage();
+                (*sheets)[k].pages->drawPage(painter, (*sheets)[k].index);
+                control.setDone(qint64(k) + 1);
+                control.setProgress(k + 1, sheets->size());
+            }
+            painter.end();
+        },
+        [] {},
+        [this, run](bool) {
+            m_ws.showStatus({});
+            if (!run->started)
+                ShowError(QStringLiteral("Unable to print ") + run->names);
+        });
 }
 
-bool Printing::layOut(PrintPages &pages, QPrinter &printer)
+void Printing::layOut(const std::shared_ptr<Run> &run, size_t index, std::function<void()> next)
 {
-    const QSizeF paper = paperPixels(printer);
-    return LongTask::run(m_ws, QStringLiteral("Formatting"), size_t(pages.totalCharacters()) * 2,
-                         size_t(pages.lineCount()),
-                         [&](WorkControl &control) { pages.layout(&printer, paper, &control); });
+    if (index >= run->pages.size()) {
+        next();
+        return;
+    }
+    PrintPages *pages = run->pages[index].get();
+    const QSizeF paper = paperPixels(run->printer);
+    runStep(
+        QStringLiteral("Formatting"), size_t(pages->totalCharacters()) * 2,
+        [printer = &run->printer, pages, paper](WorkControl &control) {
+            pages->layout(printer, paper, &control);
+        },
+        [this, run, index, next = std::move(next)] { layOut(run, index + 1, next); });
 }
 
 void Printing::PrintDocument(EditorView *view, bool preview)
 {
-    if (!view)
+    if (!view || m_running)
         return;
     const QString name = baseName(documentName(m_ws, view));
-    PrintPages pages = makePages(view, preview, -1);
-    // Repainting of the view is held while its text is read and laid out.
-    view->setUpdatesEnabled(false);
-    auto resume = qScopeGuard([view] { view->setUpdatesEnabled(true); });
-
-    QPrinter printer(QPrinter::HighResolution);
-    configure(printer, pages.request());
     if (preview) {
+        PrintPages pages = makePages(view, preview, -1);
+        // Repainting of the view is held while its text is read and laid out.
+        view->setUpdatesEnabled(false);
+        auto resume = qScopeGuard([view] { view->setUpdatesEnabled(true); });
+        QPrinter printer(QPrinter::HighResolution);
+        configure(printer, pages.request());
         QPrintPreviewDialog dlg(&printer, m_ws.window());
         dlg.setObjectName(QStringLiteral("dlgPrintPreview"));
         dlg.setWindowTitle(pages.request().title);
@@ -252,47 +304,67 @@ void Printing::PrintDocument(EditorView *view, bool preview)
         return;
     }
 
-    if (!layOut(pages, printer))
-        return;
-    printer.setPrintRange(QPrinter::AllPages);
-    printer.setFromTo(1, pages.pageCount());
-    const QSizeF before = paperPixels(printer);
-    if (!prompts().printDialog(&printer, false, true))
-        return;
-    // The dialog may have changed the printer, the paper or the orientation.
-    if (paperPixels(printer) != before && !layOut(pages, printer))
-        return;
-    int from = 1, to = pages.pageCount();
-    if (printer.printRange() == QPrinter::PageRange) {
-        from = qBound(1, printer.fromPage(), pages.pageCount());
-        to = qBound(from, printer.toPage(), pages.pageCount());
-    }
-    render({{&pages, from, to}}, printer, name);
+    m_running = true;
+    auto run = std::make_shared<Run>();
+    run->owner = this;
+    run->names = name;
+    run->pages.push_back(std::make_unique<PrintPages>(makePages(view, preview, -1)));
+    PrintPages &pages = *run->pages.front();
+    view->setUpdatesEnabled(false);
+    run->view = view;
+    configure(run->printer, pages.request());
+    layOut(run, 0, [this, run] {
+        QPrinter &printer = run->printer;
+        PrintPages &pages = *run->pages.front();
+        printer.setPrintRange(QPrinter::AllPages);
+        printer.setFromTo(1, pages.pageCount());
+        const QSizeF before = paperPixels(printer);
+        if (!prompts().printDialog(&printer, false, true))
+            return;
+        auto print = [this, run] {
+            PrintPages &pages = *run->pages.front();
+            QPrinter &printer = run->printer;
+            int from = 1, to = pages.pageCount();
+            if (printer.printRange() == QPrinter::PageRange) {
+                from = qBound(1, printer.fromPage(), pages.pageCount());
+                to = qBound(from, printer.toPage(), pages.pageCount());
+            }
+            run->jobs = {{&pages, from, to}};
+            render(run);
+        };
+        // The dialog may have changed the printer, the paper or the orientation.
+        if (paperPixels(printer) != before)
+            layOut(run, 0, print);
+        else
+            print();
+    });
 }
 
 void Printing::printAllFiles()
 {
     const QList<Document *> documents = m_ws.documents();
-    if (documents.isEmpty())
+    if (documents.isEmpty() || m_running)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    configure(printer, makePrintJob(m_pageSetup->pageSetup(), {}, false));
-    printer.setDocName(QStringLiteral("Vellumo"));
-    if (!prompts().printDialog(&printer, false, false))
+    m_running = true;
+    auto run = std::make_shared<Run>();
+    run->owner = this;
+    configure(run->printer, makePrintJob(m_pageSetup->pageSetup(), {}, false));
+    run->printer.setDocName(QStringLiteral("Vellumo"));
+    if (!prompts().printDialog(&run->printer, false, false))
         return;
     // In the order the documents were made, whole, each from a page of its own.
-    std::vector<std::unique_ptr<PrintPages>> all;
-    QList<Job> jobs;
     QStringList names;
     int ordinal = 0;
     for (Document *t : documents) {
-        all.push_back(std::make_unique<PrintPages>(makePages(t->view1(), false, ++ordinal)));
-        if (!layOut(*all.back(), printer))
-            return;
-        jobs.append({all.back().get(), 1, all.back()->pageCount()});
+        run->pages.push_back(std::make_unique<PrintPages>(makePages(t->view1(), false, ++ordinal)));
         names.append(baseName(t->fileName()));
     }
-    render(jobs, printer, names.join(QStringLiteral(", ")));
+    run->names = names.join(QStringLiteral(", "));
+    layOut(run, 0, [this, run] {
+        for (const auto &pages : run->pages)
+            run->jobs.append({pages.get(), 1, pages->pageCount()});
+        render(run);
+    });
 }
 
 void installPrinting(Workspace &ws)

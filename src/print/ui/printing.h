@@ -7,8 +7,13 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class EditorView;
 class QPrinter;
+class WorkControl;
 class Workspace;
 
 // The view's lines that a plan names, as they print: tabs expanded, line numbers in front,
@@ -41,14 +46,22 @@ private:
         PrintPages *pages;
         int from, to; // 1-based pages
     };
-    // Draws the jobs' pages on printer as one print job, copies times when the printing
-    // system does not make the copies; false when stopped or not printed.
-    bool render(const QList<Job> &jobs, QPrinter &printer, const QString &names);
-    bool layOut(PrintPages &pages, QPrinter &printer);
+    // One print or preview from its first layout to the last page drawn; the steps run one
+    // after the other on the long-work service, each going on from the one before.
+    struct Run;
+    // Draws the run's jobs on its printer as one print job, copies times when the printing
+    // system does not make the copies.
+    void render(const std::shared_ptr<Run> &run);
+    // Lays out the run's pages from the index-th on for its printer, then goes on to next;
+    // nothing more happens when the user stops it.
+    void layOut(const std::shared_ptr<Run> &run, size_t index, std::function<void()> next);
+    void runStep(const QString &label, size_t inputSize, std::function<void(WorkControl &)> compute,
+                 std::function<void()> apply, std::function<void(bool)> ended = {});
     void configure(QPrinter &printer, const PrintJobSpec &request) const;
 
     Workspace &m_ws;
     QPointer<TfrmPageSetup> m_pageSetup;
+    bool m_running = false; // one print at a time
 };
 
 // Adds page setup, printing, export and e-mail to a main window.

@@ -95,6 +95,7 @@ bool PrintPages::layout(const QPaintDevice *device, const QSizeF &pagePixels, Wo
             if (control->stopped())
                 return false;
             control->setDone(qint64(i));
+            control->setProgress(i, m_content.lines.size());
         }
         const PrintLine &line = m_content.lines[i];
         const double prefix = line.prefix.isEmpty() ? 0 : fm.horizontalAdvance(line.prefix);
