@@ -111,7 +111,7 @@ public:
 private:
     DocumentTabs &tabs() { return *m_w.tabs(); }
     EditorView *view() { return tabs().CurrentView(); }
-    bool big() { return view() && view()->characters().size() >= LongTask::threshold(); }
+    bool big() { return view() && view()->characters().size() >= LongWork::threshold(); }
     void trigger(const char *name);
     void open(const QString &name, const QByteArray &text);
     void key();
@@ -199,7 +199,7 @@ void Session::click()
 void Session::longWork()
 {
     QByteArray text;
-    const int lines = int(LongTask::threshold() / 16) + 1;
+    const int lines = int(LongWork::threshold() / 16) + 1;
     text.reserve(lines * 16);
     for (int i = 0; i < lines; ++i)
         text += "word other word\n";

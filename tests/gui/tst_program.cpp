@@ -6,7 +6,7 @@
 #include "app/core/paths.h"
 #include "app/ui/commandset.h"
 #include "app/ui/editorview.h"
-#include "app/ui/longtask.h"
+#include "app/ui/longwork.h"
 #include "app/ui/mainwindow.h"
 #include "longworkwait.h"
 #include "search/ui/replacedialog.h"
@@ -64,14 +64,14 @@ private slots:
     void sortWaitsForAReplaceAllOfItsDocument()
     {
         EditorView *v = m_w->workspace().newDocument(QStringLiteral("b word\na word\n"));
-        LongTask::setThreshold(0);
+        LongWork::setThreshold(0);
         TfrmReplace *d = TfrmReplace::open(m_w->workspace());
         d->cboFind->setEditText(QStringLiteral("word"));
         d->cboReplace->setEditText(QStringLiteral("w"));
         d->grpScope->setItemIndex(TfrmReplace::EntireFile);
         m_prompts->answer(QMessageBox::Ok);
         d->cmdReplaceAll->click();
-        LongTask::setThreshold(8 * 1024 * 1024);
+        LongWork::setThreshold(8 * 1024 * 1024);
         for (const char *name : {"actSort", "actInvertLines", "actPaste", "actReplace"})
             QVERIFY2(!m_w->action(QLatin1String(name))->isEnabled(), name);
         QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));

@@ -2,7 +2,7 @@
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
-#include "app/ui/longtask.h"
+#include "app/ui/longwork.h"
 #include "app/ui/mainwindow.h"
 #include "longworkwait.h"
 #include "print/ui/exportpdf.h"
@@ -134,9 +134,9 @@ private slots:
         m_prompts->answerFiles({file});
         if (!stop)
             m_prompts->answer(QMessageBox::No);
-        LongTask::setThreshold(0);
+        LongWork::setThreshold(0);
         trigger(Cmd::actFileExportToRTF);
-        LongTask::setThreshold(8 * 1024 * 1024);
+        LongWork::setThreshold(8 * 1024 * 1024);
         if (stop)
             QTest::keyClick(m_w.get(), Qt::Key_Escape);
         QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));

@@ -2,7 +2,6 @@
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
-#include "app/ui/longtask.h"
 #include "app/ui/longwork.h"
 #include "app/ui/mainwindow.h"
 #include "longworkwait.h"
@@ -421,8 +420,8 @@ private slots:
     void printingOnTheWorkerGoesOnOnceEachStepEnded()
     {
         REQUIRE_TOOL("pdftotext");
-        LongTask::setThreshold(0);
-        auto restore = qScopeGuard([] { LongTask::setThreshold(8 * 1024 * 1024); });
+        LongWork::setThreshold(0);
+        auto restore = qScopeGuard([] { LongWork::setThreshold(8 * 1024 * 1024); });
         open(QStringLiteral("worker.txt"), numberedLines(150, "row"));
         EditorView *view = m_w->tabs()->CurrentView();
         const QString file = printToPdf(QStringLiteral("worker.pdf"));

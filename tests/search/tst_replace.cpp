@@ -5,7 +5,7 @@
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
-#include "app/ui/longtask.h"
+#include "app/ui/longwork.h"
 #include "app/ui/mainwindow.h"
 #include "longworkwait.h"
 #include "search/core/searchhistory.h"
@@ -301,7 +301,7 @@ private slots:
         for (int i = 0; i < 20000; ++i)
             text += "word other word\n";
         EditorView *v = open(QStringLiteral("long.txt"), text);
-        LongTask::setThreshold(0); // every run goes to the worker thread
+        LongWork::setThreshold(0); // every run goes to the worker thread
         TfrmReplace *d = dialog(QStringLiteral("word"), QStringLiteral("w"));
         // Esc comes before the worker can finish: the run stops, nothing changes.
         QCoreApplication::postEvent(
@@ -315,7 +315,7 @@ private slots:
         m_prompts->answer(QMessageBox::Ok);
         click(d->cmdReplaceAll);
         QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
-        LongTask::setThreshold(8 * 1024 * 1024);
+        LongWork::setThreshold(8 * 1024 * 1024);
         QCOMPARE(lastMessage(), QStringLiteral("Replaced 40000 occurrences"));
         QCOMPARE(v->line(0), QStringLiteral("w other w"));
     }
@@ -325,7 +325,7 @@ private slots:
     void closedWhileReplacingAllOutlivesItsRun()
     {
         EditorView *v = open(QStringLiteral("long.txt"), "word other word\n");
-        LongTask::setThreshold(0);
+        LongWork::setThreshold(0);
         QPointer<TfrmReplace> d = dialog(QStringLiteral("word"), QStringLiteral("w"));
         bool goneWhileRunning = false;
         connect(d, &QObject::destroyed, this,
@@ -335,7 +335,7 @@ private slots:
         m_prompts->answer(QMessageBox::Ok);
         QMetaObject::invokeMethod(d->cmdReplaceAll, &QPushButton::click);
         QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
-        LongTask::setThreshold(8 * 1024 * 1024);
+        LongWork::setThreshold(8 * 1024 * 1024);
         QVERIFY(!goneWhileRunning);
         QCOMPARE(v->line(0), QStringLiteral("w other w"));
         QCOMPARE(lastMessage(), QStringLiteral("Replaced 2 occurrences"));

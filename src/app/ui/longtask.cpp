@@ -13,7 +13,6 @@
 
 namespace {
 
-size_t g_threshold = size_t(8) * 1024 * 1024;
 bool g_busy = false;
 
 // While the work runs, Esc anywhere in the program stops it; other keys and clicks go on as
@@ -56,16 +55,6 @@ private:
 
 } // namespace
 
-size_t LongTask::threshold()
-{
-    return g_threshold;
-}
-
-void LongTask::setThreshold(size_t bytes)
-{
-    g_threshold = bytes;
-}
-
 bool LongTask::busy()
 {
     return g_busy;
@@ -106,22 +95,6 @@ bool runOnWorker(Workspace &ws, const QString &what, size_t total,
 }
 
 } // namespace
-
-bool LongTask::run(Workspace &ws, const QString &what, size_t inputSize, size_t total,
-                   const std::function<void(WorkControl &)> &work)
-{
-    if (inputSize >= g_threshold)
-        return runInBackground(ws, what, total, work);
-    if (g_busy)
-        return false;
-    g_busy = true;
-    WorkControl control;
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    work(control);
-    QApplication::restoreOverrideCursor();
-    g_busy = false;
-    return true;
-}
 
 bool LongTask::runInBackground(Workspace &ws, const QString &what, size_t total,
                                const std::function<void(WorkControl &)> &work,

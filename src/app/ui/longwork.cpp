@@ -14,6 +14,20 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace {
+size_t g_threshold = size_t(8) * 1024 * 1024;
+} // namespace
+
+size_t LongWork::threshold()
+{
+    return g_threshold;
+}
+
+void LongWork::setThreshold(size_t bytes)
+{
+    g_threshold = bytes;
+}
+
 LongWork &LongWork::of(Workspace &ws)
 {
     auto *work = ws.findChild<LongWork *>(QString(), Qt::FindDirectChildrenOnly);

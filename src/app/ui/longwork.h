@@ -68,6 +68,11 @@ public:
         std::function<void()> cancel;
     };
 
+    // Work over an input of at least this many bytes goes to a worker; a smaller input is
+    // worked at once (runNow).
+    static size_t threshold();
+    static void setThreshold(size_t bytes);
+
     // The service of a workspace, made on first use; it goes with the workspace.
     static LongWork &of(Workspace &ws);
 

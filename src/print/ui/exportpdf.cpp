@@ -9,7 +9,6 @@
 #include "app/core/workcontrol.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
-#include "app/ui/longtask.h"
 #include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
@@ -311,7 +310,7 @@ void TfrmExportPDF::cmdExportClick()
         accept();
     };
     LongWork &work = LongWork::of(m_ws);
-    if (bytes.size() < LongTask::threshold())
+    if (bytes.size() < LongWork::threshold())
         work.runNow(job);
     else
         work.start(std::move(job));

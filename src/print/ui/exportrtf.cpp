@@ -3,7 +3,6 @@
 #include "app/core/workcontrol.h"
 #include "app/ui/editorconfig.h"
 #include "app/ui/editorview.h"
-#include "app/ui/longtask.h"
 #include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
@@ -117,7 +116,7 @@ void ExportToRtf(Workspace &ws)
                                              "RTF files.)"));
     };
     LongWork &work = LongWork::of(ws);
-    if (size_t(text->text.size()) < LongTask::threshold())
+    if (size_t(text->text.size()) < LongWork::threshold())
         work.runNow(job);
     else
         work.start(std::move(job));

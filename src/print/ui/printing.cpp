@@ -9,7 +9,6 @@
 #include "app/ui/commandset.h"
 #include "app/ui/editorconfig.h"
 #include "app/ui/editorview.h"
-#include "app/ui/longtask.h"
 #include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
@@ -189,7 +188,7 @@ void Printing::runStep(const QString &label, size_t inputSize,
     job.apply = [apply = std::move(apply)](WorkControl &) { apply(); };
     job.ended = std::move(ended);
     LongWork &work = LongWork::of(m_ws);
-    if (inputSize < LongTask::threshold())
+    if (inputSize < LongWork::threshold())
         work.runNow(job);
     else
         work.start(std::move(job));

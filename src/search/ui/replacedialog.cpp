@@ -420,7 +420,7 @@ void TfrmReplace::processDocument(const std::shared_ptr<Pass> &pass, Document *d
     // The work runs over a copy when it goes to a worker thread: the user may go on looking at
     // the document meanwhile, which is read-only until the result is in.
     const std::string_view live = allOpen ? document->characters() : v->characters();
-    const bool background = live.size() >= LongTask::threshold();
+    const bool background = live.size() >= LongWork::threshold();
     auto copy = std::make_shared<std::string>();
     if (background)
         copy->assign(live);
