@@ -299,13 +299,8 @@ void TfrmExportPDF::cmdExportClick()
         *written = writePdf(lines, layout, title, tabs > 0 ? tabs : 4, *file, &control);
     };
     job.apply = [this, file, written, name](WorkControl &) {
-        if (!*written)
-            file->cancelWriting();
-        if (!*written || !file->commit()) {
-            ShowError(QStringLiteral("Unable to write ") + name + QStringLiteral(": ") +
-                      file->errorString());
+        if (!commitExport(*file, *written, name))
             return;
-        }
         m_exported = name;
         accept();
     };

@@ -57,6 +57,17 @@ QString askExportName(Workspace &ws, const Document *doc, const QString &caption
     return chosen.files.isEmpty() ? QString() : chosen.files.first();
 }
 
+bool commitExport(QSaveFile &file, bool written, const QString &name)
+{
+    if (!written)
+        file.cancelWriting();
+    if (written && file.commit())
+        return true;
+    ShowError(QStringLiteral("Unable to write ") + name + QStringLiteral(": ") +
+              file.errorString());
+    return false;
+}
+
 void offerToOpen(const QString &fileName, const QString &question)
 {
     const auto answer = ShowAppMessage(
@@ -104,13 +115,8 @@ void ExportToRtf(Workspace &ws)
     };
     // Stopped, the file goes unwritten with its save file.
     job.apply = [file, written, name](WorkControl &) {
-        if (!*written)
-            file->cancelWriting();
-        if (!*written || !file->commit()) {
-            ShowError(QStringLiteral("Unable to write ") + name + QStringLiteral(": ") +
-                      file->errorString());
+        if (!commitExport(*file, *written, name))
             return;
-        }
         offerToOpen(name, QStringLiteral("Do you want to open it?") + '\n' +
                               QStringLiteral("(It will be opened in the default application for "
                                              "RTF files.)"));

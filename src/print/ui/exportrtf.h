@@ -6,6 +6,7 @@
 
 class Document;
 class QIODevice;
+class QSaveFile;
 class WorkControl;
 class Workspace;
 
@@ -21,6 +22,11 @@ bool writeRtf(const EditorView::StyledRange &text, const QString &fontName, int 
 // one) and its name with extension (".pdf"), the filters given; empty when cancelled.
 QString askExportName(Workspace &ws, const Document *doc, const QString &caption,
                       const QString &extension, const QStringList &filters);
+
+// Ends an export's save file: commits it when the export was written whole, else drops it
+// and leaves the old file as it was. False, after "Unable to write <name>: …", when nothing
+// new is in place.
+bool commitExport(QSaveFile &file, bool written, const QString &name);
 
 // "The file <name> has been created." and the question; Yes opens the file with the
 // desktop's program for it.
