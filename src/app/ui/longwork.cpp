@@ -161,11 +161,14 @@ int LongWork::start(Job job)
         m_timer->start();
     }
     makePanel();
-    if (m_panel && m_panel->parentWidget())
+    const bool showPanel = m_panel && m_panel->parentWidget() && m_panel->isHidden();
+    if (showPanel)
         m_panel->show();
     if (r->document)
         emit busyChanged(r->document);
     showProgress();
+    if (showPanel)
+        emit panelShown(true); // with its label set, so the room it needs is known
     if (r->job.read)
         QTimer::singleShot(0, this, [this, id] { readStep(id); });
     else
@@ -218,8 +221,10 @@ void LongWork::workerDone(int id)
         m_timer->stop();
         qApp->removeEventFilter(this);
         QApplication::restoreOverrideCursor();
-        if (m_panel)
+        if (m_panel && !m_panel->isHidden()) {
             m_panel->hide();
+            emit panelShown(false);
+        }
     }
     if (r->control->stopped() && !r->job.stoppedText.isEmpty())
         m_ws.showStatus(r->job.stoppedText.arg(r->job.label));
@@ -271,6 +276,7 @@ void LongWork::makePanel()
     m_bar->setObjectName(QStringLiteral("LongWorkProgress"));
     m_bar->setTextVisible(false);
     m_bar->setMaximumWidth(160);
+    m_bar->setMinimumWidth(80); // the status bar gives way to it, not the other way round
     auto *cancel = new QToolButton(m_panel);
     cancel->setObjectName(QStringLiteral("cmdLongWorkCancel"));
     cancel->setText(QStringLiteral("Cancel"));

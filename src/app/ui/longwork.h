@@ -113,6 +113,8 @@ signals:
     void finished(int id, bool applied);
     // The last running job ended.
     void idle();
+    // The progress panel was shown (a job began) or hidden (the last one ended).
+    void panelShown(bool shown);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -288,6 +288,11 @@ void TfrmMain::registerCommands()
     c.bind(Cmd::actFileFavorites, [this] { m_favorites->run(); });
     m_workspace = new MainWorkspace(this);
     connect(&LongWork::of(*m_workspace), &LongWork::busyChanged, this, &TfrmMain::updateActions);
+    // The progress panel takes its room from the panels at the right while work runs.
+    connect(&LongWork::of(*m_workspace), &LongWork::panelShown, this, [this] {
+        m_statusFit = {};
+        fitStatusPanels();
+    });
     connect(m_tabs, &DocumentTabs::currentViewChanged, this, &TfrmMain::watchCurrentView);
     connect(m_tabs, &DocumentTabs::currentViewStateChanged, this, [this] {
         updateActions();
