@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -187,6 +188,38 @@ private slots:
         for (const char *name : rewriting)
             QVERIFY2(m_w->action(QLatin1String(name))->isEnabled(), name);
         QCOMPARE(lines, 2);
+    }
+
+    // At the default window size the panel takes its room from the status panels at the
+    // right, which come back once the work ended.
+    void theProgressPanelIsNotSqueezed()
+    {
+        const auto whole = [](const QWidget *w) {
+            return w->isVisible() && w->width() >= w->minimumSizeHint().width();
+        };
+        const auto shownPanels = [this] {
+            QList<int> shown;
+            for (int i = 0; i < StatusPanelCount; ++i)
+                if (m_w->statusPanel(StatusPanel(i))->isVisible())
+                    shown << i;
+            return shown;
+        };
+        m_w->workspace().newDocument(QStringLiteral("text\n"));
+        m_w->resize(696, m_w->height()); // the window's size at a first start
+        QTRY_VERIFY(m_w->statusPanel(StatusPanel::LineEnds)->isVisible());
+        const QList<int> before = shownPanels();
+        auto gate = std::make_shared<Gate>();
+        int lines = -1;
+        QVERIFY(work().start(countLines(nullptr, nullptr, QStringLiteral("a\n"), gate, &lines)));
+        QWidget *panel = m_w->findChild<QWidget *>(QStringLiteral("LongWorkPanel"));
+        QVERIFY(panel);
+        auto *cancel = panel->findChild<QToolButton *>(QStringLiteral("cmdLongWorkCancel"));
+        auto *label = panel->findChild<QLabel *>();
+        QTRY_VERIFY(whole(cancel) && whole(label) &&
+                    panel->geometry().right() < m_w->statusBar()->width());
+        gate->open();
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QTRY_COMPARE(shownPanels(), before);
     }
 
     void closingTheWindowWhileAJobRunsAppliesNothing()
