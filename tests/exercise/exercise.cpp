@@ -9,7 +9,6 @@
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
-#include "app/ui/longtask.h"
 #include "app/ui/longwork.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/prompts.h"
@@ -248,7 +247,7 @@ void Session::longWork()
     // The work may still run (text commands finish on their own); the document goes once it
     // is over.
     QDeadlineTimer until(60000);
-    while ((LongTask::busy() || !LongWork::of(m_w.workspace()).isIdle()) && !until.hasExpired())
+    while (!LongWork::of(m_w.workspace()).isIdle() && !until.hasExpired())
         QTest::qWait(10);
     if (chance(50))
         trigger("actUndo");

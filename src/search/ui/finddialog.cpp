@@ -8,7 +8,7 @@
 #include "app/ui/commandset.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
-#include "app/ui/longtask.h"
+#include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "search/core/documentsearch.h"
@@ -368,7 +368,7 @@ static bool validates(const QString &text, const SearchOptions &o)
 
 void TfrmFind::cmdFindClick()
 {
-    if (LongTask::busy())
+    if (LongWork::of(m_ws).isWaiting())
         return;
     const QString text = findText();
     const SearchOptions o = options();
@@ -453,7 +453,7 @@ void TfrmFind::showList(const QList<SearchResultItem> &items)
 
 void TfrmFind::cmdCountClick()
 {
-    if (LongTask::busy())
+    if (LongWork::of(m_ws).isWaiting())
         return;
     const QString text = findText();
     SearchOptions o = options();
@@ -479,7 +479,7 @@ void TfrmFind::cmdCountClick()
 
 void TfrmFind::findNext()
 {
-    if (LongTask::busy())
+    if (LongWork::of(m_ws).isWaiting())
         return;
     const QString text = findText();
     if (text.isEmpty()) {

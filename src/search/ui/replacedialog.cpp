@@ -8,7 +8,6 @@
 #include "app/ui/commandset.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
-#include "app/ui/longtask.h"
 #include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
@@ -252,7 +251,7 @@ bool TfrmReplace::findNext()
 void TfrmReplace::cmdFindClick()
 {
     EditorView *v = m_ws.currentView();
-    if (!v || LongTask::busy() || noSelectionRefused(v, options().scope))
+    if (!v || LongWork::of(m_ws).isWaiting() || noSelectionRefused(v, options().scope))
         return;
     const SearchOptions o = options();
     if (o.searchType == SearchType::RegularExpression) {
@@ -270,7 +269,7 @@ void TfrmReplace::cmdFindClick()
 void TfrmReplace::cmdReplaceClick()
 {
     EditorView *v = m_ws.currentView();
-    if (!v || !m_found || LongTask::busy())
+    if (!v || !m_found || LongWork::of(m_ws).isWaiting())
         return;
     if (!v->isReadOnly() && v->hasSelection()) {
         ProgramState &st = m_ws.state();
@@ -308,7 +307,7 @@ void TfrmReplace::runOnDocuments(Command command)
 {
     Document *current = m_ws.currentDocument();
     EditorView *v = m_ws.currentView();
-    if (!current || !v || LongTask::busy() || m_passRunning)
+    if (!current || !v || LongWork::of(m_ws).isWaiting() || m_passRunning)
         return;
     const Scope scope = Scope(options().scope);
     if (noSelectionRefused(v, scope))

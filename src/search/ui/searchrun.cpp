@@ -2,7 +2,7 @@
 
 #include "app/core/workcontrol.h"
 #include "app/ui/editorview.h"
-#include "app/ui/longtask.h"
+#include "app/ui/longwork.h"
 #include "app/ui/workspace.h"
 #include "search/core/documentsearch.h"
 
@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 
 namespace {
 
@@ -58,10 +57,11 @@ void setSearchMoment(std::chrono::milliseconds moment)
 
 bool runDocumentSearch(Workspace *ws, EditorView *view, DocumentSearch &search)
 {
-    if (LongTask::busy())
-        return false;
     if (!ws)
         return search.run();
+    LongWork &work = LongWork::of(*ws);
+    if (work.isWaiting())
+        return false;
     const bool outright = g_moment.count() <= 0;
     // The first stretch runs here at once, over the editor's buffer in place: nothing can
     // change the document meanwhile, a quick search costs no copy and no thread, and no event
@@ -76,7 +76,7 @@ bool runDocumentSearch(Workspace *ws, EditorView *view, DocumentSearch &search)
     WorkControl pause;
     std::future<bool> rest;
     if (!outright)
-        rest = std::async(std::launch::async, [&search, &pause] { return search.run(&pause); });
+        rest = work.runAside([&search, &pause] { return search.run(&pause); });
     const ByteCopy copy(search.text(), from);
     if (rest.valid()) {
         if (!copy.made())
@@ -92,10 +92,14 @@ bool runDocumentSearch(Workspace *ws, EditorView *view, DocumentSearch &search)
     const bool readOnly = v && v->isReadOnly();
     if (v)
         v->setReadOnly(true);
-    const bool done = LongTask::runInBackground(
-        *ws, QStringLiteral("Searching"), copy.view().size(),
-        [&search](WorkControl &control) { search.run(&control); },
-        QStringLiteral(" Search stopped"));
+    LongWork::Job job;
+    job.label = QStringLiteral("Searching");
+    job.document = work.documentOf(view);
+    job.total = qint64(copy.view().size());
+    job.stoppedText = QStringLiteral(" Search stopped");
+    job.compute = [&search](WorkControl &control) { search.run(&control); };
+    job.apply = [](WorkControl &) {};
+    const bool done = work.runAndWait(std::move(job));
     if (view && !v)
         return false;
     if (v)
