@@ -84,7 +84,7 @@ format-check: deps
 # build makes the generated headers they need). Any finding fails the target.
 tidy: build
 	@bash scripts/install-deps.sh --tidy
-	@run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet -header-filter='^$(CURDIR)/src/' \
+	@run-clang-tidy-22 -clang-tidy-binary clang-tidy-22 -p $(BUILD) -j $(JOBS) -quiet -header-filter='^$(CURDIR)/src/' \
 		'^$(CURDIR)/src/'
 
 clean:

@@ -27,7 +27,7 @@ if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)
 fi
 if [ "${1:-}" = "--tidy" ]; then
-    packages+=(clang-tidy)
+    packages+=(clang-tidy-22)
 fi
 
 missing=()

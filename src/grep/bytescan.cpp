@@ -423,6 +423,8 @@ static const char *filterSse2(const char *&p, const char *end, size_t reach, con
         foldA[i] = _mm_set1_epi8(tests[i].foldA);
         foldB[i] = _mm_set1_epi8(tests[i].foldB);
     }
+    // p is never null: the callers pass a position inside the text.
+    // NOLINTNEXTLINE(clang-analyzer-core.NullPointerArithm)
     while (static_cast<size_t>(end - p) >= reach + 16) {
         __m128i hits = _mm_setzero_si128();
         for (size_t i = 0; i < count; ++i) {

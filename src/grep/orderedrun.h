@@ -79,8 +79,8 @@ public:
         }
         while (m_pending.size() >= m_maxPending)
             deliverFirst();
-        int fd = AT_FDCWD;
-        if (dirFd != AT_FDCWD && (fd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0)) < 0) {
+        const int fd = dirFd == AT_FDCWD ? AT_FDCWD : ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+        if (dirFd != AT_FDCWD && fd < 0) {
             // Out of descriptors: this file is done here, after the ones before it.
             drain();
             runHere(dirFd, name, path, std::move(initial));

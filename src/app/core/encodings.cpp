@@ -659,8 +659,9 @@ qint64 DecodingReader::readChecked(char *data, qint64 maxSize)
                 // ASCII so far: the rest is read in the fallback, from this byte on.
                 m_check = false;
                 m_usedFallback = true;
-                m_decoder = Decoder(*m_fallback);
-                m_encodingNow = *m_fallback;
+                const Encoding fallback = m_fallback.value_or(Encoding::Utf8);
+                m_decoder = Decoder(fallback);
+                m_encodingNow = fallback;
                 m_decoder.decode(s.substr(valid), m_pending);
                 return valid > 0 ? qint64(valid) : readData(data, maxSize);
             } else {

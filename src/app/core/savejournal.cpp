@@ -249,7 +249,7 @@ std::optional<QByteArray> decodeTempRecord(const QByteArray &data)
 {
     if (!data.endsWith('\n'))
         return std::nullopt;
-    const QByteArray path = data.chopped(1);
+    QByteArray path = data.chopped(1);
     if (!path.startsWith('/') || path.contains('\n') || !namedAsTemp(path))
         return std::nullopt;
     return path;

@@ -531,10 +531,6 @@ void EditorView::setModified(bool modified)
     emit stateChanged();
 }
 
-bool EditorView::isReadOnly() const
-{
-    return send(SB::SCI_GETREADONLY) != 0;
-}
 void EditorView::setReadOnly(bool readOnly)
 {
     send(SB::SCI_SETREADONLY, readOnly);

@@ -72,9 +72,10 @@ public:
     // Every line end of the document becomes eol, as one undoable step, and new lines get it.
     void convertLineEnds(const QByteArray &eol);
 
-    bool isModified() const;
+    // Also true after setModified(true) with no change since: the control's own isModified()
+    // knows only its save point.
+    bool isModified() const; // NOLINT(bugprone-derived-method-shadowing-base-method)
     void setModified(bool modified) override;
-    bool isReadOnly() const;
     void setReadOnly(bool readOnly) override;
 
     // Caret. Columns count characters from the line's start; a column near the last one

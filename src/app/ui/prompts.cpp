@@ -150,7 +150,7 @@ FileDialogResult WidgetPrompts::fileDialog(const FileDialogRequest &r)
 std::optional<QFont> WidgetPrompts::font(const QFont &initial, const QString &caption)
 {
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, dialogParent(), caption);
+    QFont f = QFontDialog::getFont(&ok, initial, dialogParent(), caption);
     if (!ok)
         return std::nullopt;
     return f;

@@ -242,13 +242,16 @@ bool TDiff::CompareRange(int s1, int s2, int e1, int e2)
     const std::int32_t *const A = m_a;
     const std::int32_t *const B = m_b;
 
+    // An empty sequence points at one key, but then m is 0 and neither loop reads it.
     const int m = std::min(e1 - s1, e2 - s2);
     int j = 0;
+    // NOLINTBEGIN(clang-analyzer-security.ArrayBound)
     while (j < m && A[s1 + j] == B[s2 + j])
         ++j;
     int i = 0;
     while (i < m - j && A[e1 - 1 - i] == B[e2 - 1 - i])
         ++i;
+    // NOLINTEND(clang-analyzer-security.ArrayBound)
     const int a1 = s1 + j, b1 = e1 - i;
     const int a2 = s2 + j, b2 = e2 - i;
 

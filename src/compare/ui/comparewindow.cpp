@@ -350,6 +350,7 @@ void TfrmCompare::startRun(bool splitTexts)
             run->failed = true;
         } catch (const std::exception &) {
             // Past what the numbering takes (2^31 different lines): the same as too large.
+            run->ok = false;
         }
         run->diff.setProgressHandler({});
     };

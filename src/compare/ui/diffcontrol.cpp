@@ -136,7 +136,10 @@ void TDiffLines::beginUpdate()
 
 void TDiffLines::endUpdate()
 {
-    if (m_updates > 0 && --m_updates == 0 && m_dirty)
+    if (m_updates == 0)
+        return;
+    --m_updates;
+    if (m_updates == 0 && m_dirty)
         changed();
 }
 

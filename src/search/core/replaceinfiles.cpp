@@ -145,12 +145,14 @@ public:
         FileIdentity identity;
         off_t size = 0;
         const int fd = openRegular(dirFd, name, identity, size);
-        if (fd >= 0)
-            item.key = FileKey{identity.device, identity.inode};
-        m_claims.reached(item.at, item.key); // on every way, or later names would wait
-        if (fd < 0)
+        if (fd < 0) {
+            m_claims.reached(item.at, item.key); // on every way, or later names would wait
             return true;
-        if (std::find(m_open.begin(), m_open.end(), *item.key) != m_open.end()) {
+        }
+        const FileKey key{identity.device, identity.inode};
+        item.key = key;
+        m_claims.reached(item.at, item.key);
+        if (std::find(m_open.begin(), m_open.end(), key) != m_open.end()) {
             ::close(fd);
             out.outcome = ReplaceFileResult::Outcome::Open;
             return true;
@@ -175,7 +177,7 @@ public:
         if (count == 0)
             return true;
         // Another name of this file came first: it is that name's to change.
-        if (!m_claims.isFirst(*item.key, item.at)) {
+        if (!m_claims.isFirst(key, item.at)) {
             out.outcome = ReplaceFileResult::Outcome::SameFile;
             return true;
         }

@@ -208,7 +208,7 @@ void TextToolCommands::showReformatSettings()
 // A line command of one dialog: once the dialog is accepted over a view that is still open,
 // the lines are rewritten by fn(lines, the dialog's options, control).
 template <typename Dialog, typename OptionsFn>
-void TextToolCommands::rewriteWithDialog(const QString &label, OptionsFn fn)
+void TextToolCommands::rewriteWithDialog(const QString &label, const OptionsFn &fn)
 {
     QPointer<EditorView> v = editableView();
     if (!v)

@@ -43,7 +43,7 @@ private:
     bool confirmWholeFile(const EditorView *v, const QString &question) const;
     void rewriteLines(EditorView *v, const QString &label, LineFn fn);
     template <typename Dialog, typename OptionsFn>
-    void rewriteWithDialog(const QString &label, OptionsFn fn);
+    void rewriteWithDialog(const QString &label, const OptionsFn &fn);
     void report(EditorView *v, const QString &label, ReportFn fn);
     QStringList rangeLines(const EditorView *v) const;
 
