@@ -53,10 +53,11 @@ fuzz:
 	@bash fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
 # The whole suite, built for debugging with AddressSanitizer and UndefinedBehaviorSanitizer;
-# any report fails the test that made it.
+# any report fails the test that made it. Line tables are all the reports need (-g1: a fifth
+# less time per file than full debugging information).
 check-sanitize: deps
 	@cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUMO_SANITIZE=ON \
-		-DVELLUMO_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+		-DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVELLUMO_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	@bash scripts/sanitize-env.sh $(BUILD)-sanitize ctest --output-on-failure -j $(JOBS)
 
