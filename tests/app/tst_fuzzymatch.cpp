@@ -37,7 +37,13 @@ private slots:
             {"out of order", "vas", "Save", false, false, {}},
             {"longer than the name", "saves", "Save", false, false, {}},
             {"letter missing", "sx", "Save As", false, false, {}},
-            {"accented letters fold", "\xc3\x89", "\xc3\xa9" "dition", true, true, {0}},
+            {"accented letters fold",
+             "\xc3\x89",
+             "\xc3\xa9"
+             "dition",
+             true,
+             true,
+             {0}},
         };
         for (const Row &r : rows)
             QTest::newRow(r.what) << QString::fromUtf8(r.pattern) << QString::fromUtf8(r.name)

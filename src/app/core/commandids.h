@@ -101,6 +101,7 @@
     X(actUnfoldAll) \
     X(actToggleFold) \
     X(actViewDarkColours) \
+    X(actCommandPalette) \
     X(actToggleWordWrap) \
     X(actReformatAndWordWrapSettings) \
     X(actReformatParagraph) \

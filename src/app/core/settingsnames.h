@@ -70,5 +70,6 @@
     X(Width, Int, "") \
     X(Height, Int, "") \
     X(State, Int, "") \
-    X(ScreenRes, String, "")
+    X(ScreenRes, String, "") \
+    X(RecentCommands, String, "")
 // clang-format on

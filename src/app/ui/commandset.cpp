@@ -280,8 +280,12 @@ QList<QKeySequence> CommandSet::shortcuts() const
     return out;
 }
 
-void CommandSet::setEnabled(const QString &name, bool on)
+void CommandSet::setEnabled(const QString &name, bool on, const QString &reason)
 {
+    if (on)
+        m_reasons.remove(name);
+    else
+        m_reasons.insert(name, reason);
     if (QMenu *sub = m_submenus.value(name)) {
         sub->menuAction()->setEnabled(on);
         return;
@@ -289,13 +293,20 @@ void CommandSet::setEnabled(const QString &name, bool on)
     action(name)->setEnabled(on && !m_pending.contains(name));
 }
 
-void CommandSet::setEnabled(Cmd id, bool on)
+void CommandSet::setEnabled(Cmd id, bool on, const QString &reason)
 {
-    setEnabled(QLatin1String(commandName(id)), on);
+    setEnabled(QLatin1String(commandName(id)), on, reason);
 }
 
-void CommandSet::setEnabled(std::span<const char *const> names, bool on)
+void CommandSet::setEnabled(std::span<const char *const> names, bool on, const QString &reason)
 {
     for (const char *n : names)
-        setEnabled(QLatin1String(n), on);
+        setEnabled(QLatin1String(n), on, reason);
+}
+
+QString CommandSet::disabledReason(const QString &name) const
+{
+    if (m_pending.contains(name))
+        return QStringLiteral("Not available yet");
+    return m_reasons.value(name);
 }

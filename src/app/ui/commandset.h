@@ -58,10 +58,13 @@ public:
     // The shortcuts of every command now, for the views to leave alone.
     QList<QKeySequence> shortcuts() const;
 
-    // Enables or disables a command or a submenu ("mnuChangeCase") by name.
-    void setEnabled(Cmd id, bool on);
-    void setEnabled(const QString &name, bool on);
-    void setEnabled(std::span<const char *const> names, bool on);
+    // Enables or disables a command or a submenu ("mnuChangeCase") by name; reason says why
+    // a disabled command cannot run now ("No document is open"), for the command palette.
+    void setEnabled(Cmd id, bool on, const QString &reason = {});
+    void setEnabled(const QString &name, bool on, const QString &reason = {});
+    void setEnabled(std::span<const char *const> names, bool on, const QString &reason = {});
+    // Why the named command is disabled, when that is known; empty otherwise.
+    QString disabledReason(const QString &name) const;
 
 private:
     QMenu *buildPopup(const char *name, std::span<const char *const> layout);
@@ -75,6 +78,7 @@ private:
     QList<QAction *> m_userTools;
     QSet<QString> m_bound;
     QSet<QString> m_pending;
+    QHash<QString, QString> m_reasons;
     QMenu *m_popTab = nullptr;
     QMenu *m_popText = nullptr;
     QAction *m_popTextRedo = nullptr;

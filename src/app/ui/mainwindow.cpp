@@ -9,6 +9,7 @@
 #include "app/core/product.h"
 #include "app/core/schemecolours.h"
 #include "app/core/settingsstore.h"
+#include "commandpalette.h"
 #include "darkcolours.h"
 #include "documentfiles.h"
 #include "documenthost.h"
@@ -272,6 +273,7 @@ void TfrmMain::registerCommands()
     c.bind(Cmd::actFileExit, [this] { close(); });
     c.bind(Cmd::actAbout, [this] { showAbout(); });
     c.bind(Cmd::actHelp, [this] { HelpWindow::instance(this)->showContents(); });
+    c.bind(Cmd::actCommandPalette, [this] { showCommandPalette(); });
     c.bind(Cmd::actViewToolbar,
            [this] { m_toolBar->setVisible(action(Cmd::actViewToolbar)->isChecked()); });
     action(Cmd::actViewClipLists)->setCheckable(true);
@@ -365,13 +367,33 @@ void TfrmMain::UpdateStatusBar()
     fitStatusPanels();
 }
 
+// The palette lists the menus as they stand now; the commands it ran last come first.
+void TfrmMain::showCommandPalette()
+{
+    updateActions();
+    constexpr int RecentKept = 10;
+    const QStringList recent =
+        settings().RecentCommands().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    auto *palette =
+        new CommandPalette(this, CommandPalette::entriesOf(menuBar(), *m_commands), recent);
+    connect(palette, &CommandPalette::ran, this, [](const QString &id) {
+        if (id.contains(QLatin1Char(',')))
+            return; // a menu item of the moment (a recent file), not a command
+        QStringList r = settings().RecentCommands().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        r.removeAll(id);
+        r.prepend(id);
+        settings().setRecentCommands(r.mid(0, RecentKept).join(QLatin1Char(',')));
+    });
+    palette->popUp();
+}
+
 void TfrmMain::updateActions()
 {
     CommandSet &c = *m_commands;
     DocumentTab *tab = m_tabs ? m_tabs->CurrentTab() : nullptr;
     EditorView *v = m_tabs ? m_tabs->CurrentView() : nullptr;
     const bool open = tab && v;
-    c.setEnabled(documentCommands(), open);
+    c.setEnabled(documentCommands(), open, tr("No document is open"));
     for (Menu m : {Menu::Edit, Menu::Text, Menu::Window})
         c.menu(m)->menuAction()->setVisible(open);
     if (!open)
@@ -382,19 +404,23 @@ void TfrmMain::updateActions()
     const bool readOnly = tab->view1()->isReadOnly();
     const bool sel = v->hasSelection();
     // Nothing rewrites a document while a long job works over a copy of it.
-    const bool writable =
-        !readOnly && !(m_workspace && LongWork::of(*m_workspace).isBusy(tab->document()));
-    c.setEnabled(editingCommands(), writable);
-    c.setEnabled(textOnlyCommands(), !binary);
-    c.setEnabled(Cmd::actUndo, writable && v->canUndoEdit());
-    c.setEnabled(Cmd::actRedo, writable && v->canRedoEdit());
-    c.setEnabled(Cmd::actCut, writable && sel);
-    c.setEnabled(Cmd::actCutAppend, writable && sel);
+    const bool busy = m_workspace && LongWork::of(*m_workspace).isBusy(tab->document());
+    const bool writable = !readOnly && !busy;
+    const QString whyNot =
+        readOnly ? tr("The document is read-only") : tr("Work on the document is running");
+    const QString noSelection = tr("Nothing is selected");
+    const QString notBinary = tr("Not for a binary file");
+    c.setEnabled(editingCommands(), writable, whyNot);
+    c.setEnabled(textOnlyCommands(), !binary, notBinary);
+    c.setEnabled(Cmd::actUndo, writable && v->canUndoEdit(), writable ? QString() : whyNot);
+    c.setEnabled(Cmd::actRedo, writable && v->canRedoEdit(), writable ? QString() : whyNot);
+    c.setEnabled(Cmd::actCut, writable && sel, writable ? noSelection : whyNot);
+    c.setEnabled(Cmd::actCutAppend, writable && sel, writable ? noSelection : whyNot);
     for (Cmd id : {Cmd::actCopy, Cmd::actCopyAppend, Cmd::actIndent, Cmd::actUnindent})
-        c.setEnabled(id, sel);
+        c.setEnabled(id, sel, noSelection);
     // A binary view is a read-only picture of its file: nothing of it may be written.
-    c.setEnabled(Cmd::actFileSaveAs, !binary);
-    c.setEnabled(Cmd::actFileSaveSelectionAs, !binary && sel);
+    c.setEnabled(Cmd::actFileSaveAs, !binary, notBinary);
+    c.setEnabled(Cmd::actFileSaveSelectionAs, !binary && sel, binary ? notBinary : noSelection);
     c.setEnabled(Cmd::actFileSaveCopyAs, !isNew && !binary);
     c.setEnabled(Cmd::actFileProperties, !isNew);
     const bool deletable = tab->kind() == DocumentTab::Regular && !readOnly;
@@ -411,7 +437,7 @@ void TfrmMain::updateActions()
     c.setEnabled(Cmd::actSplitHorizontal, split != DocumentTab::Split::Horizontal);
     c.setEnabled(Cmd::actSplitVertical, split != DocumentTab::Split::Vertical);
     c.setEnabled(Cmd::actUnsplit, split != DocumentTab::Split::None);
-    c.setEnabled(Cmd::actFileCompare, m_tabs->documentCount() > 1);
+    c.setEnabled(Cmd::actFileCompare, m_tabs->documentCount() > 1, tr("Only one document is open"));
     action(Cmd::actToggleWordWrap)->setChecked(tab->view1()->wordWrap());
 }
 

@@ -158,6 +158,7 @@ private:
     void minimizeToTray();
     void restoreFromTray(bool removeIcon);
     void showAbout();
+    void showCommandPalette();
     void saveSettings();
     void watchCurrentView(EditorView *view);
 
