@@ -80,8 +80,9 @@ CommandPalette::CommandPalette(QWidget *window, QList<Entry> entries, QStringLis
     m_list->setUniformRowHeights(true);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->header()->setStretchLastSection(false);
-    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // The command's name is shown whole; a long menu path or reason is what gets elided.
+    m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -97,7 +98,7 @@ CommandPalette::CommandPalette(QWidget *window, QList<Entry> entries, QStringLis
 void CommandPalette::popUp()
 {
     QWidget *w = parentWidget()->window();
-    const int width = std::clamp(w->width() * 3 / 5, std::min(w->width(), 360), 760);
+    const int width = std::clamp(w->width() * 3 / 5, std::min(w->width() - 20, 560), 760);
     const int height = std::min(w->height() * 3 / 5, 480);
     const QPoint topLeft = w->mapToGlobal(QPoint((w->width() - width) / 2, 0)) +
                            QPoint(0, w->height() - w->contentsRect().height() + 40);
