@@ -135,6 +135,8 @@ private:
         Level &level = m_levels.back();
         level.fd = fd;
         level.pathSize = m_path.size();
+        if (m_options.enteredFolder)
+            m_options.enteredFolder(fd, m_path);
         std::vector<std::string> files;
         list(fd, files, level.folders);
         std::sort(files.begin(), files.end(), nameLess);
@@ -199,10 +201,12 @@ private:
         while (const dirent *entry = ::readdir(dir)) {
             if (!isDotName(entry->d_name)) {
                 const Kind kind = entryKind(fd, *entry);
-                if (kind == Kind::Folder)
-                    folders.emplace_back(entry->d_name);
-                else if (kind == Kind::File && (!m_options.acceptName ||
-                                                m_options.acceptName(std::string(entry->d_name))))
+                if (kind == Kind::Folder) {
+                    if (!m_options.acceptFolder ||
+                        m_options.acceptFolder(joined(m_path, entry->d_name)))
+                        folders.emplace_back(entry->d_name);
+                } else if (kind == Kind::File && (!m_options.acceptName ||
+                                                  m_options.acceptName(std::string(entry->d_name))))
                     files.emplace_back(entry->d_name);
             }
             errno = 0;

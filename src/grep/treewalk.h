@@ -26,6 +26,12 @@ struct WalkOptions
     bool recurse = false;
     // Which files to report, by name; empty: every one.
     std::function<bool(const std::string &name)> acceptName;
+    // Which subfolders to walk, by path (as a file's); empty: every one.
+    std::function<bool(const std::string &path)> acceptFolder;
+    // Called as each folder is entered, the root first, before any of its files: fd is the
+    // folder, open for openat() during the call, path as a file's. Where a walk reads rules
+    // a folder keeps for itself and below (an ignore file).
+    std::function<void(int fd, const std::string &path)> enteredFolder;
 };
 
 // Returns false to end the walk.
