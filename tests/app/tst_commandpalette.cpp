@@ -39,7 +39,7 @@ private slots:
         QVERIFY(p);
         QVERIFY(p->field()->hasFocus());
         QTest::keyClicks(p->field(), QStringLiteral("dark col"));
-        QCOMPARE(p->listed().value(0), QStringLiteral("Dark Colours"));
+        QTRY_COMPARE(p->listed().value(0), QStringLiteral("Dark Colours"));
         QTest::keyClick(p->field(), Qt::Key_Return);
         QTRY_COMPARE(dark->isChecked(), !wasOn);
         QTRY_VERIFY(!m_w->findChild<CommandPalette *>());
@@ -48,7 +48,7 @@ private slots:
         // Run last, listed first next time, before anything is typed.
         p = openPalette();
         QVERIFY(p);
-        QCOMPARE(p->listed().value(0), QStringLiteral("Dark Colours"));
+        QTRY_COMPARE(p->listed().value(0), QStringLiteral("Dark Colours"));
         QTest::keyClick(p->field(), Qt::Key_Escape);
         QTRY_VERIFY(!m_w->findChild<CommandPalette *>());
         QCOMPARE(dark->isChecked(), !wasOn); // Esc ran nothing
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(row(p, QStringLiteral("Copy"))->text(1),
                  QStringLiteral("Edit \u2014 Not available yet"));
         QTest::keyClicks(p->field(), QStringLiteral("zzqq"));
-        QVERIFY(p->listed().isEmpty());
+        QTRY_VERIFY(p->listed().isEmpty());
         QTest::keyClick(p->field(), Qt::Key_Return); // nothing to run: nothing happens
         QVERIFY(p->isVisible());
         p->close();

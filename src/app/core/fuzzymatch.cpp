@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 #include <vector>
 
 namespace Fuzzy {
@@ -139,22 +140,32 @@ std::optional<Match> match(QStringView pattern, QStringView name)
 
 QList<Ranked> rank(QStringView pattern, const QList<QString> &names, const QList<int> &recency)
 {
+    QList<int> all(names.size());
+    std::iota(all.begin(), all.end(), 0);
+    return rankAmong(pattern, names, recency, all);
+}
+
+QList<Ranked> rankAmong(QStringView pattern, const QList<QString> &names, const QList<int> &recency,
+                        const QList<int> &among)
+{
     QList<Ranked> out;
-    for (qsizetype i = 0; i < names.size(); ++i)
+    for (int i : among)
         if (std::optional<Match> m = match(pattern, names[i]))
-            out.append(Ranked{int(i), std::move(*m)});
+            out.append(Ranked{i, std::move(*m)});
     auto recencyOf = [&recency](int index) {
         const int r = index < recency.size() ? recency[index] : -1;
         return r < 0 ? INT_MAX : r;
     };
-    std::stable_sort(out.begin(), out.end(), [&](const Ranked &a, const Ranked &b) {
+    std::sort(out.begin(), out.end(), [&](const Ranked &a, const Ranked &b) {
         if (a.match.allAtWordStarts != b.match.allAtWordStarts)
             return a.match.allAtWordStarts;
         const int ra = recencyOf(a.index);
         const int rb = recencyOf(b.index);
         if (ra != rb)
             return ra < rb;
-        return a.match.score > b.match.score;
+        if (a.match.score != b.match.score)
+            return a.match.score > b.match.score;
+        return a.index < b.index;
     });
     return out;
 }

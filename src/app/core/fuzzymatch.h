@@ -35,5 +35,9 @@ struct Ranked
 // is 0 for the name used last, 1 for the one before, ..., and -1 (or missing) for never.
 QList<Ranked> rank(QStringView pattern, const QList<QString> &names,
                    const QList<int> &recency = {});
+// The same over the names at the indexes among only (the matches of a shorter pattern that
+// the new one extends, say).
+QList<Ranked> rankAmong(QStringView pattern, const QList<QString> &names, const QList<int> &recency,
+                        const QList<int> &among);
 
 } // namespace Fuzzy

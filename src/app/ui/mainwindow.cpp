@@ -374,8 +374,7 @@ void TfrmMain::showCommandPalette()
     constexpr int RecentKept = 10;
     const QStringList recent =
         settings().RecentCommands().split(QLatin1Char(','), Qt::SkipEmptyParts);
-    auto *palette =
-        new CommandPalette(this, CommandPalette::entriesOf(menuBar(), *m_commands), recent);
+    auto *palette = new CommandPalette(this, menuBar(), *m_commands, recent);
     connect(palette, &CommandPalette::ran, this, [](const QString &id) {
         if (id.contains(QLatin1Char(',')))
             return; // a menu item of the moment (a recent file), not a command
