@@ -69,8 +69,12 @@ private slots:
         QCOMPARE(save->text(1), QStringLiteral("File \u2014 No document is open"));
         QVERIFY(!row(p, QStringLiteral("Upper Case"))); // the Edit menu is hidden
         p->close();
+        QTRY_VERIFY(!m_w->findChild<CommandPalette *>());
 
         tabs().OpenDocument(QStringLiteral("Untitled9"), true, false);
+        // The new tab's view is made and shown by posted events; a popup opened before them
+        // would be closed by them.
+        QCoreApplication::processEvents();
         p = openPalette();
         QVERIFY(p);
         QVERIFY(row(p, QStringLiteral("Save"))->flags() & Qt::ItemIsEnabled);
