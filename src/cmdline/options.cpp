@@ -2,10 +2,10 @@
 
 #include "app/core/product.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
+#include <system_error>
 
 namespace CmdLine {
 
@@ -131,17 +131,16 @@ Arguments Parse(int argc, const char *const *argv, std::span<const Option> table
 
 int NumberValue(const GivenOption &option, int min, int max)
 {
+    // Digits only, with a minus sign at most: no blanks, no plus sign, nothing after.
     const std::string &text = option.value;
-    char *end = nullptr;
-    errno = 0;
-    const long value = text.empty() ? 0 : std::strtol(text.c_str(), &end, 10);
-    // strtol takes leading blanks and a plus sign; a number here is digits only.
-    const bool digits = !text.empty() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9'));
-    if (!digits || *end != '\0' || errno == ERANGE || value < min || value > max)
+    const char *const last = text.data() + text.size();
+    int value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), last, value);
+    if (text.empty() || error != std::errc() || stop != last || value < min || value > max)
         throw OptionError("invalid value " + quoted(text) + " for " + option.spelling +
                           " (a number from " + std::to_string(min) + " to " + std::to_string(max) +
                           ")");
-    return static_cast<int>(value);
+    return value;
 }
 
 int ReportUsageError(const char *program, const std::string &message)
