@@ -14,8 +14,9 @@ packages=(
     libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick hyperfine openbox
     grep diffutils
     poppler-utils python3-aiosmtpd
-    # checks: formatting, the installed desktop file, the Debian package, the icon's sizes
-    clang-format desktop-file-utils dpkg-dev librsvg2-bin
+    # checks: formatting, the installed desktop file, the Debian package and its AppStream
+    # entry, the icon's sizes
+    clang-format desktop-file-utils dpkg-dev librsvg2-bin lintian appstream
 )
 if [ "${1:-}" = "--bench" ]; then
     packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev python3 locales enscript)

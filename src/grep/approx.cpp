@@ -675,7 +675,7 @@ private:
 std::unique_ptr<Matcher> compileApproximate(std::string_view pattern, const CompileOptions &options,
                                             CompileError *error)
 {
-    if (options.maxErrors < 0 || options.maxErrors > 15) {
+    if (options.maxErrors < 0 || options.maxErrors > kMaxApproxErrors) {
         if (error) {
             error->position = 0;
             error->message = "the number of errors must be 0 to 15";

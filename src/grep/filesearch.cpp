@@ -68,17 +68,39 @@ bool FileSearcher::open(int dirFd, const std::string &name)
     m_fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (m_fd < 0)
         return fail(std::strerror(errno));
+    return start(true);
+}
+
+bool FileSearcher::openStandardInput()
+{
+    close();
+    m_error.clear();
+    m_fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (m_fd < 0)
+        return fail(std::strerror(errno));
+    return start(false);
+}
+
+bool FileSearcher::start(bool regularOnly)
+{
     struct stat st = {};
     if (fstat(m_fd, &st) != 0) {
         const std::string why = std::strerror(errno);
         close();
         return fail(why);
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode) || (regularOnly && !S_ISREG(st.st_mode))) {
         close();
         return fail(S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file");
     }
-    m_size = static_cast<uint64_t>(st.st_size);
+    // Only a regular file's size tells where it ends; a file read from the middle (standard
+    // input redirected from one) has the rest of it to give.
+    m_size = 0;
+    if (S_ISREG(st.st_mode)) {
+        const off_t at = regularOnly ? 0 : ::lseek(m_fd, 0, SEEK_CUR);
+        if (at >= 0 && at <= st.st_size)
+            m_size = static_cast<uint64_t>(st.st_size - at);
+    }
     if (m_buffer.size() < m_options.blockSize)
         m_buffer.resize(m_options.blockSize);
     m_data = m_cut = m_pos = m_countPos = 0;

@@ -63,6 +63,9 @@ public:
     // The same for the file name in the folder open as dirFd (AT_FDCWD: the current one),
     // which reaches a file whose whole path would be too long.
     bool open(int dirFd, const std::string &name);
+    // Reads the standard input instead, whatever it is (a pipe, a terminal, a file) but a
+    // folder; it is read from where it stands, and blocks while a writer keeps it open.
+    bool openStandardInput();
     // The next matching line; its text stays valid until the next call.
     Status next(LineResult &result);
     void close();
@@ -71,6 +74,8 @@ public:
 private:
     bool refill();
     bool fail(const std::string &what);
+    // Checks the descriptor just opened and makes ready to read it.
+    bool start(bool regularOnly);
 
     Matcher *m_matcher;
     FileSearchOptions m_options;

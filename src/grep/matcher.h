@@ -43,13 +43,16 @@ enum class MatcherKind
     Soundex
 };
 
+// The most errors an approximate pattern may allow.
+inline constexpr int kMaxApproxErrors = 15;
+
 struct CompileOptions
 {
     bool ignoreCase = false;
     bool shortest = false;  // leftmost-shortest instead of leftmost-longest (regex)
     bool wholeWord = false; // regex: every alternative must start and end at word bounds
     bool literal = false;   // regex: the pattern is a plain string, no operators
-    int maxErrors = 1;      // approximate: 0 to 15 insertions, deletions, substitutions
+    int maxErrors = 1;      // approximate: insertions, deletions, substitutions allowed
 };
 
 struct CompileError

@@ -149,6 +149,9 @@ void TestCompareCli::compare_data()
                                              << QStringList{"-i", "-b"} << 0 << QByteArray();
     QTest::newRow("combined flags") << QByteArray("Foo  bar\n") << QByteArray("foo\tBAR\n")
                                     << QStringList{"-ib"} << 0 << QByteArray();
+    QTest::newRow("long options shortened")
+        << QByteArray("Foo  bar\n") << QByteArray("foo\tBAR\n")
+        << QStringList{"--ignore-c", "--ignore-b"} << 0 << QByteArray();
     QTest::newRow("case alone is not enough")
         << QByteArray("Foo  bar\n") << QByteArray("foo\tBAR\n") << QStringList{"-i"} << 1
         << QByteArray("   1      1  Foo  bar\n   2      1  foo\tBAR\n\n");
@@ -206,6 +209,7 @@ void TestCompareCli::trouble_data()
     QTest::newRow("dash dash") << QStringList{"--", "-b", "exists.txt"} << 2
                                << QByteArray("-b: No such file or directory");
     QTest::newRow("help") << QStringList{"--help"} << 0 << QByteArray();
+    QTest::newRow("short help") << QStringList{"-h"} << 0 << QByteArray();
 }
 
 void TestCompareCli::trouble()
@@ -374,6 +378,13 @@ void TestCompareCli::standardInput_data()
                                         "\nFile   Line\n   1      2  b\n\n");
     QTest::newRow("binary") << QStringList{"/dev/stdin", "small.txt"} << QByteArray("a\0", 2) << 1
                             << QByteArray("Binary files /dev/stdin and small.txt differ\n");
+    QTest::newRow("dash") << QStringList{"small.txt", "-"} << QByteArray("a\nc\nb\n") << 1
+                          << QByteArray("Difference Report\nFile 1: small.txt\nFile 2: -\n"
+                                        "\nFile   Line\n   2      2  c\n\n");
+    QTest::newRow("dash and /dev/stdin")
+        << QStringList{"-", "/dev/stdin"} << QByteArray("x\ny\n").repeated(20000) << 0
+        << QByteArray("Difference Report\nFile 1: -\n"
+                      "File 2: /dev/stdin\n\nFile   Line\n");
     QTest::newRow("named twice") << QStringList{"/dev/stdin", "/dev/stdin"}
                                  << QByteArray("x\ny\n").repeated(20000) << 0
                                  << QByteArray("Difference Report\nFile 1: /dev/stdin\n"

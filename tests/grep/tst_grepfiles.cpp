@@ -143,7 +143,9 @@ QByteArray withoutStarvedTypeChecks(const QByteArray &err)
 // With fdLimit the tool runs with that many descriptors at most, and none but the standard
 // three open at its start (whatever the test's own parent passed down is closed on exec).
 // starved: the limit leaves the tool no descriptor to spare.
-Run grepTool(const QStringList &args, const QString &dir, int fdLimit = 0, bool starved = false)
+// input: written to the tool's standard input, which is then closed.
+Run grepTool(const QStringList &args, const QString &dir, int fdLimit = 0, bool starved = false,
+             const QByteArray &input = {})
 {
     QProcess p;
     p.setWorkingDirectory(dir);
@@ -159,6 +161,9 @@ Run grepTool(const QStringList &args, const QString &dir, int fdLimit = 0, bool 
             ::setrlimit(RLIMIT_NOFILE, &limit);
         });
     p.start(VELLUMO_GREP_BIN, args);
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
@@ -275,6 +280,8 @@ private slots:
     void facadeFileMode();
     void toolWalkOrderAndFormat();
     void toolModesAndExitCodes();
+    void toolOptions_data();
+    void toolOptions();
     void toolLongOutput();
     void toolDeepTree_data();
     void toolDeepTree();
@@ -590,6 +597,66 @@ void TestGrepFiles::toolModesAndExitCodes()
     QVERIFY(missing.err.contains("gone.txt"));
     QCOMPARE(grepTool({"--help"}, dir.path()).code, 0);
     QCOMPARE(grepTool({"--bogus", "x"}, dir.path()).code, 2);
+}
+
+void TestGrepFiles::toolOptions_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err"); // the message, before the hint to --help
+
+    const auto ok = [](const char *name, const QStringList &args, const QByteArray &input,
+                       const QByteArray &out) {
+        QTest::newRow(name) << args << input << 0 << out << QByteArray();
+    };
+    const auto wrong = [](const char *name, const QStringList &args, const QByteArray &err) {
+        QTest::newRow(name) << args << QByteArray() << 2 << QByteArray() << err;
+    };
+    ok("grouped -ci", {"-ci", "ROBERT", "n.txt"}, {}, "n.txt: 1\n");
+    ok("grouped -rw", {"-rw", "Rob", "d", "n.txt"}, {}, "d/x.txt  (2): Rob\n");
+    ok("glued -a1", {"-a1", "nobdy", "n.txt"}, {}, "n.txt  (3): nobody\n");
+    ok("grouped with glued value -ia1", {"-ia1", "NOBDY", "n.txt"}, {}, "n.txt  (3): nobody\n");
+    ok("--approx=1", {"--approx=1", "nobdy", "n.txt"}, {}, "n.txt  (3): nobody\n");
+    ok("glued -j4", {"-j4", "-c", "o", "n.txt"}, {}, "n.txt: 3\n");
+    ok("-j 0 is one thread per processor", {"-j", "0", "-c", "o", "n.txt"}, {}, "n.txt: 3\n");
+    ok("-- ends the options", {"--", "-r", "n.txt"}, {}, "n.txt  (4): a -r flag\n");
+    ok("- is the standard input", {"jones", "-"}, "x\nrupert jones\n",
+       "(standard input)  (2): rupert jones\n");
+    ok("/dev/stdin beside a file", {"-c", "jones", "/dev/stdin", "n.txt"}, "jones\njones\n",
+       "/dev/stdin: 2\nn.txt: 1\n");
+    ok("an option after -", {"jones", "-", "-c"}, "jones\n", "(standard input): 1\n");
+    wrong("-a 99", {"-a", "99", "x", "n.txt"}, "invalid value '99' for -a (a number from 0 to 15)");
+    wrong("-a99", {"-a99", "x", "n.txt"}, "invalid value '99' for -a (a number from 0 to 15)");
+    wrong("--approx=16", {"--approx=16", "x", "n.txt"},
+          "invalid value '16' for --approx (a number from 0 to 15)");
+    wrong("-j -1", {"-j", "-1", "x", "n.txt"},
+          "invalid value '-1' for -j (a number from 0 to 1024)");
+    wrong("-j without its value", {"x", "n.txt", "-j"}, "option requires a value -- 'j'");
+    wrong("no pattern", {"-r"}, "no pattern given");
+}
+
+// Grouped options, glued values, the standard input and the option errors of the tool.
+void TestGrepFiles::toolOptions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QTemporaryDir dir;
+    writeFile(dir, "n.txt", "Robert Smith\nrupert jones\nnobody\na -r flag\n");
+    QDir(dir.path()).mkpath("d");
+    writeFile(dir, "d/x.txt", "Robert\nRob\n");
+    const Run r = grepTool(args, dir.path(), 0, false, input);
+    QCOMPARE(r.code, exitCode);
+    QCOMPARE(r.out, out);
+    if (err.isEmpty())
+        QCOMPARE(r.err, QByteArray());
+    else
+        QCOMPARE(r.err,
+                 "vellumo-grep: " + err + "\nTry 'vellumo-grep --help' for more information.\n");
 }
 
 // Every file of the deep tree is found and read through its folder's descriptor, with

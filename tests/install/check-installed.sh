@@ -42,7 +42,11 @@ while IFS= read -r -d '' file; do
 done < <(cd "$source/data" && find . -path ./man -prune -o -type f -printf '%P\0')
 [ "$count" -gt 0 ] || problem "no data files found under $source/data"
 
-# The command-line tools run from the prefix too.
+# The command-line tools run from the prefix too, and know the version.
+for program in vellumo-grep vellumo-diff; do
+    out=$(run "$prefix/bin/$program" --version 2>&1)
+    [ "$out" = "$program $version" ] || problem "$program --version printed \"$out\""
+done
 printf 'alpha\nbeta\n' >"$work/one.txt"
 printf 'alpha\ngamma\n' >"$work/two.txt"
 out=$(run "$prefix/bin/vellumo-grep" beta "$work/one.txt" 2>&1)
@@ -51,10 +55,11 @@ out=$(run "$prefix/bin/vellumo-diff" --brief "$work/one.txt" "$work/two.txt" 2>&
 [ "$out" = "1 line changed in file 1, 1 line changed in file 2" ] ||
     problem "vellumo-diff printed \"$out\""
 
+# The man pages, compressed as Debian wants them.
 for program in vellumo vellumo-grep vellumo-diff; do
-    page="$prefix/share/man/man1/$program.1"
-    [ -f "$page" ] || [ -f "$page.gz" ] || { problem "no man page for $program"; continue; }
-    [ -f "$page" ] || page="$page.gz"
+    page="$prefix/share/man/man1/$program.1.gz"
+    [ -f "$page" ] || { problem "no man page $program.1.gz"; continue; }
+    gzip -t "$page" 2>/dev/null || problem "$program.1.gz is not a gzip file"
     if command -v man >/dev/null; then
         warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
             man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
@@ -94,6 +99,19 @@ for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
     [ -f "$png" ] || { problem "no $size icon"; continue; }
     [ "$(png_size "$png")" = "$size" ] || problem "the $size icon is a PNG of $(png_size "$png")"
 done
+
+metainfo="$prefix/share/metainfo/org.vellumo.vellumo.metainfo.xml"
+if [ ! -f "$metainfo" ]; then
+    problem "share/metainfo/org.vellumo.vellumo.metainfo.xml is not installed"
+elif command -v appstreamcli >/dev/null; then
+    report=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) ||
+        problem "AppStream entry: $report"
+else
+    echo "NOTE: appstreamcli (appstream) is missing; the AppStream entry is not validated"
+fi
+changes="$prefix/share/doc/vellumo/changelog.gz"
+zcat "$changes" 2>/dev/null | head -n 1 | grep -q "^vellumo ($version) " ||
+    problem "share/doc/vellumo/changelog.gz does not start with the entry for $version"
 
 notice="$prefix/share/doc/vellumo/copyright"
 if [ ! -f "$notice" ]; then

@@ -44,7 +44,10 @@ InputError::InputError(const std::string &name, const std::string &why)
 InputFile::InputFile(std::string name, std::uint64_t limit)
     : m_name(std::move(name)), m_limit(limit)
 {
-    m_fd = ::open(m_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // "-" is the standard input, as diff(1) takes it; a copy of the descriptor, so that
+    // closing this input leaves the process's own alone.
+    m_fd = m_name == "-" ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
+                         : ::open(m_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (m_fd < 0)
         throw InputError(m_name, errorText(errno));
     struct stat st

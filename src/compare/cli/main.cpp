@@ -1,6 +1,7 @@
 // vellumo-diff: compares two files line by line and prints the difference listing.
 // Exit status: 0 the files are the same, 1 they differ, 2 trouble.
 
+#include "cmdline/options.h"
 #include "compare/cli/inputfile.h"
 #include "compare/core/diff.h"
 #include "compare/core/lineids.h"
@@ -24,12 +25,18 @@ namespace {
 
 const char *const usage =
     "Usage: vellumo-diff [OPTION]... FILE1 FILE2\n"
-    "Compare two files line by line and print the difference listing.\n"
+    "Compare two files line by line and print the difference listing. A FILE of - or\n"
+    "/dev/stdin is the standard input.\n"
     "\n"
     "  -i, --ignore-case     lines that differ only in letter case are equal\n"
     "  -b, --ignore-blanks   spaces and tabs do not count\n"
     "      --brief           print only the number of changed lines on each side\n"
-    "      --help            show this help and exit\n"
+    "  -h, --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
+    "\n"
+    "Short options may be grouped (-ib), long ones shortened to any prefix that names\n"
+    "one option only (--ignore-c). After -- every argument is a FILE, one that starts\n"
+    "with - too.\n"
     "\n"
     "Lines end at CR LF, CR or LF; bytes are compared as they are. A file with a zero\n"
     "byte in its first block is binary: for binary files only \"Binary files FILE1 and\n"
@@ -51,49 +58,56 @@ struct Options
     bool ignoreBlanks = false;
     bool brief = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> files;
 };
 
-class UsageError : public std::runtime_error
+enum OptionId
 {
-public:
-    using std::runtime_error::runtime_error;
+    Help,
+    Version,
+    IgnoreCase,
+    IgnoreBlanks,
+    Brief
 };
 
+const CmdLine::Option kOptions[] = {
+    {Help, 'h', "help"},
+    {Version, 0, "version"},
+    {IgnoreCase, 'i', "ignore-case"},
+    {IgnoreBlanks, 'b', "ignore-blanks"},
+    {Brief, 0, "brief"},
+};
+
+// Throws CmdLine::OptionError.
 Options parseArguments(int argc, char **argv)
 {
+    const CmdLine::Arguments args = CmdLine::Parse(argc, argv, kOptions);
     Options options;
-    bool optionsEnded = false;
-    for (int n = 1; n < argc; ++n) {
-        const std::string_view arg = argv[n];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            options.files.emplace_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help") {
+    for (const CmdLine::GivenOption &given : args.options) {
+        switch (given.id) {
+        case Help:
             options.help = true;
-        } else if (arg == "--brief") {
-            options.brief = true;
-        } else if (arg == "--ignore-case") {
+            break;
+        case Version:
+            options.version = true;
+            break;
+        case IgnoreCase:
             options.ignoreCase = true;
-        } else if (arg == "--ignore-blanks") {
+            break;
+        case IgnoreBlanks:
             options.ignoreBlanks = true;
-        } else if (arg[1] != '-') {
-            for (const char c : arg.substr(1)) {
-                if (c == 'i')
-                    options.ignoreCase = true;
-                else if (c == 'b')
-                    options.ignoreBlanks = true;
-                else
-                    throw UsageError(std::string("unknown option -- '") + c + "'");
-            }
-        } else {
-            throw UsageError("unknown option '" + std::string(arg) + "'");
+            break;
+        case Brief:
+            options.brief = true;
+            break;
         }
     }
-    if (!options.help && options.files.size() != 2)
-        throw UsageError(options.files.size() < 2 ? "missing file operand"
-                                                  : "extra operand '" + options.files[2] + "'");
+    options.files = args.operands;
+    if (!options.help && !options.version && options.files.size() != 2)
+        throw CmdLine::OptionError(options.files.size() < 2
+                                       ? "missing file operand"
+                                       : "extra operand '" + options.files[2] + "'");
     return options;
 }
 
@@ -229,13 +243,13 @@ int main(int argc, char **argv)
     std::setlocale(LC_CTYPE, "");
     try {
         const Options options = parseArguments(argc, argv);
-        if (options.help) {
+        if (options.help)
             return printUsage() ? 0 : 2;
-        }
+        if (options.version)
+            return CmdLine::PrintVersion("vellumo-diff") ? 0 : 2;
         return run(options);
-    } catch (const UsageError &e) {
-        std::fprintf(stderr, "vellumo-diff: %s\nTry 'vellumo-diff --help' for more information.\n",
-                     e.what());
+    } catch (const CmdLine::OptionError &e) {
+        return CmdLine::ReportUsageError("vellumo-diff", e.what());
     } catch (const Compare::InputError &e) {
         std::fprintf(stderr, "vellumo-diff: %s\n", e.what());
     } catch (const std::bad_alloc &) {

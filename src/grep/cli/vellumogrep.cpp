@@ -1,5 +1,6 @@
 // vellumo-grep: the grep engine on the command line, with the editor's result format.
 
+#include "cmdline/options.h"
 #include "grep/filesearch.h"
 #include "grep/matcher.h"
 #include "grep/orderedrun.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -24,7 +26,13 @@ const char kHelp[] =
     "each matching line as\n"
     "    PATH  (LINE): TEXT\n"
     "the format of the editor's Find In Files results (tabs in TEXT become blanks at its\n"
-    "end). Without PATH the current folder is searched. Binary files are skipped.\n"
+    "end). Without PATH the current folder is searched; a PATH of - or /dev/stdin is the\n"
+    "standard input (shown as \"(standard input)\" for -). Binary files are skipped.\n"
+    "\n"
+    "Short options may be grouped, and take their value glued on: -ri, -j4, -ia2.\n"
+    "Long ones take it after = or as the next argument, and may be shortened to any\n"
+    "prefix that names one option only: --inc='*.c'. After -- every argument is\n"
+    "PATTERN or a PATH, one that starts with - too.\n"
     "\n"
     "Matchers (the pattern is a plain string unless one of these is given):\n"
     "  -E, --regex          PATTERN is a regular expression (see below)\n"
@@ -40,16 +48,18 @@ const char kHelp[] =
     "  -r, --recursive      also search the subfolders of each folder; a folder's files\n"
     "                       (sorted by name, ignoring case) come before its subfolders;\n"
     "                       links to folders are not followed\n"
-    "  --include MASK       only files whose name matches MASK (* and ?); may be repeated\n"
-    "  -j, --threads N      search N files at a time (output stays in walk order)\n"
+    "      --include MASK   only files whose name matches MASK (* and ?); may be repeated\n"
+    "  -j, --threads N      search N files at a time (output stays in walk order); 0 is\n"
+    "                       one per processor; 1 unless given, at most 1024\n"
     "\n"
     "Output:\n"
     "  -c, --count          only a count of matching lines per file: PATH: COUNT\n"
     "  -l, --files-with-matches  only the names of files with a match\n"
-    "  --report             after each file's lines a line \"  Found N times in file PATH\"\n"
+    "      --report         after each file's lines a line \"  Found N times in file PATH\"\n"
     "                       and an empty line; at the end \"Found N times in M files\"\n"
     "                       or \"Not found\"\n"
-    "  -h, --help           show this help\n"
+    "  -h, --help           show this help and exit\n"
+    "      --version        show the version and exit\n"
     "\n"
     "Regular expressions:\n"
     "  c       a character stands for itself; ( ) ? { } < > are ordinary\n"
@@ -62,7 +72,8 @@ const char kHelp[] =
     "  a|b     a or b          a&b     both a and b somewhere in the line\n"
     "The leftmost-longest match is taken. No pattern can take exponential time.\n"
     "\n"
-    "Exit status: 0 when a line was found, 1 when none was, 2 on an error.\n"
+    "Exit status: 0 when a line was found, 1 when none was, 2 on an error (a wrong\n"
+    "option or pattern, a file that could not be read).\n"
     "Examples:\n"
     "  vellumo-grep -r --include '*.cpp' -w main src\n"
     "  vellumo-grep -E -i 'colou-r|grey' notes.txt\n"
@@ -78,84 +89,108 @@ struct Options
     bool filesOnly = false;
     bool report = false;
     int threads = 1;
+    bool help = false;
+    bool version = false;
     std::string pattern;
     std::vector<std::string> paths;
 };
 
-void usageError(const char *message, const char *arg = nullptr)
+enum OptionId
 {
-    std::fprintf(stderr, "vellumo-grep: %s%s%s\n", message, arg ? " " : "", arg ? arg : "");
-    std::fprintf(stderr, "Try 'vellumo-grep --help' for more.\n");
-    std::exit(2);
-}
+    Help,
+    Version,
+    Recursive,
+    IgnoreCase,
+    Word,
+    Regex,
+    Approx,
+    Soundex,
+    Count,
+    FilesOnly,
+    Report,
+    Include,
+    Threads
+};
 
-int parseNumber(const char *s, const char *option)
-{
-    char *end = nullptr;
-    const long v = s ? std::strtol(s, &end, 10) : -1;
-    if (!s || !*s || *end || v < 0 || v > 1024)
-        usageError("a number is needed after", option);
-    return static_cast<int>(v);
-}
+const CmdLine::Option kOptions[] = {
+    {Help, 'h', "help"},
+    {Version, 0, "version"},
+    {Recursive, 'r', "recursive"},
+    {IgnoreCase, 'i', "ignore-case"},
+    {Word, 'w', "word"},
+    {Regex, 'E', "regex"},
+    {Approx, 'a', "approx", true},
+    {Soundex, 's', "soundex"},
+    {Count, 'c', "count"},
+    {FilesOnly, 'l', "files-with-matches"},
+    {Report, 0, "report"},
+    {Include, 0, "include", true},
+    {Threads, 'j', "threads", true},
+};
 
+// The most files searched at a time.
+constexpr int kMaxThreads = 1024;
+
+// Throws CmdLine::OptionError.
 Options parseArgs(int argc, char **argv)
 {
+    const CmdLine::Arguments args = CmdLine::Parse(argc, argv, kOptions);
     Options o;
     o.compile.literal = true;
-    bool havePattern = false;
-    bool optionsDone = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (optionsDone || a.empty() || a[0] != '-' || a == "-") {
-            if (!havePattern) {
-                o.pattern = a;
-                havePattern = true;
-            } else {
-                o.paths.push_back(a);
-            }
-            continue;
-        }
-        if (a == "--") {
-            optionsDone = true;
-        } else if (a == "-h" || a == "--help") {
-            std::fputs(kHelp, stdout);
-            std::exit(0);
-        } else if (a == "-r" || a == "--recursive") {
+    for (const CmdLine::GivenOption &given : args.options) {
+        switch (given.id) {
+        case Help:
+            o.help = true;
+            break;
+        case Version:
+            o.version = true;
+            break;
+        case Recursive:
             o.recurse = true;
-        } else if (a == "-i" || a == "--ignore-case") {
+            break;
+        case IgnoreCase:
             o.compile.ignoreCase = true;
-        } else if (a == "-w" || a == "--word") {
+            break;
+        case Word:
             o.compile.wholeWord = true;
-        } else if (a == "-E" || a == "--regex") {
+            break;
+        case Regex:
             o.kind = Grep::MatcherKind::Regex;
             o.compile.literal = false;
-        } else if (a == "-a" || a == "--approx") {
+            break;
+        case Approx:
             o.kind = Grep::MatcherKind::Approximate;
-            o.compile.maxErrors = parseNumber(value(), "-a");
-        } else if (a == "-s" || a == "--soundex") {
+            o.compile.maxErrors = CmdLine::NumberValue(given, 0, Grep::kMaxApproxErrors);
+            break;
+        case Soundex:
             o.kind = Grep::MatcherKind::Soundex;
-        } else if (a == "-c" || a == "--count") {
+            break;
+        case Count:
             o.count = true;
-        } else if (a == "-l" || a == "--files-with-matches") {
+            break;
+        case FilesOnly:
             o.filesOnly = true;
-        } else if (a == "--report") {
+            break;
+        case Report:
             o.report = true;
-        } else if (a == "--include") {
-            const char *m = value();
-            if (!m)
-                usageError("a mask is needed after", "--include");
-            o.masks.push_back(m);
-        } else if (a == "-j" || a == "--threads") {
-            o.threads = parseNumber(value(), "-j");
-            if (o.threads < 1)
-                o.threads = 1;
-        } else {
-            usageError("unknown option", a.c_str());
+            break;
+        case Include:
+            o.masks.push_back(given.value);
+            break;
+        case Threads:
+            o.threads = CmdLine::NumberValue(given, 0, kMaxThreads);
+            if (o.threads == 0)
+                o.threads =
+                    int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMaxThreads)));
+            break;
         }
     }
-    if (!havePattern)
-        usageError("no pattern given");
+    if (o.help || o.version)
+        return o;
+    if (args.operands.empty())
+        throw CmdLine::OptionError("no pattern given");
+    o.pattern = args.operands.front();
+    o.paths.assign(args.operands.begin() + 1, args.operands.end());
     if (o.paths.empty())
         o.paths.push_back(".");
     return o;
@@ -167,6 +202,18 @@ std::string plural(uint64_t n, const char *word)
 }
 
 class Printer;
+
+// "-" or "/dev/stdin" among the paths given: the standard input, whatever it is.
+bool isStandardInput(int dirFd, const std::string &name)
+{
+    return dirFd == AT_FDCWD && (name == "-" || name == "/dev/stdin");
+}
+
+// How a path given shows in the output; "-" as grep names it.
+std::string shownPath(const std::string &path)
+{
+    return path == "-" ? "(standard input)" : path;
+}
 
 // Collects one file's output; the printer writes the files' outputs in walk order. Given the
 // printer, the lines go straight to its buffer, written out as it fills.
@@ -316,7 +363,9 @@ bool Worker::process(int dirFd, const std::string &name, const std::string &path
     std::string &out = m_printer ? m_printer->buffer() : res.out;
     const size_t start = out.size();
     FileOutput sink(m_o, path, out, m_printer);
-    if (!m_searcher.open(dirFd, name)) {
+    const bool opened = isStandardInput(dirFd, name) ? m_searcher.openStandardInput()
+                                                     : m_searcher.open(dirFd, name);
+    if (!opened) {
         res.error = m_searcher.errorText();
         return true;
     }
@@ -364,7 +413,9 @@ void searchPaths(const Options &o, SearchQueue &queue, Printer &printer)
     };
     for (const std::string &p : o.paths) {
         struct stat st = {};
-        if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (isStandardInput(AT_FDCWD, p))
+            queue.add(AT_FDCWD, p, shownPath(p));
+        else if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             Grep::walkTree(p, walk, onFile, onError);
         else
             queue.add(AT_FDCWD, p, p); // errors (missing, FIFO) come from the search itself
@@ -379,7 +430,18 @@ int main(int argc, char **argv)
     // measured a third slower to read files into when the reads alternate with the walk's
     // directory listings.
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    const Options o = parseArgs(argc, argv);
+    Options o;
+    try {
+        o = parseArgs(argc, argv);
+    } catch (const CmdLine::OptionError &e) {
+        return CmdLine::ReportUsageError("vellumo-grep", e.what());
+    }
+    if (o.help) {
+        std::fputs(kHelp, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 2;
+    }
+    if (o.version)
+        return CmdLine::PrintVersion("vellumo-grep") ? 0 : 2;
     Grep::CompileError error;
     std::unique_ptr<Grep::Matcher> matcher = Grep::compile(o.kind, o.pattern, o.compile, &error);
     if (!matcher) {
