@@ -1,7 +1,7 @@
 // The rules of ignore files, and the walk that skips what they name.
 
 #include "grep/ignorerules.h"
-#include "grep/treewalk.h"
+#include "grep/projectfiles.h"
 
 #include "testenv.h"
 
@@ -10,8 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <atomic>
 
 class TestIgnoreRules : public VellumoTest::TestCase
 {
@@ -78,9 +77,9 @@ private slots:
         QCOMPARE(rules.ignored(path.toStdString(), folder), ignored);
     }
 
-    // A walk that reads each folder's .gitignore as it enters it and skips what it names:
-    // an ignored folder is never entered, so nothing below it is taken back.
-    void walkSkipsIgnored()
+    // The project's files: each folder's ignore files read as it is entered, an ignored
+    // folder never entered (so nothing below it is taken back), ".git" never listed.
+    void projectFilesSkipIgnored()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -92,44 +91,43 @@ private slots:
             f.write(bytes);
         };
         write(".gitignore", "build/\n*.o\n");
+        write(".git/HEAD", "ref: refs/heads/main\n");
         write("a.c", "");
         write("a.o", "");
         write("build/.gitignore", "!*.o\n");
         write("build/x.o", "");
         write("src/.gitignore", "!keep.o\ngen\n");
+        write("src/.ignore", "*.tmp\n");
         write("src/keep.o", "");
         write("src/b.c", "");
+        write("src/b.tmp", "");
         write("src/gen/c.c", "");
-        const std::string root = dir.path().toStdString();
-        Grep::IgnoreRules rules;
-        const auto relative = [&root](const std::string &path) {
-            return path.size() > root.size() ? path.substr(root.size() + 1) : std::string();
-        };
-        Grep::WalkOptions options;
-        options.recurse = true;
-        options.enteredFolder = [&](int fd, const std::string &path) {
-            const int f = ::openat(fd, ".gitignore", O_RDONLY | O_CLOEXEC);
-            if (f < 0)
-                return;
-            char buf[4096];
-            const ssize_t n = ::read(f, buf, sizeof buf);
-            ::close(f);
-            rules.add(relative(path), std::string_view(buf, size_t(std::max<ssize_t>(n, 0))));
-        };
-        options.acceptFolder = [&](const std::string &path) {
-            return !rules.ignored(relative(path), true);
-        };
+        write("src/deep/x/.git", "gitdir: elsewhere\n"); // a worktree's file is listed
         QStringList found;
-        Grep::walkTree(
-            root, options,
-            [&](const Grep::WalkFile &f) {
-                if (!rules.ignored(relative(f.path), false))
-                    found << QString::fromStdString(relative(f.path));
+        QVERIFY(Grep::listProjectFiles(dir.path().toStdString(), [&](const std::string &f) {
+            found << QString::fromStdString(f);
+            return true;
+        }));
+        QCOMPARE(found, (QStringList{".gitignore", "a.c", "src/.gitignore", "src/.ignore",
+                                     "src/b.c", "src/keep.o", "src/deep/x/.git"}));
+
+        // The nearest folder holding .git, from a folder inside it.
+        QCOMPARE(QString::fromStdString(Grep::projectRootOf(dir.filePath("src/gen").toStdString())),
+                 dir.path());
+        QCOMPARE(
+            QString::fromStdString(Grep::projectRootOf(dir.filePath("src/deep/x").toStdString())),
+            dir.filePath("src/deep/x"));
+
+        std::atomic<bool> stop{true};
+        found.clear();
+        QVERIFY(!Grep::listProjectFiles(
+            dir.path().toStdString(),
+            [&](const std::string &f) {
+                found << QString::fromStdString(f);
                 return true;
             },
-            [](const std::string &, const std::string &) {});
-        QCOMPARE(found,
-                 (QStringList{".gitignore", "a.c", "src/.gitignore", "src/b.c", "src/keep.o"}));
+            &stop));
+        QVERIFY(found.isEmpty());
     }
 };
 
