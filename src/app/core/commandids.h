@@ -8,6 +8,7 @@
 #define VELLUMO_COMMANDS(X) \
     X(actFileNew) \
     X(actFileOpen) \
+    X(actQuickOpen) \
     X(actFileClose) \
     X(actFileCloseAll) \
     X(actFileSave) \

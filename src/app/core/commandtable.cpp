@@ -9,6 +9,7 @@ namespace {
 constexpr CommandRow Commands[] = {
     {"actFileNew", "&New", "Ctrl+N", 1001, "Create a new file", Menu::File, Submenu::None, 0},
     {"actFileOpen", "&Open", "Ctrl+O", 1002, "Open an existing file", Menu::File, Submenu::None, 0},
+    {"actQuickOpen", "&Quick Open", "Ctrl+Shift+O", 1032, "Open a file of the project, an open or a recent file by typing part of its name", Menu::File, Submenu::None, 0},
     {"actFileClose", "&Close", "Ctrl+F4", 1003, "Close the current file", Menu::File, Submenu::None, 0},
     {"actFileCloseAll", "C&lose All", "", 1004, "Close all files", Menu::File, Submenu::None, SeparatorAfter},
     {"actFileSave", "&Save", "Ctrl+S", 1005, "Save the current file", Menu::File, Submenu::None, 0},

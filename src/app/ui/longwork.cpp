@@ -363,8 +363,11 @@ void LongWork::makePanel()
 
 bool LongWork::eventFilter(QObject *watched, QEvent *event)
 {
+    // An open popup (a menu, a picker) takes Esc first and closes: a picker's own walk stops
+    // with it.
     if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        !QApplication::activePopupWidget()) {
         stopNewest();
         return true;
     }

@@ -23,6 +23,7 @@
 #include "longwork.h"
 #include "mainworkspace.h"
 #include "prompts.h"
+#include "quickopen.h"
 #include "recentfiles.h"
 #include "ruler.h"
 
@@ -288,6 +289,8 @@ void TfrmMain::registerCommands()
     m_recent = new RecentFiles(this, m_tabs, m_files);
     m_favorites = new TfrmFavorites(this, m_tabs, m_files);
     c.bind(Cmd::actFileFavorites, [this] { m_favorites->run(); });
+    m_quickOpen = new QuickOpen(this, m_tabs, m_recent);
+    c.bind(Cmd::actQuickOpen, [this] { m_quickOpen->show(); });
     m_workspace = new MainWorkspace(this);
     connect(&LongWork::of(*m_workspace), &LongWork::busyChanged, this, &TfrmMain::updateActions);
     // The progress panel takes its room from the panels at the right while work runs.

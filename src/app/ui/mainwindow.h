@@ -84,6 +84,7 @@ public:
     DocumentFiles *documentFiles() const { return m_documentFiles; }
     FileCommands *files() const { return m_files; }
     RecentFiles *recentFiles() const { return m_recent; }
+    class QuickOpen *quickOpen() const { return m_quickOpen; }
     TfrmFavorites *favorites() const { return m_favorites; }
     DocumentHost *documentHost() const { return m_host; }
 
@@ -176,6 +177,7 @@ private:
     FileCommands *m_files = nullptr;
     EncodingCommands *m_encodings = nullptr;
     RecentFiles *m_recent = nullptr;
+    class QuickOpen *m_quickOpen = nullptr;
     TfrmFavorites *m_favorites = nullptr;
     QStringList m_arguments;
     bool m_startEmpty = false;
