@@ -77,6 +77,8 @@ private slots:
         QVERIFY(score("rep", "Replace") > score("rep", "Prepare"));
         QVERIFY(score("sa", "Save As") > score("sa", "Unsaved"));
         QVERIFY(score("ab", "ab") > score("ab", "a-------b"));
+        QVERIFY(score("tstpal", "tests/app/tst_commandpalette.cpp") >
+                score("tstpal", "tests/print/CMakeLists.txt"));
     }
 
     void ranking_data()

@@ -14,8 +14,9 @@ constexpr int WordStartBonus = 8;
 constexpr int NameStartBonus = 10;
 constexpr int RunBonus = 5; // the letter right after the one before it
 constexpr int ExactCaseBonus = 1;
-constexpr int GapCost = 1;     // each letter skipped between two matched ones
-constexpr int MaxLeadCost = 3; // letters skipped before the first match cost at most this
+constexpr int LastNameBonus = 3; // a letter in the last name of a path ("a/b/name")
+constexpr int GapCost = 1;       // each letter skipped between two matched ones
+constexpr int MaxLeadCost = 3;   // letters skipped before the first match cost at most this
 constexpr int Impossible = INT_MIN / 4;
 
 bool isWordStart(QStringView name, qsizetype j)
@@ -65,6 +66,7 @@ std::optional<Match> match(QStringView pattern, QStringView name)
 
     // best[i][j]: the best score of the first i + 1 letters with letter i at name[j];
     // from[i][j]: where letter i - 1 then matched.
+    const qsizetype lastName = name.lastIndexOf(QLatin1Char('/')) + 1;
     std::vector<int> best(size_t(m * n), Impossible);
     std::vector<int> from(size_t(m * n), -1);
     auto at = [n](qsizetype i, qsizetype j) { return size_t(i * n + j); };
@@ -88,6 +90,8 @@ std::optional<Match> match(QStringView pattern, QStringView name)
                 gain += j == 0 ? NameStartBonus : WordStartBonus;
             if (letters[i] == name[j])
                 gain += ExactCaseBonus;
+            if (lastName > 0 && j >= lastName)
+                gain += LastNameBonus;
             if (i == 0) {
                 best[at(i, j)] = gain - int(std::min<qsizetype>(j, MaxLeadCost));
                 continue;

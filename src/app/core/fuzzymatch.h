@@ -10,7 +10,8 @@
 // the letters of the pattern must appear in the name in their order, ignoring case; blanks in
 // the pattern only separate its words. A letter at the start of a word of the name (after a
 // blank or punctuation, a lower-case letter followed by a capital, or the name's start) counts
-// most, a letter right after the one before it next, and a gap costs a little.
+// most, a letter right after the one before it next, and a gap costs a little; in a path, the
+// letters in its last name count more than those in its folders.
 namespace Fuzzy {
 
 struct Match

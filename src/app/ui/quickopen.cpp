@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 
 #include <memory>
@@ -132,7 +133,9 @@ void QuickOpen::show()
         for (const QString &p : walk->paths)
             m_targets << Target{nullptr, p};
         box->addItems(walk->items);
-        box->setStatus(tr("%n file(s) in the project", nullptr, int(walk->paths.size())));
+        const qsizetype n = walk->paths.size();
+        box->setStatus(n == 1 ? tr("1 more file in the project")
+                              : tr("%1 more files in the project").arg(QLocale().toString(n)));
     };
     LongWork &work = LongWork::of(m_main->workspace());
     const int id = work.start(std::move(job));
