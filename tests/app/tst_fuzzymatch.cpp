@@ -109,6 +109,14 @@ private slots:
         for (const Fuzzy::Ranked &r : Fuzzy::rank(pattern, names, recency))
             got << r.index;
         QCOMPARE(got, order);
+        // Only the best in order: the same first, the same matches after it.
+        QList<int> partly;
+        for (const Fuzzy::Ranked &r : Fuzzy::rank(pattern, names, recency, 1))
+            partly << r.index;
+        QCOMPARE(partly.value(0, -1), order.value(0, -1));
+        std::sort(partly.begin(), partly.end());
+        std::sort(got.begin(), got.end());
+        QCOMPARE(partly, got);
     }
 };
 

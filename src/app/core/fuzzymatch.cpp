@@ -42,14 +42,21 @@ QString lettersOf(QStringView pattern)
 
 bool sameLetter(QChar a, QChar b)
 {
-    return a == b || a.toCaseFolded() == b.toCaseFolded();
+    if (a == b)
+        return true;
+    const char16_t x = a.unicode();
+    const char16_t y = b.unicode();
+    if (x < 128 && y < 128) {
+        const auto lower = [](char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; };
+        return lower(x) == lower(y);
+    }
+    return a.toCaseFolded() == b.toCaseFolded();
 }
 
-} // namespace
-
-std::optional<Match> match(QStringView pattern, QStringView name)
+// The match of the pattern's letters (blanks gone); the positions are left in positions.
+std::optional<Match> matchLetters(QStringView letters, QStringView name,
+                                  std::vector<int> &positions)
 {
-    const QString letters = lettersOf(pattern);
     const qsizetype m = letters.size();
     const qsizetype n = name.size();
     if (m == 0)
@@ -67,8 +74,11 @@ std::optional<Match> match(QStringView pattern, QStringView name)
     // best[i][j]: the best score of the first i + 1 letters with letter i at name[j];
     // from[i][j]: where letter i - 1 then matched.
     const qsizetype lastName = name.lastIndexOf(QLatin1Char('/')) + 1;
-    std::vector<int> best(size_t(m * n), Impossible);
-    std::vector<int> from(size_t(m * n), -1);
+    // The tables are kept from call to call: a picker matches many names in a row.
+    thread_local std::vector<int> best;
+    thread_local std::vector<int> from;
+    best.assign(size_t(m * n), Impossible);
+    from.assign(size_t(m * n), -1);
     auto at = [n](qsizetype i, qsizetype j) { return size_t(i * n + j); };
     for (qsizetype i = 0; i < m; ++i) {
         // The best of best[i - 1][k] + GapCost * k over k <= j - 2, and its k.
@@ -125,15 +135,15 @@ std::optional<Match> match(QStringView pattern, QStringView name)
         }
     if (j < 0)
         return std::nullopt;
-    out.positions.resize(m);
+    positions.resize(size_t(m));
     for (qsizetype i = m - 1; i >= 0; --i) {
-        out.positions[i] = int(j);
+        positions[size_t(i)] = int(j);
         j = from[at(i, j)];
     }
     out.allAtWordStarts = true;
     for (qsizetype i = 0; i < m; ++i) {
-        const int p = out.positions[i];
-        const bool runsOn = i > 0 && out.positions[i - 1] == p - 1;
+        const int p = positions[size_t(i)];
+        const bool runsOn = i > 0 && positions[size_t(i) - 1] == p - 1;
         if (!runsOn && !isWordStart(name, p)) {
             out.allAtWordStarts = false;
             break;
@@ -142,35 +152,54 @@ std::optional<Match> match(QStringView pattern, QStringView name)
     return out;
 }
 
-QList<Ranked> rank(QStringView pattern, const QList<QString> &names, const QList<int> &recency)
+} // namespace
+
+std::optional<Match> match(QStringView pattern, QStringView name)
+{
+    thread_local std::vector<int> positions;
+    positions.clear();
+    std::optional<Match> m = matchLetters(lettersOf(pattern), name, positions);
+    if (m)
+        m->positions = QList<int>(positions.begin(), positions.end());
+    return m;
+}
+
+QList<Ranked> rank(QStringView pattern, const QList<QString> &names, const QList<int> &recency,
+                   int ordered)
 {
     QList<int> all(names.size());
     std::iota(all.begin(), all.end(), 0);
-    return rankAmong(pattern, names, recency, all);
+    return rankAmong(pattern, names, recency, all, ordered);
 }
 
 QList<Ranked> rankAmong(QStringView pattern, const QList<QString> &names, const QList<int> &recency,
-                        const QList<int> &among)
+                        const QList<int> &among, int ordered)
 {
+    const QString letters = lettersOf(pattern);
+    std::vector<int> positions;
     QList<Ranked> out;
     for (int i : among)
-        if (std::optional<Match> m = match(pattern, names[i]))
-            out.append(Ranked{i, std::move(*m)});
+        if (std::optional<Match> m = matchLetters(letters, names[i], positions))
+            out.append(Ranked{i, m->score, m->allAtWordStarts});
     auto recencyOf = [&recency](int index) {
         const int r = index < recency.size() ? recency[index] : -1;
         return r < 0 ? INT_MAX : r;
     };
-    std::sort(out.begin(), out.end(), [&](const Ranked &a, const Ranked &b) {
-        if (a.match.allAtWordStarts != b.match.allAtWordStarts)
-            return a.match.allAtWordStarts;
+    const auto better = [&](const Ranked &a, const Ranked &b) {
+        if (a.allAtWordStarts != b.allAtWordStarts)
+            return a.allAtWordStarts;
         const int ra = recencyOf(a.index);
         const int rb = recencyOf(b.index);
         if (ra != rb)
             return ra < rb;
-        if (a.match.score != b.match.score)
-            return a.match.score > b.match.score;
+        if (a.score != b.score)
+            return a.score > b.score;
         return a.index < b.index;
-    });
+    };
+    if (ordered >= 0 && ordered < out.size())
+        std::partial_sort(out.begin(), out.begin() + ordered, out.end(), better);
+    else
+        std::sort(out.begin(), out.end(), better);
     return out;
 }
 

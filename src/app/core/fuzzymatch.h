@@ -28,17 +28,20 @@ std::optional<Match> match(QStringView pattern, QStringView name);
 struct Ranked
 {
     int index = 0;
-    Match match;
+    int score = 0;
+    bool allAtWordStarts = false;
 };
 
 // The names that match, best first: matches of word starts before the others, then the
 // recently used (most recent first), then by score, then in the caller's order. recency[i]
 // is 0 for the name used last, 1 for the one before, ..., and -1 (or missing) for never.
-QList<Ranked> rank(QStringView pattern, const QList<QString> &names,
-                   const QList<int> &recency = {});
+// With ordered >= 0 only that many of the best come first in order, the other matches after
+// them in no order (a picker lists the best few and keeps the rest for the next key).
+QList<Ranked> rank(QStringView pattern, const QList<QString> &names, const QList<int> &recency = {},
+                   int ordered = -1);
 // The same over the names at the indexes among only (the matches of a shorter pattern that
 // the new one extends, say).
 QList<Ranked> rankAmong(QStringView pattern, const QList<QString> &names, const QList<int> &recency,
-                        const QList<int> &among);
+                        const QList<int> &among, int ordered = -1);
 
 } // namespace Fuzzy

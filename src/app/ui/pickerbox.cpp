@@ -112,9 +112,9 @@ void PickerBox::refilter()
     // A pattern that extends the one before can only match what that one matched.
     QList<Fuzzy::Ranked> ranked;
     if (!m_lastPattern.isEmpty() && pattern.startsWith(m_lastPattern)) {
-        ranked = Fuzzy::rankAmong(pattern, m_matchTexts, m_recency, m_lastMatched);
+        ranked = Fuzzy::rankAmong(pattern, m_matchTexts, m_recency, m_lastMatched, MaxListed);
     } else {
-        ranked = Fuzzy::rank(pattern, m_matchTexts, m_recency);
+        ranked = Fuzzy::rank(pattern, m_matchTexts, m_recency, MaxListed);
     }
     m_lastPattern = pattern;
     m_lastMatched.clear();
