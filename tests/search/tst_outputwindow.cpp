@@ -4,9 +4,12 @@
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
 #include "app/ui/mainwindow.h"
+#include "app/ui/pickerbox.h"
 #include "grep/matcher.h"
 #include "scriptedprompts.h"
+#include "search/ui/navigation.h"
 #include "search/ui/outputwindow.h"
+#include "search/ui/symbolpicker.h"
 #include "testenv.h"
 #include "windowtest.h"
 #include "workspace.h"
@@ -14,6 +17,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QSplitter>
 #include <QTest>
@@ -60,6 +65,7 @@ private slots:
     {
         VellumoTest::TestCase::initTestCase();
         TfrmMain::addSubsystem(&installOutputWindow);
+        TfrmMain::addSubsystem(&installNavigationCommands);
     }
     void init()
     {
@@ -267,6 +273,62 @@ private slots:
 
         m_w->tabs()->CloseAllDocuments(false); // the last document gone: the list hides
         QVERIFY(list()->isHidden());
+    }
+
+    // The function lines of a text with their numbers, whatever its line ends.
+    void functionLinesWithNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArrayList>("found"); // "number:text", numbers from 1
+        QTest::newRow("empty") << QByteArray() << QByteArrayList{};
+        QTest::newRow("LF, blanks trimmed") << QByteArray("x\n  procedure A;  \ny\nprocedure B;\n")
+                                            << QByteArrayList{"2:procedure A;", "4:procedure B;"};
+        QTest::newRow("CR LF") << QByteArray("procedure A;\r\n\r\nprocedure B;")
+                               << QByteArrayList{"1:procedure A;", "3:procedure B;"};
+        QTest::newRow("CR") << QByteArray("a\rprocedure A;\r") << QByteArrayList{"2:procedure A;"};
+        QTest::newRow("bytes not UTF-8 kept")
+            << QByteArray("procedure \xe9t\xe9;\n") << QByteArrayList{"1:procedure \xe9t\xe9;"};
+        QTest::newRow("none") << QByteArray("begin\nend.\n") << QByteArrayList{};
+    }
+    void functionLinesWithNumbers()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArrayList, found);
+        QByteArrayList got;
+        for (const FunctionLine &f :
+             findFunctionLines(QStringLiteral("^ *procedure"),
+                               std::string_view(text.constData(), size_t(text.size()))))
+            got << QByteArray::number(f.line + 1) + ':' + encodeText(f.text);
+        QCOMPARE(got, found);
+    }
+
+    // Go To Symbol lists the function lines of the document and moves the caret to the one
+    // taken; a file type without a pattern says so.
+    void goToSymbolPicksAFunction()
+    {
+        out()->functionEntries = parseFunctionEntries(QStringLiteral("PAS, ^procedure\n"));
+        EditorView *pas = open(QStringLiteral("Main.pas"),
+                               "unit Main;\nprocedure Alpha;\nprocedure Beta;\nbegin\nend.\n");
+        QCoreApplication::processEvents(); // the new tab's posted events, before the popup
+        trigger(QStringLiteral("actGoToSymbol"));
+        auto *box = m_w->findChild<PickerBox *>(QStringLiteral("SymbolPicker"));
+        QVERIFY(box && box->isVisible());
+        QTRY_COMPARE(box->listed(), (QStringList{"procedure Alpha;", "procedure Beta;"}));
+        QTest::keyClicks(box->field(), QStringLiteral("bet"));
+        QTRY_COMPARE(box->listed(), QStringList{"procedure Beta;"});
+        QTest::keyClick(box->field(), Qt::Key_Return);
+        QCOMPARE(pas->caretLine(), 2);
+        QCOMPARE(pas->caretColumn(), 0);
+        QTRY_VERIFY(!m_w->findChild<PickerBox *>(QStringLiteral("SymbolPicker")));
+
+        open(QStringLiteral("notes.txt"), "procedure none\n");
+        QCoreApplication::processEvents();
+        trigger(QStringLiteral("actGoToSymbol"));
+        box = m_w->findChild<PickerBox *>(QStringLiteral("SymbolPicker"));
+        QVERIFY(box);
+        QVERIFY(box->listed().isEmpty());
+        QCOMPARE(box->findChild<QLabel *>()->text(), QStringLiteral("No functions found"));
+        box->close();
     }
 
     void searchResultJumpsToTheLine()

@@ -68,6 +68,7 @@
     X(actReplaceInFiles) \
     X(actGotoLine) \
     X(actGoToColumn) \
+    X(actGoToSymbol) \
     X(actMatchBrace) \
     X(actToggleBookmark1) \
     X(actToggleBookmark2) \

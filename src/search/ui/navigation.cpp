@@ -4,6 +4,7 @@
 #include "app/ui/editorview.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
+#include "symbolpicker.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -123,6 +124,8 @@ void installNavigationCommands(Workspace &ws)
     CommandSet &c = ws.commands();
     c.bind(Cmd::actGotoLine, [&ws] { goTo(ws, TfrmGoToLine::Mode::Line); });
     c.bind(Cmd::actGoToColumn, [&ws] { goTo(ws, TfrmGoToLine::Mode::Column); });
+    auto *symbols = new SymbolPicker(ws);
+    c.bind(Cmd::actGoToSymbol, [symbols] { symbols->show(); });
     c.bind(Cmd::actMatchBrace, [&ws] {
         if (EditorView *v = ws.currentView())
             matchBrace(v);

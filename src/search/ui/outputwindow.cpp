@@ -3,6 +3,7 @@
 #include "app/core/datafile.h"
 #include "app/core/paths.h"
 #include "app/core/textcodec.h"
+#include "app/core/workcontrol.h"
 #include "app/ui/commandset.h"
 #include "app/ui/editorview.h"
 #include "app/ui/prompts.h"
@@ -95,6 +96,33 @@ QStringList functionLines(const QString &pattern, const QStringList &lines)
             found << line;
     }
     return found;
+}
+
+QList<FunctionLine> findFunctionLines(const QString &pattern, std::string_view text, WorkControl *c)
+{
+    QList<FunctionLine> out;
+    const std::unique_ptr<Grep::Matcher> m = compileFunctionPattern(pattern);
+    if (!m)
+        return out;
+    size_t start = 0;
+    int line = 0;
+    while (start < text.size()) {
+        size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        const std::string_view l = text.substr(start, end - start);
+        Grep::Span span;
+        if (m->find(l, span))
+            out.append(FunctionLine{line, decodeText(l.data(), qsizetype(l.size())).trimmed()});
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+            text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+        ++line;
+        if ((line & 0xfff) == 0 && stopAt(c, qint64(start), qint64(text.size())))
+            break;
+    }
+    return out;
 }
 
 std::optional<ResultLocation> parseResultLine(const QString &line)

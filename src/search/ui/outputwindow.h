@@ -11,6 +11,9 @@
 #include <QStringList>
 
 #include <optional>
+#include <string_view>
+
+class WorkControl;
 
 class QListView;
 class QMenu;
@@ -36,6 +39,16 @@ QList<FunctionEntry> parseFunctionEntries(const QString &text, DataFileFault *fa
 QString functionPatternFor(const QList<FunctionEntry> &entries, const QString &fileName);
 // The lines of a document that match a function pattern (case ignored), whole and in order.
 QStringList functionLines(const QString &pattern, const QStringList &lines);
+struct FunctionLine
+{
+    int line = 0; // from 0
+    QString text; // the line without its end and the blanks around it
+};
+
+// The lines of the text (lossless bytes, lines ended by LF, CR LF or CR) that the function
+// list's pattern finds, with their numbers; stops early (with what it found) when c asks.
+QList<FunctionLine> findFunctionLines(const QString &pattern, std::string_view text,
+                                      WorkControl *c = nullptr);
 
 // Where a search-result line points: the file name and the 1-based line number.
 struct ResultLocation
