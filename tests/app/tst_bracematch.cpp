@@ -67,6 +67,8 @@ private slots:
         QVERIFY(f);
         QCOMPARE(f->partner, 8L);
         QCOMPARE(BraceMatch::find(text, 1, 100)->partner, 3L); // without styles: the first
+        const auto unstyledYet = [](long p) { return p >= 2 ? -1 : 0; };
+        QCOMPARE(BraceMatch::find(text, 1, 100, unstyledYet)->partner, 3L);
     }
 };
 

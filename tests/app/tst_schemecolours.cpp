@@ -276,6 +276,8 @@ private slots:
                      {"line numbers", c.marginText, c.margin},
                      {"ruler", c.rulerText, c.rulerBack},
                      {"links", c.link, c.paper},
+                     {"bracket pair", c.braceFore, c.braceBack},
+                     {"bracket without a partner", c.badBraceFore, c.badBraceBack},
                      {"selection", c.selectionFore, c.selectionBack}};
         for (const auto &p : pairs) {
             if (!dark && QByteArray(p.what) == "selection")
@@ -285,6 +287,8 @@ private slots:
         // Non-text marks need 3:1 (WCAG's figure for graphics): caret and fold boxes.
         QVERIFY(contrastRatio(c.caret, c.paper) >= 3);
         QVERIFY(contrastRatio(c.foldMarkerBack, c.foldMargin) >= 3);
+        QVERIFY(contrastRatio(c.wordMark, c.paper) >= 3);
+        QVERIFY(contrastRatio(c.trailingBlank, c.paper) >= 3);
         QCOMPARE(relativeLuminance(c.paper) < 0.18, dark);
     }
 };

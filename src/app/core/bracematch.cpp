@@ -36,8 +36,11 @@ long partnerOf(std::string_view text, long at, long window, const std::function<
         const char c = text[size_t(p)];
         if (c != open && c != close)
             continue;
-        if (style && style(p) != ownStyle)
-            continue;
+        if (style) {
+            const int s = style(p);
+            if (s >= 0 && ownStyle >= 0 && s != ownStyle)
+                continue;
+        }
         if (c == open) {
             ++depth;
         } else if (depth == 0) {

@@ -7,7 +7,7 @@
 // The partner of a bracket, found in a bounded stretch of the text so that a caret move in a
 // document of any size costs the same: ( ) [ ] { }, nested pairs skipped, and, when style
 // says, only brackets of the bracket's own style count (one in a string or a comment does not
-// pair with one in code).
+// pair with one in code); a style of -1 (text not styled yet) goes with any.
 namespace BraceMatch {
 
 inline bool isBrace(char c)

@@ -52,5 +52,9 @@ struct ViewColours
     Rgb selectionBack, selectionFore; // dark mode only: the light one takes the palette's
     Rgb rulerBack, rulerText;
     Rgb link;
+    Rgb braceFore, braceBack;       // a bracket at the caret and its partner
+    Rgb badBraceFore, badBraceBack; // one without a partner
+    Rgb wordMark;                   // the box round the other occurrences of the caret's word
+    Rgb trailingBlank;              // blanks at line ends
 };
 const ViewColours &viewColours(bool dark);

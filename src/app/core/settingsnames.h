@@ -71,5 +71,7 @@
     X(Height, Int, "") \
     X(State, Int, "") \
     X(ScreenRes, String, "") \
-    X(RecentCommands, String, "")
+    X(RecentCommands, String, "") \
+    X(MarkWordAtCursor, Bool, "true") \
+    X(MarkTrailingBlanks, Bool, "")
 // clang-format on

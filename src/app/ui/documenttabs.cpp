@@ -55,6 +55,8 @@ void DocumentTabs::settingChanged(Setting key)
     case Setting::AutoIndent:
     case Setting::OverwriteBlocks:
     case Setting::HighlightURL:
+    case Setting::MarkWordAtCursor:
+    case Setting::MarkTrailingBlanks:
     case Setting::BackgroundColor:
     case Setting::LineHighlightType:
     case Setting::LineHighlightColor:

@@ -93,6 +93,8 @@ ViewSetup currentViewSetup(const AppFonts &fonts, bool columnBlockMode, bool ove
     v.autoIndent = s.AutoIndent();
     v.overwriteBlocks = s.OverwriteBlocks();
     v.highlightURL = s.HighlightURL();
+    v.markWord = s.MarkWordAtCursor();
+    v.markTrailingBlanks = s.MarkTrailingBlanks();
     v.backgroundColor = s.BackgroundColor();
     v.lineHighlightType = s.LineHighlightType();
     v.lineHighlightColor = s.LineHighlightColor();
@@ -141,6 +143,8 @@ void ConfigureView(EditorView *view, const ViewSetup &s)
                                  pal.color(QPalette::HighlightedText));
     view->setColumnBlockMode(s.columnBlockMode);
     view->setUrlHighlight(s.highlightURL);
+    view->setWordMarks(s.markWord);
+    view->setTrailingBlankMarks(s.markTrailingBlanks);
     const bool plain = s.dark || s.backgroundColor == 0 || s.backgroundColor == 0xFFFFFF;
     view->setBackground(plain ? QColor() : colorFromSetting(s.backgroundColor));
     view->setCurrentLineHighlight(s.lineHighlightType,

@@ -40,6 +40,8 @@ struct ViewSetup
     bool autoIndent = true;
     bool overwriteBlocks = true;
     bool highlightURL = false;
+    bool markWord = true;
+    bool markTrailingBlanks = false;
     int backgroundColor = 0;
     int lineHighlightType = 0;
     int lineHighlightColor = 0;

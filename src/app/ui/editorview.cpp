@@ -104,6 +104,7 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
         }
         textModified(position, type);
     });
+    setUpMarks();
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
         applyLineAscent();
         emit columnsMoved();

@@ -12,6 +12,9 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
+
+class QTimer;
 
 // A selection rectangle: first and last line and column (0-based, columns in characters).
 struct SelectionRect
@@ -229,6 +232,21 @@ public:
         QMap<int, StyleLook> looks;
     };
     StyledRange styledRange(qint64 start, qint64 end) const;
+    // Marks in the visible part of the text, kept up as it scrolls and changes: the bracket at
+    // or before the caret and its partner (always), the other occurrences of the word at the
+    // caret or of the selected text (after a short pause), and blanks at line ends.
+    void setWordMarks(bool on);
+    void setTrailingBlankMarks(bool on);
+    // The marked brackets: the one at the caret and its partner (-1 when unmatched); both -1
+    // when none is marked. And the ranges [start, end) a mark covers, for tests and tools.
+    std::pair<long, long> braceMarks() const { return m_braces; }
+    enum class Mark
+    {
+        Word,
+        TrailingBlank
+    };
+    QList<std::pair<long, long>> markedRanges(Mark mark) const;
+
     // Clears the editor's own key bindings for the keys the window's commands use.
     void releaseKeys(const QList<QKeySequence> &keys);
     void configureBasics(const QFont &font);
@@ -297,6 +315,20 @@ private:
     void applyBackground();
     void applyViewColours();
     void markUrls();
+    void setUpMarks();
+    void applyMarkColours();
+    void markBraces();
+    void markWords(bool now);
+    void markTrailingBlanks();
+    std::pair<long, long> visibleRange() const;
+    QTimer *m_wordTimer = nullptr;
+    bool m_markWords = false;
+    bool m_markTrailing = false;
+    QByteArray m_markedWord; // what the word marks show now
+    bool m_markedWhole = false;
+    std::pair<long, long> m_wordMarked{0, 0};     // the range they were made in
+    std::pair<long, long> m_trailingMarked{0, 0}; // the same for the blanks at line ends
+    std::pair<long, long> m_braces{-1, -1};
     void styleNeeded(int position);
     void textModified(int position, int type);
     int m_scrollColumns = 1000;

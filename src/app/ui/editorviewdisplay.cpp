@@ -448,6 +448,7 @@ void EditorView::applyViewColours()
     send(SB::SCI_SETCARETFORE, bgr(qcolor(c.caret)));
     send(SB::SCI_SETEDGECOLOUR, bgr(qcolor(c.edge)));
     send(SB::SCI_INDICSETFORE, UrlIndicator, bgr(qcolor(c.link)));
+    applyMarkColours();
 }
 
 void EditorView::setCurrentLineHighlight(int type, const QColor &color)

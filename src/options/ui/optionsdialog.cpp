@@ -152,10 +152,15 @@ QWidget *TfrmOptions::buildGeneral()
     chkFindWordAtCursor =
         check(page, "chkFindWordAtCursor",
               QStringLiteral("Find/replace dialogs default to word under cursor"));
+    chkMarkWordAtCursor = check(page, "chkMarkWordAtCursor",
+                                QStringLiteral("Mark other occurrences of the word under cursor"));
+    chkMarkTrailingBlanks =
+        check(page, "chkMarkTrailingBlanks", QStringLiteral("Mark spaces and tabs at line ends"));
     for (QWidget *w :
          {static_cast<QWidget *>(chkSyntaxHighlighting), static_cast<QWidget *>(chkHighlightURL),
           static_cast<QWidget *>(chkPersistentBlocks), static_cast<QWidget *>(chkOverwriteBlocks),
-          static_cast<QWidget *>(chkFindWordAtCursor)})
+          static_cast<QWidget *>(chkFindWordAtCursor), static_cast<QWidget *>(chkMarkWordAtCursor),
+          static_cast<QWidget *>(chkMarkTrailingBlanks)})
         left->addWidget(w);
     left->addStretch();
     grid->addLayout(left, 0, 0);
@@ -367,6 +372,8 @@ void TfrmOptions::load()
                   {chkPersistentBlocks, s.PersistentBlocks()},
                   {chkOverwriteBlocks, s.OverwriteBlocks()},
                   {chkFindWordAtCursor, s.FindWordAtCursor()},
+                  {chkMarkWordAtCursor, s.MarkWordAtCursor()},
+                  {chkMarkTrailingBlanks, s.MarkTrailingBlanks()},
                   {chkFullPathOnTabs, s.FullPathOnTabs()},
                   {chkStackedTabs, s.StackedTabs()},
                   {chkReplaceTabs, s.ReplaceTabs()},
@@ -416,6 +423,8 @@ void TfrmOptions::store()
     s.setPersistentBlocks(chkPersistentBlocks->isChecked());
     s.setOverwriteBlocks(chkOverwriteBlocks->isChecked());
     s.setFindWordAtCursor(chkFindWordAtCursor->isChecked());
+    s.setMarkWordAtCursor(chkMarkWordAtCursor->isChecked());
+    s.setMarkTrailingBlanks(chkMarkTrailingBlanks->isChecked());
     s.setFullPathOnTabs(chkFullPathOnTabs->isChecked());
     s.setStackedTabs(chkStackedTabs->isChecked());
     s.setReplaceTabs(chkReplaceTabs->isChecked());

@@ -34,7 +34,8 @@ public:
               *chkMinimizeWhenLastFileClosed = nullptr, *chkMinimizeToTray = nullptr,
               *chkStayOnTop = nullptr, *chkSyntaxHighlighting = nullptr, *chkHighlightURL = nullptr,
               *chkPersistentBlocks = nullptr, *chkOverwriteBlocks = nullptr,
-              *chkFindWordAtCursor = nullptr, *chkFullPathOnTabs = nullptr,
+              *chkFindWordAtCursor = nullptr, *chkMarkWordAtCursor = nullptr,
+              *chkMarkTrailingBlanks = nullptr, *chkFullPathOnTabs = nullptr,
               *chkStackedTabs = nullptr, *chkReplaceTabs = nullptr, *chkAutoIndent = nullptr;
     QSpinBox *spnAutosave = nullptr, *spnSpacesInTab = nullptr, *spnIndentSpaces = nullptr;
     QGroupBox *grpDefaultFileOpenDir = nullptr, *optTabStyle = nullptr;
