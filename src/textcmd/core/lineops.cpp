@@ -5,6 +5,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
@@ -75,13 +76,14 @@ template <typename Fn> auto withCollation(const QLocale &locale, bool caseSensit
 }
 
 // Making the keys is most of the work of a long sort, and each key stands alone: a long list
-// has them made on a few threads.
+// has them made on a few threads, no more than the cores the process may run on (its CPU
+// affinity, which taskset or a container's CPU set narrows).
 constexpr qsizetype KeysPerThread = 1 << 16;
 constexpr unsigned MaxKeyThreads = 4;
 
 unsigned keyThreads(qsizetype n)
 {
-    const unsigned cores = qMax(1u, std::thread::hardware_concurrency());
+    const unsigned cores = unsigned(qMax(1, QThread::idealThreadCount()));
     return unsigned(qBound<qsizetype>(1, n / KeysPerThread, qMin(cores, MaxKeyThreads)));
 }
 
@@ -103,7 +105,14 @@ std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
     const qsizetype n = qsizetype(indexes.size());
     if (job)
         job->setPhase(0, 700);
-    // Each thread makes the keys of one stretch of the indexes; the first reports progress.
+    auto less = [&](const Entry &a, const Entry &b) {
+        if (const int r = compareKeys(a.key, b.key))
+            return descending ? r > 0 : r < 0;
+        return tieLess(a.index, b.index);
+    };
+    // Each thread makes the keys of one stretch of the indexes and sorts them; the first
+    // reports progress. The sorted stretches are then merged: the order is total (ties go by
+    // tieLess), so the result is that of one sort of all the entries.
     const unsigned threads = keyThreads(n);
     std::vector<std::vector<Entry>> parts(threads);
     auto makePart = [&](unsigned t) {
@@ -118,6 +127,7 @@ std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
                 return;
             part.push_back({makeKey(textOf(indexes[size_t(i)])), indexes[size_t(i)]});
         }
+        std::sort(part.begin(), part.end(), less);
     };
     std::vector<std::thread> workers;
     for (unsigned t = 1; t < threads; ++t)
@@ -127,18 +137,28 @@ std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
         w.join();
     if (job && job->stopped())
         return {};
-    std::vector<Entry> entries = std::move(parts[0]);
-    entries.reserve(size_t(n));
-    for (unsigned t = 1; t < threads; ++t)
-        std::move(parts[t].begin(), parts[t].end(), std::back_inserter(entries));
-    parts.clear();
     if (job)
         job->setPhase(700, 950);
-    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
-        if (const int r = compareKeys(a.key, b.key))
-            return descending ? r > 0 : r < 0;
-        return tieLess(a.index, b.index);
-    });
+    while (parts.size() > 1) {
+        std::vector<std::vector<Entry>> merged;
+        for (size_t k = 0; k + 1 < parts.size(); k += 2) {
+            std::vector<Entry> &a = parts[k];
+            std::vector<Entry> &b = parts[k + 1];
+            std::vector<Entry> both;
+            both.reserve(a.size() + b.size());
+            std::merge(std::make_move_iterator(a.begin()), std::make_move_iterator(a.end()),
+                       std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()),
+                       std::back_inserter(both), less);
+            std::vector<Entry>().swap(a);
+            std::vector<Entry>().swap(b);
+            merged.push_back(std::move(both));
+        }
+        if (parts.size() % 2)
+            merged.push_back(std::move(parts.back()));
+        parts = std::move(merged);
+    }
+    std::vector<Entry> entries = std::move(parts[0]);
+    parts.clear();
     if (job)
         job->setPhase(950, 1000);
     std::vector<qsizetype> order;
