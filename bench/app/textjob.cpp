@@ -6,7 +6,7 @@
 //   distinct FILE                List Distinct Lines without numbers
 //   reformat FILE                Reformat Paragraph of the whole text, margin 80, left
 //   urls FILE                    Extract URLs
-// The line commands take the lines as the editor splits them and write them joined by LF.
+// The line commands take the lines as the editor splits them and write each followed by LF.
 // Sort and the list make their keys on as many threads as the process may use (taskset pins
 // them).
 #include "app/core/textcodec.h"
@@ -81,10 +81,14 @@ int main(int argc, char *argv[])
     const QString text = decodeText(bytes);
     if (!std::strcmp(which, "reformat"))
         return putText(TextReformat::ReformatText(text, 80, u'L', false, u"\n")) ? 0 : 1;
-    const QStringList lines = LineText::splitLines(text);
+    // The lines of the file: the empty line the editor shows after a final break is none.
+    QStringList lines = LineText::splitLines(text);
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
     if (!std::strcmp(which, "sort"))
         return putText(LineText::joinLines(LineOps::sortLines(lines, {false, false, 1}, QLocale()),
-                                           u"\n"))
+                                           u"\n") +
+                       u'\n')
                    ? 0
                    : 1;
     if (!std::strcmp(which, "distinct"))
