@@ -40,6 +40,7 @@ template <typename Fn> QStringList mapLines(const QStringList &lines, WorkContro
 class MovableKey : public QCollatorSortKey
 {
 public:
+    MovableKey() : QCollatorSortKey(nullptr) {}
     explicit MovableKey(QCollatorSortKey &&key) : QCollatorSortKey(nullptr) { swap(key); }
     MovableKey(MovableKey &&other) noexcept : QCollatorSortKey(nullptr) { swap(other); }
     MovableKey &operator=(MovableKey &&other) noexcept
@@ -85,6 +86,24 @@ unsigned keyThreads(qsizetype n)
 {
     const unsigned cores = unsigned(qMax(1, QThread::idealThreadCount()));
     return unsigned(qBound<qsizetype>(1, n / KeysPerThread, qMin(cores, MaxKeyThreads)));
+}
+
+// How many of a come first among the first k entries of the merge of sorted a and b, under an
+// order in which no two entries are equal: the cut that lets the two sides of it be merged
+// apart.
+template <typename Entry, typename Less>
+size_t mergeCut(const std::vector<Entry> &a, const std::vector<Entry> &b, size_t k, Less &less)
+{
+    size_t lo = k > b.size() ? k - b.size() : 0;
+    size_t hi = std::min(k, a.size());
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (less(a[mid], b[k - mid - 1]))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 // The indexes, ordered by the keys of their texts and, between equal keys, by tieLess. The
@@ -139,20 +158,36 @@ std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
         return {};
     if (job)
         job->setPhase(700, 950);
+    // Each level merges pairs of stretches, every pair cut into pieces merged on threads of
+    // their own, so that the threads stay busy as the pairs get fewer.
     while (parts.size() > 1) {
-        std::vector<std::vector<Entry>> merged;
-        for (size_t k = 0; k + 1 < parts.size(); k += 2) {
-            std::vector<Entry> &a = parts[k];
-            std::vector<Entry> &b = parts[k + 1];
-            std::vector<Entry> both;
-            both.reserve(a.size() + b.size());
-            std::merge(std::make_move_iterator(a.begin()), std::make_move_iterator(a.end()),
-                       std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()),
-                       std::back_inserter(both), less);
-            std::vector<Entry>().swap(a);
-            std::vector<Entry>().swap(b);
-            merged.push_back(std::move(both));
+        const size_t pairs = parts.size() / 2;
+        const size_t pieces = std::max<size_t>(1, threads / pairs);
+        std::vector<std::vector<Entry>> merged(pairs);
+        std::vector<std::thread> mergers;
+        for (size_t k = 0; k < pairs; ++k) {
+            std::vector<Entry> &a = parts[2 * k];
+            std::vector<Entry> &b = parts[2 * k + 1];
+            std::vector<Entry> &both = merged[k];
+            both.resize(a.size() + b.size());
+            size_t fromA = 0, fromB = 0;
+            for (size_t p = 1; p <= pieces; ++p) {
+                const size_t to = both.size() * p / pieces;
+                const size_t toA = p == pieces ? a.size() : mergeCut(a, b, to, less);
+                const size_t toB = to - toA;
+                mergers.emplace_back([&a, &b, &both, fromA, fromB, toA, toB, &less] {
+                    std::merge(std::make_move_iterator(a.begin() + ptrdiff_t(fromA)),
+                               std::make_move_iterator(a.begin() + ptrdiff_t(toA)),
+                               std::make_move_iterator(b.begin() + ptrdiff_t(fromB)),
+                               std::make_move_iterator(b.begin() + ptrdiff_t(toB)),
+                               both.begin() + ptrdiff_t(fromA + fromB), less);
+                });
+                fromA = toA;
+                fromB = toB;
+            }
         }
+        for (std::thread &m : mergers)
+            m.join();
         if (parts.size() % 2)
             merged.push_back(std::move(parts.back()));
         parts = std::move(merged);
