@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Start-up with a cliplist.dat of many sections (one clip each): time from the process start to
-# the shown window, the median of five, and the peak memory of that run, for 2,000, 8,000 and
-# 100,000 sections beside the shipped clip lists, each start timed the same way (startwait, the
-# locale pinned), with its ratio to the start with the shipped lists. Goal: linear, 100,000
-# sections shown in under a second.
+# the shown window, the median of five after a warm-up, and the peak memory of that run, for
+# 2,000, 8,000 and 100,000 sections beside the shipped clip lists, each start timed the same
+# way (startwait, the locale pinned), with its ratio to the start with the shipped lists.
+# Goal: linear, 100,000 sections shown in under a second.
 # bench/cliplist.sh BUILD_DIR
 set -euo pipefail
 export LC_ALL=C
@@ -28,11 +28,11 @@ run() {
     fi
     local home times=()
     home=$(fresh_home "$sections")
-    for _ in 1 2 3 4 5; do
+    for k in 0 1 2 3 4 5; do
         out=$( { HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runtime" \
             VELLUMO_DATA_DIR="$data" /usr/bin/time -f '%M' "$wait_bin" "$build/bin/vellumo" \
             "$work/tiny.cpp"; } 2>&1 ) || { echo "$sections sections: failed"; return; }
-        times+=("$(echo "$out" | head -1) $(echo "$out" | tail -1)")
+        [ "$k" -eq 0 ] || times+=("$(echo "$out" | head -1) $(echo "$out" | tail -1)")
     done
     local median
     median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n 3p)
