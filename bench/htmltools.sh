@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The HTML and word commands over a 100 MB page of 850,000 lines, beside the usual shell
 # tools that do the same job, in one run: bench/htmltools.sh BUILD_DIR
-# Both sides are whole processes timed in one hyperfine run (sidebyside.inc: warm cache, median
-# of 5 runs after a warm-up), on the same one CPU, each printing its figure: htmltools --once
+# Both sides are whole processes timed side by side (sidebyside.inc: warm cache, the median of
+# 6 runs in 3 rounds), on the same one CPU, each printing its figure: htmltools --once
 # (bench/app) reads the file, runs the command's core routine once and prints the figure; the
 # peer is a pipeline. Each case first checks that both give the same figure. Then htmltools
 # times the routine alone in process (the file read once, mean of 3 after a warm-up): no peer
@@ -25,7 +25,7 @@ fi
 cat "$page" > /dev/null
 export PAGE="$page"
 echo "file: $(stat -c %s "$page") bytes, $(wc -l < "$page") lines; whole processes on one CPU," \
-    "median of 5 runs; in process: mean of 3; seconds"
+    "median of 6 runs in 3 rounds; in process: mean of 3; seconds"
 printf '%-26s %9s %9s %9s %7s %10s\n' "case" "figure" "vellumo" "peer" "ratio" "in process"
 
 export LC_ALL=C

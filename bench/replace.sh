@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Replace All over a 1,000,000-line file (99 MB) against sed doing the same, in one run:
-# bench/replace.sh BUILD_DIR. Both are whole processes timed in one hyperfine run
-# (sidebyside.inc: warm cache, output through a pipe, median of 5 runs after a warm-up), on the
-# same one CPU: textjob (bench/app) reads the file, runs Replace All's core (compile, one pass
+# bench/replace.sh BUILD_DIR. Both are whole processes timed side by side (sidebyside.inc:
+# warm cache, output through a pipe, the median of 6 runs in 3 rounds), on the same one CPU: textjob (bench/app) reads the file, runs Replace All's core (compile, one pass
 # over the bytes into one edit) and writes the text; sed -E 's/.../.../g' reads and writes the
 # same. Each case first checks that both write the same bytes. Then replaceall (bench/app)
 # times the Replace dialog's Replace All in process over a loaded view, the edit applied to the
@@ -24,7 +23,7 @@ big=$(big_source_file)
 cat "$big" > /dev/null
 cpu=$(cpu_list 1)
 echo "file: $(stat -c %s "$big") bytes, $(wc -l < "$big") lines; whole processes on one CPU," \
-    "median of 5 runs; in the editor: mean of 3; seconds"
+    "median of 6 runs in 3 rounds; in the editor: mean of 3; seconds"
 printf '%-24s %9s %9s %9s %7s %10s\n' "case" "replaced" "vellumo" "sed" "ratio" "in editor"
 status=0
 

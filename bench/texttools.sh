@@ -5,8 +5,8 @@
 #   Reformat at margin 80 of a 99 MB text      beside  fmt -w 80
 #   List Distinct Lines of 1,000,000 lines     beside  sort -f | uniq
 # Both sides sort in the same locale, en_US.UTF-8 (built into the work folder with localedef
-# when the system has not got it). Both are timed as whole processes in one hyperfine run
-# (sidebyside.inc: warm cache, output through a pipe, median of 5 runs after a warm-up):
+# when the system has not got it). Both are timed as whole processes side by side
+# (sidebyside.inc: warm cache, output through a pipe, the median of 6 runs in 3 rounds):
 # textjob (bench/app) reads the file, runs the command's core routine and writes the result.
 # Both run on the same CPUs (taskset): one, where sort gets --parallel=1 and our keys one
 # thread, and four, where sort gets --parallel=4 and our keys four threads. Each case first
@@ -75,7 +75,7 @@ row() {
         "${t[0]}" "$5" "${t[1]}" "${t[2]}"
 }
 echo "locale en_US.UTF-8; lines: $(wc -l < "$lines") lines, $(stat -c %s "$lines") bytes;" \
-    "text: $(stat -c %s "$prose") bytes; whole processes, median of 5 runs, seconds"
+    "text: $(stat -c %s "$prose") bytes; whole processes, median of 6 runs in 3 rounds, seconds"
 printf '%-22s %9s %5s %9s %-28s %9s %7s\n' "case" "count" "cpus" "vellumo" "peer" "seconds" "ratio"
 
 out="$work/out.txt"
