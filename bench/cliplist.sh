@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Start-up with a cliplist.dat of many sections (one clip each): time from the process start to
-# the shown window, best of three, and the peak memory, for 2,000, 8,000 and 100,000 sections
-# beside the shipped clip lists. Goal: linear, 100,000 sections shown in under a second.
+# the shown window, the median of five after a warm-up, and the peak memory of that run, for
+# 2,000, 8,000 and 100,000 sections beside the shipped clip lists, each start timed the same
+# way (startwait, the locale pinned), with its ratio to the start with the shipped lists.
+# Goal: linear, 100,000 sections shown in under a second.
 # bench/cliplist.sh BUILD_DIR
 set -euo pipefail
+export LC_ALL=C
 build=$(cd "${1:-build-release}" && pwd)
 work="${VELLUMO_BENCH_WORK:-${TMPDIR:-/tmp}/vellumo-bench}/cliplist"
 mkdir -p "$work"
@@ -23,19 +26,23 @@ run() {
         awk -v n="$sections" 'BEGIN { for (i = 1; i <= n; i++)
             printf "[Snippets %d]\n1=clip number %d\n", i, i }' > "$data/cliplist.dat"
     fi
-    local home best="" mem=""
+    local home times=()
     home=$(fresh_home "$sections")
-    for _ in 1 2 3; do
+    for k in 0 1 2 3 4 5; do
         out=$( { HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runtime" \
             VELLUMO_DATA_DIR="$data" /usr/bin/time -f '%M' "$wait_bin" "$build/bin/vellumo" \
             "$work/tiny.cpp"; } 2>&1 ) || { echo "$sections sections: failed"; return; }
-        t=$(echo "$out" | head -1); m=$(echo "$out" | tail -1)
-        if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a<b)}'; then best=$t; mem=$m; fi
+        [ "$k" -eq 0 ] || times+=("$(echo "$out" | head -1) $(echo "$out" | tail -1)")
     done
-    printf '%-26s shown after %.3f s (best of 3), peak %d MB\n' \
+    local median
+    median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n 3p)
+    read -r t mem <<< "$median"
+    [ "$sections" -gt 0 ] || shipped=$t
+    printf '%-26s shown after %.3f s (median of 5), peak %d MB, %.2fx the shipped lists\n' \
         "$([ "$sections" -gt 0 ] && echo "$sections sections" || echo "shipped clip lists")" \
-        "$best" $((mem / 1024))
+        "$t" $((mem / 1024)) "$(awk -v a="$t" -v b="$shipped" 'BEGIN { print a / b }')"
 }
+shipped=1
 run 0
 for n in "${@:2}"; do run "$n"; done
 [ $# -ge 2 ] || for n in 2000 8000 100000; do run "$n"; done

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # The text commands over large documents against their peer tools, in one run:
 # bench/texttools.sh BUILD_DIR
-#   Sort, ignoring case, of 1,000,000 lines    beside  sort -f --parallel=1   goal 1.5x
-#   Reformat at margin 80 of a 99 MB text      beside  fmt -w 80              goal 1.5x
-#   List Distinct Lines of 1,000,000 lines     beside  sort -f | uniq         goal 2x
+#   Sort, ignoring case, of 1,000,000 lines    beside  sort -f
+#   Reformat at margin 80 of a 99 MB text      beside  fmt -w 80
+#   List Distinct Lines of 1,000,000 lines     beside  sort -f | uniq
 # Both sides sort in the same locale, en_US.UTF-8 (built into the work folder with localedef
-# when the system has not got it). texttools (bench/app) loads the file into an editor view and
-# times the command's own routine in process; the peers are timed whole process (hyperfine,
-# warm cache, output through a pipe). Both give the mean of 5 runs after a warm-up. Each case
-# first checks the result: the sorted lines are the same lines, the reformatted text holds the
-# same words in lines of at most 80 characters, the distinct count is that of sort -u.
+# when the system has not got it). Both are timed as whole processes side by side
+# (sidebyside.inc: warm cache, output through a pipe, the median of 6 runs in 3 rounds):
+# textjob (bench/app) reads the file, runs the command's core routine and writes the result.
+# Both run on the same CPUs (taskset): one, where sort gets --parallel=1 and our keys one
+# thread, and four, where sort gets --parallel=4 and our keys four threads. Each case first
+# checks the result: the sorted lines are the same lines, the reformatted text holds the same
+# words in lines of at most 80 characters, the distinct count is that of sort -u.
+# Then texttools (bench/app) times the editor's own command in process over a loaded view (the
+# copy out of the view, the work, the result written back as one undoable step; mean of 5):
+# no peer is timed that way, so those rows have no ratio.
 set -euo pipefail
 build=$(cd "${1:-build-release}" && pwd)
 tool="$build/bench/texttools"
-[ -x "$tool" ] || { echo "texttools is not built in $build"; exit 1; }
+job="$build/bench/textjob"
+[ -x "$tool" ] && [ -x "$job" ] || { echo "texttools or textjob is not built in $build"; exit 1; }
+. "$(dirname "$0")/sidebyside.inc"
 work="${VELLUMO_BENCH_WORK:-${TMPDIR:-/tmp}/vellumo-bench}/texttools"
 mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
@@ -55,40 +62,57 @@ if [ ! -f "$prose" ]; then
 fi
 cat "$lines" "$prose" > /dev/null
 
-mean() { # the mean seconds of a hyperfine JSON export
-    python3 -c 'import json,sys; print("%.4f" % json.load(open(sys.argv[1]))["results"][0]["mean"])' "$1"
-}
-peer() { # peer SHELL-COMMAND: its mean seconds over 5 runs
-    local json
-    json=$(mktemp)
-    "${in_locale[@]}" hyperfine --output=pipe --warmup 1 --runs 5 --export-json "$json" "$1" > /dev/null 2>&1
-    mean "$json"
-    rm -f "$json"
-}
 status=0
 fail() { echo "MISMATCH: $1"; status=1; }
-report() { # LABEL COUNT OURS PEER-NAME PEER-SECONDS
-    printf '%-34s %9s %9s %-24s %9s %6.2fx\n' "$1" "$2" "$3" "$4" "$5" \
-        "$(awk -v a="$3" -v b="$5" 'BEGIN { print a / b }')"
+one=$(cpu_list 1)
+four=$(cpu_list 4)
+# row LABEL COUNT CPUS OURS-COMMAND PEER-NAME PEER-COMMAND, both run on the CPUs given.
+row() {
+    local t
+    read -r -a t < <("${in_locale[@]}" bash -c '. "$0"; side_by_side "$1" "$2"' \
+        "$(dirname "$0")/sidebyside.inc" "taskset -c $3 sh -c '$4'" "taskset -c $3 sh -c '$6'")
+    printf '%-22s %9s %5s %9s %-28s %9s %6sx\n' "$1" "$2" "$(tr -cd , <<< "$3" | wc -c | awk '{ print $1 + 1 }')" \
+        "${t[0]}" "$5" "${t[1]}" "${t[2]}"
 }
 echo "locale en_US.UTF-8; lines: $(wc -l < "$lines") lines, $(stat -c %s "$lines") bytes;" \
-    "text: $(stat -c %s "$prose") bytes; mean of 5 runs, seconds"
-printf '%-34s %9s %9s %-24s %9s %7s\n' "case" "count" "vellumo" "peer" "seconds" "ratio"
+    "text: $(stat -c %s "$prose") bytes; whole processes, median of 6 runs in 3 rounds, seconds"
+printf '%-22s %9s %5s %9s %-28s %9s %7s\n' "case" "count" "cpus" "vellumo" "peer" "seconds" "ratio"
 
 out="$work/out.txt"
-read -r count seconds < <("${in_locale[@]}" "$tool" sort "$lines" "$out")
+"${in_locale[@]}" "$job" sort "$lines" > "$out"
 cmp -s <(LC_ALL=C sort "$out") <(LC_ALL=C sort "$lines") || fail "Sort lost or changed lines"
-report "Sort, ignoring case" "$count" "$seconds" "sort -f --parallel=1" \
-    "$(peer "sort -f --parallel=1 $lines")"
+count=$(wc -l < "$lines")
+row "Sort, ignoring case" "$count" "$one" "$job sort $lines" \
+    "sort -f --parallel=1" "sort -f --parallel=1 $lines"
+row "Sort, ignoring case" "$count" "$four" "$job sort $lines" \
+    "sort -f --parallel=4" "sort -f --parallel=4 $lines"
 
-read -r count seconds < <("${in_locale[@]}" "$tool" reformat "$prose" "$out")
+"${in_locale[@]}" "$job" reformat "$prose" > "$out"
 cmp -s <(tr -s ' \n' '\n\n' < "$out" | grep -v '^$') <(tr -s ' \n' '\n\n' < "$prose" | grep -v '^$') \
     || fail "Reformat changed the words"
 [ "$(awk 'length($0) > 80' "$out" | wc -l)" -eq 0 ] || fail "Reformat made lines over 80"
-report "Reformat, margin 80" "$count" "$seconds" "fmt -w 80" "$(peer "fmt -w 80 $prose")"
+row "Reformat, margin 80" "$(wc -l < "$out")" "$one" "$job reformat $prose" \
+    "fmt -w 80" "fmt -w 80 $prose"
 
+"${in_locale[@]}" "$job" distinct "$lines" > "$out"
+count=$(($(wc -l < "$out") - 2)) # the title and the empty line
+distinct=$(LC_ALL=C sort -u "$lines" | wc -l)
+[ "$count" -eq "$distinct" ] || fail "List Distinct Lines miscounted ($count, not $distinct)"
+row "List Distinct Lines" "$count" "$one" "$job distinct $lines" \
+    "sort -f --parallel=1 | uniq" "sort -f --parallel=1 $lines | uniq"
+row "List Distinct Lines" "$count" "$four" "$job distinct $lines" \
+    "sort -f --parallel=4 | uniq" "sort -f --parallel=4 $lines | uniq"
+
+echo "in the editor, in process, mean of 5 runs, seconds (all CPUs):"
+printf '%-22s %9s %9s\n' "case" "count" "vellumo"
+read -r count seconds < <("${in_locale[@]}" "$tool" sort "$lines" "$out")
+cmp -s <(LC_ALL=C sort "$out") <(LC_ALL=C sort "$lines") || fail "Sort in the view lost lines"
+printf '%-22s %9s %9s\n' "Sort, ignoring case" "$count" "$seconds"
+read -r count seconds < <("${in_locale[@]}" "$tool" reformat "$prose" "$out")
+[ "$(awk 'length($0) > 80' "$out" | wc -l)" -eq 0 ] || fail "Reformat in the view made long lines"
+printf '%-22s %9s %9s\n' "Reformat, margin 80" "$count" "$seconds"
 read -r count seconds < <("${in_locale[@]}" "$tool" distinct "$lines" "$out")
-[ "$count" -eq "$(LC_ALL=C sort -u "$lines" | wc -l)" ] || fail "List Distinct Lines miscounted"
-report "List Distinct Lines" "$count" "$seconds" "sort -f | uniq" "$(peer "sort -f $lines | uniq")"
+[ "$count" -eq "$distinct" ] || fail "List Distinct Lines in the view miscounted"
+printf '%-22s %9s %9s\n' "List Distinct Lines" "$count" "$seconds"
 rm -f "$out"
 exit $status

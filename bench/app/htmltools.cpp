@@ -1,6 +1,7 @@
-// htmltools CASE FILE: times one of the HTML and word commands' core routines over the bytes
-// of FILE (read once), the mean of three runs after one to warm up, and prints a figure of
-// its result to check against the peer tool, then the seconds. Cases:
+// htmltools [--once] CASE FILE: times one of the HTML and word commands' core routines over the
+// bytes of FILE (read once), the mean of three runs after one to warm up, and prints a figure
+// of its result to check against the peer tool, then the seconds. With --once it runs the
+// routine once and prints the figure alone, to be timed as a whole process. Cases:
 //   tags    Remove HTML Tags; the figure is the size of the result in bytes
 //   emails  Extract E-mail Addresses; the number of addresses listed
 //   urls    Extract URLs; the number of URLs listed
@@ -21,8 +22,13 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const bool once = argc > 1 && !std::strcmp(argv[1], "--once");
+    if (once) {
+        --argc;
+        ++argv;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: htmltools tags|emails|urls|words|stats FILE\n");
+        std::fprintf(stderr, "usage: htmltools [--once] tags|emails|urls|words|stats FILE\n");
         return 2;
     }
     QFile f(QString::fromLocal8Bit(argv[2]));
@@ -46,6 +52,10 @@ int main(int argc, char *argv[])
         run = [&] { return Statistics::documentStatistics(bytes, 1).words; };
     else
         return 2;
+    if (once) {
+        std::printf("%lld\n", static_cast<long long>(run()));
+        return 0;
+    }
     constexpr int Runs = 3;
     double total = 0;
     qint64 figure = 0;

@@ -23,6 +23,13 @@ using SB = QsciScintillaBase;
 struct Times
 {
     double mean = 0, max = 0;
+    std::vector<double> ms; // each key's
+    // The mean of the first n keys, to set beside a side that typed only n.
+    double meanOfFirst(size_t n) const
+    {
+        n = std::min(n, ms.size());
+        return n ? std::accumulate(ms.begin(), ms.begin() + ptrdiff_t(n), 0.0) / double(n) : 0;
+    }
 };
 
 // Each key as a keyboard sends it, timed until the view has painted what it typed.
@@ -41,7 +48,7 @@ static Times typeKeys(QWidget *target, int keys)
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
     return {std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()),
-            *std::max_element(ms.begin(), ms.end())};
+            *std::max_element(ms.begin(), ms.end()), ms};
 }
 
 int main(int argc, char *argv[])
@@ -109,9 +116,13 @@ int main(int argc, char *argv[])
     app.processEvents();
     const Times plain = typeKeys(&peer, peerKeys);
 
+    // The ratio sets the same keys beside each other: the first peerKeys of ours.
+    const double oursFirst = ours.meanOfFirst(size_t(peerKeys));
     std::printf("%d lines, %d carets: Vellumo mean %.2f ms, max %.2f ms per key of %d "
-                "(goal < 50 ms: %s); bare control mean %.2f ms, max %.2f ms of %d: %.3fx\n",
+                "(goal < 50 ms: %s); first %d keys: Vellumo mean %.2f ms, bare control mean "
+                "%.2f ms, max %.2f ms: %.5fx\n",
                 lines, carets, ours.mean, ours.max, keys, ours.max < 50 ? "met" : "NOT met",
-                plain.mean, plain.max, peerKeys, plain.mean > 0 ? ours.mean / plain.mean : 0);
+                peerKeys, oursFirst, plain.mean, plain.max,
+                plain.mean > 0 ? oursFirst / plain.mean : 0);
     return 0;
 }

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 SearchOptions options(bool regex, bool matchCase, bool wholeWord)
@@ -142,6 +144,94 @@ private slots:
         const TextEdit e = deleteMatchingLines(c, t, first, last);
         QCOMPARE(e.count, count);
         QCOMPARE(QByteArray::fromStdString(apply(t, e)), result);
+    }
+
+    // A literal matched case by case is found by a plain search of the bytes: it must replace
+    // what the engine replaces, over every range of every kind of text.
+    void literalAsTheEngine_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QByteArray>("with");
+        QTest::newRow("empty text") << QByteArray() << "a" << QByteArray("b");
+        QTest::newRow("overlapping") << QByteArray("aaaaa\naaa") << "aa" << QByteArray("b");
+        QTest::newRow("no final break")
+            << QByteArray("x compute\ncompute") << "compute" << QByteArray("calc");
+        QTest::newRow("crlf") << QByteArray("ab\r\nab\r\n\r\nab") << "b" << QByteArray("");
+        QTest::newRow("cr") << QByteArray("ab\rab\rb") << "ab" << QByteArray("xyz");
+        QTest::newRow("operators")
+            << QByteArray("a.b$c^d[x]-\\|&*+ a.b") << "a.b$c^d[x]-\\|&*+" << QByteArray("!");
+        QTest::newRow("utf-8") << QByteArray("\xc3\xa9t\xc3\xa9\xe2\x82\xac\n\xc3\xa9")
+                               << QString::fromUtf8("\xc3\xa9") << QByteArray("\xe2\x82\xac");
+        QTest::newRow("bytes not utf-8") << QByteArray("\xc3"
+                                                       "abc\xff"
+                                                       "abc\x80\xe2\x82"
+                                                       "abc")
+                                         << "abc" << QByteArray("Z");
+        QTest::newRow("nul bytes") << QByteArray("a\0b a\0b", 7) << "b" << QByteArray("c");
+        QByteArray longLine(3 << 20, 'x');
+        for (qsizetype at : {qsizetype(0), qsizetype(1 << 20) - 2, qsizetype(1 << 20) - 1,
+                             qsizetype(2 << 20) - 3, longLine.size() - 4})
+            longLine.replace(at, 4, "word");
+        QTest::newRow("huge line") << longLine << "word" << QByteArray("w");
+        QTest::newRow("huge line, longer") << longLine << "word" << QByteArray("words");
+    }
+    void literalAsTheEngine()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, find);
+        QFETCH(QByteArray, with);
+        CompiledSearch fast = compileSearch(find, options(false, true, false));
+        QVERIFY(!fast.literal.empty());
+        CompiledSearch engine = compileSearch(find, options(false, true, false));
+        engine.literal.clear();
+        const std::string_view t(text.constData(), size_t(text.size()));
+        const std::string_view w(with.constData(), size_t(with.size()));
+        const size_t n = t.size();
+        const size_t mid = n / 2;
+        const std::pair<size_t, size_t> ranges[] = {
+            {0, n}, {1, n}, {0, n > 0 ? n - 1 : 0}, {mid > 3 ? mid - 3 : 0, mid + 2}, {mid, mid}};
+        for (const auto &[from, to] : ranges) {
+            const TextEdit a = replaceAllIn(fast, t, from, std::min(to, n), w);
+            const TextEdit b = replaceAllIn(engine, t, from, std::min(to, n), w);
+            QCOMPARE(a.count, b.count);
+            QCOMPARE(apply(t, a), apply(t, b));
+        }
+    }
+    // Only a text the engine takes literally, case by case, goes the direct way.
+    void literalOnlyWhereExact_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<bool>("regex");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("literal") << "ab" << false << true << false << true;
+        QTest::newRow("ignoring case") << "ab" << false << false << false << false;
+        QTest::newRow("whole word") << "ab" << false << true << true << false;
+        QTest::newRow("regular expression") << "ab" << true << true << false << false;
+        QTest::newRow("line break") << "a\nb" << false << true << false << false;
+    }
+    void literalOnlyWhereExact()
+    {
+        QFETCH(QString, find);
+        QFETCH(bool, regex);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeWord);
+        QFETCH(bool, direct);
+        QCOMPARE(!compileSearch(find, options(regex, matchCase, wholeWord)).literal.empty(),
+                 direct);
+    }
+    void literalStopsWithoutAMatch()
+    {
+        const std::string text(3 << 20, 'a');
+        CompiledSearch c = compileSearch(QStringLiteral("zzz"), options(false, true, false));
+        QVERIFY(!c.literal.empty());
+        WorkControl control;
+        control.stop();
+        const TextEdit e = replaceAllIn(c, text, 0, text.size(), "b", &control);
+        QVERIFY(e.cancelled);
+        QCOMPARE(e.count, 0);
     }
 
     void stopsWhenCancelled()

@@ -45,6 +45,10 @@ CompiledSearch compileSearch(const QString &text, const SearchOptions &options)
     case SearchType::Literal:
     case SearchType::RegularExpression:
         compilePattern(c, bytes, options);
+        if (c.matcher && options.searchType == SearchType::Literal && options.matchCase &&
+            !options.wholeWord && !bytes.isEmpty() && !bytes.contains('\r') &&
+            !bytes.contains('\n') && !bytes.contains('\0'))
+            c.literal.assign(bytes.constData(), size_t(bytes.size()));
         break;
     case SearchType::Approximate: {
         Grep::CompileOptions o;

@@ -26,6 +26,9 @@ struct CompiledSearch
     // the engine pattern expects, whatever the document's own line ends are.
     bool appendCrLf = false;
     std::string scratch; // the line being tested, with CR LF appended
+    // A literal text searched case matched and not as a whole word, without CR, LF or NUL:
+    // its matches are exactly its occurrences, which Replace All then finds directly.
+    std::string literal;
 
     bool isValid() const { return matcher != nullptr; }
 };

@@ -5,6 +5,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
@@ -39,6 +40,7 @@ template <typename Fn> QStringList mapLines(const QStringList &lines, WorkContro
 class MovableKey : public QCollatorSortKey
 {
 public:
+    MovableKey() : QCollatorSortKey(nullptr) {}
     explicit MovableKey(QCollatorSortKey &&key) : QCollatorSortKey(nullptr) { swap(key); }
     MovableKey(MovableKey &&other) noexcept : QCollatorSortKey(nullptr) { swap(other); }
     MovableKey &operator=(MovableKey &&other) noexcept
@@ -75,14 +77,33 @@ template <typename Fn> auto withCollation(const QLocale &locale, bool caseSensit
 }
 
 // Making the keys is most of the work of a long sort, and each key stands alone: a long list
-// has them made on a few threads.
+// has them made on a few threads, no more than the cores the process may run on (its CPU
+// affinity, which taskset or a container's CPU set narrows).
 constexpr qsizetype KeysPerThread = 1 << 16;
 constexpr unsigned MaxKeyThreads = 4;
 
 unsigned keyThreads(qsizetype n)
 {
-    const unsigned cores = qMax(1u, std::thread::hardware_concurrency());
+    const unsigned cores = unsigned(qMax(1, QThread::idealThreadCount()));
     return unsigned(qBound<qsizetype>(1, n / KeysPerThread, qMin(cores, MaxKeyThreads)));
+}
+
+// How many of a come first among the first k entries of the merge of sorted a and b, under an
+// order in which no two entries are equal: the cut that lets the two sides of it be merged
+// apart.
+template <typename Entry, typename Less>
+size_t mergeCut(const std::vector<Entry> &a, const std::vector<Entry> &b, size_t k, Less &less)
+{
+    size_t lo = k > b.size() ? k - b.size() : 0;
+    size_t hi = std::min(k, a.size());
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (less(a[mid], b[k - mid - 1]))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 // The indexes, ordered by the keys of their texts and, between equal keys, by tieLess. The
@@ -103,7 +124,14 @@ std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
     const qsizetype n = qsizetype(indexes.size());
     if (job)
         job->setPhase(0, 700);
-    // Each thread makes the keys of one stretch of the indexes; the first reports progress.
+    auto less = [&](const Entry &a, const Entry &b) {
+        if (const int r = compareKeys(a.key, b.key))
+            return descending ? r > 0 : r < 0;
+        return tieLess(a.index, b.index);
+    };
+    // Each thread makes the keys of one stretch of the indexes and sorts them; the first
+    // reports progress. The sorted stretches are then merged: the order is total (ties go by
+    // tieLess), so the result is that of one sort of all the entries.
     const unsigned threads = keyThreads(n);
     std::vector<std::vector<Entry>> parts(threads);
     auto makePart = [&](unsigned t) {
@@ -118,6 +146,7 @@ std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
                 return;
             part.push_back({makeKey(textOf(indexes[size_t(i)])), indexes[size_t(i)]});
         }
+        std::sort(part.begin(), part.end(), less);
     };
     std::vector<std::thread> workers;
     for (unsigned t = 1; t < threads; ++t)
@@ -127,18 +156,44 @@ std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
         w.join();
     if (job && job->stopped())
         return {};
-    std::vector<Entry> entries = std::move(parts[0]);
-    entries.reserve(size_t(n));
-    for (unsigned t = 1; t < threads; ++t)
-        std::move(parts[t].begin(), parts[t].end(), std::back_inserter(entries));
-    parts.clear();
     if (job)
         job->setPhase(700, 950);
-    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
-        if (const int r = compareKeys(a.key, b.key))
-            return descending ? r > 0 : r < 0;
-        return tieLess(a.index, b.index);
-    });
+    // Each level merges pairs of stretches, every pair cut into pieces merged on threads of
+    // their own, so that the threads stay busy as the pairs get fewer.
+    while (parts.size() > 1) {
+        const size_t pairs = parts.size() / 2;
+        const size_t pieces = std::max<size_t>(1, threads / pairs);
+        std::vector<std::vector<Entry>> merged(pairs);
+        std::vector<std::thread> mergers;
+        for (size_t k = 0; k < pairs; ++k) {
+            std::vector<Entry> &a = parts[2 * k];
+            std::vector<Entry> &b = parts[2 * k + 1];
+            std::vector<Entry> &both = merged[k];
+            both.resize(a.size() + b.size());
+            size_t fromA = 0, fromB = 0;
+            for (size_t p = 1; p <= pieces; ++p) {
+                const size_t to = both.size() * p / pieces;
+                const size_t toA = p == pieces ? a.size() : mergeCut(a, b, to, less);
+                const size_t toB = to - toA;
+                mergers.emplace_back([&a, &b, &both, fromA, fromB, toA, toB, &less] {
+                    std::merge(std::make_move_iterator(a.begin() + ptrdiff_t(fromA)),
+                               std::make_move_iterator(a.begin() + ptrdiff_t(toA)),
+                               std::make_move_iterator(b.begin() + ptrdiff_t(fromB)),
+                               std::make_move_iterator(b.begin() + ptrdiff_t(toB)),
+                               both.begin() + ptrdiff_t(fromA + fromB), less);
+                });
+                fromA = toA;
+                fromB = toB;
+            }
+        }
+        for (std::thread &m : mergers)
+            m.join();
+        if (parts.size() % 2)
+            merged.push_back(std::move(parts.back()));
+        parts = std::move(merged);
+    }
+    std::vector<Entry> entries = std::move(parts[0]);
+    parts.clear();
     if (job)
         job->setPhase(950, 1000);
     std::vector<qsizetype> order;
