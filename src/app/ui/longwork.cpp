@@ -4,7 +4,6 @@
 #include "workspace.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -175,65 +174,6 @@ int LongWork::start(Job job)
     else
         launch(id);
     return id;
-}
-
-namespace {
-
-// While a caller waits for its job, a window closed or let go is not destroyed before the wait
-// returns: the code that waits may be that window's own, and goes on using it afterwards. It
-// is hidden at once and destroyed after the wait, unless it was shown again meanwhile.
-class HeldWindows : public QObject
-{
-public:
-    ~HeldWindows() override
-    {
-        for (const QPointer<QWidget> &w : std::as_const(m_held))
-            if (w && !w->isVisible())
-                QCoreApplication::postEvent(w, new QDeferredDeleteEvent());
-    }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::DeferredDelete && o->isWidgetType() &&
-            static_cast<QWidget *>(o)->isWindow()) {
-            auto *w = static_cast<QWidget *>(o);
-            if (!m_held.contains(w))
-                m_held.append(w);
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    QList<QPointer<QWidget>> m_held;
-};
-
-} // namespace
-
-bool LongWork::runAndWait(Job job)
-{
-    if (m_waiting)
-        return false;
-    bool applied = false;
-    QEventLoop loop;
-    auto ended = job.ended;
-    job.ended = [&applied, &loop, ended](bool done) {
-        applied = done;
-        if (ended)
-            ended(done);
-        loop.quit();
-    };
-    HeldWindows held;
-    qApp->installEventFilter(&held);
-    m_waiting = true;
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    if (start(std::move(job)))
-        loop.exec();
-    QApplication::restoreOverrideCursor();
-    m_waiting = false;
-    qApp->removeEventFilter(&held);
-    return applied;
 }
 
 std::future<bool> LongWork::runAside(std::function<bool()> fn)

@@ -89,13 +89,6 @@ public:
     // Runs the job at once on this thread under the hourglass, for an input small enough to
     // take a moment. False when its document is busy or nothing was applied.
     bool runNow(const Job &job);
-    // Runs the job on a worker and returns once it ended, the window answering meanwhile, for
-    // a caller that needs the result before it goes on (a search over a large document).
-    // Windows closed meanwhile are hidden and destroyed only after the wait, since the code
-    // that waits may be their own. False when the job was refused, stopped or not applied.
-    bool runAndWait(Job job);
-    // True while a caller waits in runAndWait: a second such wait is refused.
-    bool isWaiting() const { return m_waiting; }
     // Runs fn on one of the service's workers, for a caller that overlaps it with work of
     // its own on this thread and then takes its result.
     std::future<bool> runAside(std::function<bool()> fn);
@@ -157,7 +150,6 @@ private:
     QHash<int, std::shared_ptr<Running>> m_jobs;
     int m_lastId = 0;
     int m_newest = 0;
-    bool m_waiting = false;
     QTimer *m_timer = nullptr;
     QPointer<QWidget> m_panel;
     QLabel *m_panelLabel = nullptr;
