@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -107,6 +108,19 @@ private slots:
                     ->text()
                     .contains(QLatin1String("Counting stopped")));
         QVERIFY(!work().isBusy(&document));
+    }
+
+    // A stop text in words of its own ("Search stopped") is shown as it is.
+    void aStopTextMayLeaveOutTheLabel()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QString::arg")));
+        auto gate = std::make_shared<Gate>();
+        int lines = -1;
+        LongWork::Job job = countLines(nullptr, nullptr, QStringLiteral("a\n"), gate, &lines);
+        job.stoppedText = QStringLiteral(" Count stopped");
+        work().stop(work().start(std::move(job)));
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Hint)->text(), QStringLiteral(" Count stopped"));
     }
 
     void aStoppedJobMayKeepWhatItFound()

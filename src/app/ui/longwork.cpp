@@ -16,6 +16,12 @@
 
 namespace {
 size_t g_threshold = size_t(8) * 1024 * 1024;
+
+// A status text of a job, which may name the job's label or say it in its own words.
+QString withLabel(const QString &text, const QString &label)
+{
+    return text.contains(QLatin1String("%1")) ? text.arg(label) : text;
+}
 } // namespace
 
 size_t LongWork::threshold()
@@ -235,7 +241,7 @@ void LongWork::workerDone(int id)
         }
     }
     if (r->control->stopped() && !r->job.stoppedText.isEmpty())
-        m_ws.showStatus(r->job.stoppedText.arg(r->job.label));
+        m_ws.showStatus(withLabel(r->job.stoppedText, r->job.label));
     else if (m_jobs.isEmpty() && !r->job.progressText.isEmpty())
         m_ws.showStatus(QString());
     const bool applied = canApply(*r);

@@ -49,7 +49,8 @@ public:
         QString progressText = QStringLiteral(" %1... %2% (Esc stops)");
         // The same while the job cannot tell how far it got.
         QString waitingText = QStringLiteral(" %1... (Esc stops)");
-        // The status bar's text after a stop (%1 the label); empty leaves the status alone.
+        // The status bar's text after a stop (%1, if it has one, the label); empty leaves the
+        // status alone.
         QString stoppedText = QStringLiteral(" %1 stopped");
         // Apply also after a stop, to keep what was found up to then.
         bool applyWhenStopped = false;
