@@ -593,6 +593,9 @@ private slots:
         QCOMPARE(selection(v), before);
         QCOMPARE(v->caretColumn(), 3);
         QVERIFY(!v->isReadOnly());
+        // The window shows the document writable again, and its commands are back.
+        QVERIFY(!m_w->statusPanel(StatusPanel::Kind)->text().contains(QLatin1String("Read-only")));
+        QVERIFY(m_w->action(QStringLiteral("actFileReload"))->isEnabled());
         QVERIFY(m_prompts->messages().isEmpty());
         trigger(QStringLiteral("actFindNext")); // let run, it goes on from the selection
         QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));

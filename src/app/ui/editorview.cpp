@@ -537,7 +537,10 @@ bool EditorView::isReadOnly() const
 }
 void EditorView::setReadOnly(bool readOnly)
 {
+    if (readOnly == isReadOnly())
+        return;
     send(SB::SCI_SETREADONLY, readOnly);
+    emit stateChanged(); // the window's commands and status follow it
 }
 
 // ---- caret ----
