@@ -92,6 +92,29 @@ private slots:
         QCOMPARE(lines, applied ? 2 : -1);
     }
 
+    // A job whose document or requester went stops at once: nothing could take its result.
+    void aJobStopsWhenItsDocumentOrRequesterGoes_data()
+    {
+        QTest::addColumn<bool>("dropDocument");
+        QTest::newRow("document gone") << true;
+        QTest::newRow("requester gone") << false;
+    }
+    void aJobStopsWhenItsDocumentOrRequesterGoes()
+    {
+        QFETCH(bool, dropDocument);
+        auto document = std::make_unique<QObject>();
+        auto requester = std::make_unique<QObject>();
+        auto gate = std::make_shared<Gate>(); // never opened: only a stop ends the job
+        int lines = -1;
+        const int id = work().start(
+            countLines(document.get(), requester.get(), QStringLiteral("a\n"), gate, &lines));
+        QVERIFY(!work().control(id)->stopped());
+        (dropDocument ? document : requester).reset();
+        QVERIFY(work().control(id)->stopped());
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(lines, -1);
+    }
+
     void aStopLeavesTheDataAsItWas()
     {
         QObject document;

@@ -170,6 +170,10 @@ int LongWork::start(Job job)
     const bool showPanel = m_panel && m_panel->parentWidget() && m_panel->isHidden();
     if (showPanel)
         m_panel->show();
+    // Work whose document or requester went can never be applied: it stops at its next step.
+    for (QObject *o : {r->job.document, r->job.requester})
+        if (o)
+            r->watches.append(connect(o, &QObject::destroyed, this, [this, id] { stop(id); }));
     if (r->document)
         emit busyChanged(r->document);
     showProgress();
@@ -229,6 +233,8 @@ void LongWork::workerDone(int id)
     const std::shared_ptr<Running> r = m_jobs.take(id);
     if (!r)
         return;
+    for (const QMetaObject::Connection &c : std::as_const(r->watches))
+        disconnect(c);
     if (m_newest == id)
         m_newest = m_jobs.isEmpty() ? 0 : *std::max_element(m_jobs.keyBegin(), m_jobs.keyEnd());
     if (m_jobs.isEmpty()) {
