@@ -29,9 +29,9 @@ class Workspace;
 //
 // The apply step runs only when the job was not stopped (unless it keeps what it found so
 // far) and its document and requester, where it named them, still exist: a dialog closed or
-// a document closed while its work ran is never touched by it, and the work stops then. A document
-// is busy while a job that names it runs; a second job on a busy document is refused, and the
-// window disables the commands that would rewrite it.
+// a document closed while its work ran is never touched by it, and the work stops then. A
+// document is busy while a job that names it runs; a second job on a busy document is
+// refused, and the window disables the commands that would rewrite it.
 class LongWork : public QObject
 {
     Q_OBJECT
