@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
+
 // While one lives, every search goes to the background at once, however small its document.
 struct EverySearchInTheBackground
 {
@@ -291,9 +293,20 @@ private slots:
     }
 
     // Documents opened together and never shown are listed from the text they hold, and get
-    // their view only when a result takes the user there.
+    // their view only when a result takes the user there; searched in the background one
+    // after the other, each is read-only only while its own search runs.
+    void listingOfAllDocumentsNotShownYet_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::newRow("at once") << false;
+        QTest::newRow("in the background") << true;
+    }
     void listingOfAllDocumentsNotShownYet()
     {
+        QFETCH(bool, background);
+        std::optional<EverySearchInTheBackground> inBackground;
+        if (background)
+            inBackground.emplace();
         const QString a = m_dir->write(QStringLiteral("a.txt"), "a.b one\n");
         const QString b = m_dir->write(QStringLiteral("b.txt"), "x\na.b\n");
         const QString c = m_dir->write(QStringLiteral("c.txt"), "last\n");
@@ -302,6 +315,10 @@ private slots:
         TfrmFind *d = dialog(QStringLiteral("a.b"));
         d->grpScope->setItemIndex(2);
         clickFind(d);
+        QCOMPARE(work().isIdle(), !background);
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        for (const DocumentTab *t : m_w->tabs()->tabs())
+            QVERIFY(!t->isReadOnly());
         QCOMPARE(outputLines(),
                  (QStringList{"Search results in " + a + " for \"a\\.b\":", "",
                               a + "  (1): a.b one", "  Found 1 time in file " + a, "",
