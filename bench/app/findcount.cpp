@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 
 #include <cstdio>
@@ -83,7 +84,15 @@ int main(int argc, char *argv[])
         FindState::shared().FileHitCount = 0;
         QElapsedTimer t;
         t.start();
-        SearchDocument(&view, QString(), text, o, true, false, true, &ws);
+        // A count that went to the background ends in the event loop.
+        QEventLoop loop;
+        bool ended = false;
+        SearchDocument(&view, QString(), text, o, true, false, true, &ws, nullptr, [&](bool) {
+            ended = true;
+            loop.quit();
+        });
+        if (!ended)
+            loop.exec();
         if (run > 0)
             total += t.nsecsElapsed() / 1e9;
         count = FindState::shared().FileHitCount;

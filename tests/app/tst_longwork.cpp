@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -91,6 +92,29 @@ private slots:
         QCOMPARE(lines, applied ? 2 : -1);
     }
 
+    // A job whose document or requester went stops at once: nothing could take its result.
+    void aJobStopsWhenItsDocumentOrRequesterGoes_data()
+    {
+        QTest::addColumn<bool>("dropDocument");
+        QTest::newRow("document gone") << true;
+        QTest::newRow("requester gone") << false;
+    }
+    void aJobStopsWhenItsDocumentOrRequesterGoes()
+    {
+        QFETCH(bool, dropDocument);
+        auto document = std::make_unique<QObject>();
+        auto requester = std::make_unique<QObject>();
+        auto gate = std::make_shared<Gate>(); // never opened: only a stop ends the job
+        int lines = -1;
+        const int id = work().start(
+            countLines(document.get(), requester.get(), QStringLiteral("a\n"), gate, &lines));
+        QVERIFY(!work().control(id)->stopped());
+        (dropDocument ? document : requester).reset();
+        QVERIFY(work().control(id)->stopped());
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(lines, -1);
+    }
+
     void aStopLeavesTheDataAsItWas()
     {
         QObject document;
@@ -107,6 +131,19 @@ private slots:
                     ->text()
                     .contains(QLatin1String("Counting stopped")));
         QVERIFY(!work().isBusy(&document));
+    }
+
+    // A stop text in words of its own ("Search stopped") is shown as it is.
+    void aStopTextMayLeaveOutTheLabel()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QString::arg")));
+        auto gate = std::make_shared<Gate>();
+        int lines = -1;
+        LongWork::Job job = countLines(nullptr, nullptr, QStringLiteral("a\n"), gate, &lines);
+        job.stoppedText = QStringLiteral(" Count stopped");
+        work().stop(work().start(std::move(job)));
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(m_w->statusPanel(StatusPanel::Hint)->text(), QStringLiteral(" Count stopped"));
     }
 
     void aStoppedJobMayKeepWhatItFound()

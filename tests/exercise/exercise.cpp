@@ -13,14 +13,17 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/prompts.h"
 #include "scriptedprompts.h"
+#include "search/ui/finddialog.h"
 #include "search/ui/replacedialog.h"
 #include "search/ui/searchdialog.h"
+#include "search/ui/searchrun.h"
 #include "subsystems.h"
 #include "testenv.h"
 #include "viewinput.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -227,7 +230,25 @@ void Session::longWork()
         }
     };
     note(QStringLiteral("long work, meanwhile %1").arg(meanwhile));
-    if (chance(70)) {
+    if (chance(25)) {
+        // A search of the whole text (its word is nowhere in it), in the background at once.
+        trigger("actFind");
+        QPointer<TfrmFind> d = TfrmFind::of(m_w.workspace());
+        d->cboFind->setEditText(QStringLiteral("absent"));
+        d->grpScope->setItemIndex(below(3));
+        d->chkDisplayList->setChecked(chance(50));
+        setSearchMoment(std::chrono::milliseconds(0));
+        during(d);
+        const int how = below(3);
+        note(QStringLiteral("Find, how %1").arg(how));
+        if (how == 0)
+            d->cmdFind->click();
+        else if (how == 1)
+            d->cmdCount->click();
+        else
+            trigger("actFindNext");
+        setSearchMoment(std::chrono::milliseconds(100));
+    } else if (chance(70)) {
         trigger("actReplace");
         QPointer<TfrmReplace> d = m_w.findChild<TfrmReplace *>(QStringLiteral("frmReplace"));
         if (!d)

@@ -2,7 +2,9 @@
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
+#include "app/ui/longwork.h"
 #include "app/ui/mainwindow.h"
+#include "longworkwait.h"
 #include "scriptedprompts.h"
 #include "search/core/searchhistory.h"
 #include "search/ui/finddialog.h"
@@ -18,11 +20,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QToolButton>
+
+#include <optional>
+
+// While one lives, every search goes to the background at once, however small its document.
+struct EverySearchInTheBackground
+{
+    EverySearchInTheBackground() { setSearchMoment(std::chrono::milliseconds(0)); }
+    ~EverySearchInTheBackground() { setSearchMoment(std::chrono::milliseconds(100)); }
+};
 
 // The Find dialog and Find Next over real documents, with the prompts answered from a queue.
 class TestFind : public VellumoTest::WindowTest
@@ -55,6 +70,8 @@ class TestFind : public VellumoTest::WindowTest
             .arg(r.lastColumn);
     }
     QStringList outputLines() const { return OutputWindow::of(m_w->workspace())->lineTexts(); }
+    LongWork &work() { return LongWork::of(m_w->workspace()); }
+    QString status() const { return m_w->statusPanel(StatusPanel::Hint)->text(); }
 
 private slots:
     void initTestCase()
@@ -276,9 +293,20 @@ private slots:
     }
 
     // Documents opened together and never shown are listed from the text they hold, and get
-    // their view only when a result takes the user there.
+    // their view only when a result takes the user there; searched in the background one
+    // after the other, each is read-only only while its own search runs.
+    void listingOfAllDocumentsNotShownYet_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::newRow("at once") << false;
+        QTest::newRow("in the background") << true;
+    }
     void listingOfAllDocumentsNotShownYet()
     {
+        QFETCH(bool, background);
+        std::optional<EverySearchInTheBackground> inBackground;
+        if (background)
+            inBackground.emplace();
         const QString a = m_dir->write(QStringLiteral("a.txt"), "a.b one\n");
         const QString b = m_dir->write(QStringLiteral("b.txt"), "x\na.b\n");
         const QString c = m_dir->write(QStringLiteral("c.txt"), "last\n");
@@ -287,6 +315,10 @@ private slots:
         TfrmFind *d = dialog(QStringLiteral("a.b"));
         d->grpScope->setItemIndex(2);
         clickFind(d);
+        QCOMPARE(work().isIdle(), !background);
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        for (const DocumentTab *t : m_w->tabs()->tabs())
+            QVERIFY(!t->isReadOnly());
         QCOMPARE(outputLines(),
                  (QStringList{"Search results in " + a + " for \"a\\.b\":", "",
                               a + "  (1): a.b one", "  Found 1 time in file " + a, "",
@@ -379,6 +411,7 @@ private slots:
         } else {
             QTest::mouseClick(how == "count" ? d->cmdCount : d->cmdFind, Qt::LeftButton);
         }
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
         tick.stop();
         QVERIFY(typed);
         QVERIFY(ticks >= 3);
@@ -443,6 +476,7 @@ private slots:
         } else {
             QTest::mouseClick(how == "count" ? d->cmdCount : d->cmdFind, Qt::LeftButton);
         }
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
         setSearchMoment(std::chrono::milliseconds(100));
         QCOMPARE(m_prompts->messages(), messages);
         QCOMPARE(selection(v), selected);
@@ -454,6 +488,135 @@ private slots:
                 (QStringList{name + "  (20001): \u00e9\u00e9 \u00e9 Target here",
                              name + "  (40002): last target", "  Found 2 times in file " + name}));
         }
+    }
+
+    // A search in the background outlives what started it: the Find dialog closed meanwhile
+    // (only hidden) still gets its match; a document closed meanwhile is left alone, with no
+    // message, and the dialog stays for another try.
+    void searchOutlivesWhatStartedIt_data()
+    {
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("dialog closed") << "dialog";
+        QTest::newRow("document closed") << "document";
+    }
+    void searchOutlivesWhatStartedIt()
+    {
+        QFETCH(QString, gone);
+        const EverySearchInTheBackground background;
+        const QPointer<EditorView> v = open(QStringLiteral("a.txt"), "one\ntwo target\n");
+        TfrmFind *d = dialog(QStringLiteral("target"));
+        clickFind(d);
+        QVERIFY(!work().isIdle());
+        if (gone == "dialog")
+            d->close();
+        else
+            trigger(QStringLiteral("actFileClose"));
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QVERIFY(m_prompts->messages().isEmpty());
+        QCOMPARE(SearchHistory::shared().findTexts, QStringList{"target"});
+        if (gone == "document") {
+            QVERIFY(!v);
+            QVERIFY(m_w->workspace().documents().isEmpty());
+            QVERIFY(d->isVisible());
+            return;
+        }
+        QCOMPARE(selection(v), QStringLiteral("1:4-1:10"));
+        QVERIFY(!v->isReadOnly());
+        QVERIFY(!d->isVisible());
+    }
+
+    // While a search of the document runs in the background, Find Next and the dialog's
+    // buttons start no second one: the first selects its match, once, and nothing more is
+    // said or kept in the history.
+    void secondSearchIsRefusedWhileOneRuns_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("find next") << "next";
+        QTest::newRow("find") << "find";
+        QTest::newRow("count") << "count";
+    }
+    void secondSearchIsRefusedWhileOneRuns()
+    {
+        QFETCH(QString, second);
+        const EverySearchInTheBackground background;
+        EditorView *v = open(QStringLiteral("a.txt"), "x target\ny target\n");
+        TfrmFind *d = dialog(QStringLiteral("target"));
+        d->close();
+        QSignalSpy ended(&work(), &LongWork::finished);
+        trigger(QStringLiteral("actFindNext"));
+        QVERIFY(!work().isIdle());
+        if (second == "next")
+            trigger(QStringLiteral("actFindNext"));
+        else if (second == "find")
+            d->cmdFindClick();
+        else
+            d->cmdCountClick();
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(selection(v), QStringLiteral("0:2-0:8"));
+        QVERIFY(m_prompts->messages().isEmpty());
+        QVERIFY(SearchHistory::shared().findTexts.isEmpty());
+        trigger(QStringLiteral("actFindNext")); // once it ended, the next one runs
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(selection(v), QStringLiteral("1:2-1:8"));
+    }
+
+    // Other work holding the document (busy) keeps Find Next from searching it, however
+    // quick the search would be; once the work ended it searches again.
+    void busyDocumentIsNotSearched()
+    {
+        EditorView *v = open(QStringLiteral("a.txt"), "x target\n");
+        TfrmFind *d = dialog(QStringLiteral("target"));
+        d->close();
+        LongWork::Job job;
+        job.label = QStringLiteral("Holding");
+        job.document = m_w->workspace().currentDocument();
+        job.compute = [](WorkControl &control) {
+            while (!control.stopped())
+                QThread::msleep(1);
+        };
+        job.apply = [](WorkControl &) {};
+        const int id = work().start(std::move(job));
+        QVERIFY(id);
+        QSignalSpy ended(&work(), &LongWork::finished);
+        trigger(QStringLiteral("actFindNext"));
+        QVERIFY(!v->hasSelection());
+        QVERIFY(ended.isEmpty());
+        QVERIFY(work().isRunning(id));
+        work().stop(id);
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(ended.size(), 1);
+        trigger(QStringLiteral("actFindNext"));
+        QCOMPARE(selection(v), QStringLiteral("0:2-0:8"));
+    }
+
+    // Cancel in the status bar stops a search as Esc does: the selection and the caret stay
+    // as they were, and the document takes typing again.
+    void cancelLeavesTheSelection()
+    {
+        const EverySearchInTheBackground background;
+        EditorView *v = open(QStringLiteral("a.txt"), "one target\ntwo target\n");
+        v->selectRange(0, 1, 3, 1, false);
+        const QString before = selection(v);
+        TfrmFind *d = dialog(QStringLiteral("target"));
+        d->close();
+        trigger(QStringLiteral("actFindNext"));
+        auto *cancel = m_w->findChild<QToolButton *>(QStringLiteral("cmdLongWorkCancel"));
+        QVERIFY(cancel);
+        QVERIFY(cancel->isVisible());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(status(), QStringLiteral(" Search stopped"));
+        QCOMPARE(selection(v), before);
+        QCOMPARE(v->caretColumn(), 3);
+        QVERIFY(!v->isReadOnly());
+        // The window shows the document writable again, and its commands are back.
+        QVERIFY(!m_w->statusPanel(StatusPanel::Kind)->text().contains(QLatin1String("Read-only")));
+        QVERIFY(m_w->action(QStringLiteral("actFileReload"))->isEnabled());
+        QVERIFY(m_prompts->messages().isEmpty());
+        trigger(QStringLiteral("actFindNext")); // let run, it goes on from the selection
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(selection(v), QStringLiteral("1:4-1:10"));
     }
 
     void soundexAndApproximateLists_data()

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -282,16 +283,73 @@ private slots:
         QCoreApplication::postEvent(
             m_w.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         click(d->cmdFind);
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
         QCOMPARE(m_w->statusPanel(StatusPanel::Hint)->text(), QStringLiteral(" Search stopped"));
         QCOMPARE(v->caretLine(), 0);
         QVERIFY(!v->hasSelection());
         QVERIFY(!d->cmdReplace->isEnabled());
         click(d->cmdFind);
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
         setSearchMoment(std::chrono::milliseconds(100));
         QCOMPARE(v->selectedText(), QStringLiteral("target"));
         QCOMPARE(v->caretLine(), 20000);
         QVERIFY(d->cmdReplace->isEnabled());
         QVERIFY(!v->isReadOnly());
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    // The dialog closed while its Find Next runs in the background goes at once; the search
+    // ends without it: nothing selected, nothing said, the document writable again.
+    void findNextEndsAfterItsDialogClosed()
+    {
+        EditorView *v = open(QStringLiteral("far.txt"), "plain\nthe target\n");
+        v->setCaret(0, 0);
+        setSearchMoment(std::chrono::milliseconds(0));
+        QPointer<TfrmReplace> d = dialog(QStringLiteral("target"), QStringLiteral("x"));
+        click(d->cmdFind);
+        d->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool goneWhileRunning = !d && !LongWork::of(m_w->workspace()).isIdle();
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        setSearchMoment(std::chrono::milliseconds(100));
+        QVERIFY(goneWhileRunning);
+        QVERIFY(!v->hasSelection());
+        QCOMPARE(v->caretLine(), 0);
+        QVERIFY(!v->isReadOnly());
+        QVERIFY(m_prompts->messages().isEmpty());
+        QCOMPARE(SearchHistory::shared().findTexts.value(0), QStringLiteral("target"));
+    }
+
+    // A second Find Next, or Replace, while the first Find Next runs starts nothing: the first
+    // one's match is selected, and Replace waits for it.
+    void secondFindNextWhileOneRuns_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("find next") << "find";
+        QTest::newRow("replace") << "replace";
+        QTest::newRow("replace all") << "all";
+    }
+    void secondFindNextWhileOneRuns()
+    {
+        QFETCH(QString, second);
+        EditorView *v = open(QStringLiteral("two.txt"), "a cat\nb cat\n");
+        v->setCaret(0, 0);
+        TfrmReplace *d = dialog(QStringLiteral("cat"), QStringLiteral("dog"));
+        click(d->cmdFind); // a quick search: the first cat is selected at once
+        QCOMPARE(v->selectedText(), QStringLiteral("cat"));
+        setSearchMoment(std::chrono::milliseconds(0));
+        click(d->cmdReplace); // the first replaced, the search for the next one runs
+        QSignalSpy ended(&LongWork::of(m_w->workspace()), &LongWork::finished);
+        click(second == "find"      ? d->cmdFind
+              : second == "replace" ? d->cmdReplace
+                                    : d->cmdReplaceAll);
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        setSearchMoment(std::chrono::milliseconds(100));
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(v->bytes(), QByteArray("a dog\nb cat\n"));
+        QCOMPARE(v->caretLine(), 1);
+        QCOMPARE(v->selectedText(), QStringLiteral("cat"));
+        QVERIFY(d->cmdReplace->isEnabled());
         QVERIFY(m_prompts->messages().isEmpty());
     }
 

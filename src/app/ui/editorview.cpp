@@ -534,7 +534,10 @@ void EditorView::setModified(bool modified)
 
 void EditorView::setReadOnly(bool readOnly)
 {
+    if (readOnly == isReadOnly())
+        return;
     send(SB::SCI_SETREADONLY, readOnly);
+    emit stateChanged(); // the window's commands and status follow it
 }
 
 // ---- caret ----

@@ -4,7 +4,6 @@
 #include "workspace.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +16,12 @@
 
 namespace {
 size_t g_threshold = size_t(8) * 1024 * 1024;
+
+// A status text of a job, which may name the job's label or say it in its own words.
+QString withLabel(const QString &text, const QString &label)
+{
+    return text.contains(QLatin1String("%1")) ? text.arg(label) : text;
+}
 } // namespace
 
 size_t LongWork::threshold()
@@ -165,6 +170,10 @@ int LongWork::start(Job job)
     const bool showPanel = m_panel && m_panel->parentWidget() && m_panel->isHidden();
     if (showPanel)
         m_panel->show();
+    // Work whose document or requester went can never be applied: it stops at its next step.
+    for (QObject *o : {r->job.document, r->job.requester})
+        if (o)
+            r->watches.append(connect(o, &QObject::destroyed, this, [this, id] { stop(id); }));
     if (r->document)
         emit busyChanged(r->document);
     showProgress();
@@ -175,65 +184,6 @@ int LongWork::start(Job job)
     else
         launch(id);
     return id;
-}
-
-namespace {
-
-// While a caller waits for its job, a window closed or let go is not destroyed before the wait
-// returns: the code that waits may be that window's own, and goes on using it afterwards. It
-// is hidden at once and destroyed after the wait, unless it was shown again meanwhile.
-class HeldWindows : public QObject
-{
-public:
-    ~HeldWindows() override
-    {
-        for (const QPointer<QWidget> &w : std::as_const(m_held))
-            if (w && !w->isVisible())
-                QCoreApplication::postEvent(w, new QDeferredDeleteEvent());
-    }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::DeferredDelete && o->isWidgetType() &&
-            static_cast<QWidget *>(o)->isWindow()) {
-            auto *w = static_cast<QWidget *>(o);
-            if (!m_held.contains(w))
-                m_held.append(w);
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    QList<QPointer<QWidget>> m_held;
-};
-
-} // namespace
-
-bool LongWork::runAndWait(Job job)
-{
-    if (m_waiting)
-        return false;
-    bool applied = false;
-    QEventLoop loop;
-    auto ended = job.ended;
-    job.ended = [&applied, &loop, ended](bool done) {
-        applied = done;
-        if (ended)
-            ended(done);
-        loop.quit();
-    };
-    HeldWindows held;
-    qApp->installEventFilter(&held);
-    m_waiting = true;
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    if (start(std::move(job)))
-        loop.exec();
-    QApplication::restoreOverrideCursor();
-    m_waiting = false;
-    qApp->removeEventFilter(&held);
-    return applied;
 }
 
 std::future<bool> LongWork::runAside(std::function<bool()> fn)
@@ -283,6 +233,8 @@ void LongWork::workerDone(int id)
     const std::shared_ptr<Running> r = m_jobs.take(id);
     if (!r)
         return;
+    for (const QMetaObject::Connection &c : std::as_const(r->watches))
+        disconnect(c);
     if (m_newest == id)
         m_newest = m_jobs.isEmpty() ? 0 : *std::max_element(m_jobs.keyBegin(), m_jobs.keyEnd());
     if (m_jobs.isEmpty()) {
@@ -295,7 +247,7 @@ void LongWork::workerDone(int id)
         }
     }
     if (r->control->stopped() && !r->job.stoppedText.isEmpty())
-        m_ws.showStatus(r->job.stoppedText.arg(r->job.label));
+        m_ws.showStatus(withLabel(r->job.stoppedText, r->job.label));
     else if (m_jobs.isEmpty() && !r->job.progressText.isEmpty())
         m_ws.showStatus(QString());
     const bool applied = canApply(*r);

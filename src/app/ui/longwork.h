@@ -3,6 +3,7 @@
 #include "app/core/workcontrol.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,9 +29,9 @@ class Workspace;
 //
 // The apply step runs only when the job was not stopped (unless it keeps what it found so
 // far) and its document and requester, where it named them, still exist: a dialog closed or
-// a document closed while its work ran is never touched by it. A document is busy while a job
-// that names it runs; a second job on a busy document is refused, and the window disables the
-// commands that would rewrite it.
+// a document closed while its work ran is never touched by it, and the work stops then. A
+// document is busy while a job that names it runs; a second job on a busy document is
+// refused, and the window disables the commands that would rewrite it.
 class LongWork : public QObject
 {
     Q_OBJECT
@@ -49,7 +50,8 @@ public:
         QString progressText = QStringLiteral(" %1... %2% (Esc stops)");
         // The same while the job cannot tell how far it got.
         QString waitingText = QStringLiteral(" %1... (Esc stops)");
-        // The status bar's text after a stop (%1 the label); empty leaves the status alone.
+        // The status bar's text after a stop (%1, if it has one, the label); empty leaves the
+        // status alone.
         QString stoppedText = QStringLiteral(" %1 stopped");
         // Apply also after a stop, to keep what was found up to then.
         bool applyWhenStopped = false;
@@ -89,13 +91,6 @@ public:
     // Runs the job at once on this thread under the hourglass, for an input small enough to
     // take a moment. False when its document is busy or nothing was applied.
     bool runNow(const Job &job);
-    // Runs the job on a worker and returns once it ended, the window answering meanwhile, for
-    // a caller that needs the result before it goes on (a search over a large document).
-    // Windows closed meanwhile are hidden and destroyed only after the wait, since the code
-    // that waits may be their own. False when the job was refused, stopped or not applied.
-    bool runAndWait(Job job);
-    // True while a caller waits in runAndWait: a second such wait is refused.
-    bool isWaiting() const { return m_waiting; }
     // Runs fn on one of the service's workers, for a caller that overlaps it with work of
     // its own on this thread and then takes its result.
     std::future<bool> runAside(std::function<bool()> fn);
@@ -140,7 +135,8 @@ private:
         std::shared_ptr<WorkControl> control;
         QPointer<QObject> document;
         QPointer<QObject> requester;
-        std::shared_ptr<QSemaphore> computed; // released once compute returned
+        std::shared_ptr<QSemaphore> computed;   // released once compute returned
+        QList<QMetaObject::Connection> watches; // the document's and requester's going
         bool launched = false;
     };
 
@@ -157,7 +153,6 @@ private:
     QHash<int, std::shared_ptr<Running>> m_jobs;
     int m_lastId = 0;
     int m_newest = 0;
-    bool m_waiting = false;
     QTimer *m_timer = nullptr;
     QPointer<QWidget> m_panel;
     QLabel *m_panelLabel = nullptr;

@@ -8,7 +8,6 @@
 #include "app/ui/commandset.h"
 #include "app/ui/editorview.h"
 #include "app/ui/formsettings.h"
-#include "app/ui/longwork.h"
 #include "app/ui/prompts.h"
 #include "app/ui/workspace.h"
 #include "search/core/documentsearch.h"
@@ -49,16 +48,13 @@ bool isPatternSearch(SearchType type)
     return type == SearchType::Literal || type == SearchType::RegularExpression;
 }
 
-// Appends every matching line of the text to the result list; nullopt when the search was
-// stopped (the list is left as it was). The text is the view's, or the held text of a
-// document not shown yet (v null).
-std::optional<bool> listText(Workspace *ws, CompiledSearch &c, std::string_view text, EditorView *v,
-                             const QString &name, SearchType type)
+// Whether a document search matched; nullopt when it was stopped.
+using Matched = std::function<void(std::optional<bool> found)>;
+
+// Appends a finished listing's lines to the result list; true when any line matched.
+bool addListing(const DocumentSearch &search, const CompiledSearch &c, const QString &name,
+                SearchType type)
 {
-    DocumentSearch search(c, text, DocumentSearch::Mode::List);
-    search.setListing(type, name);
-    if (!runDocumentSearch(ws, v, search))
-        return std::nullopt;
     FindState &st = FindState::shared();
     QList<SearchResultItem> &list = *st.FindResultList;
     st.FileHitCount = search.lines();
@@ -73,20 +69,28 @@ std::optional<bool> listText(Workspace *ws, CompiledSearch &c, std::string_view 
     return st.FileHitCount > 0;
 }
 
-// Selects the next match (or counts the matching lines) from the caret or the first line.
-// A selecting search from the caret goes on from the match that may end there, so Find Next
-// on a pattern that matches the empty string moves on. nullopt when the search was stopped.
-std::optional<bool> searchView(Workspace *ws, CompiledSearch &c, EditorView *v, SearchType type,
-                               bool countMode, bool fromTop)
+// Appends every matching line of the text to the result list, then tells whether any
+// matched; nullopt when the search was stopped (the list is left as it was). The text is the
+// view's, or the held text of a document not shown yet (v null, held its document).
+void listText(Workspace *ws, const std::shared_ptr<CompiledSearch> &c, std::string_view text,
+              EditorView *v, Document *held, const QString &name, SearchType type,
+              QObject *requester, const Matched &then)
+{
+    auto search = makeDocumentSearch(c, text, DocumentSearch::Mode::List);
+    search->setListing(type, name);
+    runDocumentSearch(ws, v, held, search, requester, [search, c, name, type, then](bool finished) {
+        if (!finished)
+            then(std::nullopt);
+        else
+            then(addListing(*search, *c, name, type));
+    });
+}
+
+// Takes a finished search's result: the match selected in the view, or the count added;
+// true when it matched.
+bool takeFound(const DocumentSearch &search, EditorView *v, SearchType type, bool countMode)
 {
     FindState &st = FindState::shared();
-    const int line = fromTop ? 0 : v->caretLine();
-    const int column = fromTop ? 0 : v->caretColumn();
-    DocumentSearch search(c, v->characters(),
-                          countMode ? DocumentSearch::Mode::Count : DocumentSearch::Mode::Select,
-                          line, column, !countMode && !fromTop);
-    if (!runDocumentSearch(ws, v, search))
-        return std::nullopt;
     if (countMode) {
         st.FileHitCount += search.lines();
         return search.lines() > 0;
@@ -102,49 +106,79 @@ std::optional<bool> searchView(Workspace *ws, CompiledSearch &c, EditorView *v, 
     return true;
 }
 
-} // namespace
-
-bool SearchDocument(EditorView *v, const QString &name, const QString &text,
-                    const SearchOptions &options, bool countMode, bool repeat, bool fromTop,
-                    Workspace *ws)
+// Selects the next match (or counts the matching lines) from the caret or the first line.
+// A selecting search from the caret goes on from the match that may end there, so Find Next
+// on a pattern that matches the empty string moves on. nullopt when the search was stopped.
+void searchView(Workspace *ws, const std::shared_ptr<CompiledSearch> &c, EditorView *v,
+                SearchType type, bool countMode, bool fromTop, QObject *requester,
+                const Matched &then)
 {
-    if (!v)
-        return true;
-    CompiledSearch c = compileSearch(text, options);
-    return SearchDocument(v, name, c, options, countMode, repeat, fromTop, ws);
+    const int line = fromTop ? 0 : v->caretLine();
+    const int column = fromTop ? 0 : v->caretColumn();
+    auto search = makeDocumentSearch(
+        c, v->characters(), countMode ? DocumentSearch::Mode::Count : DocumentSearch::Mode::Select,
+        line, column, !countMode && !fromTop);
+    const QPointer<EditorView> view(v);
+    runDocumentSearch(ws, v, nullptr, search, requester,
+                      [search, view, type, countMode, then](bool finished) {
+                          if (!finished || !view)
+                              then(std::nullopt);
+                          else
+                              then(takeFound(*search, view, type, countMode));
+                      });
 }
 
-bool SearchDocument(EditorView *v, const QString &name, CompiledSearch &c,
+} // namespace
+
+void SearchDocument(EditorView *v, const QString &name, const QString &text,
                     const SearchOptions &options, bool countMode, bool repeat, bool fromTop,
-                    Workspace *ws)
+                    Workspace *ws, QObject *requester, const SearchEnded &then)
 {
-    if (!v)
-        return true;
+    if (!v) {
+        then(true);
+        return;
+    }
+    auto c = std::make_shared<CompiledSearch>(compileSearch(text, options));
+    SearchDocument(v, name, c, options, countMode, repeat, fromTop, ws, requester, then);
+}
+
+void SearchDocument(EditorView *v, const QString &name, const std::shared_ptr<CompiledSearch> &c,
+                    const SearchOptions &options, bool countMode, bool repeat, bool fromTop,
+                    Workspace *ws, QObject *requester, const SearchEnded &then)
+{
+    if (!v) {
+        then(true);
+        return;
+    }
     FindState &st = FindState::shared();
     if (repeat)
         st.FindFound = false;
-    std::optional<bool> found;
+    const QPointer<EditorView> view(v);
+    const Matched searched = [=](std::optional<bool> found) {
+        if (!found) {
+            then(false);
+            return;
+        }
+        if (!*found && repeat && fromTop)
+            ShowInfo(QStringLiteral("Not found"));
+        if (*found || fromTop || countMode) {
+            then(true);
+            return;
+        }
+        FindState::shared().FindWrapAsked = true;
+        const auto answer = ShowAppMessage(
+            QStringLiteral("Not found - continue search from top of file?"), {},
+            {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No});
+        if (answer == QMessageBox::Yes && view) {
+            SearchDocument(view, name, c, options, false, true, true, ws, requester, then);
+            return;
+        }
+        then(true);
+    };
     if (!repeat && !countMode && options.displayList && st.FindResultList)
-        found = listText(ws, c, v->characters(), v, name, options.searchType);
+        listText(ws, c, v->characters(), v, nullptr, name, options.searchType, requester, searched);
     else
-        found = searchView(ws, c, v, options.searchType, countMode, fromTop);
-    if (!found)
-        return false;
-    if (*found)
-        return true;
-    if (repeat && fromTop) {
-        ShowInfo(QStringLiteral("Not found"));
-        return true;
-    }
-    if (fromTop || countMode)
-        return true;
-    st.FindWrapAsked = true;
-    const auto answer = ShowAppMessage(
-        QStringLiteral("Not found - continue search from top of file?"), {},
-        {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No});
-    if (answer == QMessageBox::Yes)
-        return SearchDocument(v, name, c, options, false, true, true, ws);
-    return true;
+        searchView(ws, c, v, options.searchType, countMode, fromTop, requester, searched);
 }
 
 static const QList<FormSettings::Binding> &savedControls()
@@ -347,10 +381,9 @@ void TfrmFind::saveSettings()
     FormSettings::saveControls(this, savedControls(), s);
 }
 
-void TfrmFind::addFindTextToHistory()
+void TfrmFind::addFindTextToHistory(const QString &text)
 {
     QStringList &history = SearchHistory::shared().findTexts;
-    const QString text = cboFind->currentText();
     AddToHistory(history, text);
     setHistoryBox(cboFind, history, text);
 }
@@ -366,13 +399,25 @@ static bool validates(const QString &text, const SearchOptions &o)
     return true;
 }
 
+// One Find: its text and options as they were at the click (the dialog may change while it
+// runs) and, over all open documents, the compiled pattern and the documents still to search.
+struct TfrmFind::FindRun
+{
+    QString text;
+    SearchOptions options;
+    std::shared_ptr<CompiledSearch> c;
+    QList<QPointer<Document>> documents;
+};
+
 void TfrmFind::cmdFindClick()
 {
-    if (LongWork::of(m_ws).isWaiting())
+    if (m_searching)
         return;
-    const QString text = findText();
-    const SearchOptions o = options();
-    if (!validates(text, o))
+    auto run = std::make_shared<FindRun>();
+    run->text = findText();
+    run->options = options();
+    const SearchOptions &o = run->options;
+    if (!validates(run->text, o))
         return;
     FindState &st = FindState::shared();
     st.FindFound = false;
@@ -382,43 +427,83 @@ void TfrmFind::cmdFindClick()
         st.TotalHitCount = 0;
         st.FilesWithHits = 0;
     }
-    bool finished = true;
+    m_searching = true;
     if (o.scope == 2) {
         // One compile serves every document.
-        CompiledSearch c = compileSearch(text, o);
-        // A search that goes to the background lets the user close documents meanwhile.
-        for (const QPointer<Document> t : m_ws.documents()) {
-            if (!t)
-                continue;
-            // A list is made from a document's text: one never shown keeps no view for it.
-            if (!t->hasView() && o.displayList && st.FindResultList) {
-                // Read-only while a long search goes on in the background, as a view is.
-                const bool readOnly = t->isReadOnly();
-                t->setReadOnly(true);
-                finished = listText(&m_ws, c, t->characters(), nullptr, t->fileName(), o.searchType)
-                               .has_value();
-                if (t)
-                    t->setReadOnly(readOnly);
-                if (!finished)
-                    break;
-                continue;
-            }
-            if (!SearchDocument(t->view1(), t->fileName(), c, o, false, false, true, &m_ws)) {
-                finished = false;
-                break;
-            }
-        }
-    } else if (Document *t = m_ws.currentDocument()) {
-        bool fromTop = false;
-        if (o.scope == 1)
-            fromTop = !(isPatternSearch(o.searchType) && st.FindContinue);
-        finished = SearchDocument(m_ws.currentView(), t->fileName(), text, o, false, false, fromTop,
-                                  &m_ws);
+        run->c = std::make_shared<CompiledSearch>(compileSearch(run->text, o));
+        for (Document *t : m_ws.documents())
+            run->documents.append(t);
+        searchDocuments(run);
+        return;
     }
+    Document *t = m_ws.currentDocument();
+    if (!t) {
+        findEnded(run, true);
+        return;
+    }
+    bool fromTop = false;
+    if (o.scope == 1)
+        fromTop = !(isPatternSearch(o.searchType) && st.FindContinue);
+    SearchDocument(m_ws.currentView(), t->fileName(), run->text, o, false, false, fromTop, &m_ws,
+                   this, [this, run](bool finished) { findEnded(run, finished); });
+}
+
+void TfrmFind::searchDocuments(const std::shared_ptr<FindRun> &run)
+{
+    // A search that ended at once hands back to this loop rather than calling it again, so
+    // that many small documents build no deep stack; one that went to the background calls it
+    // again when its job ended. Documents closed meanwhile are passed over.
+    enum class Step
+    {
+        Inline,
+        Next,
+        Later
+    };
+    const FindState &st = FindState::shared();
+    const SearchOptions &o = run->options;
+    for (;;) {
+        while (!run->documents.isEmpty() && !run->documents.first())
+            run->documents.removeFirst();
+        if (run->documents.isEmpty()) {
+            findEnded(run, true);
+            return;
+        }
+        Document *t = run->documents.takeFirst();
+        auto step = std::make_shared<Step>(Step::Inline);
+        const SearchEnded ended = [this, run, step](bool finished) {
+            if (!finished) {
+                findEnded(run, false);
+                return;
+            }
+            if (*step == Step::Inline) {
+                *step = Step::Next;
+                return;
+            }
+            searchDocuments(run);
+        };
+        // A list is made from a document's text: one never shown keeps no view for it.
+        if (!t->hasView() && o.displayList && st.FindResultList)
+            listText(&m_ws, run->c, t->characters(), nullptr, t, t->fileName(), o.searchType, this,
+                     [ended](std::optional<bool> found) { ended(found.has_value()); });
+        else
+            SearchDocument(t->view1(), t->fileName(), run->c, o, false, false, true, &m_ws, this,
+                           ended);
+        if (*step != Step::Next) {
+            *step = Step::Later;
+            return;
+        }
+    }
+}
+
+void TfrmFind::findEnded(const std::shared_ptr<FindRun> &run, bool finished)
+{
+    m_searching = false;
+    FindState &st = FindState::shared();
+    const SearchOptions &o = run->options;
     if (!finished) {
         // Stopped: no list, no message, the dialog stays for another try.
         st.FindResultList.reset();
-        addFindTextToHistory();
+        addFindTextToHistory(run->text);
         return;
     }
     // A listing that found nothing but whose continuation from the top selected a match has
@@ -426,19 +511,19 @@ void TfrmFind::cmdFindClick()
     if (o.displayList && st.FindFound && st.TotalHitCount > 0) {
         *st.FindResultList << SearchResultItem()
                            << resultText(findListSummary(st.TotalHitCount, st.FilesWithHits));
-        showList(*st.FindResultList);
+        showList(*st.FindResultList, o.outputTarget);
     }
     if (!st.FindFound && !st.FindWrapAsked)
         ShowInfo(QStringLiteral("Not found"));
     st.FindResultList.reset();
-    addFindTextToHistory();
+    addFindTextToHistory(run->text);
     if (o.scope == 2 || o.displayList)
         close();
 }
 
-void TfrmFind::showList(const QList<SearchResultItem> &items)
+void TfrmFind::showList(const QList<SearchResultItem> &items, int outputTarget)
 {
-    if (options().outputTarget == 0) {
+    if (outputTarget == 0) {
         if (OutputWindow *out = OutputWindow::of(m_ws))
             out->showSearchResults(items);
         return;
@@ -453,33 +538,44 @@ void TfrmFind::showList(const QList<SearchResultItem> &items)
 
 void TfrmFind::cmdCountClick()
 {
-    if (LongWork::of(m_ws).isWaiting())
+    if (m_searching)
         return;
     const QString text = findText();
     SearchOptions o = options();
     if (!validates(text, o))
         return;
     o.displayList = false;
-    FindState &st = FindState::shared();
-    st.FileHitCount = 0;
-    if (Document *t = m_ws.currentDocument()) {
-        if (!SearchDocument(m_ws.currentView(), t->fileName(), text, o, true, false, o.scope != 0,
-                            &m_ws)) {
-            addFindTextToHistory();
-            return;
-        }
+    FindState::shared().FileHitCount = 0;
+    Document *t = m_ws.currentDocument();
+    if (!t) {
+        countEnded(text, o.scope, true);
+        return;
     }
-    QString message = QString::number(st.FileHitCount) + QStringLiteral(" occurrences found");
-    if (o.scope == 0)
+    m_searching = true;
+    SearchDocument(
+        m_ws.currentView(), t->fileName(), text, o, true, false, o.scope != 0, &m_ws, this,
+        [this, text, scope = o.scope](bool finished) { countEnded(text, scope, finished); });
+}
+
+void TfrmFind::countEnded(const QString &text, int scope, bool finished)
+{
+    m_searching = false;
+    if (!finished) {
+        addFindTextToHistory(text);
+        return;
+    }
+    QString message =
+        QString::number(FindState::shared().FileHitCount) + QStringLiteral(" occurrences found");
+    if (scope == 0)
         message += QStringLiteral(" from cursor down");
     ShowInfo(message);
-    addFindTextToHistory();
+    addFindTextToHistory(text);
     close();
 }
 
 void TfrmFind::findNext()
 {
-    if (LongWork::of(m_ws).isWaiting())
+    if (m_searching)
         return;
     const QString text = findText();
     if (text.isEmpty()) {
@@ -488,8 +584,12 @@ void TfrmFind::findNext()
     }
     SearchOptions o = options();
     o.displayList = false;
-    if (Document *t = m_ws.currentDocument())
-        SearchDocument(m_ws.currentView(), t->fileName(), text, o, false, true, false, &m_ws);
+    Document *t = m_ws.currentDocument();
+    if (!t)
+        return;
+    m_searching = true;
+    SearchDocument(m_ws.currentView(), t->fileName(), text, o, false, true, false, &m_ws, this,
+                   [this](bool) { m_searching = false; });
 }
 
 void installOutputAndFind(Workspace &ws)

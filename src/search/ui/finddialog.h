@@ -3,12 +3,14 @@
 #include "search/core/resultlist.h"
 #include "search/core/searchoptions.h"
 #include "searchdialog.h"
+#include "searchrun.h"
 
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class EditorView;
@@ -38,16 +40,18 @@ struct FindState
 // The one search routine over a document's view: selects the next match, counts matching
 // lines (countMode) or lists them into FindState::FindResultList. name is the document's
 // file name as its tab shows it. A repeat (Find Next, continuing from the top) never lists.
-// With a workspace a search that takes long goes on in the background (runDocumentSearch);
-// false when the user stopped it, and nothing was changed.
-bool SearchDocument(EditorView *view, const QString &name, const QString &text,
+// then is called once the search and what follows it (the question whether to continue from
+// the top, and that search) ended: at once for a quick search; a search that takes long goes
+// on in the background (runDocumentSearch) and then comes when it ended, unless requester
+// went meanwhile. then(false) when the user stopped it, and nothing was changed.
+void SearchDocument(EditorView *view, const QString &name, const QString &text,
                     const SearchOptions &options, bool countMode, bool repeat, bool fromTop,
-                    Workspace *ws = nullptr);
+                    Workspace *ws, QObject *requester, const SearchEnded &then);
 // The same with the text compiled already (compileSearch with the same options), so that a
 // search over several documents compiles it once.
-bool SearchDocument(EditorView *view, const QString &name, CompiledSearch &search,
+void SearchDocument(EditorView *view, const QString &name, const std::shared_ptr<CompiledSearch> &c,
                     const SearchOptions &options, bool countMode, bool repeat, bool fromTop,
-                    Workspace *ws = nullptr);
+                    Workspace *ws, QObject *requester, const SearchEnded &then);
 
 // The Find dialog (frmFind): made once, not modal, hidden when closed.
 class TfrmFind : public QDialog
@@ -87,11 +91,20 @@ private:
     void typeChanged();
     void scopeChanged();
     void updateButtons();
-    void addFindTextToHistory();
-    void showList(const QList<SearchResultItem> &items);
+    void addFindTextToHistory(const QString &text);
+    struct FindRun;
+    // Searches the run's documents one after the other (All open files), then ends the run.
+    void searchDocuments(const std::shared_ptr<FindRun> &run);
+    // What a Find does once its search ended: the list, the message, the history.
+    void findEnded(const std::shared_ptr<FindRun> &run, bool finished);
+    void countEnded(const QString &text, int scope, bool finished);
+    void showList(const QList<SearchResultItem> &items, int outputTarget);
     void saveSettings();
 
     Workspace &m_ws;
+    // A Find, Count or Find Next of this dialog runs: another waits until it ended, since
+    // they share the search state.
+    bool m_searching = false;
 };
 
 // Adds Find, Find Next, the output window and the function list to a main window.

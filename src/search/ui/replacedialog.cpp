@@ -223,35 +223,38 @@ static bool noSelectionRefused(EditorView *v, int scope)
     return true;
 }
 
-bool TfrmReplace::findNext()
+void TfrmReplace::findNext()
 {
-    EditorView *v = m_ws.currentView();
+    const QPointer<EditorView> v = m_ws.currentView();
     if (!v)
-        return false;
+        return;
     // The pattern as typed: a final "$" stays the line-end anchor here, lines as they are.
-    CompiledSearch c = compileSearch(cboFind->currentText(), options());
-    DocumentSearch search(c, v->characters(), DocumentSearch::Mode::Select, v->caretLine(),
-                          v->caretColumn(), true);
-    if (!runDocumentSearch(&m_ws, v, search))
-        return false;
-    const std::optional<MatchPlace> &found = search.found();
-    m_found = found.has_value();
-    if (!found) {
-        cmdReplace->setEnabled(false);
-        ShowInfo(QStringLiteral("Not found."));
-        return false;
-    }
-    v->selectRange(found->startColumn, found->line, found->endColumn, found->line, false);
-    v->ensureCursorVisible();
-    v->setFocus();
-    cmdReplace->setEnabled(true);
-    return true;
+    auto c = std::make_shared<CompiledSearch>(compileSearch(cboFind->currentText(), options()));
+    auto search = makeDocumentSearch(c, v->characters(), DocumentSearch::Mode::Select,
+                                     v->caretLine(), v->caretColumn(), true);
+    m_searching = true;
+    runDocumentSearch(&m_ws, v, nullptr, search, this, [this, v, search](bool finished) {
+        m_searching = false;
+        if (!finished || !v)
+            return;
+        const std::optional<MatchPlace> &found = search->found();
+        m_found = found.has_value();
+        if (!found) {
+            cmdReplace->setEnabled(false);
+            ShowInfo(QStringLiteral("Not found."));
+            return;
+        }
+        v->selectRange(found->startColumn, found->line, found->endColumn, found->line, false);
+        v->ensureCursorVisible();
+        v->setFocus();
+        cmdReplace->setEnabled(true);
+    });
 }
 
 void TfrmReplace::cmdFindClick()
 {
     EditorView *v = m_ws.currentView();
-    if (!v || LongWork::of(m_ws).isWaiting() || noSelectionRefused(v, options().scope))
+    if (!v || m_searching || noSelectionRefused(v, options().scope))
         return;
     const SearchOptions o = options();
     if (o.searchType == SearchType::RegularExpression) {
@@ -262,14 +265,15 @@ void TfrmReplace::cmdFindClick()
             return;
         }
     }
-    findNext();
+    // The text searched for goes to the history now: the search may end after the dialog.
     addToHistory(false);
+    findNext();
 }
 
 void TfrmReplace::cmdReplaceClick()
 {
     EditorView *v = m_ws.currentView();
-    if (!v || !m_found || LongWork::of(m_ws).isWaiting())
+    if (!v || !m_found || m_searching)
         return;
     if (!v->isReadOnly() && v->hasSelection()) {
         ProgramState &st = m_ws.state();
@@ -307,7 +311,7 @@ void TfrmReplace::runOnDocuments(Command command)
 {
     Document *current = m_ws.currentDocument();
     EditorView *v = m_ws.currentView();
-    if (!current || !v || LongWork::of(m_ws).isWaiting() || m_passRunning)
+    if (!current || !v || m_searching || m_passRunning)
         return;
     const Scope scope = Scope(options().scope);
     if (noSelectionRefused(v, scope))

@@ -79,8 +79,8 @@ private:
     void FormShow();
     void updateButtons();
     void addToHistory(bool replacement);
-    // Find Next's search from the caret; true when a match was selected.
-    bool findNext();
+    // Find Next's search from the caret: selects the match and enables Replace once it ended.
+    void findNext();
     // One Replace All or Delete Lines over the documents of its scope, one after the other.
     struct Pass;
     void runOnDocuments(Command command);
@@ -96,6 +96,7 @@ private:
 
     Workspace &m_ws;
     bool m_found = false; // Replace is allowed: Find Next selected a match since the last Replace
+    bool m_searching = false; // Find Next's search runs: no other command starts meanwhile
     bool m_passRunning = false;
     bool m_closeWhenDone = false; // closed during a pass: goes once the pass ended
 };
