@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The HTML and word commands over a 100 MB page of 850,000 lines, beside the usual shell
 # tools that do the same job, in one run: bench/htmltools.sh BUILD_DIR
-# htmltools (bench/app) reads the file once and times the command's own routine in process
-# (mean of 3 runs after a warm-up); the peer pipeline is timed whole process with hyperfine
-# (mean of 3 runs after a warm-up). Each case first checks that both give the same figure.
+# Both sides are whole processes timed the same way (bench/median.inc: median of 5 runs after a
+# warm-up, output into a pipe, LC_ALL=C), on one thread each (sort --parallel=1): `htmltools
+# CASE FILE once` reads the page and runs the command's own routine once. Each case first
+# checks that both give the same figure.
 set -euo pipefail
 build=$(cd "${1:-build-release}" && pwd)
 tool="$build/bench/htmltools"
@@ -18,44 +19,38 @@ if [ ! -f "$page" ]; then
     mv "$page.part" "$page"
 fi
 cat "$page" > /dev/null
-echo "file: $(stat -c %s "$page") bytes, $(wc -l < "$page") lines; mean of 3 runs"
+. "$(dirname "$0")/median.inc"
+echo "file: $(stat -c %s "$page") bytes, $(wc -l < "$page") lines; whole process, median of $runs runs"
 printf '%-26s %9s %9s %9s %7s\n' "case" "figure" "vellumo" "peer" "ratio"
 
-export LC_ALL=C
 # The word list's 34 delimiters and the statistics' 19, for tr (octal for the awkward ones).
 wordDelims=' ,:;.!?@#$%^&*()+=\133{\135}/\134<>_`~|"\t\n\r'
 statDelims=' (),;:.?!<>{}\133\135&\t\n\r'
 status=0
 # bench_case LABEL CASE PEER-COMMAND: the peer reads the page from $PAGE and prints the figure.
 bench_case() {
-    local label=$1 which=$2 peer="$work/peer-$2.sh" out figure seconds peer_figure json
-    local peer_seconds
+    local label=$1 which=$2 peer="$work/peer-$2.sh" figure seconds peer_figure peer_seconds
     printf 'export LC_ALL=C\n%s\n' "$3" > "$peer"
-    out=$("$tool" "$which" "$page")
-    figure=${out% *}
-    seconds=${out#* }
+    figure=$("$tool" "$which" "$page" once)
     peer_figure=$(PAGE="$page" bash "$peer")
     if [ "$figure" != "$peer_figure" ]; then
         echo "MISMATCH: $label: vellumo $figure, peer $peer_figure"
         status=1
     fi
-    json=$(mktemp)
-    PAGE="$page" hyperfine --output=pipe --warmup 1 --runs 3 --export-json "$json" \
-        "bash $peer" > /dev/null 2>&1
-    peer_seconds=$(python3 -c 'import json,sys; print("%.3f" % json.load(open(sys.argv[1]))["results"][0]["mean"])' "$json")
-    rm -f "$json"
-    printf '%-26s %9s %9s %9s %6.2fx\n' "$label" "$figure" "$seconds" "$peer_seconds" \
-        "$(awk -v a="$seconds" -v b="$peer_seconds" 'BEGIN { print a / b }')"
+    seconds=$(median_seconds "'$tool' $which '$page' once")
+    peer_seconds=$(PAGE="$page" median_seconds "bash '$peer'")
+    printf '%-26s %9s %9s %9s %7s\n' "$label" "$figure" "$seconds" "$peer_seconds" \
+        "$(ratio "$seconds" "$peer_seconds")"
 }
 
 bench_case "Remove HTML Tags / sed" tags \
     'sed -E "s/<[^>]+>//g; s/&nbsp;/ /Ig; s/&amp;/\&/Ig; s/&quot;/\"/Ig; s/&lt;/</Ig; s/&gt;/>/Ig" "$PAGE" | wc -c'
 bench_case "Extract E-mail / grep -o" emails \
-    'grep -oE "[[:alnum:]._-]+@[[:alnum:].-]+\.[[:alpha:]]+" "$PAGE" | sort -u | wc -l'
+    'grep -oE "[[:alnum:]._-]+@[[:alnum:].-]+\.[[:alpha:]]+" "$PAGE" | sort -u --parallel=1 | wc -l'
 bench_case "Extract URLs / grep -o" urls \
-    'grep -oE "http://[^ \"<>]+" "$PAGE" | sort -u | wc -l'
+    'grep -oE "http://[^ \"<>]+" "$PAGE" | sort -u --parallel=1 | wc -l'
 bench_case "Word List / tr, sort -u" words \
-    "tr -s '$wordDelims' '[\n*]' < \"\$PAGE\" | awk 'substr(\$0, 1, 1) > \"/\"' | tr A-Z a-z | sort -u | wc -l"
+    "tr -s '$wordDelims' '[\n*]' < \"\$PAGE\" | awk 'substr(\$0, 1, 1) > \"/\"' | tr A-Z a-z | sort -u --parallel=1 | wc -l"
 bench_case "Statistics / tr, grep -c" stats \
     "tr -s '$statDelims' '[\n*]' < \"\$PAGE\" | grep -c ."
 exit $status

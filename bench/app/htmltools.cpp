@@ -6,6 +6,8 @@
 //   urls    Extract URLs; the number of URLs listed
 //   words   Word List; the number of distinct words
 //   stats   Document Statistics; the number of words
+// htmltools CASE FILE once: one run, and only the figure, so that the whole process can be
+// timed beside the peer tool's.
 #include "app/core/textcodec.h"
 #include "textcmd/core/htmltext.h"
 #include "textcmd/core/statistics.h"
@@ -21,8 +23,9 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: htmltools tags|emails|urls|words|stats FILE\n");
+    const bool once = argc == 4 && !std::strcmp(argv[3], "once");
+    if (argc != 3 && !once) {
+        std::fprintf(stderr, "usage: htmltools tags|emails|urls|words|stats FILE [once]\n");
         return 2;
     }
     QFile f(QString::fromLocal8Bit(argv[2]));
@@ -46,6 +49,10 @@ int main(int argc, char *argv[])
         run = [&] { return Statistics::documentStatistics(bytes, 1).words; };
     else
         return 2;
+    if (once) {
+        std::printf("%lld\n", static_cast<long long>(run()));
+        return 0;
+    }
     constexpr int Runs = 3;
     double total = 0;
     qint64 figure = 0;
