@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The Compare Files window beside GNU diff on the same pairs, in one run: bench/compare.sh
-# BUILD_DIR. comparewindow (bench/app) opens both files in the main window (offscreen) and
-# times the compare window from its opening to its panes painted (best of three); diff is
-# timed whole process on the files (best of three). Goals: 100,000 lines with 1 % changed
-# under 1 s, 100,000 unrelated lines under 2 s. Then a 1,000,000-row comparison is scrolled
-# through, the three panes together, beside an editor view of the same file.
+# BUILD_DIR. Both are whole processes timed the same way (bench/median.inc: median of 5 runs
+# after a warm-up, output into a pipe, LC_ALL=C, one CPU): `comparewindow --once` starts the
+# main window (offscreen), opens both files, shows the compare window until its panes have
+# painted and ends; diff reads both files and writes its listing. The window's own time, from
+# its opening to its panes painted (best of three, in process), is shown beside them. Goals:
+# 100,000 lines with 1 % changed under 1 s, 100,000 unrelated lines under 2 s (the window's
+# time). Then a 1,000,000-row comparison is scrolled through, the three panes together, beside
+# an editor view of the same file: both in process, the same steps, each painted.
 set -euo pipefail
 build=$(cd "${1:-build-release}" && pwd)
 bin="$build/bench/comparewindow"
@@ -21,22 +24,9 @@ gen_pair 100000 1 lines100k-1pct
 gen_unrelated 100000 unrelated100k
 gen_pair 1000000 1 lines1m-1pct
 
-# best_of_three CMD...: the best wall time of three runs, in seconds.
-best_of_three() {
-    local best="" t0 t1 secs
-    for _ in 1 2 3; do
-        t0=$(date +%s%N)
-        "$@" >/dev/null 2>&1 || [ $? -eq 1 ]
-        t1=$(date +%s%N)
-        secs=$(awk -v d=$((t1 - t0)) 'BEGIN { printf "%.3f", d / 1e9 }')
-        if [ -z "$best" ] || awk -v a="$secs" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-            best=$secs
-        fi
-    done
-    echo "$best"
-}
+. "$(dirname "$0")/median.inc"
 
-printf '%-16s %9s %12s %9s %7s %6s\n' pair rows "window (s)" "diff (s)" ratio goal
+printf '%-16s %9s %11s %10s %9s %7s %6s\n' pair rows "window (s)" "whole (s)" "diff (s)" ratio goal
 for case in "lines100k-1pct 1" "unrelated100k 2" "lines1m-1pct -"; do
     read -r name goal <<< "$case"
     a="$pairs_dir/$name.a"
@@ -45,8 +35,9 @@ for case in "lines100k-1pct 1" "unrelated100k 2" "lines1m-1pct -"; do
     out=$("$bin" "$a" "$b" 2>/dev/null)
     rows=${out% *}
     seconds=${out#* }
-    diff_seconds=$(best_of_three diff "$a" "$b")
-    printf '%-16s %9s %12s %9s %6.2fx %6s\n' "$name" "$rows" "$seconds" "$diff_seconds" \
-        "$(awk -v a="$seconds" -v b="$diff_seconds" 'BEGIN { print a / b }')" "$goal"
+    whole=$(median_seconds "'$bin' --once '$a' '$b' 2> /dev/null")
+    diff_seconds=$(median_seconds "diff '$a' '$b' || [ \$? -eq 1 ]")
+    printf '%-16s %9s %11s %10s %9s %7s %6s\n' "$name" "$rows" "$seconds" "$whole" \
+        "$diff_seconds" "$(ratio "$whole" "$diff_seconds")" "$goal"
 done
 "$bin" --scroll "$pairs_dir/lines1m-1pct.a" "$pairs_dir/lines1m-1pct.b" 2>/dev/null

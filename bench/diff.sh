@@ -1,35 +1,33 @@
 #!/usr/bin/env bash
 # Line difference engine against GNU diff: bench/diff.sh BUILD_DIR
 # Generates pairs of files under $VELLUMO_BENCH_WORK (kept for later runs), times
-# vellumo-diff, `diff` and `diff --minimal` on each, reports peak memory and the ratio to
-# `diff`, and checks that vellumo-diff finds as many changed lines as `diff --minimal` (both
-# are shortest scripts).
+# vellumo-diff, `diff` and `diff --minimal` on each, whole process the same way (bench/median.inc:
+# median of 5 runs after a warm-up, the listing into a pipe, LC_ALL=C, one CPU), reports the
+# listing's size, peak memory (one more run under /usr/bin/time) and the ratios, and checks
+# that vellumo-diff finds as many changed lines as `diff --minimal` (both are shortest scripts).
 set -euo pipefail
 build=$(cd "${1:-build-release}" && pwd)
 tool="$build/bin/vellumo-diff"
 # bench/run.sh sets VELLUMO_BENCH_WORK; alone, the script works in the temporary folder.
 work="${VELLUMO_BENCH_WORK:-$(dirname "$(mktemp -u)")/vellumo-bench}/diff"
-runs=${DIFF_BENCH_RUNS:-3}
 mkdir -p "$work"
 [ -x "$tool" ] || { echo "missing $tool" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "missing /usr/bin/time (Debian package time)" >&2; exit 1; }
 
 . "$(dirname "$0")/pairs.inc"
 
-# measure CMD...: best wall time of $runs runs in seconds, and the peak RSS in MB of the last.
+. "$(dirname "$0")/median.inc"
+
+# measure CMD: the median wall time in seconds, the peak RSS in MB and the size of the listing
+# in MB.
 measure() {
-    local best="" t0 t1 secs rss
-    for _ in $(seq "$runs"); do
-        t0=$(date +%s%N)
-        /usr/bin/time -f '%M' -o "$work/time.out" "$@" >/dev/null || [ $? -eq 1 ]
-        t1=$(date +%s%N)
-        secs=$(awk -v d=$((t1 - t0)) 'BEGIN { printf "%.3f", d / 1e9 }')
-        if [ -z "$best" ] || awk -v a="$secs" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-            best=$secs
-        fi
-    done
+    local secs rss size cmd="$1 || [ \$? -eq 1 ]" # both exit with 1 when the files differ
+    secs=$(median_seconds "$cmd")
+    /usr/bin/time -f '%M' -o "$work/time.out" $1 > "$work/listing.out" || [ $? -eq 1 ]
     rss=$(tail -n 1 "$work/time.out" | awk '{ printf "%.0f", $1 / 1024 }')
-    echo "$best $rss"
+    size=$(stat -c %s "$work/listing.out" | awk '{ printf "%.1f", $1 / 1048576 }')
+    rm -f "$work/listing.out"
+    echo "$secs $rss $size"
 }
 
 gen_pair 1000000 1 lines1m-1pct
@@ -39,15 +37,17 @@ for n in 20000 40000 80000; do
 done
 
 status=0
-printf '%-16s %-22s %9s %9s %14s\n' pair program seconds "peak MB" "changed lines"
+printf '%-16s %-22s %9s %9s %11s %14s %8s\n' pair program seconds "peak MB" "listing MB" \
+    "changed lines" "ratio"
 for name in lines1m-1pct lines100k-30pct unrelated20k unrelated40k unrelated80k; do
     a="$work/$name.a"
     b="$work/$name.b"
     size=$(awk -v a="$(stat -c %s "$a")" -v b="$(stat -c %s "$b")" 'BEGIN { printf "%.1f", (a + b) / 1048576 }')
     ours=$({ "$tool" --brief "$a" "$b" || true; } | awk '{ print $1 + $7 }')
-    read -r t m < <(measure diff "$a" "$b")
+    read -r t m l < <(measure "diff $a $b")
     diff_seconds=$t
-    printf '%-16s %-22s %9s %9s %14s\n' "$name" "diff" "$t" "$m" "-"
+    printf '%-16s %-22s %9s %9s %11s %14s %8s\n' "$name" "diff" "$t" "$m" "$l" "-" ""
+    minimal_seconds=""
     case $name in
     unrelated*)
         # No line in common: every line changes. `diff --minimal` takes quadratic time here
@@ -56,16 +56,20 @@ for name in lines1m-1pct lines100k-30pct unrelated20k unrelated40k unrelated80k;
         ;;
     *)
         minimal=$({ diff --minimal "$a" "$b" || true; } | awk '/^[<>]/ { n++ } END { print n + 0 }')
-        read -r t m < <(measure diff --minimal "$a" "$b")
-        printf '%-16s %-22s %9s %9s %14s\n' "$name" "diff --minimal" "$t" "$m" "$minimal"
+        read -r t m l < <(measure "diff --minimal $a $b")
+        minimal_seconds=$t
+        printf '%-16s %-22s %9s %9s %11s %14s %8s\n' "$name" "diff --minimal" "$t" "$m" "$l" \
+            "$minimal" ""
         ;;
     esac
-    read -r t m < <(measure "$tool" "$a" "$b")
-    printf '%-16s %-22s %9s %9s %14s\n' "$name" "vellumo-diff" "$t" "$m" "$ours"
+    read -r t m l < <(measure "$tool $a $b")
+    printf '%-16s %-22s %9s %9s %11s %14s %8s\n' "$name" "vellumo-diff" "$t" "$m" "$l" "$ours" \
+        "$(ratio "$t" "$diff_seconds")"
+    [ -n "$minimal_seconds" ] &&
+        echo "  vellumo-diff / diff --minimal: $(ratio "$t" "$minimal_seconds")"
     case $name in
     lines*) echo "  (the two files hold ${size} MB; memory goal: peak under $(awk -v s="$size" 'BEGIN { printf "%.1f", 3 * s }') MB)" ;;
     esac
-    echo "  vellumo-diff / diff: $(awk -v a="$t" -v b="$diff_seconds" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')"
     if [ "$ours" != "$minimal" ]; then
         echo "  MISMATCH: vellumo-diff changed $ours lines, the shortest script $minimal" >&2
         status=1

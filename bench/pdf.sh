@@ -1,36 +1,52 @@
 #!/usr/bin/env bash
-# Putting a large text on pages, against enscript (text to paged PostScript with a header) in
-# one run: bench/pdf.sh BUILD_DIR. pdfexport (bench/app) times Export to PDF and the print
-# layout drawn into a PDF file in process, the mean of 3 runs; enscript is timed whole process
-# (hyperfine, warm cache). No goal is set yet: see bench/README.md.
+# Putting a large text on PDF pages, beside enscript piped into ps2pdf (ghostscript), which also
+# makes a PDF with a header on every page and embeds its fonts: bench/pdf.sh BUILD_DIR.
+# Both sides are whole processes timed the same way (bench/median.inc: median of 5 runs after a
+# warm-up, output into a pipe, LC_ALL=C), each on one thread. `pdfexport FILE LINES -` reads
+# the lines and writes one export to its standard output. enscript is told the page of the
+# export (US Letter, half-inch margins, Courier 10) and its 58 lines a page, so both make the
+# same number of pages; enscript alone (PostScript, no PDF) is shown for scale.
 set -euo pipefail
 build=$(cd "${1:-build-release}" && pwd)
 bin="$build/bench/pdfexport"
 [ -x "$bin" ] || { echo "pdfexport is not built in $build"; exit 1; }
-command -v enscript > /dev/null || { echo "enscript is missing (scripts/install-deps.sh --bench)"; exit 1; }
+for tool in enscript ps2pdf hyperfine pdfinfo; do
+    command -v $tool > /dev/null || { echo "$tool is missing (scripts/install-deps.sh --bench)"; exit 1; }
+done
 work="${VELLUMO_BENCH_WORK:-${TMPDIR:-/tmp}/vellumo-bench}/pdf"
 mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 . "$(dirname "$0")/bigfile.inc"
+. "$(dirname "$0")/median.inc"
 big=$(big_source_file)
-printf '%-22s %8s %8s %9s %9s %7s\n' "case" "lines" "pages" "Vellumo" "enscript" "ratio"
+lines=100000
+in="$work/in.txt"
+head -n "$lines" "$big" > "$in"
+cat "$in" > /dev/null
 
-# bench_case MODE LINES
-bench_case() {
-    local mode=$1 lines=$2 out pages seconds json peer
-    head -n "$lines" "$big" > "$work/in.txt"
-    out=$("$bin" "$mode" "$work/in.txt" "$lines" "$work/out.pdf")
-    pages=${out% *}
-    seconds=${out#* }
-    json=$(mktemp)
-    hyperfine --warmup 1 --runs 3 --export-json "$json" \
-        "enscript -q -fCourier10 -p $work/out.ps $work/in.txt" > /dev/null 2>&1
-    peer=$(python3 -c 'import json,sys; print("%.4f" % json.load(open(sys.argv[1]))["results"][0]["mean"])' "$json")
-    rm -f "$json" "$work/out.ps" "$work/out.pdf"
-    printf '%-22s %8s %8s %9s %9s %6.2fx\n' "$mode" "$lines" "$pages" "$seconds" "$peer" \
-        "$(awk -v a="$seconds" -v b="$peer" 'BEGIN { print a / b }')"
+pages_of() { # COMMAND: the pages of the PDF it writes
+    bash -c "$1" > "$work/out.pdf"
+    pdfinfo "$work/out.pdf" | awk '/^Pages:/ { print $2 }'
+    rm -f "$work/out.pdf"
 }
 
-bench_case export 100000
-bench_case print 100000
+peer="enscript -q -M Letter --margins=36:36:36:36 -L 58 -c -fCourier10 -p - '$in'"
+ps2pdf="$peer | ps2pdf - -"
+echo "$lines lines ($(stat -c %s "$in") bytes); whole process, median of $runs runs, seconds"
+printf '%-24s %7s %9s %-22s %7s %9s %7s\n' "case" "pages" "Vellumo" "peer" "pages" "peer s" "ratio"
+# bench_case LABEL MODE: our MODE beside the PDF peer, then beside enscript alone.
+bench_case() {
+    local label=$1 ours="'$bin' $2 '$in' $lines -" t p peer_t
+    p=$(pages_of "$ours")
+    t=$(median_seconds "$ours")
+    peer_t=$(median_seconds "$ps2pdf")
+    printf '%-24s %7s %9s %-22s %7s %9s %7s\n' "$label" "$p" "$t" "enscript | ps2pdf" \
+        "$(pages_of "$ps2pdf")" "$peer_t" "$(ratio "$t" "$peer_t")"
+    peer_t=$(median_seconds "$peer")
+    printf '%-24s %7s %9s %-22s %7s %9s %7s\n' "" "" "$t" "enscript (PostScript)" "-" \
+        "$peer_t" "$(ratio "$t" "$peer_t")"
+}
+
+bench_case "Export to PDF" export
+bench_case "print layout to PDF" print

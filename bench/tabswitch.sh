@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Switching to a large C++ document: the tab switch no longer reads the scheme or restyles
-# the document. Goal: under 20 ms for 30 MB. bench/tabswitch.sh BUILD_DIR
+# the document, beside such a restyling (both in one process, timed the same way until the
+# view has painted, medians of 5). Goal: under 20 ms for 30 MB. bench/tabswitch.sh BUILD_DIR
 set -euo pipefail
+export LC_ALL=C
 build=$(cd "${1:-build-release}" && pwd)
 work="${VELLUMO_BENCH_WORK:-${TMPDIR:-/tmp}/vellumo-bench}/tabswitch"
 mkdir -p "$work"

@@ -1,7 +1,8 @@
 // comparewindow FILE1 FILE2: opens both files in the main window (offscreen), makes the first
 // the active document and times the Compare Files window from its opening to its panes
 // painted: the copies of both documents, the comparison on the worker and the filled panes.
-// Prints the seconds (best of three) and the rows of a pane.
+// Prints the seconds (best of three) and the rows of a pane. With --once first, one run: for
+// timing the whole process beside another program's.
 //
 // comparewindow --scroll FILE1 FILE2: then merges from the left and scrolls the three panes
 // together through the whole comparison in 400 steps, each step painted, against an editor
@@ -58,11 +59,14 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int i = 1;
+    const bool once = i < argc && !std::strcmp(argv[i], "--once");
+    if (once)
+        ++i;
     const bool scroll = i < argc && !std::strcmp(argv[i], "--scroll");
     if (scroll)
         ++i;
     if (argc - i != 2) {
-        std::fprintf(stderr, "usage: comparewindow [--scroll] FILE1 FILE2\n");
+        std::fprintf(stderr, "usage: comparewindow [--once] [--scroll] FILE1 FILE2\n");
         return 2;
     }
     const QString file1 = QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
@@ -80,7 +84,7 @@ int main(int argc, char *argv[])
 
     double best = 1e9;
     int rows = 0;
-    for (int run = 0; run < (scroll ? 1 : 3); ++run) {
+    for (int run = 0; run < (scroll || once ? 1 : 3); ++run) {
         TfrmCompare w(window.workspace(), name2, &window);
         w.resize(1000, 700);
         QEventLoop loop;
@@ -116,8 +120,9 @@ int main(int argc, char *argv[])
             view->lineCount(), [&](int row) { view->verticalScrollBar()->setValue(row); },
             [&] { view->viewport()->repaint(); });
         std::printf("scroll %d rows, three panes: mean %.2f ms, longest %.2f ms; editor view: "
-                    "mean %.2f ms, longest %.2f ms\n",
-                    rows, panes.mean, panes.longest, editor.mean, editor.longest);
+                    "mean %.2f ms, longest %.2f ms; mean ratio %.2fx\n",
+                    rows, panes.mean, panes.longest, editor.mean, editor.longest,
+                    editor.mean > 0 ? panes.mean / editor.mean : 0.0);
     }
     if (!scroll)
         std::printf("%d %.4f\n", rows, best);

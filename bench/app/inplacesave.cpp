@@ -1,6 +1,8 @@
 // inplacesave FOLDER [MB]: times saving a file of MB megabytes (238 when not given) that has a
 // second hard link, so the save writes it in place after putting the old text aside. Prints
-// the best and the median of five saves, each of the whole text with one byte changed.
+// the best and the median of five saves, each of the whole text with one byte changed, beside
+// the least that writing the bytes in place costs: the file truncated, written and flushed to
+// the disk with no copy aside (five times, in turn with the saves, timed the same way).
 #include "app/core/safesave.h"
 
 #include <QByteArray>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,8 +38,29 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot make the files in %s\n", argv[1]);
         return 1;
     }
-    std::vector<double> seconds;
+    // The plain write: truncate, write, flush to the disk.
+    auto writePlain = [&] {
+        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_TRUNC);
+        if (fd < 0)
+            return false;
+        bool ok = true;
+        for (qsizetype done = 0; ok && done < text.size();) {
+            const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
+            ok = n > 0;
+            done += n;
+        }
+        ok = ::fsync(fd) == 0 && ok;
+        return ::close(fd) == 0 && ok;
+    };
+    std::vector<double> seconds, plain;
     for (int i = 0; i < 5; ++i) {
+        QElapsedTimer w;
+        w.start();
+        if (!writePlain()) {
+            std::fprintf(stderr, "plain write failed\n");
+            return 1;
+        }
+        plain.push_back(w.nsecsElapsed() / 1e9);
         text[0] = char('a' + i);
         QElapsedTimer t;
         t.start();
@@ -50,7 +74,10 @@ int main(int argc, char *argv[])
     QFile::remove(name);
     QFile::remove(other);
     std::sort(seconds.begin(), seconds.end());
-    std::printf("in-place save of %lld MB with two links: best %.3f s, median %.3f s\n",
-                static_cast<long long>(mb), seconds.front(), seconds[2]);
+    std::sort(plain.begin(), plain.end());
+    std::printf("in-place save of %lld MB with two links: best %.3f s, median %.3f s; plain "
+                "write in place: best %.3f s, median %.3f s; median ratio %.2fx\n",
+                static_cast<long long>(mb), seconds.front(), seconds[2], plain.front(), plain[2],
+                seconds[2] / plain[2]);
     return 0;
 }

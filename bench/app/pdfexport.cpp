@@ -1,7 +1,9 @@
 // pdfexport export|print FILE LINES OUT: times putting the first LINES lines of FILE on pages,
 // the mean of three runs. "export" is Export to PDF (Courier 10, the name and page number in
 // the header); "print" is the print layout (the printer font, header and rule, wrapped lines)
-// drawn on a printer writing a PDF file. Prints the pages and the seconds.
+// drawn on a printer writing a PDF file. Prints the pages and the seconds. With OUT "-", one
+// export goes to the standard output and nothing is printed, so that the whole process can be
+// timed beside another program writing a PDF into a pipe.
 #include "app/core/textcodec.h"
 #include "print/core/exportrules.h"
 #include "print/core/pagesetup.h"
@@ -35,6 +37,14 @@ int main(int argc, char *argv[])
     while (!f.atEnd() && lines.size() < wanted)
         lines.append(decodeText(f.readLine().chopped(1)));
     const QString out = QString::fromLocal8Bit(argv[4]);
+    if (out == QStringLiteral("-") && !print) {
+        ExportRules::PdfLayout l;
+        l.font = ExportRules::PdfLayout::Font::Mono;
+        QFile file;
+        if (!file.open(stdout, QIODevice::WriteOnly) || !writePdf(lines, l, f.fileName(), 8, file))
+            return 1;
+        return 0;
+    }
     constexpr int Runs = 3;
     double total = 0;
     int pages = 0;
@@ -52,7 +62,8 @@ int main(int argc, char *argv[])
                               content);
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(out);
+            printer.setOutputFileName(out == QStringLiteral("-") ? QStringLiteral("/dev/stdout")
+                                                                 : out);
             printer.setFullPage(true);
             layout.layout(&printer, printer.paperRect(QPrinter::DevicePixel).size());
             QPainter p(&printer);
@@ -63,6 +74,8 @@ int main(int argc, char *argv[])
             }
             p.end();
             pages = layout.pageCount();
+            if (out == QStringLiteral("-"))
+                return 0;
         } else {
             ExportRules::PdfLayout l;
             l.font = ExportRules::PdfLayout::Font::Mono;

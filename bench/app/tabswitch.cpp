@@ -1,5 +1,6 @@
 // tabswitch FILE...: opens each file in the main window (offscreen) and times switching
-// between the tabs, against choosing each document's scheme again at every switch.
+// between the tabs, against choosing each document's scheme again at every switch: both timed
+// in this process the same way, until the view has painted, the median of five each.
 #include "app/core/paths.h"
 #include "app/core/schemes.h"
 #include "app/ui/documenttabs.h"
@@ -19,7 +20,8 @@
 static double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 int main(int argc, char *argv[])
@@ -60,7 +62,7 @@ int main(int argc, char *argv[])
     // at every switch.
     page->setCurrentIndex(0);
     EditorView *v = tabs->CurrentTab()->view1();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         t.restart();
         const std::optional<Scheme> scheme = loadScheme(
             Paths::dataFile(QStringLiteral("SYNTAX/") +
@@ -75,7 +77,7 @@ int main(int argc, char *argv[])
     }
     const double sw = median(switches), re = median(reselect);
     std::printf("%-12s open %.0f ms, switch to it %.1f ms (median of 5; goal < 20 ms); "
-                "restyled at each switch as before %.1f ms: %.0fx\n",
+                "restyled at each switch as before %.1f ms (median of 5): %.0fx\n",
                 qPrintable(QFileInfo(QString::fromLocal8Bit(argv[1])).fileName()), open, sw, re,
                 sw > 0 ? re / sw : 0);
     return 0;

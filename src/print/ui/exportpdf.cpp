@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -75,6 +76,8 @@ bool writePdf(const QStringList &lines, const PdfLayout &layout, const QString &
     bold.setBold(true);
     const QFontMetricsF fm(body, &pdf);
     CharAdvances advances(body, &pdf);
+    const PlainGlyphs plain(body, &pdf);
+    QList<QGlyphRun> runs;
     std::vector<double> sums;
     const QFontMetricsF hm(bold, &pdf);
     const QRectF area(QPointF(0, 0), pdf.pageLayout().paintRectPixels(int(dpi)).size());
@@ -140,7 +143,14 @@ bool writePdf(const QStringList &lines, const PdfLayout &layout, const QString &
             }
             p.setFont(body);
             p.setPen(Qt::black);
-            p.drawText(QPointF(area.left(), y + fm.ascent()), text.mid(from, b - from));
+            const QPointF origin(area.left(), y + fm.ascent());
+            const QStringView row = QStringView(text).mid(from, b - from);
+            if (plain.glyphRuns(row, runs)) {
+                for (const QGlyphRun &run : runs)
+                    p.drawGlyphRun(origin, run);
+            } else {
+                p.drawText(origin, row.toString());
+            }
             y += rowHeight;
             from = b;
         }
