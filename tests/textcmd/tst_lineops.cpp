@@ -118,6 +118,28 @@ private slots:
         QCOMPARE(LineOps::removeLeadingSpaces({line}), QStringList{out});
     }
 
+    void trimTrailingBlanks_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("spaces and tabs") << "  a b \t \t"
+                                         << "  a b";
+        QTest::newRow("only blanks") << " \t "
+                                     << "";
+        QTest::newRow("other blanks stay") << "x\u00a0\x01"
+                                           << "x\u00a0\x01";
+        QTest::newRow("blank inside a line stays") << "x\u00a0 "
+                                                   << "x\u00a0";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void trimTrailingBlanks()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, out);
+        QCOMPARE(LineOps::trimTrailingBlanks({line}), QStringList{out});
+    }
+
     void convertMultipleSpaces_data()
     {
         QTest::addColumn<QString>("line");

@@ -484,6 +484,21 @@ private slots:
         QVERIFY(v->bytes() != doc);
     }
 
+    // Without a question, the whole document or the selected lines, in one undo step.
+    void trimTrailingBlanks()
+    {
+        const QByteArray doc = "a \t\r\n  b  \r\nc\r\n \r\n";
+        EditorView *v = open(doc);
+        trigger(QStringLiteral("actTrimTrailingBlanks"));
+        QVERIFY(m_prompts->asked().isEmpty());
+        QCOMPARE(v->bytes(), QByteArray("a\r\n  b\r\nc\r\n\r\n"));
+        v->undoEdit();
+        QCOMPARE(v->bytes(), doc);
+        v->selectRange(0, 1, 0, 2, false); // the second line only
+        trigger(QStringLiteral("actTrimTrailingBlanks"));
+        QCOMPARE(v->bytes(), QByteArray("a \t\r\n  b\r\nc\r\n \r\n"));
+    }
+
     void deleteBlankLinesOnASelection()
     {
         EditorView *v = open("x\n\n\na\n\nb\n \ny\n");

@@ -113,6 +113,7 @@
     X(actAlignRight) \
     X(actSort) \
     X(actRemoveLeadingSpaces) \
+    X(actTrimTrailingBlanks) \
     X(actConvertMultipleSpaces) \
     X(actInsertTextInEachLine) \
     X(actDeleteTextFromEachLine) \

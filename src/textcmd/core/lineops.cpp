@@ -272,6 +272,16 @@ QStringList removeLeadingSpaces(const QStringList &lines, WorkControl *job)
     });
 }
 
+QStringList trimTrailingBlanks(const QStringList &lines, WorkControl *job)
+{
+    return mapLines(lines, job, [](const QString &l) {
+        qsizetype n = l.size();
+        while (n > 0 && (l[n - 1] == u' ' || l[n - 1] == u'\t'))
+            --n;
+        return n == l.size() ? l : l.left(n);
+    });
+}
+
 QStringList convertMultipleSpaces(const QStringList &lines, WorkControl *job)
 {
     return mapLines(lines, job, [](const QString &l) {

@@ -23,6 +23,8 @@ QStringList sortLines(const QStringList &lines, const SortOptions &options, cons
 
 // Each line without its blanks (codes up to 32) at both ends.
 QStringList removeLeadingSpaces(const QStringList &lines, WorkControl *job = nullptr);
+// The spaces and tabs at the end of each line go; nothing else is touched.
+QStringList trimTrailingBlanks(const QStringList &lines, WorkControl *job = nullptr);
 
 // Each run of two or more spaces becomes one space; tabs stay.
 QStringList convertMultipleSpaces(const QStringList &lines, WorkControl *job = nullptr);

@@ -61,6 +61,14 @@ TextToolCommands::TextToolCommands(Workspace &ws)
                          return LineOps::removeLeadingSpaces(l, &j);
                      });
     });
+    // Trailing blanks are never wanted: no question first, whole document or selection.
+    c.bind(Cmd::actTrimTrailingBlanks, [this] {
+        if (EditorView *v = editableView())
+            rewriteLines(v, QStringLiteral("Trimming trailing blanks"),
+                         [](const QStringList &l, WorkControl &j) {
+                             return LineOps::trimTrailingBlanks(l, &j);
+                         });
+    });
     c.bind(Cmd::actConvertMultipleSpaces, [this] {
         EditorView *v = editableView();
         if (!v || !confirmWholeFile(v, QStringLiteral("This will convert multiple spaces for the "
