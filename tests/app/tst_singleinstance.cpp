@@ -62,32 +62,34 @@ class TestSingleInstance : public VellumoTest::TestCase
 
     static Handover sample()
     {
-        return {QStringLiteral("/home/u/my dir"),
-                {QStringLiteral("a b.txt"), QStringLiteral("say \"hi\".txt")}};
+        return Handover::ofNames(QStringLiteral("/home/u/my dir"),
+                                 {QStringLiteral("a b.txt"), QStringLiteral("say \"hi\".txt")});
     }
 
     static QStringList argumentsOf(const QSignalSpy &spy, int i)
     {
-        return spy.at(i).at(0).value<Handover>().arguments;
+        return spy.at(i).at(0).value<Handover>().names();
     }
 
 private slots:
     void encodingKeepsArgumentsWhole()
     {
-        const Handover h{QStringLiteral("/home/u/my dir"),
-                         {QStringLiteral("a b.txt"), QStringLiteral("say \"hi\".txt"),
-                          QString(600, QLatin1Char('x'))}};
+        const Handover h =
+            Handover::ofNames(QStringLiteral("/home/u/my dir"),
+                              {QStringLiteral("a b.txt"), QStringLiteral("say \"hi\".txt"),
+                               QString(600, QLatin1Char('x'))});
         const auto back = decodeHandover(encodeHandover(h));
         QVERIFY(back);
         QCOMPARE(back->directory, h.directory);
-        QCOMPARE(back->arguments, h.arguments);
+        QCOMPARE(back->names(), h.names());
         QVERIFY(!decodeHandover(QByteArray("garbage")));
         QVERIFY(!decodeHandover(encodeHandover(h).chopped(3)));
-        const auto nullDirectory = decodeHandover(encodeHandover({QString(), {QString()}}));
+        const auto nullDirectory =
+            decodeHandover(encodeHandover(Handover::ofNames(QString(), {QString()})));
         QVERIFY(nullDirectory && nullDirectory->directory.isNull());
-        QCOMPARE(nullDirectory->arguments, QStringList{QString()});
-        QCOMPARE(handedOverFiles(
-                     {QStringLiteral("/w"), {QStringLiteral("../x/./f"), QStringLiteral("/abs")}}),
+        QCOMPARE(nullDirectory->names(), QStringList{QString()});
+        QCOMPARE(handedOverFiles(Handover::ofNames(
+                     QStringLiteral("/w"), {QStringLiteral("../x/./f"), QStringLiteral("/abs")})),
                  (QStringList{QStringLiteral("/x/f"), QStringLiteral("/abs")}));
     }
 
@@ -122,9 +124,11 @@ private slots:
         QTest::newRow("a good message after a bad length")
             << QByteArrayList{header(HandoverWire::MaxMessage + 1), frame} << int(S::Malformed);
         // Counts and lengths that promise more than the message holds.
-        const QByteArray noArguments = encodeHandover({QStringLiteral("/w"), {}});
+        const QByteArray noArguments = encodeHandover(Handover::ofNames(QStringLiteral("/w"), {}));
         const QByteArray hugeCount = noArguments.chopped(4) + header(0xffffffffu);
-        const QByteArray hugeString = noArguments.chopped(4) + header(1) + header(0x7ffffffeu);
+        // One file, as long as the least one is, whose name's length is past the message.
+        const QByteArray hugeString =
+            noArguments.chopped(4) + header(1) + header(0x7ffffffeu) + QByteArray(17, '\0');
         QTest::newRow("list count past the message")
             << QByteArrayList{header(hugeCount.size()) + hugeCount} << int(S::Malformed);
         QTest::newRow("string length past the message")
@@ -141,7 +145,7 @@ private slots:
         QCOMPARE(int(reader.state()), state);
         if (reader.state() == HandoverReader::State::Complete) {
             QCOMPARE(reader.handover().directory, sample().directory);
-            QCOMPARE(reader.handover().arguments, sample().arguments);
+            QCOMPARE(reader.handover().names(), sample().names());
         }
     }
 
@@ -158,7 +162,7 @@ private slots:
         QTRY_COMPARE(spy.size(), 1);
         const Handover h = spy.at(0).at(0).value<Handover>();
         QCOMPARE(QDir(h.directory).canonicalPath(), QDir(work.path()).canonicalPath());
-        QCOMPARE(h.arguments,
+        QCOMPARE(h.names(),
                  (QStringList{QStringLiteral("one.txt"), QStringLiteral("with space.txt")}));
         // Relative names resolve against the second start's directory, not ours.
         QCOMPARE(handedOverFiles(h).at(1), QDir::cleanPath(h.directory + "/with space.txt"));
@@ -166,7 +170,7 @@ private slots:
         // A start without arguments hands over an empty list.
         QCOMPARE(secondStart(work.path(), {}), 0);
         QTRY_COMPARE(spy.size(), 2);
-        QVERIFY(spy.at(1).at(0).value<Handover>().arguments.isEmpty());
+        QVERIFY(spy.at(1).at(0).value<Handover>().files.isEmpty());
     }
 
     void busyPrimaryTakesTheFilesOnce()
@@ -187,7 +191,7 @@ private slots:
         QCOMPARE(argumentsOf(spy, 1), QStringList{QStringLiteral("next.txt")});
         // One more request marks the end: nothing of the first two comes again before it.
         SingleInstance marker;
-        QCOMPARE(marker.start({QStringLiteral("/"), {QStringLiteral("marker")}}),
+        QCOMPARE(marker.start(Handover::ofNames(QStringLiteral("/"), {QStringLiteral("marker")})),
                  SingleInstance::Role::HandedOver);
         QTRY_COMPARE(spy.size(), 3);
         QCOMPARE(argumentsOf(spy, 2), QStringList{QStringLiteral("marker")});
@@ -243,7 +247,7 @@ private slots:
         }
         // Requests are taken in order: once the marker arrives, the one above had its chance.
         SingleInstance marker;
-        QCOMPARE(marker.start({QStringLiteral("/"), {QStringLiteral("marker")}}),
+        QCOMPARE(marker.start(Handover::ofNames(QStringLiteral("/"), {QStringLiteral("marker")})),
                  SingleInstance::Role::HandedOver);
         QTRY_COMPARE(spy.size(), 1);
         QCOMPARE(argumentsOf(spy, 0), QStringList{QStringLiteral("marker")});
@@ -296,7 +300,7 @@ private slots:
         std::thread second([&] {
             SingleInstance s(dir.path());
             s.setPatience(20000);
-            role = s.start({QStringLiteral("/"), {QStringLiteral("f")}});
+            role = s.start(Handover::ofNames(QStringLiteral("/"), {QStringLiteral("f")}));
             served = s.isServing();
         });
         const bool wasReached = reached.wait(10000);
@@ -327,7 +331,7 @@ private slots:
             QVERIFY(silent.listen(second.socketPath()));
         // The lock is held: running alone would open the files in two processes.
         second.setPatience(300);
-        QCOMPARE(second.start({QStringLiteral("/"), {QStringLiteral("f")}}),
+        QCOMPARE(second.start(Handover::ofNames(QStringLiteral("/"), {QStringLiteral("f")})),
                  SingleInstance::Role::Failed);
         QVERIFY(!second.errorString().isEmpty());
         QVERIFY(!second.isServing());
