@@ -5,6 +5,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <thread>
 
 // The handover between two processes: this test serves as the running program, and the real
@@ -66,6 +68,30 @@ class TestSingleInstance : public VellumoTest::TestCase
                                  {QStringLiteral("a b.txt"), QStringLiteral("say \"hi\".txt")});
     }
 
+    // Waits for both requests of a start with --wait: its own, which waits, and the empty one
+    // of the window it launched, which found this test serving (and so never stays behind
+    // as a window of its own). Returns the waiting one.
+    static Handover waitingRequest(const QSignalSpy &spy)
+    {
+        Handover asked;
+        bool launched = false;
+        const auto both = [&] {
+            for (const QList<QVariant> &call : spy) {
+                const Handover h = call.at(0).value<Handover>();
+                if (h.wait)
+                    asked = h;
+                else
+                    launched = launched || h.files.isEmpty();
+            }
+            return asked.wait && launched;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!both() && waited.elapsed() < 15000)
+            QTest::qWait(20);
+        return asked;
+    }
+
     static QStringList argumentsOf(const QSignalSpy &spy, int i)
     {
         return spy.at(i).at(0).value<Handover>().names();
@@ -91,6 +117,77 @@ private slots:
         QCOMPARE(handedOverFiles(Handover::ofNames(
                      QStringLiteral("/w"), {QStringLiteral("../x/./f"), QStringLiteral("/abs")})),
                  (QStringList{QStringLiteral("/x/f"), QStringLiteral("/abs")}));
+    }
+
+    void everyFieldTravels()
+    {
+        Handover h = Handover::ofNames(QStringLiteral("/w"), {QStringLiteral("a.c")});
+        h.wait = true;
+        h.files[0].line = 50;
+        h.files[0].column = 7;
+        h.files[0].encoding = QStringLiteral("ISO-8859-1");
+        FileRequest input;
+        input.standardInput = true;
+        input.text = QByteArray("piped\0\xff text\n", 15);
+        h.files << input;
+        const auto back = decodeHandover(encodeHandover(h));
+        QVERIFY(back);
+        QCOMPARE(back->directory, h.directory);
+        QVERIFY(back->wait);
+        QCOMPARE(back->files.size(), 2);
+        QVERIFY(back->files == h.files);
+        // Standard input has no name to open; the file resolves against the directory.
+        QCOMPARE(handedOverFiles(*back), QStringList{QStringLiteral("/w/a.c")});
+        // A flag is 0 or 1 and a line never negative, so each request has one encoding.
+        QByteArray bad = encodeHandover(h);
+        const qsizetype waitAt = 4 + 4 + 2 * h.directory.size();
+        QCOMPARE(bad.at(waitAt), char(1));
+        bad[waitAt] = 2;
+        QVERIFY(!decodeHandover(bad));
+        bad = encodeHandover(Handover::ofNames(QStringLiteral("/w"), {QString()}));
+        const qsizetype lineAt = 4 + 4 + 2 * 2 + 1 + 4 + 4;
+        bad[lineAt] = char(0x80);
+        QVERIFY(!decodeHandover(bad));
+    }
+
+    // A start with --wait ends only when the running program says its files were closed; the
+    // window it launched (a process of its own) finds this one serving and hands over nothing.
+    void waitingStartEndsWhenItsFilesClose()
+    {
+        SingleInstance first;
+        QCOMPARE(first.start({}), SingleInstance::Role::Primary);
+        QSignalSpy spy(&first, &SingleInstance::handedOver);
+        QTemporaryDir work;
+        QProcess p;
+        p.setWorkingDirectory(work.path());
+        p.start(program(),
+                {QStringLiteral("--wait"), QStringLiteral("+3"), QStringLiteral("m.txt")});
+        const Handover asked = waitingRequest(spy);
+        QVERIFY(asked.wait);
+        QCOMPARE(asked.files.size(), 1);
+        QCOMPARE(asked.files[0].name, QStringLiteral("m.txt"));
+        QCOMPARE(asked.files[0].line, 3);
+        QVERIFY(asked.ticket != 0);
+        QVERIFY(!p.waitForFinished(500)); // still waiting
+        first.filesClosed(asked.ticket);
+        QCOMPARE(finish(p), 0);
+    }
+
+    // The running program goes away while a start waits on it: the start ends, and says so.
+    void waitingStartEndsWhenTheProgramGoes()
+    {
+        auto first = std::make_unique<SingleInstance>();
+        QCOMPARE(first->start({}), SingleInstance::Role::Primary);
+        QSignalSpy spy(first.get(), &SingleInstance::handedOver);
+        QTemporaryDir work;
+        QProcess p;
+        p.setWorkingDirectory(work.path());
+        p.start(program(), {QStringLiteral("-w"), QStringLiteral("m.txt")});
+        QVERIFY(waitingRequest(spy).wait);
+        first.reset();
+        QCOMPARE(finish(p), 1);
+        const QByteArray errors = p.readAllStandardError();
+        QVERIFY2(errors.contains("ended before the files were closed"), errors.constData());
     }
 
     void readerChecksTheWholeMessage_data()

@@ -114,10 +114,11 @@ public:
 
 private:
     Deliver m_deliver;
-    QLocalServer m_server;
     QHash<quint64, QLocalSocket *> m_waiting;
     QSet<QLocalSocket *> m_closing;
     quint64 m_lastTicket = 0;
+    // Last, so that it goes first: the sockets it takes with it leave the lists above.
+    QLocalServer m_server;
 };
 
 Exchange::Exchange(QLocalSocket *socket, Receiver *receiver)
