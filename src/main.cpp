@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // How long a waiting start gives the window it launched to come up and take its files.
@@ -84,7 +85,11 @@ static int waitForFiles(int argc, char *argv[], const Handover &mine)
         return 1;
     }
     if (child == 0) {
+        // Twice, so the window belongs to no one here and is never left unreaped.
         ::setsid();
+        const pid_t window = ::fork();
+        if (window != 0)
+            ::_exit(window < 0 ? 1 : 0);
         const int null = ::open("/dev/null", O_RDWR);
         if (null >= 0) {
             ::dup2(null, STDIN_FILENO);
@@ -93,9 +98,13 @@ static int waitForFiles(int argc, char *argv[], const Handover &mine)
             if (null > STDERR_FILENO)
                 ::close(null);
         }
-        return runWindow(argc, argv, Handover{mine.directory, {}, false}, true,
-                         TfrmMain::Start::Nothing);
+        // Started for the files, it opens nothing else; started for none, it starts as a
+        // start without files does.
+        const TfrmMain::Start start =
+            mine.files.isEmpty() ? TfrmMain::Start::Session : TfrmMain::Start::Nothing;
+        return runWindow(argc, argv, Handover{mine.directory, {}, false}, true, start);
     }
+    ::waitpid(child, nullptr, 0);
     const QCoreApplication core(argc, argv);
     SingleInstance instance;
     instance.setPatience(LaunchPatienceMs);

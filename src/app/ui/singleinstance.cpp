@@ -255,7 +255,11 @@ SingleInstance::Role SingleInstance::handOver(const Handover &mine)
 {
     if (m_folder.isEmpty())
         return failed(QStringLiteral("has no private folder to be reached in"));
-    return sendUntilTaken(mine, false);
+    const Role role = sendUntilTaken(mine, false);
+    if (role == Role::Failed && m_timedOut)
+        m_error = QStringLiteral("%1 did not come up to take the files; nothing was opened.")
+                      .arg(QLatin1String(Product::Name));
+    return role;
 }
 
 SingleInstance::Role SingleInstance::start(const Handover &mine)
@@ -286,7 +290,8 @@ SingleInstance::Role SingleInstance::sendUntilTaken(const Handover &mine, bool m
             }
         }
         const int left = m_patienceMs - int(waited.elapsed());
-        if (left <= 0)
+        m_timedOut = left <= 0;
+        if (m_timedOut)
             return failed(QStringLiteral("did not answer"));
         if (frame.isEmpty())
             return failed(QStringLiteral("cannot take arguments this long"));

@@ -73,6 +73,7 @@ private:
     QString m_name;
     QString m_error;
     int m_patienceMs;
+    bool m_timedOut = false;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<HandoverServerThread> m_thread;
 };
