@@ -128,7 +128,7 @@ private slots:
         h.files[0].encoding = QStringLiteral("ISO-8859-1");
         FileRequest input;
         input.standardInput = true;
-        input.text = QByteArray("piped\0\xff text\n", 15);
+        input.text = QByteArray("piped\0\xff text\n", 13);
         h.files << input;
         const auto back = decodeHandover(encodeHandover(h));
         QVERIFY(back);
