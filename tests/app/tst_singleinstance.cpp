@@ -350,14 +350,41 @@ private slots:
         QCOMPARE(argumentsOf(spy, 0), QStringList{QStringLiteral("marker")});
     }
 
+    // One runtime folder, two displays: each gets a program of its own; the same display
+    // under another screen number reaches the first.
+    void eachDisplayHasItsOwnProgram()
+    {
+        QTemporaryDir dir;
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM"), display = qgetenv("DISPLAY");
+        const auto restore = [](const char *name, const QByteArray &value) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", ":1");
+        SingleInstance first(dir.path());
+        qputenv("DISPLAY", ":2");
+        SingleInstance second(dir.path());
+        qputenv("DISPLAY", ":1.1");
+        SingleInstance sameDisplay(dir.path());
+        restore("QT_QPA_PLATFORM", platform);
+        restore("DISPLAY", display);
+        QCOMPARE(first.start({}), SingleInstance::Role::Primary);
+        QCOMPARE(second.start({}), SingleInstance::Role::Primary);
+        QVERIFY(first.lockPath() != second.lockPath());
+        QCOMPARE(sameDisplay.start({}), SingleInstance::Role::HandedOver);
+    }
+
     void staleSocketDoesNotStopTheFirstStart()
     {
         QTemporaryDir dir;
         // A socket file left by a crashed run, with no lock held.
-        QFile stale(dir.filePath(QStringLiteral("vellumo.sock")));
+        SingleInstance first(dir.path());
+        QFile stale(first.socketPath());
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.close();
-        SingleInstance first(dir.path());
         QCOMPARE(first.start({}), SingleInstance::Role::Primary);
         QVERIFY(first.isServing());
     }
