@@ -12,7 +12,7 @@ packages=(
     hunspell-en-us mythes-en-us xdg-utils fonts-liberation2 tango-icon-theme
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick hyperfine openbox
-    grep diffutils
+    grep diffutils git
     poppler-utils python3-aiosmtpd
     # checks: formatting, the installed desktop file, the Debian package and its AppStream
     # entry, the icon's sizes

@@ -10,8 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     if (const std::optional<Handover> h = decodeHandover(bytes)) {
         const std::optional<Handover> again = decodeHandover(encodeHandover(*h));
-        if (!again || again->directory != h->directory || again->arguments != h->arguments)
+        if (!again || again->directory != h->directory || again->wait != h->wait ||
+            again->files != h->files)
             std::abort(); // a request would not travel unchanged
+        for (const FileRequest &r : h->files)
+            if (r.line < 0 || r.column < 0)
+                std::abort(); // a place no start can ask for
     }
     HandoverReader whole;
     whole.add(bytes);

@@ -235,12 +235,12 @@ private slots:
         host.open = {QStringLiteral("/abs/y.txt")};
         TfrmMain w;
         w.setDocumentHost(&host);
-        w.acceptHandover(
-            {QStringLiteral("/work dir"), {QStringLiteral("x.txt"), QStringLiteral("/abs/y.txt")}});
+        w.acceptHandover(Handover::ofNames(
+            QStringLiteral("/work dir"), {QStringLiteral("x.txt"), QStringLiteral("/abs/y.txt")}));
         QCOMPARE(host.opened, QStringList{QStringLiteral("/work dir/x.txt")});
         // No arguments: only brought to the front, nothing opened, nothing said.
         host.opened.clear();
-        w.acceptHandover({QStringLiteral("/elsewhere"), {}});
+        w.acceptHandover(Handover::ofNames(QStringLiteral("/elsewhere"), {}));
         QVERIFY(host.opened.isEmpty());
         QVERIFY(m_prompts->asked().isEmpty());
     }

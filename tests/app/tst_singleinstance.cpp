@@ -5,6 +5,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <thread>
 
 // The handover between two processes: this test serves as the running program, and the real
@@ -62,33 +64,130 @@ class TestSingleInstance : public VellumoTest::TestCase
 
     static Handover sample()
     {
-        return {QStringLiteral("/home/u/my dir"),
-                {QStringLiteral("a b.txt"), QStringLiteral("say \"hi\".txt")}};
+        return Handover::ofNames(QStringLiteral("/home/u/my dir"),
+                                 {QStringLiteral("a b.txt"), QStringLiteral("say \"hi\".txt")});
+    }
+
+    // Waits for both requests of a start with --wait: its own, which waits, and the empty one
+    // of the window it launched, which found this test serving (and so never stays behind
+    // as a window of its own). Returns the waiting one.
+    static Handover waitingRequest(const QSignalSpy &spy)
+    {
+        Handover asked;
+        bool launched = false;
+        const auto both = [&] {
+            for (const QList<QVariant> &call : spy) {
+                const Handover h = call.at(0).value<Handover>();
+                if (h.wait)
+                    asked = h;
+                else
+                    launched = launched || h.files.isEmpty();
+            }
+            return asked.wait && launched;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!both() && waited.elapsed() < 15000)
+            QTest::qWait(20);
+        return asked;
     }
 
     static QStringList argumentsOf(const QSignalSpy &spy, int i)
     {
-        return spy.at(i).at(0).value<Handover>().arguments;
+        return spy.at(i).at(0).value<Handover>().names();
     }
 
 private slots:
     void encodingKeepsArgumentsWhole()
     {
-        const Handover h{QStringLiteral("/home/u/my dir"),
-                         {QStringLiteral("a b.txt"), QStringLiteral("say \"hi\".txt"),
-                          QString(600, QLatin1Char('x'))}};
+        const Handover h =
+            Handover::ofNames(QStringLiteral("/home/u/my dir"),
+                              {QStringLiteral("a b.txt"), QStringLiteral("say \"hi\".txt"),
+                               QString(600, QLatin1Char('x'))});
         const auto back = decodeHandover(encodeHandover(h));
         QVERIFY(back);
         QCOMPARE(back->directory, h.directory);
-        QCOMPARE(back->arguments, h.arguments);
+        QCOMPARE(back->names(), h.names());
         QVERIFY(!decodeHandover(QByteArray("garbage")));
         QVERIFY(!decodeHandover(encodeHandover(h).chopped(3)));
-        const auto nullDirectory = decodeHandover(encodeHandover({QString(), {QString()}}));
+        const auto nullDirectory =
+            decodeHandover(encodeHandover(Handover::ofNames(QString(), {QString()})));
         QVERIFY(nullDirectory && nullDirectory->directory.isNull());
-        QCOMPARE(nullDirectory->arguments, QStringList{QString()});
-        QCOMPARE(handedOverFiles(
-                     {QStringLiteral("/w"), {QStringLiteral("../x/./f"), QStringLiteral("/abs")}}),
+        QCOMPARE(nullDirectory->names(), QStringList{QString()});
+        QCOMPARE(handedOverFiles(Handover::ofNames(
+                     QStringLiteral("/w"), {QStringLiteral("../x/./f"), QStringLiteral("/abs")})),
                  (QStringList{QStringLiteral("/x/f"), QStringLiteral("/abs")}));
+    }
+
+    void everyFieldTravels()
+    {
+        Handover h = Handover::ofNames(QStringLiteral("/w"), {QStringLiteral("a.c")});
+        h.wait = true;
+        h.files[0].line = 50;
+        h.files[0].column = 7;
+        h.files[0].encoding = QStringLiteral("ISO-8859-1");
+        FileRequest input;
+        input.standardInput = true;
+        input.text = QByteArray("piped\0\xff text\n", 13);
+        h.files << input;
+        const auto back = decodeHandover(encodeHandover(h));
+        QVERIFY(back);
+        QCOMPARE(back->directory, h.directory);
+        QVERIFY(back->wait);
+        QCOMPARE(back->files.size(), 2);
+        QVERIFY(back->files == h.files);
+        // Standard input has no name to open; the file resolves against the directory.
+        QCOMPARE(handedOverFiles(*back), QStringList{QStringLiteral("/w/a.c")});
+        // A flag is 0 or 1 and a line never negative, so each request has one encoding.
+        QByteArray bad = encodeHandover(h);
+        const qsizetype waitAt = 4 + 4 + 2 * h.directory.size();
+        QCOMPARE(bad.at(waitAt), char(1));
+        bad[waitAt] = 2;
+        QVERIFY(!decodeHandover(bad));
+        bad = encodeHandover(Handover::ofNames(QStringLiteral("/w"), {QString()}));
+        const qsizetype lineAt = 4 + 4 + 2 * 2 + 1 + 4 + 4;
+        bad[lineAt] = char(0x80);
+        QVERIFY(!decodeHandover(bad));
+    }
+
+    // A start with --wait ends only when the running program says its files were closed; the
+    // window it launched (a process of its own) finds this one serving and hands over nothing.
+    void waitingStartEndsWhenItsFilesClose()
+    {
+        SingleInstance first;
+        QCOMPARE(first.start({}), SingleInstance::Role::Primary);
+        QSignalSpy spy(&first, &SingleInstance::handedOver);
+        QTemporaryDir work;
+        QProcess p;
+        p.setWorkingDirectory(work.path());
+        p.start(program(),
+                {QStringLiteral("--wait"), QStringLiteral("+3"), QStringLiteral("m.txt")});
+        const Handover asked = waitingRequest(spy);
+        QVERIFY(asked.wait);
+        QCOMPARE(asked.files.size(), 1);
+        QCOMPARE(asked.files[0].name, QStringLiteral("m.txt"));
+        QCOMPARE(asked.files[0].line, 3);
+        QVERIFY(asked.ticket != 0);
+        QVERIFY(!p.waitForFinished(500)); // still waiting
+        first.filesClosed(asked.ticket);
+        QCOMPARE(finish(p), 0);
+    }
+
+    // The running program goes away while a start waits on it: the start ends, and says so.
+    void waitingStartEndsWhenTheProgramGoes()
+    {
+        auto first = std::make_unique<SingleInstance>();
+        QCOMPARE(first->start({}), SingleInstance::Role::Primary);
+        QSignalSpy spy(first.get(), &SingleInstance::handedOver);
+        QTemporaryDir work;
+        QProcess p;
+        p.setWorkingDirectory(work.path());
+        p.start(program(), {QStringLiteral("-w"), QStringLiteral("m.txt")});
+        QVERIFY(waitingRequest(spy).wait);
+        first.reset();
+        QCOMPARE(finish(p), 1);
+        const QByteArray errors = p.readAllStandardError();
+        QVERIFY2(errors.contains("ended before the files were closed"), errors.constData());
     }
 
     void readerChecksTheWholeMessage_data()
@@ -122,9 +221,11 @@ private slots:
         QTest::newRow("a good message after a bad length")
             << QByteArrayList{header(HandoverWire::MaxMessage + 1), frame} << int(S::Malformed);
         // Counts and lengths that promise more than the message holds.
-        const QByteArray noArguments = encodeHandover({QStringLiteral("/w"), {}});
+        const QByteArray noArguments = encodeHandover(Handover::ofNames(QStringLiteral("/w"), {}));
         const QByteArray hugeCount = noArguments.chopped(4) + header(0xffffffffu);
-        const QByteArray hugeString = noArguments.chopped(4) + header(1) + header(0x7ffffffeu);
+        // One file, as long as the least one is, whose name's length is past the message.
+        const QByteArray hugeString =
+            noArguments.chopped(4) + header(1) + header(0x7ffffffeu) + QByteArray(17, '\0');
         QTest::newRow("list count past the message")
             << QByteArrayList{header(hugeCount.size()) + hugeCount} << int(S::Malformed);
         QTest::newRow("string length past the message")
@@ -141,7 +242,7 @@ private slots:
         QCOMPARE(int(reader.state()), state);
         if (reader.state() == HandoverReader::State::Complete) {
             QCOMPARE(reader.handover().directory, sample().directory);
-            QCOMPARE(reader.handover().arguments, sample().arguments);
+            QCOMPARE(reader.handover().names(), sample().names());
         }
     }
 
@@ -158,7 +259,7 @@ private slots:
         QTRY_COMPARE(spy.size(), 1);
         const Handover h = spy.at(0).at(0).value<Handover>();
         QCOMPARE(QDir(h.directory).canonicalPath(), QDir(work.path()).canonicalPath());
-        QCOMPARE(h.arguments,
+        QCOMPARE(h.names(),
                  (QStringList{QStringLiteral("one.txt"), QStringLiteral("with space.txt")}));
         // Relative names resolve against the second start's directory, not ours.
         QCOMPARE(handedOverFiles(h).at(1), QDir::cleanPath(h.directory + "/with space.txt"));
@@ -166,7 +267,7 @@ private slots:
         // A start without arguments hands over an empty list.
         QCOMPARE(secondStart(work.path(), {}), 0);
         QTRY_COMPARE(spy.size(), 2);
-        QVERIFY(spy.at(1).at(0).value<Handover>().arguments.isEmpty());
+        QVERIFY(spy.at(1).at(0).value<Handover>().files.isEmpty());
     }
 
     void busyPrimaryTakesTheFilesOnce()
@@ -187,7 +288,7 @@ private slots:
         QCOMPARE(argumentsOf(spy, 1), QStringList{QStringLiteral("next.txt")});
         // One more request marks the end: nothing of the first two comes again before it.
         SingleInstance marker;
-        QCOMPARE(marker.start({QStringLiteral("/"), {QStringLiteral("marker")}}),
+        QCOMPARE(marker.start(Handover::ofNames(QStringLiteral("/"), {QStringLiteral("marker")})),
                  SingleInstance::Role::HandedOver);
         QTRY_COMPARE(spy.size(), 3);
         QCOMPARE(argumentsOf(spy, 2), QStringList{QStringLiteral("marker")});
@@ -243,20 +344,47 @@ private slots:
         }
         // Requests are taken in order: once the marker arrives, the one above had its chance.
         SingleInstance marker;
-        QCOMPARE(marker.start({QStringLiteral("/"), {QStringLiteral("marker")}}),
+        QCOMPARE(marker.start(Handover::ofNames(QStringLiteral("/"), {QStringLiteral("marker")})),
                  SingleInstance::Role::HandedOver);
         QTRY_COMPARE(spy.size(), 1);
         QCOMPARE(argumentsOf(spy, 0), QStringList{QStringLiteral("marker")});
+    }
+
+    // One runtime folder, two displays: each gets a program of its own; the same display
+    // under another screen number reaches the first.
+    void eachDisplayHasItsOwnProgram()
+    {
+        QTemporaryDir dir;
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM"), display = qgetenv("DISPLAY");
+        const auto restore = [](const char *name, const QByteArray &value) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", ":1");
+        SingleInstance first(dir.path());
+        qputenv("DISPLAY", ":2");
+        SingleInstance second(dir.path());
+        qputenv("DISPLAY", ":1.1");
+        SingleInstance sameDisplay(dir.path());
+        restore("QT_QPA_PLATFORM", platform);
+        restore("DISPLAY", display);
+        QCOMPARE(first.start({}), SingleInstance::Role::Primary);
+        QCOMPARE(second.start({}), SingleInstance::Role::Primary);
+        QVERIFY(first.lockPath() != second.lockPath());
+        QCOMPARE(sameDisplay.start({}), SingleInstance::Role::HandedOver);
     }
 
     void staleSocketDoesNotStopTheFirstStart()
     {
         QTemporaryDir dir;
         // A socket file left by a crashed run, with no lock held.
-        QFile stale(dir.filePath(QStringLiteral("vellumo.sock")));
+        SingleInstance first(dir.path());
+        QFile stale(first.socketPath());
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.close();
-        SingleInstance first(dir.path());
         QCOMPARE(first.start({}), SingleInstance::Role::Primary);
         QVERIFY(first.isServing());
     }
@@ -296,7 +424,7 @@ private slots:
         std::thread second([&] {
             SingleInstance s(dir.path());
             s.setPatience(20000);
-            role = s.start({QStringLiteral("/"), {QStringLiteral("f")}});
+            role = s.start(Handover::ofNames(QStringLiteral("/"), {QStringLiteral("f")}));
             served = s.isServing();
         });
         const bool wasReached = reached.wait(10000);
@@ -327,7 +455,7 @@ private slots:
             QVERIFY(silent.listen(second.socketPath()));
         // The lock is held: running alone would open the files in two processes.
         second.setPatience(300);
-        QCOMPARE(second.start({QStringLiteral("/"), {QStringLiteral("f")}}),
+        QCOMPARE(second.start(Handover::ofNames(QStringLiteral("/"), {QStringLiteral("f")})),
                  SingleInstance::Role::Failed);
         QVERIFY(!second.errorString().isEmpty());
         QVERIFY(!second.isServing());

@@ -6,14 +6,39 @@
 #include <QDir>
 #include <QIODevice>
 
-static constexpr quint32 Magic = 0x56484f31; // "VHO1"
+static constexpr quint32 Magic = 0x56484f32; // "VHO2"
 
+Handover Handover::ofNames(const QString &directory, const QStringList &names)
+{
+    Handover h;
+    h.directory = directory;
+    for (const QString &name : names) {
+        FileRequest r;
+        r.name = name;
+        h.files.append(r);
+    }
+    return h;
+}
+
+QStringList Handover::names() const
+{
+    QStringList out;
+    for (const FileRequest &r : files)
+        out << r.name;
+    return out;
+}
+
+// The layout: magic, directory, wait (one byte, 0 or 1), the number of files, and per file
+// its name, line, column, encoding, whether it is standard input (one byte) and its text.
 QByteArray encodeHandover(const Handover &h)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
-    out << Magic << h.directory << h.arguments;
+    out << Magic << h.directory << quint8(h.wait ? 1 : 0) << quint32(h.files.size());
+    for (const FileRequest &r : h.files)
+        out << r.name << qint32(r.line) << qint32(r.column) << r.encoding
+            << quint8(r.standardInput ? 1 : 0) << r.text;
     return bytes;
 }
 
@@ -27,6 +52,51 @@ public:
     explicit BoundedReader(const QByteArray &bytes) : m_bytes(bytes) {}
 
     bool atEnd() const { return m_pos == m_bytes.size(); }
+
+    bool readUInt8(quint8 &v)
+    {
+        if (m_pos >= m_bytes.size())
+            return false;
+        v = quint8(m_bytes.at(m_pos++));
+        return true;
+    }
+
+    // One byte that must be 0 or 1, so that each request has one encoding.
+    bool readFlag(bool &v)
+    {
+        quint8 b = 0;
+        if (!readUInt8(b) || b > 1)
+            return false;
+        v = b == 1;
+        return true;
+    }
+
+    // A line or column: never negative.
+    bool readCount(int &v)
+    {
+        quint32 u = 0;
+        if (!readUInt32(u) || u > 0x7fffffffu)
+            return false;
+        v = int(u);
+        return true;
+    }
+
+    // Bytes: their length (all ones for null ones), then the bytes.
+    bool readBytes(QByteArray &b)
+    {
+        quint32 length = 0;
+        if (!readUInt32(length))
+            return false;
+        if (length == 0xffffffffu) {
+            b = QByteArray();
+            return true;
+        }
+        if (length > quint64(m_bytes.size() - m_pos))
+            return false;
+        b = m_bytes.mid(m_pos, qsizetype(length));
+        m_pos += qsizetype(length);
+        return true;
+    }
 
     bool readUInt32(quint32 &v)
     {
@@ -58,21 +128,22 @@ public:
         return true;
     }
 
-    bool readStringList(QStringList &list)
+    bool readFiles(QList<FileRequest> &files)
     {
         quint32 count = 0;
         if (!readUInt32(count))
             return false;
-        // Each string takes at least its four length bytes.
-        if (count > quint64(m_bytes.size() - m_pos) / 4)
+        // Each file takes at least its 21 bytes of lengths, numbers and flag.
+        if (count > quint64(m_bytes.size() - m_pos) / 21)
             return false;
-        list.clear();
-        list.reserve(qsizetype(count));
+        files.clear();
+        files.reserve(qsizetype(count));
         for (quint32 i = 0; i < count; ++i) {
-            QString s;
-            if (!readString(s))
+            FileRequest r;
+            if (!readString(r.name) || !readCount(r.line) || !readCount(r.column) ||
+                !readString(r.encoding) || !readFlag(r.standardInput) || !readBytes(r.text))
                 return false;
-            list << s;
+            files << r;
         }
         return true;
     }
@@ -90,19 +161,26 @@ std::optional<Handover> decodeHandover(const QByteArray &bytes)
     quint32 magic = 0;
     Handover h;
     if (!in.readUInt32(magic) || magic != Magic || !in.readString(h.directory) ||
-        !in.readStringList(h.arguments) || !in.atEnd())
+        !in.readFlag(h.wait) || !in.readFiles(h.files) || !in.atEnd())
         return std::nullopt;
     return h;
+}
+
+QString resolvedName(const Handover &h, const FileRequest &r)
+{
+    if (r.standardInput || r.name.isEmpty())
+        return {};
+    const QDir base(h.directory.isEmpty() ? FsPath::currentPath() : h.directory);
+    return QDir::cleanPath(base.absoluteFilePath(r.name));
 }
 
 QStringList handedOverFiles(const Handover &h)
 {
     QStringList out;
-    const QDir base(h.directory.isEmpty() ? FsPath::currentPath() : h.directory);
-    for (const QString &arg : h.arguments) {
-        if (arg.isEmpty())
-            continue;
-        out << QDir::cleanPath(base.absoluteFilePath(arg));
+    for (const FileRequest &r : h.files) {
+        const QString name = resolvedName(h, r);
+        if (!name.isEmpty())
+            out << name;
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -74,6 +75,56 @@ QString runtimeDir()
     if (!xdg.isEmpty() && isPrivateFolder(QFile::encodeName(xdg)))
         return xdg;
     return privateTempDir();
+}
+
+// Letters, digits, '.', '_' and '-' stay; anything else (a '/' or ':') becomes '_'.
+static QString fileSafe(const QString &s)
+{
+    QString out = s;
+    for (QChar &c : out)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') &&
+            c != QLatin1Char('_') && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    return out;
+}
+
+QString displayKey(const QString &qpaPlatform, const QString &x11Display,
+                   const QString &waylandDisplay, const QString &sessionType)
+{
+    // "wayland;xcb" tries the first one first; "offscreen:fontengine=freetype" has options.
+    QString platform = qpaPlatform.section(QLatin1Char(';'), 0, 0)
+                           .section(QLatin1Char(':'), 0, 0)
+                           .trimmed()
+                           .toLower();
+    if (platform.isEmpty())
+        platform = !waylandDisplay.isEmpty() && sessionType == QLatin1String("wayland")
+                       ? QStringLiteral("wayland")
+                       : QStringLiteral("xcb");
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        const QString name =
+            waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay;
+        return QStringLiteral("wayland-") + fileSafe(name);
+    }
+    if (platform != QLatin1String("xcb"))
+        return fileSafe(platform);
+    // "host:number.screen": every screen of one display is the same display.
+    static const QRegularExpression re(QStringLiteral("^(.*):([0-9]+)(\\.[0-9]+)?$"));
+    const QRegularExpressionMatch m = re.match(x11Display);
+    if (!m.hasMatch())
+        return QStringLiteral("x11-") +
+               fileSafe(x11Display.isEmpty() ? QStringLiteral("none") : x11Display);
+    QString host = m.captured(1);
+    if (host == QLatin1String("unix"))
+        host.clear();
+    return QStringLiteral("x11-") + (host.isEmpty() ? QString() : fileSafe(host) + '-') +
+           m.captured(2);
+}
+
+QString displayKey()
+{
+    return displayKey(qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"),
+                      qEnvironmentVariable("WAYLAND_DISPLAY"),
+                      qEnvironmentVariable("XDG_SESSION_TYPE"));
 }
 
 } // namespace Paths

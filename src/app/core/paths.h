@@ -18,4 +18,13 @@ QString privateTempDir();
 // The user's private runtime folder ($XDG_RUNTIME_DIR, else the private temporary folder).
 QString runtimeDir();
 
+// The display the windows of a start go to, as a name fit for a file, so that one program
+// runs per display: from the platform the toolkit will use ($QT_QPA_PLATFORM, else Wayland
+// in a Wayland session, else X11) and that platform's display ($DISPLAY without its screen,
+// $WAYLAND_DISPLAY). A platform without a display (offscreen) is named alone.
+QString displayKey(const QString &qpaPlatform, const QString &x11Display,
+                   const QString &waylandDisplay, const QString &sessionType);
+// The same from this process's environment.
+QString displayKey();
+
 } // namespace Paths

@@ -12,6 +12,7 @@
 #include "mainwindow.h"
 #include "prompts.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -134,7 +135,8 @@ static int scrollRangeOf(std::string_view text)
     return FileText::scrollRangeFor(first);
 }
 
-QString DocumentFiles::readText(DocumentTab *tab, QFile &f, std::optional<Encodings::Encoding> as)
+QString DocumentFiles::readText(DocumentTab *tab, QIODevice &f,
+                                std::optional<Encodings::Encoding> as)
 {
     using Encodings::Encoding;
     // A tab whose view is not made yet keeps the text for it.
@@ -188,7 +190,17 @@ QString DocumentFiles::readText(DocumentTab *tab, QFile &f, std::optional<Encodi
     return {};
 }
 
-bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOnly)
+QString DocumentFiles::loadBytes(DocumentTab *tab, const QByteArray &bytes,
+                                 std::optional<Encodings::Encoding> as)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readText(tab, buffer, as);
+}
+
+bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOnly,
+                         std::optional<Encodings::Encoding> as)
 {
     // Only regular files: a FIFO or device would block or never end, a folder is no text.
     if (!FsPath::isRegularFile(name)) {
@@ -213,7 +225,7 @@ bool DocumentFiles::load(DocumentTab *tab, const QString &name, bool forceReadOn
             // would only copy it again when the tab is shown.
             if (size > HoldTextUpTo)
                 tab->view1();
-            const QString failure = readText(tab, f, std::nullopt);
+            const QString failure = readText(tab, f, as);
             if (!failure.isEmpty()) {
                 showUnableToOpen(name, failure);
                 return false;

@@ -10,6 +10,7 @@
 
 class DocumentTab;
 class QFile;
+class QIODevice;
 class DocumentTabs;
 class EditorView;
 class TfrmMain;
@@ -29,7 +30,13 @@ public:
     static bool exists(const QString &name);
     // Reads name into a new tab's view (text or binary view); false after the failure was
     // shown to the user.
-    bool load(DocumentTab *tab, const QString &name, bool forceReadOnly);
+    // The file is read in the encoding given, else in the one its bytes show.
+    bool load(DocumentTab *tab, const QString &name, bool forceReadOnly,
+              std::optional<Encodings::Encoding> as = std::nullopt);
+    // Puts bytes that came from elsewhere (standard input) into a new document's view as a
+    // file's are read; the reason when they cannot be read in that encoding.
+    QString loadBytes(DocumentTab *tab, const QByteArray &bytes,
+                      std::optional<Encodings::Encoding> as);
     // The .editorconfig style for the file name, kept on the tab and given to its views.
     void applyEditorConfig(DocumentTab *tab, const QString &name);
     // Saves a document to its file or under a new name; false when not saved.
@@ -64,7 +71,7 @@ private:
     void registerCommands();
     // Reads the file into the tab's view in the encoding given, else in the one detected, and
     // records the encoding and the line ends on the tab; the reason when that failed.
-    QString readText(DocumentTab *tab, QFile &f, std::optional<Encodings::Encoding> as);
+    QString readText(DocumentTab *tab, QIODevice &f, std::optional<Encodings::Encoding> as);
     // True when the file may be written: unchanged on disk since it was read or last
     // written, or the user agreed to overwrite the other program's change.
     bool mayOverwrite(const QString &name, bool autosave);

@@ -421,6 +421,20 @@ DocumentTab *DocumentTabs::createTab(const QString &name, DocumentTab::Kind kind
 
 bool DocumentTabs::OpenDocument(const QString &name, bool isNew, bool forceReadOnly)
 {
+    if (isNew)
+        return openTab(name, true, forceReadOnly, std::nullopt);
+    return OpenDocument(name, forceReadOnly, std::nullopt);
+}
+
+bool DocumentTabs::OpenDocument(const QString &name, bool forceReadOnly,
+                                std::optional<Encodings::Encoding> as)
+{
+    return openTab(name, false, forceReadOnly, as);
+}
+
+bool DocumentTabs::openTab(const QString &name, bool isNew, bool forceReadOnly,
+                           std::optional<Encodings::Encoding> as)
+{
     if (!isNew) {
         if (DocumentTab *open = tabOfFile(name)) {
             activate(open);
@@ -432,7 +446,7 @@ bool DocumentTabs::OpenDocument(const QString &name, bool isNew, bool forceReadO
         }
     }
     DocumentTab *tab = createTab(name, isNew ? DocumentTab::New : DocumentTab::Regular);
-    if (!isNew && !m_files->load(tab, name, forceReadOnly)) {
+    if (!isNew && !m_files->load(tab, name, forceReadOnly, as)) {
         delete tab;
         return false;
     }

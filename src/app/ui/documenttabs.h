@@ -36,6 +36,11 @@ public:
     QString BuildSessionList() override;
     void restoreSession(const QString &fileList) override;
     void OpenDocuments(const QStringList &names) override;
+    // OpenDocument of a file read in the encoding given (else the one its bytes show).
+    bool OpenDocument(const QString &name, bool forceReadOnly,
+                      std::optional<Encodings::Encoding> as);
+    // The tab OpenDocument made or activated last.
+    DocumentTab *lastOpened() const { return m_lastOpened; }
 
     // The current document and its view that last had the focus.
     DocumentTab *CurrentTab() const { return m_current; }
@@ -100,6 +105,8 @@ private:
     // Views reconfigure themselves when a setting they show changes.
     void settingChanged(Setting key);
     DocumentTab *createTab(const QString &name, DocumentTab::Kind kind);
+    bool openTab(const QString &name, bool isNew, bool forceReadOnly,
+                 std::optional<Encodings::Encoding> as);
     void wireView(DocumentTab *tab, EditorView *view);
     void configureView(EditorView *view);
     void applyDarkColours();

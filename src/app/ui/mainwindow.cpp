@@ -55,6 +55,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 static SettingsStore &settings()
 {
@@ -646,6 +647,10 @@ void TfrmMain::FormShow()
 
     if (!m_host)
         return;
+    if (!m_startRequests.files.isEmpty()) {
+        openRequests(m_startRequests);
+        return;
+    }
     if (m_arguments.isEmpty()) {
         if (m_startEmpty)
             return;
@@ -693,10 +698,81 @@ void TfrmMain::openFilesIfNotOpen(const QStringList &names)
     m_host->OpenDocuments(closed);
 }
 
-void TfrmMain::acceptHandover(const Handover &h)
+void TfrmMain::acceptHandover(const Handover &h, const std::function<void()> &whenClosed)
 {
-    openFilesIfNotOpen(handedOverFiles(h));
+    openRequests(h, whenClosed);
     bringToFront();
+}
+
+// Runs whenClosed once every one of the tabs is gone: closed by the user, by Close All, or
+// with the window at shutdown.
+static void whenAllGone(const QList<DocumentTab *> &tabs, const std::function<void()> &whenClosed)
+{
+    if (tabs.isEmpty()) {
+        whenClosed();
+        return;
+    }
+    auto left = std::make_shared<qsizetype>(tabs.size());
+    for (DocumentTab *tab : tabs)
+        QObject::connect(tab, &QObject::destroyed, [left, whenClosed] {
+            if (--*left == 0)
+                whenClosed();
+        });
+}
+
+void TfrmMain::openRequests(const Handover &h, const std::function<void()> &whenClosed)
+{
+    QList<DocumentTab *> asked;
+    if (m_tabs && m_host == m_tabs) {
+        m_tabs->beginOpening();
+        for (const FileRequest &r : h.files) {
+            DocumentTab *tab = nullptr;
+            if (r.standardInput) {
+                tab = openStandardInput(r);
+            } else if (DocumentTab *open = m_tabs->tabOfFile(resolvedName(h, r))) {
+                tab = open;
+                if (r.line > 0)
+                    m_tabs->activate(open);
+            } else {
+                std::optional<Encodings::Encoding> as;
+                if (!r.encoding.isEmpty())
+                    as = Encodings::fromName(r.encoding);
+                if (m_tabs->OpenDocument(resolvedName(h, r), false, as))
+                    tab = m_tabs->lastOpened();
+            }
+            if (!tab)
+                continue;
+            if (r.line > 0)
+                tab->setCaret(r.line - 1, qMax(0, r.column - 1));
+            if (!asked.contains(tab))
+                asked << tab;
+        }
+        m_tabs->endOpening();
+    } else if (m_host) {
+        openFilesIfNotOpen(handedOverFiles(h));
+    }
+    if (whenClosed)
+        whenAllGone(asked, whenClosed);
+}
+
+DocumentTab *TfrmMain::openStandardInput(const FileRequest &r)
+{
+    if (!m_tabs->OpenDocument(m_state.takeUntitledName(), true, false))
+        return nullptr;
+    DocumentTab *tab = m_tabs->lastOpened();
+    std::optional<Encodings::Encoding> as;
+    if (!r.encoding.isEmpty())
+        as = Encodings::fromName(r.encoding);
+    tab->view1(); // the text goes straight into the view
+    const QString failure = m_documentFiles->loadBytes(tab, r.text, as);
+    if (!failure.isEmpty())
+        DocumentFiles::showUnableToOpen(tab->fileName(), failure);
+    else if (!r.text.isEmpty()) {
+        // The text is nowhere else: closing the document asks to save it.
+        tab->view1()->setModified(true);
+        m_tabs->markChanged(tab);
+    }
+    return tab;
 }
 
 void TfrmMain::bringToFront()

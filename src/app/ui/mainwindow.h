@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/handover.h"
 #include "app/core/schemes.h"
 #include "commandset.h"
 #include "editorconfig.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class DocumentFiles;
@@ -31,7 +33,7 @@ class QTimer;
 enum class Setting;
 class QToolBar;
 class QFrame;
-struct Handover;
+class DocumentTab;
 
 // The status bar's panels, left to right.
 enum class StatusPanel
@@ -112,8 +114,15 @@ public:
     void openFilesIfNotOpen(const QStringList &names);
     // Files dropped from the desktop, in the order given; true when any was a file.
     bool openDroppedFiles(const QMimeData *data);
-    // A later start handed over its directory and arguments.
-    void acceptHandover(const Handover &h);
+    // A later start handed over its directory and files; whenClosed, when given, runs once
+    // every document it asked for was closed.
+    void acceptHandover(const Handover &h, const std::function<void()> &whenClosed = {});
+    // The documents a start asks for, opened at the first show instead of the arguments.
+    void setStartRequests(const Handover &h) { m_startRequests = h; }
+    // Opens what the requests ask for (a file already open is not opened again, and is made
+    // current only when a caret place is asked for), puts the carets where they ask, and
+    // runs whenClosed once each document asked for was closed (at once when none opened).
+    void openRequests(const Handover &h, const std::function<void()> &whenClosed = {});
     // Brings the window to the front, restoring it when minimized or in the tray.
     void bringToFront();
 
@@ -162,6 +171,7 @@ private:
     void showCommandPalette();
     void saveSettings();
     void watchCurrentView(EditorView *view);
+    DocumentTab *openStandardInput(const FileRequest &r);
 
     ProgramState m_state;
     AppFonts m_fonts;
@@ -180,6 +190,7 @@ private:
     class QuickOpen *m_quickOpen = nullptr;
     TfrmFavorites *m_favorites = nullptr;
     QStringList m_arguments;
+    Handover m_startRequests;
     bool m_startEmpty = false;
     bool m_shown = false;
     bool m_fontReloadPending = false;
