@@ -153,6 +153,7 @@ void EditorView::attachDocumentOf(EditorView *ownerView)
     if (m_owner)
         m_owner->m_followers.removeAll(this);
     m_owner = ownerView;
+    m_plainStyles = false; // nothing is known of the document, should this view come to own it
     ownerView->m_followers.removeAll(nullptr);
     ownerView->m_followers.append(this);
     showDocument(ownerView->documentPointer());
@@ -471,6 +472,7 @@ bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint)
         return false;
     }
     send(SB::SCI_SETUNDOCOLLECTION, 1);
+    m_plainStyles = true; // a new document, styled 0 throughout
     applyDocumentSettings(kept);
     m_followers.removeAll(nullptr);
     for (EditorView *v : std::as_const(m_followers))

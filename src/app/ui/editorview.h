@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // A selection rectangle: first and last line and column (0-based, columns in characters).
 struct SelectionRect
@@ -297,6 +299,7 @@ private:
     void applyViewColours();
     void markUrls();
     void styleNeeded(int position);
+    std::vector<std::pair<long, long>> longLinesIn(long start, long end, const char *text) const;
     void textModified(int position, int type);
     int m_scrollColumns = 1000;
     // How the occurrences of the last Add Next Occurrence match, and the main selection it
@@ -312,4 +315,7 @@ private:
         int column = 0;
     };
     mutable ColumnCount m_lastColumn;
+    // On the owning view: no byte of the document has had a style but 0 (no long line styled
+    // in runs, no lexer), so styling it writes only the long lines.
+    bool m_plainStyles = true;
 };
