@@ -18,7 +18,7 @@ packages=(
     clang-format desktop-file-utils dpkg-dev librsvg2-bin
 )
 if [ "${1:-}" = "--bench" ]; then
-    packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev python3 locales enscript)
+    packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev libxtst-dev python3 locales enscript)
 fi
 if [ "${1:-}" = "--exercise" ]; then
     packages+=(qmake6 qt6-base-dev-tools)
