@@ -63,6 +63,33 @@ private:
     qint64 m_pos = 0;
 };
 
+// A device that hands out its bytes at most `piece` at a time, as a pipe or a decoding reader
+// may.
+class PieceDevice : public QIODevice
+{
+public:
+    PieceDevice(const QByteArray &data, qint64 piece) : m_data(data), m_piece(piece)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 n = qMin(qMin(max, m_piece), qint64(m_data.size()) - m_pos);
+        std::memcpy(data, m_data.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_piece;
+    qint64 m_pos = 0;
+};
+
 // Key presses as a keyboard sends them, with the text the key types.
 static void press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers mods, const QString &text = {})
 {
@@ -251,6 +278,44 @@ private slots:
         }
         v.SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
         QCOMPARE(documentStyles(v), expectedRunStyles(v));
+    }
+
+    // A document loaded for no lexer keeps no styles, unless a stretch with no line feed is
+    // long enough to hold a line styled in runs: it then goes on in a document with styles,
+    // with the same text, whether the device gives it at once or in pieces of any size.
+    void unstyledLoadsKeepStylesOnlyForLongLines_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("styled");
+        const QByteArray shortLines = QByteArray("a short line of text\n").repeated(300);
+        const QByteArray words = QByteArray("word  other\tcaf\xc3\xa9 ").repeated(400);
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("short lines") << shortLines + "last" << false;
+        QTest::newRow("4,096 bytes with the line end")
+            << shortLines + QByteArray(4095, 'a') + "\n" + shortLines << false;
+        QTest::newRow("4,097 bytes with the line end")
+            << shortLines + QByteArray(4096, 'a') + "\n" + shortLines << true;
+        QTest::newRow("a long line first") << words + "\n" + shortLines << true;
+        QTest::newRow("a long line last, no line end") << shortLines + words << true;
+        QTest::newRow("CR line ends only") << QByteArray(shortLines).replace('\n', '\r') << true;
+    }
+
+    void unstyledLoadsKeepStylesOnlyForLongLines()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, styled);
+        for (const qint64 piece : {qint64(1) << 20, qint64(1000), qint64(1)}) {
+            EditorView v;
+            PieceDevice device(text, piece);
+            QVERIFY(v.loadFrom(device, text.size(), true));
+            QCOMPARE(v.bytes(), text);
+            const long options = v.SendScintilla(SB::SCI_GETDOCUMENTOPTIONS);
+            QCOMPARE(!(options & SB::SC_DOCUMENTOPTION_STYLES_NONE), styled);
+            QVERIFY(!v.isModified());
+            QVERIFY(!v.canUndoEdit());
+            v.SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+            QCOMPARE(documentStyles(v), expectedRunStyles(v));
+        }
     }
 
     void wholeTextAndLineOperations()

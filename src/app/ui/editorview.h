@@ -66,8 +66,10 @@ public:
     void loadBytes(const QByteArray &bytes);
     // The same from a device, read in chunks (a large file is never held twice) into a new
     // document that both views then show. False on a read error: the document, its undo
-    // history and its modified state stay as they were.
-    bool loadFrom(QIODevice &device, qint64 sizeHint);
+    // history and its modified state stay as they were. An `unstyled` document will get no
+    // lexer: it keeps no styles (a byte per character) unless a line is long enough to be
+    // styled in runs.
+    bool loadFrom(QIODevice &device, qint64 sizeHint, bool unstyled = false);
     // The line end the document joins lines with ("\n" by default).
     void setLineEnd(const QByteArray &eol);
     QByteArray lineEnd() const;
@@ -256,7 +258,17 @@ private:
     void showDocument(void *doc);
     DocumentSettings documentSettings() const;
     void applyDocumentSettings(const DocumentSettings &s);
-    bool appendFrom(QIODevice &device, qint64 sizeHint);
+    bool appendFrom(QIODevice &device, qint64 sizeHint, bool unstyled);
+    void showNewDocument(long options, long codePage);
+    void keepStyles(qint64 sizeHint);
+    // Follows the text of a load for a stretch with no line feed long enough to hold a line
+    // that is styled in runs.
+    struct LongLineWatch
+    {
+        long pos = 0, lastFeed = -1;
+        bool seen = false;
+        void read(const char *text, long n);
+    };
     void replaceSelectionBytes(const QByteArray &bytes);
     bool extendBlock(const QKeyEvent *e);
     void setBlock(long anchor, long anchorSpace, long caret, long caretSpace);

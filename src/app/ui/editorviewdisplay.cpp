@@ -375,6 +375,25 @@ static void fillRunStyles(const char *text, long n, char *styles)
 // of each megabyte instead of each line.)
 static constexpr long LineFeedBlock = LongLineBytes / 2;
 
+// A stretch between two line feeds (or from the start, or to the end so far) of more than
+// LongLineBytes. Each block needs a look only at its first and last line feeds: a stretch
+// between two feeds of one block is shorter than the block.
+void EditorView::LongLineWatch::read(const char *text, long n)
+{
+    for (long off = 0; off < n && !seen; off += LineFeedBlock) {
+        const long len = std::min(LineFeedBlock, n - off);
+        const void *firstFeed = std::memchr(text + off, '\n', size_t(len));
+        if (!firstFeed) {
+            seen = pos + off + len - lastFeed > LongLineBytes;
+            continue;
+        }
+        const long first = pos + (static_cast<const char *>(firstFeed) - text);
+        seen = first - lastFeed > LongLineBytes;
+        lastFeed = pos + (static_cast<const char *>(memrchr(text + off, '\n', size_t(len))) - text);
+    }
+    pos += n;
+}
+
 // The lines of [start, end) longer than LongLineBytes, as [begin, end) pairs in order. The
 // range is made of whole lines; `text` holds its bytes.
 std::vector<std::pair<long, long>> EditorView::longLinesIn(long start, long end,
@@ -414,6 +433,10 @@ void EditorView::styleNeeded(int position)
     const long end = last + 1 < lineCount() ? lineStart(last + 1) : send(SB::SCI_GETLENGTH);
     if (end <= start)
         return;
+    if (send(SB::SCI_GETDOCUMENTOPTIONS) & SB::SC_DOCUMENTOPTION_STYLES_NONE) {
+        send(SB::SCI_STARTSTYLING, end, 0); // a document without styles shows style 0
+        return;
+    }
     const auto *text = reinterpret_cast<const char *>( // NOLINT(performance-no-int-to-ptr)
         send(SB::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
     // While every byte still has the style 0 that the control gives new text, only the long
