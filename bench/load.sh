@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A 99 MB file of 1,000,000 lines given on the command line: time to the shown window and
 # peak memory, Vellumo beside SciTE, and the in-process load and save; then the same lines and
-# 4,000,000 of them (396 MB) opened to idle, Vellumo and SciTE taking turns: bench/load.sh
+# 4,000,000 of them (378 MB) opened to idle, Vellumo and SciTE taking turns: bench/load.sh
 # BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:-build-release}" && pwd)
