@@ -19,7 +19,8 @@ packages=(
     clang-format desktop-file-utils dpkg-dev librsvg2-bin lintian appstream
 )
 if [ "${1:-}" = "--bench" ]; then
-    packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev python3 locales enscript ghostscript)
+    packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev libxtst-dev python3 locales
+        enscript ghostscript)
 fi
 if [ "${1:-}" = "--exercise" ]; then
     packages+=(qmake6 qt6-base-dev-tools)

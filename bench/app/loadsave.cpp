@@ -14,8 +14,10 @@
 
 using Encodings::Encoding;
 
-// Seconds to load name into a fresh view; the detecting read when detect is set.
-static double timeLoad(const QString &name, bool detect, Encoding *found, int *lines)
+// Seconds to load name into a fresh view; the detecting read when detect is set, into a
+// document without styles (as a file too large for a lexer opens) when unstyled is.
+static double timeLoad(const QString &name, bool detect, Encoding *found, int *lines,
+                       bool unstyled = false)
 {
     QFile f(name);
     if (!f.open(QIODevice::ReadOnly))
@@ -32,7 +34,7 @@ static double timeLoad(const QString &name, bool detect, Encoding *found, int *l
         const qint64 hint = Encodings::decodedSizeEstimate(
             Encodings::likelyEncoding(h, f.size(), Encoding::Windows1252), h, f.size());
         Encodings::DecodingReader r(&f, Encoding::Utf8, Encoding::Windows1252);
-        ok = view.loadFrom(r, hint);
+        ok = view.loadFrom(r, hint, unstyled);
         if (ok && r.usedFallback())
             *found = Encoding::Windows1252;
     } else {
@@ -78,17 +80,20 @@ int main(int argc, char *argv[])
         bytes.replace("\n", " caf\xe9\n");
         copy.write(bytes);
     }
-    double raw = 1e9, checked = 1e9, old = 1e9;
+    double raw = 1e9, checked = 1e9, old = 1e9, plain = 1e9;
     Encoding e1 = Encoding::Utf8, e2 = Encoding::Utf8, unused;
-    int lines1 = 0, lines2 = 0, lines0 = 0;
+    int lines1 = 0, lines2 = 0, lines0 = 0, lines3 = 0;
     for (int i = 0; i < 3; ++i) {
         raw = std::min(raw, timeLoad(name, false, &unused, &lines0));
         checked = std::min(checked, timeLoad(name, true, &e1, &lines1));
         old = std::min(old, timeLoad(legacy, true, &e2, &lines2));
+        plain = std::min(plain, timeLoad(name, true, &unused, &lines3, true));
     }
     std::printf("load, best of 3: bytes as they are %.3f s; UTF-8 checked %.3f s (%s, ratio "
                 "%.2f); Windows-1252 copy %.3f s (%s, %d lines, ratio to UTF-8 %.2f)\n",
                 raw, checked, qPrintable(Encodings::name(e1)), checked / raw, old,
                 qPrintable(Encodings::name(e2)), lines2, old / checked);
-    return ok && lines0 == lines1 && lines1 == lines2 ? 0 : 1;
+    std::printf("UTF-8 checked, without styles: %.3f s (ratio to styled %.2f)\n", plain,
+                plain / checked);
+    return ok && lines0 == lines1 && lines1 == lines2 && lines2 == lines3 ? 0 : 1;
 }

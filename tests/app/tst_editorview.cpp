@@ -63,6 +63,33 @@ private:
     qint64 m_pos = 0;
 };
 
+// A device that hands out its bytes at most `piece` at a time, as a pipe or a decoding reader
+// may.
+class PieceDevice : public QIODevice
+{
+public:
+    PieceDevice(const QByteArray &data, qint64 piece) : m_data(data), m_piece(piece)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 n = qMin(qMin(max, m_piece), qint64(m_data.size()) - m_pos);
+        std::memcpy(data, m_data.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_piece;
+    qint64 m_pos = 0;
+};
+
 // Key presses as a keyboard sends them, with the text the key types.
 static void press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers mods, const QString &text = {})
 {
@@ -163,6 +190,132 @@ private slots:
         v.SendScintilla(SB::SCI_STYLEGETFONT, 0UL, font0);
         v.SendScintilla(SB::SCI_STYLEGETFONT, 1UL, font1);
         QCOMPARE(QByteArray(font1), QByteArray(font0));
+    }
+
+    // The styles a document without a lexer should have: a line of over 4,096 bytes (with its
+    // line end) alternates between 0 and 1 where spaces and tabs begin and end, every other
+    // byte is 0.
+    static long lineStartOf(EditorView &v, int line)
+    {
+        return v.SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    }
+    static long lineEndOf(EditorView &v, int line)
+    {
+        return v.SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    }
+
+    static QByteArray expectedRunStyles(EditorView &v)
+    {
+        const QByteArray text = v.bytes();
+        QByteArray styles(text.size(), '\0');
+        for (int l = 0; l < v.lineCount(); ++l) {
+            const qsizetype a = lineStartOf(v, l);
+            const qsizetype b = l + 1 < v.lineCount() ? lineStartOf(v, l + 1) : text.size();
+            if (b - a <= 4096)
+                continue;
+            char style = 0;
+            for (qsizetype i = a; i < b; ++i) {
+                const auto blank = [&text](qsizetype at) {
+                    return text[at] == ' ' || text[at] == '\t';
+                };
+                if (i > a && blank(i) != blank(i - 1))
+                    style ^= 1;
+                styles[i] = style;
+            }
+        }
+        return styles;
+    }
+
+    static QByteArray documentStyles(EditorView &v)
+    {
+        QByteArray styles(v.SendScintilla(SB::SCI_GETLENGTH), '\0');
+        for (qsizetype i = 0; i < styles.size(); ++i)
+            styles[i] = char(v.SendScintilla(SB::SCI_GETSTYLEAT, static_cast<unsigned long>(i)));
+        return styles;
+    }
+
+    // The text is styled as the control asks for it: the first page, then the rest at once as
+    // a jump to the end does; then again after a long line is cut into short ones.
+    void runStylesWhereverTheLongLinesAre_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray words = QByteArray("word  other\tcaf\xc3\xa9 ").repeated(400); // 8,800
+        const QByteArray shortLines = QByteArray("a short line of text\n").repeated(300);
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("short lines, no final line end") << shortLines + "last";
+        QTest::newRow("one long line, no final line end") << words;
+        QTest::newRow("a long line among short ones") << shortLines + words + "\n" + shortLines;
+        QTest::newRow("two long lines together") << shortLines + words + "\n" + words + "\n";
+        QTest::newRow("a barely long line right after a long one")
+            << words + "\n" + QByteArray(2048, 'a') + ' ' + QByteArray(2047, 'b') + "\nend";
+        QTest::newRow("a long line last") << "x\n" + shortLines + words;
+        QTest::newRow("CR LF") << QByteArray(shortLines).replace("\n", "\r\n") + words + "\r\nend";
+        QTest::newRow("CR only") << QByteArray(shortLines).replace('\n', '\r') + words + "\r" +
+                                        QByteArray(shortLines).replace('\n', '\r');
+        QTest::newRow("4,096 bytes with the line end")
+            << shortLines + QByteArray(2047, 'a') + ' ' + QByteArray(2047, 'b') + "\n" + shortLines;
+        QTest::newRow("4,097 bytes with the line end")
+            << shortLines + QByteArray(2048, 'a') + ' ' + QByteArray(2047, 'b') + "\n" + shortLines;
+    }
+
+    void runStylesWhereverTheLongLinesAre()
+    {
+        QFETCH(QByteArray, text);
+        EditorView v;
+        v.loadBytes(text);
+        v.SendScintilla(SB::SCI_COLOURISE, 0UL, lineStartOf(v, std::min(v.lineCount() - 1, 20)));
+        v.SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+        QCOMPARE(documentStyles(v), expectedRunStyles(v));
+        // A line end every 100 bytes of the first long line: none is long any more.
+        for (int l = 0; l < v.lineCount(); ++l) {
+            if (lineEndOf(v, l) - lineStartOf(v, l) <= 4096)
+                continue;
+            for (long at = lineEndOf(v, l) - 100; at > lineStartOf(v, l); at -= 100) {
+                v.SendScintilla(SB::SCI_SETTARGETRANGE, at, at);
+                v.SendScintilla(SB::SCI_REPLACETARGET, 1UL, "\n");
+            }
+            break;
+        }
+        v.SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+        QCOMPARE(documentStyles(v), expectedRunStyles(v));
+    }
+
+    // A document loaded for no lexer keeps no styles, unless a stretch with no line feed is
+    // long enough to hold a line styled in runs: it then goes on in a document with styles,
+    // with the same text, whether the device gives it at once or in pieces of any size.
+    void unstyledLoadsKeepStylesOnlyForLongLines_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("styled");
+        const QByteArray shortLines = QByteArray("a short line of text\n").repeated(300);
+        const QByteArray words = QByteArray("word  other\tcaf\xc3\xa9 ").repeated(400);
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("short lines") << shortLines + "last" << false;
+        QTest::newRow("4,096 bytes with the line end")
+            << shortLines + QByteArray(4095, 'a') + "\n" + shortLines << false;
+        QTest::newRow("4,097 bytes with the line end")
+            << shortLines + QByteArray(4096, 'a') + "\n" + shortLines << true;
+        QTest::newRow("a long line first") << words + "\n" + shortLines << true;
+        QTest::newRow("a long line last, no line end") << shortLines + words << true;
+        QTest::newRow("CR line ends only") << QByteArray(shortLines).replace('\n', '\r') << true;
+    }
+
+    void unstyledLoadsKeepStylesOnlyForLongLines()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, styled);
+        for (const qint64 piece : {qint64(1) << 20, qint64(1000), qint64(1)}) {
+            EditorView v;
+            PieceDevice device(text, piece);
+            QVERIFY(v.loadFrom(device, text.size(), true));
+            QCOMPARE(v.bytes(), text);
+            const long options = v.SendScintilla(SB::SCI_GETDOCUMENTOPTIONS);
+            QCOMPARE(!(options & SB::SC_DOCUMENTOPTION_STYLES_NONE), styled);
+            QVERIFY(!v.isModified());
+            QVERIFY(!v.canUndoEdit());
+            v.SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+            QCOMPARE(documentStyles(v), expectedRunStyles(v));
+        }
     }
 
     void wholeTextAndLineOperations()

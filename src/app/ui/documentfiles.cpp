@@ -142,8 +142,10 @@ QString DocumentFiles::readText(DocumentTab *tab, QIODevice &f,
     // A tab whose view is not made yet keeps the text for it.
     EditorView *v = tab->hasView() ? tab->view1() : nullptr;
     QByteArray held;
+    // A document that gets no lexer keeps no styles either.
+    const bool unstyled = tab->property("noStyling").toBool();
     auto loadFrom = [&](QIODevice &device, qint64 hint) {
-        return v ? v->loadFrom(device, hint) : readAllFrom(device, hint, held);
+        return v ? v->loadFrom(device, hint, unstyled) : readAllFrom(device, hint, held);
     };
     const qint64 size = f.size();
     const QByteArray head = f.peek(64LL * 1024);

@@ -154,6 +154,7 @@ void EditorView::attachDocumentOf(EditorView *ownerView)
     if (m_owner)
         m_owner->m_followers.removeAll(this);
     m_owner = ownerView;
+    m_plainStyles = false; // nothing is known of the document, should this view come to own it
     ownerView->m_followers.removeAll(nullptr);
     ownerView->m_followers.append(this);
     showDocument(ownerView->documentPointer());
@@ -426,28 +427,58 @@ void EditorView::applyDocumentSettings(const DocumentSettings &s)
 
 // Appending in chunks with modification events and undo off is what keeps large files fast:
 // the control then neither notifies nor records each piece.
-bool EditorView::appendFrom(QIODevice &device, qint64 sizeHint)
+bool EditorView::appendFrom(QIODevice &device, qint64 sizeHint, bool unstyled)
 {
     if (sizeHint > 0)
         send(SB::SCI_ALLOCATE, sizeHint + 1);
     constexpr qint64 Chunk = 1 << 20;
     QByteArray chunk(Chunk, Qt::Uninitialized);
+    LongLineWatch watch;
     for (;;) {
         const qint64 n = device.read(chunk.data(), Chunk);
         if (n < 0)
             return false;
         if (n == 0)
             return true;
+        if (unstyled && !watch.seen) {
+            watch.read(chunk.constData(), n);
+            if (watch.seen)
+                keepStyles(sizeHint);
+        }
         SendScintilla(SB::SCI_APPENDTEXT, n, chunk.constData());
     }
 }
 
+void EditorView::showNewDocument(long options, long codePage)
+{
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the control hands the document back as one
+    void *doc = reinterpret_cast<void *>(send(SB::SCI_CREATEDOCUMENT, 0, options));
+    showDocument(doc);
+    SendScintilla(SB::SCI_RELEASEDOCUMENT, 0UL, doc); // the view holds it now
+    send(SB::SCI_SETCODEPAGE, codePage);
+    send(SB::SCI_SETUNDOCOLLECTION, 0);
+}
+
+// A document being loaded without styles goes on in one with them, from a copy of the text so
+// far: a long line is styled in runs, which keeps it quick to lay out.
+void EditorView::keepStyles(qint64 sizeHint)
+{
+    void *plain = documentPointer();
+    SendScintilla(SB::SCI_ADDREFDOCUMENT, 0UL, plain);
+    const std::string_view text = characters();
+    showNewDocument(send(SB::SCI_GETDOCUMENTOPTIONS) & ~SB::SC_DOCUMENTOPTION_STYLES_NONE,
+                    send(SB::SCI_GETCODEPAGE));
+    send(SB::SCI_ALLOCATE, std::max(long(sizeHint), long(text.size())) + 1);
+    SendScintilla(SB::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
+    SendScintilla(SB::SCI_RELEASEDOCUMENT, 0UL, plain);
+}
+
 // The text is read into a document of its own, shown only once the read has succeeded: a
 // read that fails half-way leaves the old document, its history and save point untouched.
-bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint)
+bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint, bool unstyled)
 {
     if (owner() != this)
-        return owner()->loadFrom(device, sizeHint);
+        return owner()->loadFrom(device, sizeHint, unstyled);
     const DocumentSettings kept = documentSettings();
     const long anchor = send(SB::SCI_GETANCHOR), caret = send(SB::SCI_GETCURRENTPOS);
     const long firstLine = send(SB::SCI_GETFIRSTVISIBLELINE), xOffset = send(SB::SCI_GETXOFFSET);
@@ -456,13 +487,12 @@ bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint)
 
     void *old = documentPointer();
     SendScintilla(SB::SCI_ADDREFDOCUMENT, 0UL, old);
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): the control hands the document back as one
-    void *doc = reinterpret_cast<void *>(send(SB::SCI_CREATEDOCUMENT, 0, kept.options));
-    showDocument(doc);
-    SendScintilla(SB::SCI_RELEASEDOCUMENT, 0UL, doc); // the view holds it now
-    send(SB::SCI_SETCODEPAGE, kept.codePage);
-    send(SB::SCI_SETUNDOCOLLECTION, 0);
-    if (!appendFrom(device, sizeHint)) {
+    // Without styles the control neither fills nor keeps a style byte per character.
+    long options = kept.options & ~SB::SC_DOCUMENTOPTION_STYLES_NONE;
+    if (unstyled)
+        options |= SB::SC_DOCUMENTOPTION_STYLES_NONE;
+    showNewDocument(options, kept.codePage);
+    if (!appendFrom(device, sizeHint, unstyled)) {
         showDocument(old); // the new document goes with the view's hold on it
         SendScintilla(SB::SCI_RELEASEDOCUMENT, 0UL, old);
         send(SB::SCI_SETMODEVENTMASK, mask);
@@ -472,8 +502,10 @@ bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint)
         return false;
     }
     send(SB::SCI_SETUNDOCOLLECTION, 1);
+    m_plainStyles = true; // a new document, styled 0 throughout
     applyDocumentSettings(kept);
     m_followers.removeAll(nullptr);
+    void *doc = documentPointer();
     for (EditorView *v : std::as_const(m_followers))
         v->showDocument(doc);
     SendScintilla(SB::SCI_RELEASEDOCUMENT, 0UL, old);

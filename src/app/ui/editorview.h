@@ -13,6 +13,7 @@
 #include <functional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 class QTimer;
 
@@ -67,8 +68,10 @@ public:
     void loadBytes(const QByteArray &bytes);
     // The same from a device, read in chunks (a large file is never held twice) into a new
     // document that both views then show. False on a read error: the document, its undo
-    // history and its modified state stay as they were.
-    bool loadFrom(QIODevice &device, qint64 sizeHint);
+    // history and its modified state stay as they were. An `unstyled` document will get no
+    // lexer: it keeps no styles (a byte per character) unless a line is long enough to be
+    // styled in runs.
+    bool loadFrom(QIODevice &device, qint64 sizeHint, bool unstyled = false);
     // The line end the document joins lines with ("\n" by default).
     void setLineEnd(const QByteArray &eol);
     QByteArray lineEnd() const;
@@ -273,7 +276,17 @@ private:
     void showDocument(void *doc);
     DocumentSettings documentSettings() const;
     void applyDocumentSettings(const DocumentSettings &s);
-    bool appendFrom(QIODevice &device, qint64 sizeHint);
+    bool appendFrom(QIODevice &device, qint64 sizeHint, bool unstyled);
+    void showNewDocument(long options, long codePage);
+    void keepStyles(qint64 sizeHint);
+    // Follows the text of a load for a stretch with no line feed long enough to hold a line
+    // that is styled in runs.
+    struct LongLineWatch
+    {
+        long pos = 0, lastFeed = -1;
+        bool seen = false;
+        void read(const char *text, long n);
+    };
     void replaceSelectionBytes(const QByteArray &bytes);
     bool extendBlock(const QKeyEvent *e);
     void setBlock(long anchor, long anchorSpace, long caret, long caretSpace);
@@ -330,6 +343,7 @@ private:
     std::pair<long, long> m_trailingMarked{0, 0}; // the same for the blanks at line ends
     std::pair<long, long> m_braces{-1, -1};
     void styleNeeded(int position);
+    std::vector<std::pair<long, long>> longLinesIn(long start, long end, const char *text) const;
     void textModified(int position, int type);
     int m_scrollColumns = 1000;
     // How the occurrences of the last Add Next Occurrence match, and the main selection it
@@ -345,4 +359,7 @@ private:
         int column = 0;
     };
     mutable ColumnCount m_lastColumn;
+    // On the owning view: no byte of the document has had a style but 0 (no long line styled
+    // in runs, no lexer), so styling it writes only the long lines.
+    bool m_plainStyles = true;
 };

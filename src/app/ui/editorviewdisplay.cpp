@@ -7,6 +7,7 @@
 #include <Qsci/qscilexer.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -368,23 +369,93 @@ static void fillRunStyles(const char *text, long n, char *styles)
     }
 }
 
+// A line longer than LongLineBytes has a line feed at most as its last byte, so it covers a
+// whole block of this many bytes, aligned in the document, with no line feed: only such blocks
+// need a look. (A jump to the end of a document of a million lines then visits a few blocks
+// of each megabyte instead of each line.)
+static constexpr long LineFeedBlock = LongLineBytes / 2;
+
+// A stretch between two line feeds (or from the start, or to the end so far) of more than
+// LongLineBytes. Each block needs a look only at its first and last line feeds: a stretch
+// between two feeds of one block is shorter than the block.
+void EditorView::LongLineWatch::read(const char *text, long n)
+{
+    for (long off = 0; off < n && !seen; off += LineFeedBlock) {
+        const long len = std::min(LineFeedBlock, n - off);
+        const void *firstFeed = std::memchr(text + off, '\n', size_t(len));
+        if (!firstFeed) {
+            seen = pos + off + len - lastFeed > LongLineBytes;
+            continue;
+        }
+        const long first = pos + (static_cast<const char *>(firstFeed) - text);
+        seen = first - lastFeed > LongLineBytes;
+        lastFeed = pos + (static_cast<const char *>(memrchr(text + off, '\n', size_t(len))) - text);
+    }
+    pos += n;
+}
+
+// The lines of [start, end) longer than LongLineBytes, as [begin, end) pairs in order. The
+// range is made of whole lines; `text` holds its bytes.
+std::vector<std::pair<long, long>> EditorView::longLinesIn(long start, long end,
+                                                           const char *text) const
+{
+    std::vector<std::pair<long, long>> found;
+    const auto alignedFrom = [](long pos) {
+        return (pos + LineFeedBlock - 1) / LineFeedBlock * LineFeedBlock;
+    };
+    long block = alignedFrom(start);
+    while (block + LineFeedBlock <= end) {
+        if (std::memchr(text + (block - start), '\n', LineFeedBlock)) {
+            block += LineFeedBlock;
+            continue;
+        }
+        const int l = int(send(SB::SCI_LINEFROMPOSITION, block));
+        const long a = lineStart(l);
+        const long b = l + 1 < lineCount() ? lineStart(l + 1) : end;
+        if (b - a > LongLineBytes)
+            found.emplace_back(a, b);
+        // A long line further on covers a whole block past this line.
+        block = alignedFrom(b);
+    }
+    return found;
+}
+
 void EditorView::styleNeeded(int position)
 {
-    if (lexer())
+    EditorView *const doc = owner();
+    if (lexer()) {
+        doc->m_plainStyles = false;
         return;
+    }
     const int first = int(send(SB::SCI_LINEFROMPOSITION, send(SB::SCI_GETENDSTYLED)));
     const int last = int(send(SB::SCI_LINEFROMPOSITION, position));
     const long start = lineStart(first);
     const long end = last + 1 < lineCount() ? lineStart(last + 1) : send(SB::SCI_GETLENGTH);
     if (end <= start)
         return;
-    QByteArray styles(end - start, '\0');
-    const std::string_view text = characters();
-    for (int l = first; l <= last; ++l) {
-        const long a = lineStart(l), b = l + 1 < lineCount() ? lineStart(l + 1) : end;
-        if (b - a > LongLineBytes)
-            fillRunStyles(text.data() + a, b - a, styles.data() + (a - start));
+    if (send(SB::SCI_GETDOCUMENTOPTIONS) & SB::SC_DOCUMENTOPTION_STYLES_NONE) {
+        send(SB::SCI_STARTSTYLING, end, 0); // a document without styles shows style 0
+        return;
     }
+    const auto *text = reinterpret_cast<const char *>( // NOLINT(performance-no-int-to-ptr)
+        send(SB::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+    // While every byte still has the style 0 that the control gives new text, only the long
+    // lines need writing; otherwise short lines are written too, to clear runs left on lines
+    // an edit cut out of a long one, or a lexer's styles.
+    if (doc->m_plainStyles) {
+        for (const auto &[a, b] : longLinesIn(start, end, text)) {
+            QByteArray styles(b - a, '\0');
+            fillRunStyles(text + (a - start), b - a, styles.data());
+            send(SB::SCI_STARTSTYLING, a, 0);
+            SendScintilla(SB::SCI_SETSTYLINGEX, styles.size(), styles.constData());
+            doc->m_plainStyles = false;
+        }
+        send(SB::SCI_STARTSTYLING, end, 0); // the rest is styled as it is
+        return;
+    }
+    QByteArray styles(end - start, '\0');
+    for (const auto &[a, b] : longLinesIn(start, end, text))
+        fillRunStyles(text + (a - start), b - a, styles.data() + (a - start));
     send(SB::SCI_STARTSTYLING, start, 0);
     SendScintilla(SB::SCI_SETSTYLINGEX, styles.size(), styles.constData());
 }
@@ -476,8 +547,10 @@ void EditorView::setSyntaxLexer(QsciLexer *lx, const QMap<int, QString> &keyword
     if (m_paperLexer && m_paperLexer != paperLexer)
         m_paperLexer->deleteLater();
     m_paperLexer = paperLexer;
-    if (lx)
+    if (lx) {
         lx->setParent(this);
+        owner()->m_plainStyles = false;
+    }
     if (paperLexer)
         paperLexer->setParent(lx);
     setLexer(lx);
