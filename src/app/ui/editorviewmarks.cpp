@@ -12,7 +12,7 @@ namespace {
 constexpr int WordIndicator = 9;
 constexpr int TrailingIndicator = 10;
 // How far from the caret a bracket's partner is looked for.
-constexpr long BraceWindow = 512 * 1024;
+constexpr long BraceWindow = 512L * 1024;
 // The most text around the caret searched for the caret's word when the visible lines hold
 // more (a line of many megabytes).
 constexpr long WordSearchReach = 1 << 20;
@@ -97,8 +97,9 @@ void EditorView::markBraces()
         const long from = std::max(0L, pos - BraceWindow - 1);
         const long to = std::min(length, pos + BraceWindow + 1);
         // The control hands out a pointer as its message's value.
+        const long address = send(SB::SCI_GETRANGEPOINTER, from, to - from);
         const auto *p =
-            reinterpret_cast<const char *>(send(SB::SCI_GETRANGEPOINTER, from, to - from));
+            reinterpret_cast<const char *>(address); // NOLINT(performance-no-int-to-ptr)
         // Only brackets of the same style pair, where the text is styled already.
         std::function<int(long)> styleOf;
         if (lexer()) {

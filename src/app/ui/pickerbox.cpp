@@ -49,7 +49,7 @@ PickerBox::PickerBox(QWidget *window, const QString &name, const QString &placeh
     connect(m_list, &QTreeWidget::itemActivated, this, &PickerBox::takeCurrent);
 }
 
-void PickerBox::setItems(QList<Item> items)
+void PickerBox::setItems(const QList<Item> &items)
 {
     m_items.clear();
     m_matchTexts.clear();

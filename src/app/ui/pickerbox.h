@@ -32,7 +32,7 @@ public:
 
     PickerBox(QWidget *window, const QString &name, const QString &placeholder);
 
-    void setItems(QList<Item> items);
+    void setItems(const QList<Item> &items);
     // Adds items to the end (a walk's results coming in); the list is filtered again.
     void addItems(const QList<Item> &items);
     // The ids of the items taken last, newest first: they come first among equals.

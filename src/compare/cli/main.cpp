@@ -101,6 +101,8 @@ Options parseArguments(int argc, char **argv)
         case Brief:
             options.brief = true;
             break;
+        default:
+            break;
         }
     }
     options.files = args.operands;

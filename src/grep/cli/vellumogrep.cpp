@@ -183,6 +183,8 @@ Options parseArgs(int argc, char **argv)
                 o.threads =
                     int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMaxThreads)));
             break;
+        default:
+            break;
         }
     }
     if (o.help || o.version)

@@ -56,6 +56,8 @@ bool addListing(const DocumentSearch &search, const CompiledSearch &c, const QSt
                 SearchType type)
 {
     FindState &st = FindState::shared();
+    if (!st.FindResultList)
+        return false;
     QList<SearchResultItem> &list = *st.FindResultList;
     st.FileHitCount = search.lines();
     st.TotalHitCount += search.lines();
@@ -508,7 +510,7 @@ void TfrmFind::findEnded(const std::shared_ptr<FindRun> &run, bool finished)
     }
     // A listing that found nothing but whose continuation from the top selected a match has
     // nothing to show.
-    if (o.displayList && st.FindFound && st.TotalHitCount > 0) {
+    if (o.displayList && st.FindFound && st.TotalHitCount > 0 && st.FindResultList) {
         *st.FindResultList << SearchResultItem()
                            << resultText(findListSummary(st.TotalHitCount, st.FilesWithHits));
         showList(*st.FindResultList, o.outputTarget);

@@ -119,7 +119,7 @@ std::vector<qsizetype> orderByKeys(const std::vector<qsizetype> &indexes,
     struct Entry
     {
         Key key;
-        qsizetype index;
+        qsizetype index = 0;
     };
     const qsizetype n = qsizetype(indexes.size());
     if (job)
