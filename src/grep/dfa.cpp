@@ -10,7 +10,31 @@ namespace Grep {
 
 // Past this the cache is emptied and rebuilt; a scan then goes on at NFA speed.
 static constexpr size_t kCacheLimitBytes = 16u << 20;
+// A state costs about a microsecond to build, as much as some thousand bytes scanned through
+// the table, and the bit-parallel simulation costs a few table lookups a byte: once this many
+// states are built and still come at least one per kBytesPerState bytes read, the text keeps
+// finding new ones, and the simulation takes over before the cache grows further.
+static constexpr size_t kStatesBeforeBits = 2048;
+static constexpr size_t kBytesPerState = 256;
 static constexpr int kEnd = 256; // pseudo byte for the end of the text
+
+namespace {
+
+// Adds the bytes a search read to a running total when the search returns, wherever it does.
+template <typename Read> class CountRead
+{
+public:
+    CountRead(size_t &total, Read read) : m_total(total), m_read(read) {}
+    ~CountRead() { m_total += m_read(); }
+    CountRead(const CountRead &) = delete;
+    CountRead &operator=(const CountRead &) = delete;
+
+private:
+    size_t &m_total;
+    Read m_read;
+};
+
+} // namespace
 
 size_t Dfa::KeyHash::operator()(const Key &k) const
 {
@@ -25,6 +49,7 @@ Dfa::Dfa(const Nfa *nfa, bool reverse, bool unanchored, bool noBreaks)
 {
     computeClasses();
     m_seen.assign(m_nfa->nodes.size(), 0);
+    m_fitsBits = BitNfa::fits(*m_nfa);
     reset();
 }
 
@@ -90,6 +115,7 @@ void Dfa::reset()
     m_accelCount = 0;
     m_accelTried = false;
     m_cacheBytes = 0;
+    m_bytesRead = 0;
 }
 
 void Dfa::closure(const State &s, int nextByte, std::vector<int> &out, bool &hasMatch)
@@ -254,11 +280,15 @@ void Dfa::setupAccel()
     m_accelState = idle;
 }
 
-bool Dfa::switchToBits(unsigned flushesBefore)
+bool Dfa::switchToBits(unsigned flushesBefore, size_t read)
 {
     // A full cache means states are being built at NFA cost byte after byte; the simulation
-    // is cheaper than that for every pattern it takes.
-    if (m_flushes == flushesBefore || !BitNfa::fits(*m_nfa))
+    // is cheaper than that for every pattern it takes. So is a cache that is not full yet but
+    // keeps growing as fast.
+    const size_t states = m_states.size();
+    const bool growing =
+        states >= kStatesBeforeBits && states * kBytesPerState > m_bytesRead + read;
+    if ((m_flushes == flushesBefore && !growing) || !m_fitsBits)
         return false;
     m_bits = std::make_unique<BitNfa>(*m_nfa, m_unanchored, m_noBreaks);
     reset();
@@ -321,6 +351,8 @@ size_t Dfa::scanEarliestEnd(const char *text, size_t begin, size_t end, int prev
         s = -s;
     const auto *p = reinterpret_cast<const unsigned char *>(text) + begin;
     const auto *e = reinterpret_cast<const unsigned char *>(text) + end;
+    const auto *from = p;
+    const CountRead counted(m_bytesRead, [&] { return static_cast<size_t>(p - from); });
     while (p < e) {
         if (s == m_accelState) {
             p = reinterpret_cast<const unsigned char *>(
@@ -338,7 +370,7 @@ size_t Dfa::scanEarliestEnd(const char *text, size_t begin, size_t end, int prev
                     return npos;
                 }
                 t = step(s, cls);
-                if (switchToBits(flushes))
+                if (switchToBits(flushes, static_cast<size_t>(p - from)))
                     return m_bits->earliestEnd(text, begin, end);
             }
             if (t < 0) {
@@ -370,14 +402,16 @@ size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, size_t lo, b
     if (s < 0)
         s = -s;
     size_t last = npos;
-    for (size_t p = start; p < end; ++p) {
+    size_t p = start;
+    const CountRead counted(m_bytesRead, [&] { return p - start; });
+    for (; p < end; ++p) {
         const int cls = m_class[static_cast<unsigned char>(text[p])];
         int32_t t = m_table[static_cast<size_t>(s) + static_cast<size_t>(cls)];
         if (t == 0) {
             if (cls >= m_quitFrom)
                 return exact().anchoredEnd(text, lo, start, end, shortest);
             t = step(s, cls);
-            if (switchToBits(flushes))
+            if (switchToBits(flushes, p - start))
                 return m_bits->anchoredEnd(text, start, end, shortest);
         }
         if (t < 0) {
@@ -412,14 +446,16 @@ size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end, size_t lo)
     if (s < 0)
         s = -s;
     size_t best = npos;
-    for (size_t q = end; q > begin; --q) {
+    size_t q = end;
+    const CountRead counted(m_bytesRead, [&] { return end - q; });
+    for (; q > begin; --q) {
         const int cls = m_class[static_cast<unsigned char>(text[q - 1])];
         int32_t t = m_table[static_cast<size_t>(s) + static_cast<size_t>(cls)];
         if (t == 0) {
             if (cls >= m_quitFrom)
                 return exact().leftmostStart(text, lo, begin, end);
             t = step(s, cls);
-            if (switchToBits(flushes))
+            if (switchToBits(flushes, end - q))
                 return m_bits->leftmostStart(text, begin, end);
         }
         if (t < 0) {

@@ -329,6 +329,8 @@ private slots:
     void bitNfaAgainstDfa();
     void nfaSearchAgainstDfa();
     void overflowingCacheGoesBitParallel();
+    void growingCacheGoesBitParallel_data();
+    void growingCacheGoesBitParallel();
 };
 
 void TestGrepEngine::dialect_data()
@@ -1429,6 +1431,70 @@ void TestGrepEngine::overflowingCacheGoesBitParallel()
     }
     QVERIFY(!m->findLine(text.constData(), from, size_t(text.size()), hit));
     QVERIFY(switched);
+}
+
+void TestGrepEngine::growingCacheGoesBitParallel_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<bool>("forwardBits"); // the line scan goes bit-parallel
+    QTest::addColumn<bool>("reverseBits"); // the reverse scan does
+    const QByteArray ab = "[ab]";
+    // Few states: the table holds them all long before the text ends.
+    QTest::newRow("a[ab]{3}b") << "a" + ab.repeated(3) + "b" << false << false;
+    QTest::newRow("(ab|ba)*b") << QByteArray("(ab|ba)*b") << false << false;
+    // Thousands of states, each line of random a and b finding new ones: the cache stays far
+    // below its limit, and the simulation still takes over.
+    QTest::newRow("a[ab]{12}b") << "a" + ab.repeated(12) + "b" << true << true;
+    QTest::newRow("b[ab]{11}a|a[ab]{11}b")
+        << "b" + ab.repeated(11) + "a|a" + ab.repeated(11) + "b" << true << true;
+    // Read backwards, the match's start is found with few states.
+    QTest::newRow("[ab]*a[ab]{12}") << "[ab]*a" + ab.repeated(12) << true << false;
+}
+
+// Each line searched on its own and as part of the whole text, by the forward, reverse and
+// anchored automata, agrees with the plain NFA simulation, before and after the switch.
+void TestGrepEngine::growingCacheGoesBitParallel()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(bool, forwardBits);
+    QFETCH(bool, reverseBits);
+    QRandomGenerator rng(20270106);
+    QByteArray text;
+    for (int line = 0; line < 6000; ++line) {
+        const int length = rng.bounded(60);
+        for (int i = 0; i < length; ++i)
+            text += "ab"[rng.bounded(2)];
+        text += line % 7 ? "\n" : "\r\n";
+    }
+    std::vector<RegexPart> parts;
+    QVERIFY(parseRegex(std::string_view(pattern.constData(), pattern.size()), CompileOptions(),
+                       parts, nullptr));
+    const Nfa forward = buildNfa(parts.front(), false);
+    const Nfa reversed = buildNfa(parts.front(), true);
+    Dfa lines(&forward, false, true, true);
+    Dfa reverse(&reversed, true, true, false);
+    Dfa anchored(&forward, false, false, false);
+    NfaSearch linesExact(&forward, true, true);
+    NfaSearch reverseExact(&reversed, true, false);
+    NfaSearch anchoredExact(&forward, false, false);
+    const char *t = text.constData();
+    const size_t n = size_t(text.size());
+    size_t from = 0;
+    while (from < n) {
+        size_t to = from;
+        while (t[to] != '\r' && t[to] != '\n')
+            ++to;
+        QCOMPARE(lines.earliestEnd(t, from, n), linesExact.earliestEnd(t, from, from, n));
+        QCOMPARE(lines.earliestEnd(t, from, to), linesExact.earliestEnd(t, from, from, to));
+        const size_t start = reverse.leftmostStart(t, from, to);
+        QCOMPARE(start, reverseExact.leftmostStart(t, from, from, to));
+        const size_t at = start == Dfa::npos ? from : start;
+        QCOMPARE(anchored.anchoredEnd(t, at, to, at, false),
+                 anchoredExact.anchoredEnd(t, at, at, to, false));
+        from = t[to] == '\r' ? to + 2 : to + 1;
+    }
+    QCOMPARE(lines.usesBitNfa(), forwardBits);
+    QCOMPARE(reverse.usesBitNfa(), reverseBits);
 }
 
 VELLUMO_TEST_MAIN(TestGrepEngine)
