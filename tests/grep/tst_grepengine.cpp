@@ -330,6 +330,8 @@ private slots:
     void nfaSearchAgainstDfa();
     void overflowingCacheGoesBitParallel();
     void growingCacheGoesBitParallel_data();
+    void literalFinderAgainstFind_data();
+    void literalFinderAgainstFind();
     void growingCacheGoesBitParallel();
 };
 
@@ -1495,6 +1497,53 @@ void TestGrepEngine::growingCacheGoesBitParallel()
     }
     QCOMPARE(lines.usesBitNfa(), forwardBits);
     QCOMPARE(reverse.usesBitNfa(), reverseBits);
+}
+
+void TestGrepEngine::literalFinderAgainstFind_data()
+{
+    QTest::addColumn<QByteArray>("needle");
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray filler = QByteArray("int count = alloc(size);\n").repeated(12);
+    QTest::newRow("empty text") << QByteArray("allocator") << QByteArray();
+    QTest::newRow("text is the needle") << QByteArray("allocator") << QByteArray("allocator");
+    QTest::newRow("last bytes, no final newline")
+        << QByteArray("allocator") << filler + "std::allocator";
+    QTest::newRow("one byte short at the end") << QByteArray("allocator") << filler + "allocato";
+    QTest::newRow("CRLF lines") << QByteArray("alloc(size)")
+                                << QByteArray("x = alloc(size);\r\n").repeated(40);
+    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9")
+                           << filler + "un caf\xc3\xa9 \xc3\xa9t\xc3\xa9";
+    QTest::newRow("two bytes") << QByteArray("zq") << filler + "zzqzq" + filler;
+    QTest::newRow("one byte") << QByteArray("q") << filler + "q" + filler;
+    QTest::newRow("one byte repeated") << QByteArray("aaaa") << QByteArray(200, 'a') + "b";
+    QTest::newRow("near misses") << QByteArray("allocator")
+                                 << QByteArray("allocatoR alloc_tor allcator ").repeated(20) +
+                                        "allocator";
+    QTest::newRow("huge line") << QByteArray("needle")
+                               << QByteArray(70000, 'e') + "needle" + QByteArray(70000, 'n');
+}
+
+// The first occurrence from every start, against the standard search, with the AVX2 blocks
+// and the SSE2 ones and the tails after them.
+void TestGrepEngine::literalFinderAgainstFind()
+{
+    QFETCH(QByteArray, needle);
+    QFETCH(QByteArray, text);
+    const std::string_view all(text.constData(), size_t(text.size()));
+    const LiteralFinder finder(needle.toStdString(), false);
+    const size_t step = text.size() > 5000 ? 997 : 1;
+    for (const bool avx2 : {true, false}) {
+        allowAvx2(avx2);
+        for (size_t from = 0; from <= all.size(); from += step) {
+            const size_t want = all.find(std::string_view(needle.constData(), needle.size()), from);
+            const char *hit = finder.find(all.data() + from, all.data() + all.size());
+            const size_t got = hit ? size_t(hit - all.data()) : std::string_view::npos;
+            if (got != want)
+                qWarning() << "from" << from << "avx2" << avx2;
+            QCOMPARE(got, want);
+        }
+    }
+    allowAvx2(true);
 }
 
 VELLUMO_TEST_MAIN(TestGrepEngine)
