@@ -18,24 +18,6 @@ static constexpr size_t kStatesBeforeBits = 2048;
 static constexpr size_t kBytesPerState = 256;
 static constexpr int kEnd = 256; // pseudo byte for the end of the text
 
-namespace {
-
-// Adds the bytes a search read to a running total when the search returns, wherever it does.
-template <typename Read> class CountRead
-{
-public:
-    CountRead(size_t &total, Read read) : m_total(total), m_read(read) {}
-    ~CountRead() { m_total += m_read(); }
-    CountRead(const CountRead &) = delete;
-    CountRead &operator=(const CountRead &) = delete;
-
-private:
-    size_t &m_total;
-    Read m_read;
-};
-
-} // namespace
-
 size_t Dfa::KeyHash::operator()(const Key &k) const
 {
     size_t h = k.kind * 31u + k.matchBefore;
@@ -352,7 +334,7 @@ size_t Dfa::scanEarliestEnd(const char *text, size_t begin, size_t end, int prev
     const auto *p = reinterpret_cast<const unsigned char *>(text) + begin;
     const auto *e = reinterpret_cast<const unsigned char *>(text) + end;
     const auto *from = p;
-    const CountRead counted(m_bytesRead, [&] { return static_cast<size_t>(p - from); });
+    const auto read = [&from](const unsigned char *at) { return static_cast<size_t>(at - from); };
     while (p < e) {
         if (s == m_accelState) {
             p = reinterpret_cast<const unsigned char *>(
@@ -367,25 +349,26 @@ size_t Dfa::scanEarliestEnd(const char *text, size_t begin, size_t end, int prev
             if (t == 0) {
                 if (cls >= m_quitFrom) {
                     quit = static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
-                    return npos;
+                    return counted(read(p), npos);
                 }
                 t = step(s, cls);
-                if (switchToBits(flushes, static_cast<size_t>(p - from)))
+                if (switchToBits(flushes, read(p)))
                     return m_bits->earliestEnd(text, begin, end);
             }
             if (t < 0) {
                 t = -t;
                 const State &st = m_states[static_cast<size_t>(t / m_stride)];
                 if (st.matchBefore)
-                    return static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
+                    return counted(read(p), static_cast<size_t>(
+                                                p - reinterpret_cast<const unsigned char *>(text)));
                 if (st.dead)
-                    return npos;
+                    return counted(read(p), npos);
             }
         }
         s = t;
         ++p;
     }
-    return endMatches(s) ? end : npos;
+    return counted(read(p), endMatches(s) ? end : npos);
 }
 
 size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, size_t lo, bool shortest)
@@ -402,9 +385,7 @@ size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, size_t lo, b
     if (s < 0)
         s = -s;
     size_t last = npos;
-    size_t p = start;
-    const CountRead counted(m_bytesRead, [&] { return p - start; });
-    for (; p < end; ++p) {
+    for (size_t p = start; p < end; ++p) {
         const int cls = m_class[static_cast<unsigned char>(text[p])];
         int32_t t = m_table[static_cast<size_t>(s) + static_cast<size_t>(cls)];
         if (t == 0) {
@@ -420,16 +401,16 @@ size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, size_t lo, b
             if (st.matchBefore) {
                 last = p;
                 if (shortest)
-                    return p;
+                    return counted(p - start, p);
             }
             if (st.dead)
-                return last;
+                return counted(p - start, last);
         }
         s = t;
     }
     if (endMatches(s))
         last = end;
-    return last;
+    return counted(end - start, last);
 }
 
 size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end, size_t lo)
@@ -446,9 +427,7 @@ size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end, size_t lo)
     if (s < 0)
         s = -s;
     size_t best = npos;
-    size_t q = end;
-    const CountRead counted(m_bytesRead, [&] { return end - q; });
-    for (; q > begin; --q) {
+    for (size_t q = end; q > begin; --q) {
         const int cls = m_class[static_cast<unsigned char>(text[q - 1])];
         int32_t t = m_table[static_cast<size_t>(s) + static_cast<size_t>(cls)];
         if (t == 0) {
@@ -467,7 +446,7 @@ size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end, size_t lo)
     }
     if (matchesBefore(s, prev))
         best = begin;
-    return best;
+    return counted(end - begin, best);
 }
 
 } // namespace Grep

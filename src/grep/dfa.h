@@ -87,6 +87,12 @@ private:
     // The forward scan of earliestEnd; quit is set where a byte needs the simulation.
     size_t scanEarliestEnd(const char *text, size_t begin, size_t end, int prev, size_t &quit);
     NfaSearch &exact();
+    // Adds the bytes a search read to those since the cache was emptied, and returns result.
+    size_t counted(size_t read, size_t result)
+    {
+        m_bytesRead += read;
+        return result;
+    }
 
     const Nfa *m_nfa;
     bool m_reverse, m_unanchored, m_noBreaks;
