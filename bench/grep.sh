@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# The grep engine against its peers, whole process, warm cache: bench/grep.sh BUILD_DIR
+# The grep engine against its peers, whole process against whole process, warm cache, one
+# thread each unless a case says otherwise (then the same number for every tool), LC_ALL=C,
+# median of the runs: bench/grep.sh BUILD_DIR
 # Corpora (made once, kept in $VELLUMO_BENCH_WORK/grep): a tree of 20,000 source-like
-# files (about 200 MB) and a file of 1,000,000 English-like lines (about 100 MB).
-# Every case first checks that the tools report the same number of lines. Output goes
-# through a pipe: GNU grep stops at the first match when it writes to /dev/null.
+# files (about 200 MB) and a file of 1,000,000 English-like lines (about 100 MB); and the tree
+# of four copies of the system's include folder (bench/includetree.inc).
+# Every case first checks that the tools report the same number of lines, and prints each
+# peer's time with the ratio of ours to it. Output goes through a pipe: GNU grep stops at the
+# first match when it writes to /dev/null. GREP_BENCH_BEFORE=PATH adds the rows of another
+# vellumo-grep (an older build) to every case, run beside the others.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build-release}" && pwd)
@@ -11,7 +16,9 @@ bin="$build/bin/vellumo-grep"
 [ -x "$bin" ] || { echo "vellumo-grep is not built in $build"; exit 1; }
 work="${VELLUMO_BENCH_WORK:-${TMPDIR:-/tmp}/vellumo-bench}/grep"
 runs=${GREP_BENCH_RUNS:-5}
+before=${GREP_BENCH_BEFORE:-}
 mkdir -p "$work"
+export LC_ALL=C
 
 stamp="$work/corpus-v1"
 if [ ! -e "$stamp" ]; then
@@ -33,18 +40,28 @@ words200=$(paste -sd'|' "$work/words.txt")
 cat "$prose" > /dev/null
 find "$tree" -type f -exec cat {} + > /dev/null
 
+. "$here/includetree.inc"
+includes=$(include_tree)
+
 cores=$(nproc)
 echo "machine: $cores cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 echo "tree: $(find "$tree" -type f | wc -l) files, $(du -sb "$tree" | cut -f1) bytes;" \
-     "prose: $(wc -l < "$prose") lines, $(stat -c %s "$prose") bytes; mean of $runs runs"
-printf '%-34s %-22s %9s %9s\n' "case" "tool" "seconds" "lines"
+     "prose: $(wc -l < "$prose") lines, $(stat -c %s "$prose") bytes;" \
+     "include tree: $(find "$includes" -type f | wc -l) files, $(du -sb "$includes" | cut -f1) bytes;" \
+     "median of $runs runs"
+printf '%-34s %-22s %9s %9s %9s\n' "case" "tool" "seconds" "lines" "ours/it"
 
 status=0
-# bench_case LABEL RUNS NAME CMD [NAME CMD]...: the first command is ours.
+# bench_case LABEL RUNS NAME CMD [NAME CMD]...: the first command is ours; with
+# GREP_BENCH_BEFORE, the same command of the other build comes second.
 bench_case() {
     local label=$1 nruns=$2
     shift 2
-    local first_lines="" name cmd lines json mean
+    if [ -n "$before" ]; then
+        local ours=$2 rest=("${@:3}")
+        set -- "$1" "$ours" "before" "${ours/#"$bin"/"$before"}" "${rest[@]}"
+    fi
+    local first_lines="" ours_seconds="" name cmd lines json median ratio
     while [ $# -gt 0 ]; do
         name=$1 cmd=$2
         shift 2
@@ -68,9 +85,15 @@ bench_case() {
         else
             hyperfine -N "${ignore[@]}" --output=pipe --runs 1 --export-json "$json" "$cmd" > /dev/null 2>&1
         fi
-        mean=$(python3 -c 'import json,sys; print("%.3f" % json.load(open(sys.argv[1]))["results"][0]["mean"])' "$json")
+        median=$(python3 -c 'import json,sys; print("%.3f" % json.load(open(sys.argv[1]))["results"][0]["median"])' "$json")
         rm -f "$json"
-        printf '%-34s %-22s %9s %9s\n' "$label" "$name" "$mean" "$lines"
+        ratio=""
+        if [ -z "$ours_seconds" ]; then
+            ours_seconds=$median
+        else
+            ratio=$(awk -v a="$ours_seconds" -v b="$median" 'BEGIN { printf "%.2fx", a / b }')
+        fi
+        printf '%-34s %-22s %9s %9s %9s\n' "$label" "$name" "$median" "$lines" "$ratio"
         label=""
     done
 }
@@ -91,9 +114,17 @@ bench_case "mutex|socket|buffer_size (tree)" "$runs" \
     vellumo-grep "$bin -r -E 'mutex|socket|buffer_size' $tree" \
     "grep -rnE" "grep -rnE 'mutex|socket|buffer_size' $tree" \
     "rg -j1" "rg -j1 -n 'mutex|socket|buffer_size' $tree"
-bench_case "literal, all $cores cores (tree)" "$runs" \
+bench_case "literal, $cores threads (tree)" "$runs" \
     "vellumo-grep -j $cores" "$bin -r -j $cores ThreadPool $tree" \
-    "rg" "rg -n ThreadPool $tree"
+    "rg -j$cores" "rg -j$cores -n ThreadPool $tree"
+# Words from tens of lines to millions, in real headers (C, C++ and others).
+for word in const return size_t template iterator Copyright allocator EINVAL knowledge \
+    pthread_mutex_lock; do
+    bench_case "$word (include tree)" "$runs" \
+        vellumo-grep "$bin -r $word $includes" \
+        "grep -rn" "grep -rn $word $includes" \
+        "rg -j1" "rg -j1 -n $word $includes"
+done
 for k in 1 2 4; do
     bench_case "approximate k=$k information" "$runs" \
         vellumo-grep "$bin -a $k information $prose" \
@@ -114,14 +145,16 @@ bench_case "Soundex Robert (prose)" "$runs" \
 
 # Patterns that overflow a DFA's states, on 10 MB of random a/b lines (the dialect has no
 # counted repeat, so repeats are written out; GNU grep gets the same pattern, ripgrep too).
+# vellumo-grep names the file on every line, so the others are told to (-H): all write about
+# the same 13 MB.
 hostile_case() {
     local label=$1 pat=$2 file=$3
     bench_case "$label" "$runs" \
         vellumo-grep "$bin -E '$pat' $file" \
-        "grep -nE" "grep -nE '$pat' $file" \
-        "rg -j1" "rg -j1 -n '$pat' $file"
+        "grep -HnE" "grep -HnE '$pat' $file" \
+        "rg -j1 -H" "rg -j1 -H -n '$pat' $file"
 }
-for k in 8 14 16 20 24; do
+for k in 8 12 13 14 15 16 18 20 24; do
     hostile_case "a[ab]{$k}b (ab)" "a$(printf '[ab]%.0s' $(seq $k))b" "$abfile"
 done
 hostile_case "[ab]*a[ab]{12} (ab)" "[ab]*a$(printf '[ab]%.0s' $(seq 12))" "$abfile"

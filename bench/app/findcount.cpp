@@ -1,11 +1,15 @@
 // findcount [-E] [-w] [-c] FILE TEXT: loads FILE into an editor view and times Find's Count
 // over the entire file (the routine the Count button runs, with a window to report to, so a
-// count that takes long goes to the background as there), the mean of five runs after one to
-// warm up; prints the count of matching lines and the seconds. -E regular expression, -w
-// whole word, -c match case.
+// count that takes long goes to the background as there); then, in the same process and
+// timed the same way, the grep engine's file search that vellumo-grep -c runs over the same
+// file (read from the page cache, as vellumo-grep reads it, with no process start). Median of
+// five runs after one to warm up, each; prints the count of matching lines and the seconds of
+// Count, then those of the engine. -E regular expression, -w whole word, -c match case.
 #include "app/ui/commandset.h"
 #include "app/ui/editorview.h"
 #include "app/ui/workspace.h"
+#include "grep/filesearch.h"
+#include "grep/matcher.h"
 #include "search/ui/finddialog.h"
 
 #include <QApplication>
@@ -13,8 +17,10 @@
 #include <QEventLoop>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -50,6 +56,34 @@ private:
     ProgramState m_state;
 };
 
+class CountingSink : public Grep::LineSink
+{
+public:
+    bool line(const Grep::LineResult &) override
+    {
+        ++lines;
+        return true;
+    }
+    int lines = 0;
+};
+
+constexpr int Runs = 5;
+
+// The median seconds of Runs runs of run after one to warm up.
+template <typename Run> double medianOfRuns(const Run &run)
+{
+    std::vector<double> seconds;
+    for (int i = 0; i <= Runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        if (i > 0)
+            seconds.push_back(t.nsecsElapsed() / 1e9);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -77,13 +111,9 @@ int main(int argc, char *argv[])
     view.loadFrom(f, f.size());
     OneViewWorkspace ws(&view);
     const QString text = QString::fromLocal8Bit(argv[i + 1]);
-    constexpr int Runs = 5;
-    double total = 0;
     int count = 0;
-    for (int run = 0; run <= Runs; ++run) {
+    const double countSeconds = medianOfRuns([&] {
         FindState::shared().FileHitCount = 0;
-        QElapsedTimer t;
-        t.start();
         // A count that went to the background ends in the event loop.
         QEventLoop loop;
         bool ended = false;
@@ -93,10 +123,26 @@ int main(int argc, char *argv[])
         });
         if (!ended)
             loop.exec();
-        if (run > 0)
-            total += t.nsecsElapsed() / 1e9;
         count = FindState::shared().FileHitCount;
-    }
-    std::printf("%d %.4f\n", count, total / Runs);
+    });
+    // The matcher vellumo-grep compiles for the same options, its spans not wanted.
+    Grep::CompileOptions c;
+    c.literal = o.searchType != SearchType::RegularExpression;
+    c.ignoreCase = !o.matchCase;
+    c.wholeWord = o.wholeWord;
+    std::unique_ptr<Grep::Matcher> m =
+        Grep::compile(Grep::MatcherKind::Regex, argv[i + 1], c, nullptr);
+    if (!m)
+        return 2;
+    m->setSpansWanted(false);
+    Grep::FileSearchOptions fo;
+    fo.skipBinary = true;
+    int engineCount = 0;
+    const double engineSeconds = medianOfRuns([&] {
+        CountingSink sink;
+        Grep::searchFile(*m, argv[i], sink, fo);
+        engineCount = sink.lines;
+    });
+    std::printf("%d %.4f %d %.4f\n", count, countSeconds, engineCount, engineSeconds);
     return 0;
 }

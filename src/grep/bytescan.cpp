@@ -186,6 +186,19 @@ LiteralFinder::LiteralFinder(std::string needle, bool ignoreCase)
     // most of those candidates.
     if (m_ignoreCase && m_needle.size() > 1)
         m_pairs = std::make_shared<LiteralSetFinder>(std::vector<std::string>{m_needle}, true);
+    // Matching case, a second rare byte at its own offset: in source text the rarest letter
+    // of a word is often common enough to stop the single-byte skip every few dozen bytes.
+    if (!m_ignoreCase && m_needle.size() > 1) {
+        int second = 1 << 20;
+        for (size_t i = 0; i < m_needle.size(); ++i) {
+            const int f = byteFrequency(static_cast<unsigned char>(m_needle[i]));
+            if (i != m_rareIndex && f < second) {
+                second = f;
+                m_secondIndex = i;
+            }
+        }
+        m_hasSecond = second < (1 << 20);
+    }
 }
 
 bool LiteralFinder::verify(const char *at) const
@@ -199,6 +212,62 @@ bool LiteralFinder::verify(const char *at) const
     return true;
 }
 
+// The starts at..at + 31 that hold a at offset i and b at offset j, as bits.
+__attribute__((target("avx2"))) static inline uint32_t pairBlockAvx2(const char *at, size_t i,
+                                                                     size_t j, __m256i a, __m256i b)
+{
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at + i));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at + j));
+    return static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, a), _mm256_cmpeq_epi8(y, b))));
+}
+
+// The starts in [p, end - n] where the needle's two chosen bytes sit at their offsets i and j,
+// 64 starts a block, each candidate compared whole; p is left where the blocks stopped.
+__attribute__((target("avx2"))) static const char *
+findPairAvx2(const char *&p, const char *end, const std::string &needle, size_t i, size_t j)
+{
+    const size_t n = needle.size();
+    const __m256i a = _mm256_set1_epi8(needle[i]);
+    const __m256i b = _mm256_set1_epi8(needle[j]);
+    // Every load ends by p + n - 1 + 64, within the text while a whole needle fits after the
+    // block's last start.
+    while (static_cast<size_t>(end - p) >= n + 63) {
+        uint64_t mask = pairBlockAvx2(p, i, j, a, b) | uint64_t(pairBlockAvx2(p + 32, i, j, a, b))
+                                                           << 32;
+        while (mask) {
+            const char *at = p + __builtin_ctzll(mask);
+            if (std::memcmp(at, needle.data(), n) == 0)
+                return at;
+            mask &= mask - 1;
+        }
+        p += 64;
+    }
+    return nullptr;
+}
+
+static const char *findPairSse2(const char *&p, const char *end, const std::string &needle,
+                                size_t i, size_t j)
+{
+    const size_t n = needle.size();
+    const __m128i a = _mm_set1_epi8(needle[i]);
+    const __m128i b = _mm_set1_epi8(needle[j]);
+    while (static_cast<size_t>(end - p) >= n + 15) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + j));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(y, b))));
+        while (mask) {
+            const char *at = p + __builtin_ctz(mask);
+            if (std::memcmp(at, needle.data(), n) == 0)
+                return at;
+            mask &= mask - 1;
+        }
+        p += 16;
+    }
+    return nullptr;
+}
+
 const char *LiteralFinder::find(const char *p, const char *end) const
 {
     const size_t n = m_needle.size();
@@ -208,6 +277,16 @@ const char *LiteralFinder::find(const char *p, const char *end) const
         return nullptr;
     if (m_pairs)
         return m_pairs->find(p, end);
+    if (m_hasSecond) {
+        if (haveAvx2())
+            if (const char *hit = findPairAvx2(p, end, m_needle, m_rareIndex, m_secondIndex))
+                return hit;
+        if (const char *hit = findPairSse2(p, end, m_needle, m_rareIndex, m_secondIndex))
+            return hit;
+        // Fewer than a block's starts are left: the single-byte skip takes them.
+        if (static_cast<size_t>(end - p) < n)
+            return nullptr;
+    }
     // Candidates for the rare byte lie in [p + rareIndex, end - n + rareIndex].
     const char *scan = p + m_rareIndex;
     const char *scanEnd = end - n + m_rareIndex + 1;

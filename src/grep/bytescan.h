@@ -24,8 +24,9 @@ void allowAvx2(bool allowed);
 // end - 1 counts as a break; a caller splitting CR LF across two ranges must not split.
 size_t countLineBreaks(const char *p, const char *end);
 
-// A substring search for a fixed needle: skips with memchr on the needle's rarest byte
-// and verifies around each hit. With ignoreCase, ASCII letters match either case.
+// A substring search for a fixed needle: skips with a vector scan for the needle's two rarest
+// bytes at their offsets (memchr on the rarest for a needle of one byte) and
+// verifies around each hit. With ignoreCase, ASCII letters match either case.
 class LiteralSetFinder;
 
 class LiteralFinder
@@ -43,6 +44,8 @@ private:
     std::string m_needle; // lower-cased when ignoring case
     bool m_ignoreCase = false;
     size_t m_rareIndex = 0;
+    size_t m_secondIndex = 0; // a second rare byte, other than the first, matching case
+    bool m_hasSecond = false;
     unsigned char m_rare = 0; // the rare byte (lower case when a letter and ignoring case)
     bool m_rareIsLetter = false;
     std::shared_ptr<const LiteralSetFinder> m_pairs; // the scan when ignoring case

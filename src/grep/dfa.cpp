@@ -10,6 +10,12 @@ namespace Grep {
 
 // Past this the cache is emptied and rebuilt; a scan then goes on at NFA speed.
 static constexpr size_t kCacheLimitBytes = 16u << 20;
+// A state costs about a microsecond to build, as much as some thousand bytes scanned through
+// the table, and the bit-parallel simulation costs a few table lookups a byte: once this many
+// states are built and still come at least one per kBytesPerState bytes read, the text keeps
+// finding new ones, and the simulation takes over before the cache grows further.
+static constexpr size_t kStatesBeforeBits = 2048;
+static constexpr size_t kBytesPerState = 256;
 static constexpr int kEnd = 256; // pseudo byte for the end of the text
 
 size_t Dfa::KeyHash::operator()(const Key &k) const
@@ -25,6 +31,7 @@ Dfa::Dfa(const Nfa *nfa, bool reverse, bool unanchored, bool noBreaks)
 {
     computeClasses();
     m_seen.assign(m_nfa->nodes.size(), 0);
+    m_fitsBits = BitNfa::fits(*m_nfa);
     reset();
 }
 
@@ -90,6 +97,7 @@ void Dfa::reset()
     m_accelCount = 0;
     m_accelTried = false;
     m_cacheBytes = 0;
+    m_bytesRead = 0;
 }
 
 void Dfa::closure(const State &s, int nextByte, std::vector<int> &out, bool &hasMatch)
@@ -254,11 +262,15 @@ void Dfa::setupAccel()
     m_accelState = idle;
 }
 
-bool Dfa::switchToBits(unsigned flushesBefore)
+bool Dfa::switchToBits(unsigned flushesBefore, size_t read)
 {
     // A full cache means states are being built at NFA cost byte after byte; the simulation
-    // is cheaper than that for every pattern it takes.
-    if (m_flushes == flushesBefore || !BitNfa::fits(*m_nfa))
+    // is cheaper than that for every pattern it takes. So is a cache that is not full yet but
+    // keeps growing as fast.
+    const size_t states = m_states.size();
+    const bool growing =
+        states >= kStatesBeforeBits && states * kBytesPerState > m_bytesRead + read;
+    if ((m_flushes == flushesBefore && !growing) || !m_fitsBits)
         return false;
     m_bits = std::make_unique<BitNfa>(*m_nfa, m_unanchored, m_noBreaks);
     reset();
@@ -321,6 +333,8 @@ size_t Dfa::scanEarliestEnd(const char *text, size_t begin, size_t end, int prev
         s = -s;
     const auto *p = reinterpret_cast<const unsigned char *>(text) + begin;
     const auto *e = reinterpret_cast<const unsigned char *>(text) + end;
+    const auto *from = p;
+    const auto read = [&from](const unsigned char *at) { return static_cast<size_t>(at - from); };
     while (p < e) {
         if (s == m_accelState) {
             p = reinterpret_cast<const unsigned char *>(
@@ -335,25 +349,26 @@ size_t Dfa::scanEarliestEnd(const char *text, size_t begin, size_t end, int prev
             if (t == 0) {
                 if (cls >= m_quitFrom) {
                     quit = static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
-                    return npos;
+                    return counted(read(p), npos);
                 }
                 t = step(s, cls);
-                if (switchToBits(flushes))
+                if (switchToBits(flushes, read(p)))
                     return m_bits->earliestEnd(text, begin, end);
             }
             if (t < 0) {
                 t = -t;
                 const State &st = m_states[static_cast<size_t>(t / m_stride)];
                 if (st.matchBefore)
-                    return static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(text));
+                    return counted(read(p), static_cast<size_t>(
+                                                p - reinterpret_cast<const unsigned char *>(text)));
                 if (st.dead)
-                    return npos;
+                    return counted(read(p), npos);
             }
         }
         s = t;
         ++p;
     }
-    return endMatches(s) ? end : npos;
+    return counted(read(p), endMatches(s) ? end : npos);
 }
 
 size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, size_t lo, bool shortest)
@@ -377,7 +392,7 @@ size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, size_t lo, b
             if (cls >= m_quitFrom)
                 return exact().anchoredEnd(text, lo, start, end, shortest);
             t = step(s, cls);
-            if (switchToBits(flushes))
+            if (switchToBits(flushes, p - start))
                 return m_bits->anchoredEnd(text, start, end, shortest);
         }
         if (t < 0) {
@@ -386,16 +401,16 @@ size_t Dfa::anchoredEnd(const char *text, size_t start, size_t end, size_t lo, b
             if (st.matchBefore) {
                 last = p;
                 if (shortest)
-                    return p;
+                    return counted(p - start, p);
             }
             if (st.dead)
-                return last;
+                return counted(p - start, last);
         }
         s = t;
     }
     if (endMatches(s))
         last = end;
-    return last;
+    return counted(end - start, last);
 }
 
 size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end, size_t lo)
@@ -419,7 +434,7 @@ size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end, size_t lo)
             if (cls >= m_quitFrom)
                 return exact().leftmostStart(text, lo, begin, end);
             t = step(s, cls);
-            if (switchToBits(flushes))
+            if (switchToBits(flushes, end - q))
                 return m_bits->leftmostStart(text, begin, end);
         }
         if (t < 0) {
@@ -431,7 +446,7 @@ size_t Dfa::leftmostStart(const char *text, size_t begin, size_t end, size_t lo)
     }
     if (matchesBefore(s, prev))
         best = begin;
-    return best;
+    return counted(end - begin, best);
 }
 
 } // namespace Grep

@@ -80,12 +80,19 @@ private:
     bool matchesBefore(int32_t s, int next);
     void reset();
     void setupAccel();
-    // After the cache has been emptied in a search: whether the bit-parallel simulation takes
-    // over (the search is then run again by it).
-    bool switchToBits(unsigned flushesBefore);
+    // After a state was built in a search that has read so many bytes: whether the
+    // bit-parallel simulation takes over (the search is then run again by it), as it does
+    // when the cache was emptied or keeps growing.
+    bool switchToBits(unsigned flushesBefore, size_t read);
     // The forward scan of earliestEnd; quit is set where a byte needs the simulation.
     size_t scanEarliestEnd(const char *text, size_t begin, size_t end, int prev, size_t &quit);
     NfaSearch &exact();
+    // Adds the bytes a search read to those since the cache was emptied, and returns result.
+    size_t counted(size_t read, size_t result)
+    {
+        m_bytesRead += read;
+        return result;
+    }
 
     const Nfa *m_nfa;
     bool m_reverse, m_unanchored, m_noBreaks;
@@ -106,7 +113,9 @@ private:
     std::vector<int> m_stack;
     std::vector<char> m_seen;
     size_t m_cacheBytes = 0;
+    size_t m_bytesRead = 0; // by the searches since the cache was last emptied
     unsigned m_flushes = 0;
+    bool m_fitsBits = false;
     std::unique_ptr<BitNfa> m_bits;
     std::unique_ptr<NfaSearch> m_exact;
 };

@@ -329,6 +329,10 @@ private slots:
     void bitNfaAgainstDfa();
     void nfaSearchAgainstDfa();
     void overflowingCacheGoesBitParallel();
+    void growingCacheGoesBitParallel_data();
+    void literalFinderAgainstFind_data();
+    void literalFinderAgainstFind();
+    void growingCacheGoesBitParallel();
 };
 
 void TestGrepEngine::dialect_data()
@@ -1429,6 +1433,117 @@ void TestGrepEngine::overflowingCacheGoesBitParallel()
     }
     QVERIFY(!m->findLine(text.constData(), from, size_t(text.size()), hit));
     QVERIFY(switched);
+}
+
+void TestGrepEngine::growingCacheGoesBitParallel_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<bool>("forwardBits"); // the line scan goes bit-parallel
+    QTest::addColumn<bool>("reverseBits"); // the reverse scan does
+    const QByteArray ab = "[ab]";
+    // Few states: the table holds them all long before the text ends.
+    QTest::newRow("a[ab]{3}b") << "a" + ab.repeated(3) + "b" << false << false;
+    QTest::newRow("(ab|ba)*b") << QByteArray("(ab|ba)*b") << false << false;
+    // Thousands of states, each line of random a and b finding new ones: the cache stays far
+    // below its limit, and the simulation still takes over.
+    QTest::newRow("a[ab]{12}b") << "a" + ab.repeated(12) + "b" << true << true;
+    QTest::newRow("b[ab]{11}a|a[ab]{11}b")
+        << "b" + ab.repeated(11) + "a|a" + ab.repeated(11) + "b" << true << true;
+    // Read backwards, the match's start is found with few states.
+    QTest::newRow("[ab]*a[ab]{12}") << "[ab]*a" + ab.repeated(12) << true << false;
+}
+
+// Each line searched on its own and as part of the whole text, by the forward, reverse and
+// anchored automata, agrees with the plain NFA simulation, before and after the switch.
+void TestGrepEngine::growingCacheGoesBitParallel()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(bool, forwardBits);
+    QFETCH(bool, reverseBits);
+    QRandomGenerator rng(20270106);
+    QByteArray text;
+    for (int line = 0; line < 6000; ++line) {
+        const int length = rng.bounded(60);
+        for (int i = 0; i < length; ++i)
+            text += "ab"[rng.bounded(2)];
+        text += line % 7 ? "\n" : "\r\n";
+    }
+    std::vector<RegexPart> parts;
+    QVERIFY(parseRegex(std::string_view(pattern.constData(), pattern.size()), CompileOptions(),
+                       parts, nullptr));
+    const Nfa forward = buildNfa(parts.front(), false);
+    const Nfa reversed = buildNfa(parts.front(), true);
+    Dfa lines(&forward, false, true, true);
+    Dfa reverse(&reversed, true, true, false);
+    Dfa anchored(&forward, false, false, false);
+    NfaSearch linesExact(&forward, true, true);
+    NfaSearch reverseExact(&reversed, true, false);
+    NfaSearch anchoredExact(&forward, false, false);
+    const char *t = text.constData();
+    const size_t n = size_t(text.size());
+    size_t from = 0;
+    while (from < n) {
+        size_t to = from;
+        while (t[to] != '\r' && t[to] != '\n')
+            ++to;
+        QCOMPARE(lines.earliestEnd(t, from, n), linesExact.earliestEnd(t, from, from, n));
+        QCOMPARE(lines.earliestEnd(t, from, to), linesExact.earliestEnd(t, from, from, to));
+        const size_t start = reverse.leftmostStart(t, from, to);
+        QCOMPARE(start, reverseExact.leftmostStart(t, from, from, to));
+        const size_t at = start == Dfa::npos ? from : start;
+        QCOMPARE(anchored.anchoredEnd(t, at, to, at, false),
+                 anchoredExact.anchoredEnd(t, at, at, to, false));
+        from = t[to] == '\r' ? to + 2 : to + 1;
+    }
+    QCOMPARE(lines.usesBitNfa(), forwardBits);
+    QCOMPARE(reverse.usesBitNfa(), reverseBits);
+}
+
+void TestGrepEngine::literalFinderAgainstFind_data()
+{
+    QTest::addColumn<QByteArray>("needle");
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray filler = QByteArray("int count = alloc(size);\n").repeated(12);
+    QTest::newRow("empty text") << QByteArray("allocator") << QByteArray();
+    QTest::newRow("text is the needle") << QByteArray("allocator") << QByteArray("allocator");
+    QTest::newRow("last bytes, no final newline")
+        << QByteArray("allocator") << filler + "std::allocator";
+    QTest::newRow("one byte short at the end") << QByteArray("allocator") << filler + "allocato";
+    QTest::newRow("CRLF lines") << QByteArray("alloc(size)")
+                                << QByteArray("x = alloc(size);\r\n").repeated(40);
+    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9")
+                           << filler + "un caf\xc3\xa9 \xc3\xa9t\xc3\xa9";
+    QTest::newRow("two bytes") << QByteArray("zq") << filler + "zzqzq" + filler;
+    QTest::newRow("one byte") << QByteArray("q") << filler + "q" + filler;
+    QTest::newRow("one byte repeated") << QByteArray("aaaa") << QByteArray(200, 'a') + "b";
+    QTest::newRow("near misses") << QByteArray("allocator")
+                                 << QByteArray("allocatoR alloc_tor allcator ").repeated(20) +
+                                        "allocator";
+    QTest::newRow("huge line") << QByteArray("needle")
+                               << QByteArray(70000, 'e') + "needle" + QByteArray(70000, 'n');
+}
+
+// The first occurrence from every start, against the standard search, with the AVX2 blocks
+// and the SSE2 ones and the tails after them.
+void TestGrepEngine::literalFinderAgainstFind()
+{
+    QFETCH(QByteArray, needle);
+    QFETCH(QByteArray, text);
+    const std::string_view all(text.constData(), size_t(text.size()));
+    const LiteralFinder finder(needle.toStdString(), false);
+    const size_t step = text.size() > 5000 ? 997 : 1;
+    for (const bool avx2 : {true, false}) {
+        allowAvx2(avx2);
+        for (size_t from = 0; from <= all.size(); from += step) {
+            const size_t want = all.find(std::string_view(needle.constData(), needle.size()), from);
+            const char *hit = finder.find(all.data() + from, all.data() + all.size());
+            const size_t got = hit ? size_t(hit - all.data()) : std::string_view::npos;
+            if (got != want)
+                qWarning() << "from" << from << "avx2" << avx2;
+            QCOMPARE(got, want);
+        }
+    }
+    allowAvx2(true);
 }
 
 VELLUMO_TEST_MAIN(TestGrepEngine)
