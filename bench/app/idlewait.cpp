@@ -1,11 +1,15 @@
-// idlewait COMMAND [ARGS...]
+// idlewait [--key KEYS]... COMMAND [ARGS...]
 // Starts a program and waits for its first top-level window to be mapped on the X display,
 // then for the process to go idle (see below). Prints the seconds to the window, the seconds
 // to the start of the idle second, the CPU seconds used until then (all threads) and
 // the peak resident memory in MB, then ends the program. For opening times of large files,
-// where the window may map before the text is laid out.
+// where the window may map before the text is laid out. Each --key is then sent in turn
+// (xdotool, to the window with the focus) once the program is idle, and the seconds from
+// it to the next idle second follow on the line (">N" when still busy after --key-limit N
+// seconds, 120 unless told, and "-" for the keys not sent after that).
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -82,12 +86,48 @@ bool waitForMap(Display *dpy, pid_t child, Clock::time_point t0, double limit)
     }
 }
 
+// Sends KEYS (xdotool's names, "ctrl+End Left") to the window that has the focus.
+bool sendKeys(const char *keys)
+{
+    std::vector<std::string> words{"xdotool", "key"};
+    for (const char *k = keys; *k;) {
+        const char *end = k;
+        while (*end && *end != ' ')
+            ++end;
+        if (end > k)
+            words.emplace_back(k, end);
+        k = *end ? end + 1 : end;
+    }
+    std::vector<char *> args;
+    for (std::string &w : words)
+        args.push_back(w.data());
+    args.push_back(nullptr);
+    const pid_t p = fork();
+    if (p == 0) {
+        execvp("xdotool", args.data());
+        _exit(127);
+    }
+    int status = 0;
+    return p > 0 && waitpid(p, &status, 0) == p && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: idlewait COMMAND [ARGS...]\n");
+    std::vector<const char *> keys;
+    double keyLimit = 120;
+    int first = 1;
+    for (; first + 1 < argc && argv[first][0] == '-'; first += 2) {
+        if (std::string(argv[first]) == "--key")
+            keys.push_back(argv[first + 1]);
+        else if (std::string(argv[first]) == "--key-limit")
+            keyLimit = std::stod(argv[first + 1]);
+        else
+            break;
+    }
+    if (first >= argc) {
+        std::fprintf(stderr, "usage: idlewait [--key KEYS]... COMMAND [ARGS...]\n");
         return 2;
     }
     Display *dpy = XOpenDisplay(nullptr);
@@ -102,7 +142,7 @@ int main(int argc, char **argv)
     const pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
-        execvp(argv[1], argv + 1);
+        execvp(argv[first], argv + first);
         _exit(127);
     }
     const bool mapped = waitForMap(dpy, child, t0, Limit);
@@ -115,24 +155,48 @@ int main(int argc, char **argv)
         double at;
         long ticks;
     };
-    std::vector<Sample> samples{{shown, cpuTicks(child)}};
-    Sample idle = samples.back();
     long peak = -1;
-    while (mapped && since(t0) < Limit) {
-        usleep(50000);
-        const long ticks = cpuTicks(child);
-        if (ticks < 0)
-            break;
-        peak = peakKilobytes(child);
-        samples.push_back({since(t0), ticks});
-        size_t first = samples.size() - 1;
-        while (first > 0 && samples.back().at - samples[first - 1].at <= 1.0)
-            --first;
-        const Sample &start = samples[first];
-        if (samples.back().at - start.at >= 0.95 &&
-            double(ticks - start.ticks) / double(hz) < 0.33 * (samples.back().at - start.at)) {
-            idle = start;
-            break;
+    bool gone = false;
+    // From a moment on, the start of the first second in which the program was idle.
+    auto idleFrom = [&](double from, double limit, bool &reached) {
+        reached = true;
+        std::vector<Sample> samples{{from, cpuTicks(child)}};
+        while (since(t0) - from < limit) {
+            usleep(50000);
+            const long ticks = cpuTicks(child);
+            if (ticks < 0) {
+                gone = true;
+                break;
+            }
+            peak = std::max(peak, peakKilobytes(child));
+            samples.push_back({since(t0), ticks});
+            size_t i = samples.size() - 1;
+            while (i > 0 && samples.back().at - samples[i - 1].at <= 1.0)
+                --i;
+            const Sample &start = samples[i];
+            if (samples.back().at - start.at >= 0.95 &&
+                double(ticks - start.ticks) / double(hz) < 0.33 * (samples.back().at - start.at))
+                return start;
+        }
+        reached = false;
+        return samples.back();
+    };
+    Sample idle{shown, 0};
+    std::vector<std::string> keyTimes;
+    if (mapped) {
+        bool reached = false;
+        idle = idleFrom(shown, Limit, reached);
+        if (!reached)
+            idle = {shown, idle.ticks};
+        for (const char *k : keys) {
+            if (gone || !reached || !sendKeys(k))
+                break;
+            const double sent = since(t0);
+            const double took = idleFrom(sent, keyLimit, reached).at - sent;
+            char text[32];
+            // Still busy at the limit: the time so far, marked.
+            std::snprintf(text, sizeof text, reached ? "%.3f" : ">%.0f", took);
+            keyTimes.emplace_back(text);
         }
     }
     kill(-child, SIGTERM);
@@ -140,10 +204,19 @@ int main(int argc, char **argv)
     kill(-child, SIGKILL);
     waitpid(child, nullptr, 0);
     if (!mapped) {
-        std::fprintf(stderr, "idlewait: %s showed no window\n", argv[1]);
+        std::fprintf(stderr, "idlewait: %s showed no window\n", argv[first]);
         return 1;
     }
-    std::printf("%.3f %.3f %.2f %ld\n", shown, idle.at, double(idle.ticks) / double(hz),
-                peak / 1024);
+    // After a key still busy at the limit, the keys after it are not sent.
+    while (keyTimes.size() < keys.size() && !keyTimes.empty() && keyTimes.back()[0] == '>')
+        keyTimes.emplace_back("-");
+    if (keyTimes.size() != keys.size()) {
+        std::fprintf(stderr, "idlewait: %s: the keys could not be sent\n", argv[first]);
+        return 1;
+    }
+    std::printf("%.3f %.3f %.2f %ld", shown, idle.at, double(idle.ticks) / double(hz), peak / 1024);
+    for (const std::string &t : keyTimes)
+        std::printf(" %s", t.c_str());
+    std::printf("\n");
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cstring>
@@ -192,9 +193,9 @@ private slots:
         QCOMPARE(QByteArray(font1), QByteArray(font0));
     }
 
-    // The styles a document without a lexer should have: a line of over 4,096 bytes (with its
-    // line end) alternates between 0 and 1 where spaces and tabs begin and end, every other
-    // byte is 0.
+    // The styles a document without a lexer should have: in a line of over 4,096 bytes (with
+    // its line end) spaces and tabs are 1, every other byte is 0 (the lines here are shorter
+    // than the 8 MB the word runs reach).
     static long lineStartOf(EditorView &v, int line)
     {
         return v.SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
@@ -213,15 +214,8 @@ private slots:
             const qsizetype b = l + 1 < v.lineCount() ? lineStartOf(v, l + 1) : text.size();
             if (b - a <= 4096)
                 continue;
-            char style = 0;
-            for (qsizetype i = a; i < b; ++i) {
-                const auto blank = [&text](qsizetype at) {
-                    return text[at] == ' ' || text[at] == '\t';
-                };
-                if (i > a && blank(i) != blank(i - 1))
-                    style ^= 1;
-                styles[i] = style;
-            }
+            for (qsizetype i = a; i < b; ++i)
+                styles[i] = text[i] == ' ' || text[i] == '\t' ? 1 : 0;
         }
         return styles;
     }
@@ -316,6 +310,92 @@ private slots:
             v.SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
             QCOMPARE(documentStyles(v), expectedRunStyles(v));
         }
+    }
+
+    // Past 8 MB into a line the words are no longer runs of their own: a space here and there,
+    // at least 1 KB apart and never more than 16 KB, starts another run. Each byte's style
+    // follows from the text near it, so a letter typed keeps the style it is inserted with.
+    void veryLongLinesAreStyledInBlocksThatStayWhenTyping()
+    {
+        EditorView v;
+        QByteArray line;
+        const QByteArray words[] = {"alpha ", "beta ", "gamma12 ", "d\xc3\xa9lta ", "x\t"};
+        for (int i = 0; line.size() < (8 << 20) + 200000; ++i)
+            line += words[(i * 7 + i / 3) % 5];
+        line += QByteArray(40000, 'z'); // no space at all for a while
+        v.loadBytes(line + "\n");
+        v.SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+        auto styleAt = [&v](long pos) {
+            return int(v.SendScintilla(SB::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)));
+        };
+        const long from = 8 << 20;
+        QList<long> marks;
+        for (long pos = from; pos < line.size(); ++pos)
+            if (styleAt(pos) == 1 && (marks.isEmpty() || pos > marks.last() + 4))
+                marks.append(pos);
+        QVERIFY(marks.size() > 10);
+        long previous = from;
+        for (const long m : std::as_const(marks)) {
+            const long gap = m - previous;
+            QVERIFY2(gap >= 1024 && gap <= 16384 + 4, qPrintable(QString::number(m)));
+            // A space, or a character when no space came for 16 KB.
+            QVERIFY2(line.at(qsizetype(m)) == ' ' || line.at(qsizetype(m)) == '\t' || gap >= 16384,
+                     qPrintable(QString::number(m)));
+            previous = m;
+        }
+        QVERIFY(marks.last() > line.size() - 40000); // the run without a space has marks too
+        const long end = v.SendScintilla(SB::SCI_GETLINEENDPOSITION, 0);
+        v.SendScintilla(SB::SCI_GOTOPOS, end);
+        QSignalSpy restyled(&v, &QsciScintillaBase::SCN_MODIFIED);
+        v.SendScintilla(SB::SCI_ADDTEXT, 1UL, "q");
+        v.SendScintilla(SB::SCI_COLOURISE, 0UL, -1L);
+        for (const QList<QVariant> &args : std::as_const(restyled))
+            QVERIFY((args.at(1).toInt() & SB::SC_MOD_CHANGESTYLE) == 0);
+        QCOMPARE(styleAt(end), 0);
+    }
+
+    // A document of a page of lines or fewer keeps a layout for each line, so that a long line
+    // is not laid out again when the caret comes onto it or leaves it; a longer one the page's.
+    void layoutsAreKeptPerLineInShortDocuments()
+    {
+        EditorView v;
+        auto level = [&v] { return int(v.SendScintilla(SB::SCI_GETLAYOUTCACHE)); };
+        v.loadBytes(QByteArray(10000, 'a') + "\n");
+        QCOMPARE(level(), int(SB::SC_CACHE_DOCUMENT));
+        v.SendScintilla(SB::SCI_ADDTEXT, 64UL, QByteArray(64, '\n').constData());
+        QCOMPARE(level(), int(SB::SC_CACHE_PAGE));
+        v.SendScintilla(SB::SCI_UNDO);
+        QCOMPARE(level(), int(SB::SC_CACHE_DOCUMENT));
+        v.loadBytes(QByteArray(100, '\n'));
+        QCOMPARE(level(), int(SB::SC_CACHE_PAGE));
+        v.replaceBytes(0, 100, "one line");
+        QCOMPARE(level(), int(SB::SC_CACHE_DOCUMENT));
+    }
+
+    // The view tells of each caret move the control makes, by key or by mouse, once painted.
+    void caretMovesOfTheControlAreTold()
+    {
+        EditorView v;
+        v.loadBytes("abc\ndef\n");
+        v.resize(400, 200);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QSignalSpy told(&v, &EditorView::stateChanged);
+        auto painted = [&v] {
+            v.viewport()->repaint();
+            QApplication::processEvents();
+        };
+        QTest::keyClick(&v, Qt::Key_Down);
+        painted();
+        QCOMPARE(v.caretLine(), 1);
+        QCOMPARE(told.size(), 1);
+        painted(); // no move, nothing told
+        QCOMPARE(told.size(), 1);
+        mouse(v, QEvent::MouseButtonPress, pointOf(v, 0, 2), Qt::NoModifier);
+        mouse(v, QEvent::MouseButtonRelease, pointOf(v, 0, 2), Qt::NoModifier);
+        painted();
+        QCOMPARE(v.caretColumn(), 2);
+        QVERIFY(told.size() >= 2);
     }
 
     void wholeTextAndLineOperations()

@@ -80,7 +80,12 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
     // The control's default keeps the layout of the caret's line only, in one slot that every
     // other line drawn takes over: a long line was then laid out again at each repaint when
     // another line was on the screen with it. Keeping the lines of the page costs little.
-    send(SB::SCI_SETLAYOUTCACHE, SB::SC_CACHE_PAGE);
+    matchLayoutCache();
+    // The control's own handler of its updates counts the caret's column from the start of
+    // its line at each caret move, the whole line for a line of megabytes, only to pass it
+    // with cursorPositionChanged, and matches braces, which the view does not ask for: the
+    // view tells of caret moves itself (below).
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     // The control keeps its folds whole by itself: a block whose header an edit takes away is
     // opened, and lines an edit reaches are shown. Left to the change notices, a fold was
     // missed whenever an edit went by unheard (another view of the document, a whole-document
@@ -89,9 +94,13 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
     send(SB::SCI_SETAUTOMATICFOLD, SB::SC_AUTOMATICFOLD_SHOW | SB::SC_AUTOMATICFOLD_CHANGE);
     connect(this, &QsciScintilla::textChanged, this, &EditorView::changed);
     connect(this, &QsciScintilla::selectionChanged, this, &EditorView::selectionChanged2);
-    connect(this, &QsciScintilla::cursorPositionChanged, this, &EditorView::stateChanged);
     connect(this, &QsciScintilla::modificationChanged, this, &EditorView::stateChanged);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        const long caret = send(SB::SCI_GETCURRENTPOS);
+        if (caret != m_reportedCaret) {
+            m_reportedCaret = caret;
+            emit stateChanged();
+        }
         if (updated & SB::SC_UPDATE_H_SCROLL)
             emit columnsMoved();
     });
@@ -103,6 +112,8 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
                 m_firstChange = position;
         }
         textModified(position, type);
+        if (type & (SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT))
+            matchLayoutCache();
     });
     setUpMarks();
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
@@ -173,6 +184,21 @@ void EditorView::showDocument(void *doc)
 {
     m_lastColumn = {};
     SendScintilla(SB::SCI_SETDOCPOINTER, 0UL, doc);
+    matchLayoutCache();
+}
+
+// The control keeps the layouts of the page's lines in slots, the caret's line in the first
+// and each other line in the slot its number gives, so a line changes slot whenever the caret
+// comes onto it or leaves it, and is laid out again: a second or more for a line of megabytes
+// (Ctrl+End in a file of one long line and a final line break). A document of no more lines
+// than a page shows keeps a slot for each line, which costs no more than the page's layouts.
+void EditorView::matchLayoutCache()
+{
+    const int level = lineCount() <= LayoutPerLineLines ? SB::SC_CACHE_DOCUMENT : SB::SC_CACHE_PAGE;
+    if (level != m_layoutCache) {
+        m_layoutCache = level;
+        send(SB::SCI_SETLAYOUTCACHE, level);
+    }
 }
 
 // ---- positions ----
@@ -503,6 +529,7 @@ bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint, bool unstyled)
     }
     send(SB::SCI_SETUNDOCOLLECTION, 1);
     m_plainStyles = true; // a new document, styled 0 throughout
+    matchLayoutCache();
     applyDocumentSettings(kept);
     m_followers.removeAll(nullptr);
     void *doc = documentPointer();

@@ -345,6 +345,10 @@ private:
     void styleNeeded(int position);
     std::vector<std::pair<long, long>> longLinesIn(long start, long end, const char *text) const;
     void textModified(int position, int type);
+    void matchLayoutCache();
+    static constexpr int LayoutPerLineLines = 64; // see matchLayoutCache
+    int m_layoutCache = -1;                       // the control's layout cache level, as last set
+    long m_reportedCaret = -1;                    // the caret position last told by stateChanged
     int m_scrollColumns = 1000;
     // How the occurrences of the last Add Next Occurrence match, and the main selection it
     // left: a later call continues with the same flags while that selection is still main.

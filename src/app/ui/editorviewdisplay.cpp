@@ -7,6 +7,7 @@
 #include <Qsci/qscilexer.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <QAccessible>
@@ -343,29 +344,61 @@ void EditorView::markUrls()
 }
 
 // Without a lexer the control asks the view to style the text. A line longer than this is
-// given in runs of spaces and runs of other characters, alternately in styles 0 and 1, which
-// look the same: the control measures text run by run and keeps the widths of short runs it
-// has seen, so the words of a line of many megabytes are measured once each instead of the
-// whole line character by character. Shorter lines stay one run of style 0, as before.
+// given in runs of spaces (style 1) and runs of other characters (style 0), which look the
+// same: the control measures text run by run and keeps the widths of short runs it has seen,
+// so the words of a line of many megabytes are measured once each instead of the whole line
+// character by character. Shorter lines stay one run of style 0, as before.
+//
+// Each byte's style follows from the text around it, not from the runs before it: a character
+// typed keeps the style it is inserted with (0) unless it is a space, and the line the control
+// lays out at once for the caret is not laid out a second time when the styling comes.
 static constexpr long LongLineBytes = 4096;
 
 // The control keeps the x of each character in single precision, so the start of a run is
 // rounded to 2, 4, 8, ... pixels past 2^24, 2^25, 2^26 pixels, and from about 2^26 on runs of
-// words drew over one another. The runs stop at 8 MB into a line (some 2^26 pixels in a font 8
-// pixels wide); the rest of such a line is one run, measured the slow way but drawn whole.
+// words drew over one another. The word runs stop at 8 MB into a line (some 2^26 pixels in a
+// font 8 pixels wide); past that, the control measures the text the slow way, in its own
+// pieces of about a hundred characters, whatever the styles.
 static constexpr long RunStylesBytes = 8 << 20;
+
+// To draw any part of a line the control goes back from it to the start of its style run, and
+// on from there piece by piece: at the end of one run of 40 MB each repaint (each caret blink)
+// walked the 40 MB. Past the word runs a space is given style 1 about once in 512, chosen by
+// the eight bytes after it, at least 1 KB apart; with no such space for 16 KB, a character
+// is. Those are places where the control starts one of its pieces anyway.
+static constexpr long BlockMinBytes = 1024, BlockMaxBytes = 16384;
+
+static bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+static bool marksBlock(const char *next, long n)
+{
+    uint32_t h = 2166136261u;
+    for (long k = 0; k < std::min(n, 8L); ++k)
+        h = (h ^ static_cast<unsigned char>(next[k])) * 16777619u;
+    return ((h >> 16) & 511) == 0;
+}
 
 static void fillRunStyles(const char *text, long n, char *styles)
 {
-    bool space = false;
-    char style = 0;
-    n = std::min(n, RunStylesBytes);
-    for (long i = 0; i < n; ++i) {
-        const bool s = text[i] == ' ' || text[i] == '\t';
-        if (s != space && i > 0)
-            style ^= 1;
-        space = s;
-        styles[i] = style;
+    const long words = std::min(n, RunStylesBytes);
+    for (long i = 0; i < words; ++i)
+        styles[i] = isBlank(text[i]) ? 1 : 0;
+    long last = words;
+    for (long i = words; i < n; ++i) {
+        const long since = i - last;
+        if (since < BlockMinBytes)
+            continue;
+        if ((isBlank(text[i]) && marksBlock(text + i + 1, n - i - 1)) ||
+            (since >= BlockMaxBytes && (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)) {
+            last = i;
+            do // the whole character
+                styles[i++] = 1;
+            while (i < n && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80);
+            --i;
+        }
     }
 }
 
