@@ -31,13 +31,13 @@ for b in range(20):
 open(os.path.join(root, ".made"), "w").close()
 PY
 fi
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-rg_times=$(for _ in 1 2 3 4 5; do
-    /usr/bin/time -f '%e' rg --files -j1 "$tree" 2>&1 >/dev/null | tail -1
-done | median)
-rg_count=$(rg --files -j1 "$tree" | wc -l)
-out=$("$build/bench/quickopen" "$tree" core vw render_42/par sut zzz)
-echo "$out"
-ours=$(echo "$out" | awk '/^listed/ { print $5 }')
-echo "rg --files -j1: $rg_count files in $rg_times s (median of 5)"
-awk -v a="$ours" -v b="$rg_times" 'BEGIN { printf "listing ratio vellumo / rg: %.2fx\n", a / b }'
+. "$(dirname "$0")/sidebyside.inc"
+cpu=$(cpu_list 1)
+# The listing, both whole processes on the same one CPU, each writing every path into a pipe
+# (rg leaves out the two hidden files at the top, .gitignore and the marker).
+read -r -a t < <(side_by_side "taskset -c $cpu $build/bench/quickopen --list $tree" \
+    "taskset -c $cpu rg --files -j1 $tree")
+echo "listing: vellumo $("$build/bench/quickopen" --list "$tree" | wc -l) files ${t[0]} s," \
+    "rg --files -j1 $(rg --files -j1 "$tree" | wc -l) files ${t[1]} s: ${t[2]}x" \
+    "(whole processes, one CPU, medians of 6)"
+"$build/bench/quickopen" "$tree" core vw render_42/par sut zzz

@@ -2,7 +2,8 @@
 // listing of its files (ignore files read, .git skipped), the median of five walks; then, for
 // each pattern typed one key at a time into the picker holding every listed file, the time
 // from each key to the filtered list, and the slowest key. Prints the files listed and the
-// seconds.
+// seconds. quickopen --list ROOT prints the listed files' paths, once, and nothing else: the
+// listing as a whole process, beside a peer tool doing the same.
 #include "app/ui/pickerbox.h"
 #include "grep/projectfiles.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 int main(int argc, char *argv[])
@@ -21,6 +23,16 @@ int main(int argc, char *argv[])
     if (argc < 2) {
         std::fprintf(stderr, "usage: quickopen ROOT PATTERN...\n");
         return 2;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--list") {
+        std::string out;
+        Grep::listProjectFiles(argv[2], [&out](const std::string &rel) {
+            out += rel;
+            out += '\n';
+            return true;
+        });
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return 0;
     }
     const std::string root = argv[1];
     std::vector<double> walks;
