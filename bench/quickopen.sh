@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Quick Open over a project of 100,000 files (1,000 folders of 100, and a build folder of
 # 20,000 more that its .gitignore excludes): the listing against ripgrep's `rg --files` on one
-# thread (the same work: every file not ignored), median of five each, and the time from a
+# thread (the same work: every file not ignored), both whole processes on one CPU, and the time from a
 # key to the filtered list while patterns are typed. Goals: listed in under a second, no key
 # over 20 ms. bench/quickopen.sh BUILD_DIR
 set -euo pipefail
