@@ -182,6 +182,30 @@ private slots:
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
     }
 
+    // The dialogs a command builds in place, looked at as the command shows them.
+    void everyControlOfACommandsDialogHasAName_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char *name : {"actFileProperties", "actFileReopenWithEncoding",
+                                 "actFileSaveWithEncoding", "actWindowList"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void everyControlOfACommandsDialogHasAName()
+    {
+        QFETCH(QString, command);
+        tabs().OpenDocument(m_dir->write(QStringLiteral("a.txt"), "one\n"), false, false);
+        QStringList unnamed;
+        bool shown = false;
+        m_prompts->answerDialog([&](QDialog *d) {
+            shown = true;
+            unnamed = unnamedControls(d);
+            return int(QDialog::Rejected);
+        });
+        m_w->action(command)->trigger();
+        QVERIFY(shown);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
+    }
+
     void everyControlOfADialogHasAName_data()
     {
         QTest::addColumn<std::function<QWidget *(TfrmMain &)>>("make");
