@@ -7,6 +7,7 @@
 #include "app/ui/helpwindow.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/openpreview.h"
+#include "app/ui/pickerbox.h"
 #include "app/ui/recovery.h"
 #include "app/ui/ruler.h"
 #include "compare/ui/compareselect.h"
@@ -41,11 +42,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -81,11 +85,11 @@ QString describe(const QWidget *w)
     return s;
 }
 
-// Widgets the user can tab to that are their own control: the edit field inside a combo box
-// or a spin box is read as part of its owner.
+// Widgets the user can tab to, now or once shown, that are their own control: the edit field
+// inside a combo box or a spin box is read as part of its owner.
 bool isOwnControl(const QWidget *w)
 {
-    if (!(w->focusPolicy() & Qt::TabFocus) || w->isHidden())
+    if (!(w->focusPolicy() & Qt::TabFocus))
         return false;
     for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
         if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p))
@@ -143,6 +147,49 @@ private slots:
             QVERIFY2(sizes.contains(bar->iconSize() * 2), qPrintable(a->objectName()));
         }
         QVERIFY(buttons >= 20);
+    }
+
+    // Every command as the menus offer it.
+    void everyMenuItemHasAName()
+    {
+        int items = 0;
+        for (QMenu *menu : m_w->findChildren<QMenu *>()) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(menu);
+            QVERIFY(iface);
+            for (int i = 0; i < iface->childCount(); ++i) {
+                QAccessibleInterface *item = iface->child(i);
+                // An unset user tool's item is hidden, and read by nobody.
+                auto *a = qobject_cast<QAction *>(item->object());
+                if (item->role() == QAccessible::Separator || (a && !a->isVisible()))
+                    continue;
+                ++items;
+                QVERIFY2(!item->text(QAccessible::Name).trimmed().isEmpty(),
+                         qPrintable(menu->objectName() + QLatin1Char(' ') + QString::number(i)));
+            }
+        }
+        QVERIFY(items >= 100);
+    }
+
+    // The boxes that pick a command, a file or a function by a few typed letters.
+    void everyPickerAndItsControlsHaveNames_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char *name : {"actCommandPalette", "actQuickOpen", "actGoToSymbol"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void everyPickerAndItsControlsHaveNames()
+    {
+        QFETCH(QString, command);
+        m_w->workspace().newDocument(QStringLiteral("int main()\n{\n}\n"));
+        m_w->action(command)->trigger();
+        PickerBox *box = nullptr;
+        QTRY_VERIFY((box = m_w->findChild<PickerBox *>()) && box->isVisible());
+        QVERIFY(!accessibleName(box).isEmpty());
+        QVERIFY(!accessibleName(box->field()).isEmpty());
+        QVERIFY(!accessibleName(box->list()).isEmpty());
+        const QStringList unnamed = unnamedControls(box);
+        box->close();
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
     }
 
     // The panes and panels, shown, and every control of the window.
