@@ -195,7 +195,11 @@ private slots:
     // The panes and panels, shown, and every control of the window.
     void everyPaneAndControlOfTheWindowHasAName()
     {
-        m_w->workspace().newDocument(QStringLiteral("text\n"));
+        const QString file = m_dir->write(QStringLiteral("notes.txt"), "text\n");
+        tabs().OpenDocument(file, false, false);
+        m_w->action(QStringLiteral("actSplitVertical"))->trigger();
+        for (EditorView *v : {tabs().CurrentTab()->view1(), tabs().CurrentTab()->view2()})
+            QVERIFY(v && accessibleName(v).endsWith(QLatin1String("notes.txt")));
         for (const char *name : {"actViewClipLists", "actViewOutputWindow", "actViewRuler"}) {
             QAction *a = m_w->action(QLatin1String(name));
             if (!a->isChecked())
