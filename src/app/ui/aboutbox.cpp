@@ -44,6 +44,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     title->setObjectName(QStringLiteral("lblProduct"));
     auto *text = new QTextBrowser(this);
     text->setObjectName(QStringLiteral("txtNotices"));
+    text->setAccessibleName(QStringLiteral("Notices"));
     text->setHtml(notices());
     text->setOpenExternalLinks(false);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

@@ -26,32 +26,43 @@ static QString plainCaption(const char *caption)
     return s;
 }
 
-// The split-view commands have no fitting theme icon: draw a window with its panes.
-static QIcon splitIcon(const QString &name)
+// The split-view commands have no fitting theme icon: draw a window with its panes, at the
+// toolbar's size and at twice its density, so a high-density screen gets a sharp pixmap.
+static QPixmap splitPixmap(const QString &name, qreal ratio)
 {
-    QPixmap pm(22, 22);
+    QPixmap pm(QSize(22, 22) * ratio);
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setPen(QPen(QColor(0x2e, 0x34, 0x36), 1));
     p.setBrush(QColor(0xee, 0xee, 0xec));
-    p.drawRect(2, 3, 17, 15);
-    p.fillRect(3, 4, 16, 3, QColor(0x72, 0x9f, 0xcf));
+    p.drawRect(QRectF(2.5, 3.5, 17, 15));
+    p.fillRect(QRectF(3, 4, 16, 3), QColor(0x72, 0x9f, 0xcf));
     p.setPen(QPen(QColor(0x34, 0x65, 0xa4), 2));
     if (name == QLatin1String("actSplitHorizontal"))
-        p.drawLine(3, 12, 19, 12);
+        p.drawLine(QPointF(3, 12), QPointF(19, 12));
     else if (name == QLatin1String("actSplitVertical"))
-        p.drawLine(11, 7, 11, 18);
-    return QIcon(pm);
+        p.drawLine(QPointF(11, 7), QPointF(11, 18));
+    return pm;
 }
 
+// A command's icon: its PNG from the data folder at 22 pixels and, where shipped, NAME@2x.png
+// at 44 pixels; the icon picks the one that fits the screen's density.
 static QIcon commandIcon(const QString &name)
 {
-    if (name.startsWith(QLatin1String("actSplit")) || name == QLatin1String("actUnsplit"))
-        return splitIcon(name);
-    const QString file = Paths::dataFile(QLatin1String("icons/") + name + QLatin1String(".png"));
-    if (QFileInfo::exists(file))
-        return QIcon(file);
-    return {};
+    QIcon icon;
+    if (name.startsWith(QLatin1String("actSplit")) || name == QLatin1String("actUnsplit")) {
+        icon.addPixmap(splitPixmap(name, 1));
+        icon.addPixmap(splitPixmap(name, 2));
+        return icon;
+    }
+    const QString base = Paths::dataFile(QLatin1String("icons/") + name);
+    const QString file = base + QLatin1String(".png");
+    const QString file2x = base + QLatin1String("@2x.png");
+    for (const QString &f : {file, file2x})
+        if (QFileInfo::exists(f))
+            icon.addPixmap(QPixmap(f));
+    return icon;
 }
 
 namespace {

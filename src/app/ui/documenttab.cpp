@@ -203,6 +203,7 @@ EditorView *DocumentTab::splitView(Split how)
     if (!m_view2) {
         m_view2 = new EditorView(m_pane2);
         m_view2->setObjectName(QStringLiteral("Editor2_") + m_suffix);
+        m_view2->setAccessibleName(view1()->accessibleName());
         m_view2->installEventFilter(this);
         fill(m_pane2, m_view2);
         m_view2->attachDocumentOf(view1());

@@ -249,6 +249,11 @@ void DocumentTabs::updateCaptions(DocumentTab *tab)
                                     tabCaption(tab).replace(QLatin1Char('&'), QLatin1String("&&")));
         m_main->page1()->setTabToolTip(i, shownName(tab->fileName()));
     }
+    // The editing control reads as the document it shows.
+    if (tab->hasView())
+        for (EditorView *v : {tab->view1(), tab->view2()})
+            if (v)
+                v->setAccessibleName(shownName(tab->fileName()));
     if (tab == m_current)
         m_main->setWindowTitle(m_main->BaseCaption + QLatin1String(" - ") +
                                shownName(tab->fileName()) +

@@ -57,6 +57,7 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
     // After the control's factory, so that this one is asked first.
     static const bool plainAccessible = (QAccessible::installFactory(&plainViewAccessible), true);
     Q_UNUSED(plainAccessible);
+    setAccessibleName(QStringLiteral("Editor")); // until its tab names it after its document
     send(SB::SCI_SETCODEPAGE, SB::SC_CP_UTF8);
     QFont mono(QStringLiteral("Courier New"), 10);
     mono.setStyleHint(QFont::TypeWriter);

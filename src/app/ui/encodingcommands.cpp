@@ -92,6 +92,7 @@ std::optional<Encoding> EncodingCommands::askEncoding(const QString &caption, En
     dlg.setWindowTitle(caption);
     auto *list = new QListWidget(&dlg);
     list->setObjectName(QStringLiteral("lstEncodings"));
+    list->setAccessibleName(QStringLiteral("Encodings"));
     for (const Encoding e : Encodings::all())
         list->addItem(Encodings::name(e));
     list->setCurrentRow(int(Encodings::all().indexOf(now)));

@@ -27,9 +27,11 @@ TfrmFavorites::TfrmFavorites(TfrmMain *main, DocumentTabs *tabs, FileCommands *f
     setSizeGripEnabled(true);
     m_files = new QListWidget(this);
     m_files->setObjectName(QStringLiteral("lstFiles"));
+    m_files->setAccessibleName(QStringLiteral("Files"));
     m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_folders = new QListWidget(this);
     m_folders->setObjectName(QStringLiteral("lstFolders"));
+    m_folders->setAccessibleName(QStringLiteral("Folders"));
     auto button = [this](const QString &caption, const char *name) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));

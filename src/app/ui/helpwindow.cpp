@@ -54,6 +54,7 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_home(pa
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("txtHelp"));
+    m_browser->setAccessibleName(QStringLiteral("Help page"));
     m_browser->setSearchPaths({m_folder});
     m_browser->setOpenLinks(true);
     m_browser->setOpenExternalLinks(true);
@@ -101,6 +102,7 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_home(pa
     searchLabel->setBuddy(m_search);
     m_results = new QTreeWidget(this);
     m_results->setObjectName(QStringLiteral("lstResults"));
+    m_results->setAccessibleName(QStringLiteral("Pages found"));
     m_results->setHeaderLabels({QStringLiteral("Topic"), QStringLiteral("Hits")});
     m_results->setRootIsDecorated(false);
     m_results->setIndentation(12);

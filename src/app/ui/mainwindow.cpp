@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "aboutbox.h"
+#include "accessiblepanel.h"
 #include "app/core/datafile.h"
 #include "app/core/fspath.h"
 #include "app/core/handover.h"
@@ -117,6 +118,7 @@ void TfrmMain::createLayout()
 
     m_clipPanel = new QFrame(m_splitterV);
     m_clipPanel->setObjectName(QStringLiteral("DCHeaderPanel1"));
+    m_clipPanel->setAccessibleName(QStringLiteral("Clip Lists"));
     m_clipPanel->setFrameShape(QFrame::StyledPanel);
     auto *clipLayout = new QVBoxLayout(m_clipPanel);
     clipLayout->setContentsMargins(0, 0, 0, 0);
@@ -145,6 +147,7 @@ void TfrmMain::createLayout()
 
     m_lstOutput = new QListView(m_splitterH);
     m_lstOutput->setObjectName(QStringLiteral("lstOutput"));
+    m_lstOutput->setAccessibleName(QStringLiteral("Output Window"));
     m_lstOutput->hide();
     m_splitterH->setStretchFactor(0, 1);
     m_splitterH->setCollapsible(0, false);
@@ -157,6 +160,31 @@ void TfrmMain::createLayout()
         connect(m_commands->menu(m), &QMenu::aboutToShow, this, &TfrmMain::updateActions);
 }
 
+namespace {
+
+const char *statusPanelName(StatusPanel p)
+{
+    switch (p) {
+    case StatusPanel::Hint:
+        return "Hint";
+    case StatusPanel::Caret:
+        return "Position";
+    case StatusPanel::Size:
+        return "Size";
+    case StatusPanel::Mode:
+        return "Mode";
+    case StatusPanel::Kind:
+        return "File kind";
+    case StatusPanel::Encoding:
+        return "Encoding";
+    case StatusPanel::LineEnds:
+        return "Line ends";
+    }
+    return "";
+}
+
+} // namespace
+
 void TfrmMain::createStatusBar()
 {
     QStatusBar *bar = statusBar();
@@ -166,6 +194,7 @@ void TfrmMain::createStatusBar()
         m_panels[i] = new QLabel(bar);
         m_panels[i]->setObjectName(QStringLiteral("Status1Panel%1").arg(i));
         m_panels[i]->setFrameShape(QFrame::NoFrame);
+        setPanelAccessibleName(m_panels[i], QLatin1String(statusPanelName(StatusPanel(i))));
         bar->addWidget(m_panels[i], i == int(StatusPanel::Hint) ? 1 : 0);
     }
     // The encoding and line-end panels open their menus on a click.

@@ -17,6 +17,7 @@ OpenPreviewPanel::OpenPreviewPanel(QWidget *parent) : QWidget(parent)
     m_label->setObjectName(QStringLiteral("lblPreview"));
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("memoPreview"));
+    m_memo->setAccessibleName(QStringLiteral("Preview"));
     m_memo->setReadOnly(true);
     m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont mono(QStringLiteral("Courier New"), 9);

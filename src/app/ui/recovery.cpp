@@ -371,6 +371,7 @@ RecoveryDialog::RecoveryDialog(const QList<Item> &items, QWidget *parent) : QDia
     layout->addWidget(label);
     auto *list = new QTreeWidget(this);
     list->setObjectName(QStringLiteral("lvRecovery"));
+    list->setAccessibleName(QStringLiteral("Unsaved documents"));
     list->setRootIsDecorated(false);
     list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Time"), QStringLiteral("Size"),
                            QStringLiteral("File on disk")});

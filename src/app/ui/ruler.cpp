@@ -8,6 +8,7 @@
 
 Ruler::Ruler(QWidget *parent) : QWidget(parent)
 {
+    setAccessibleName(QStringLiteral("Ruler"));
     setAutoFillBackground(true);
     setDarkColours(false);
     setFixedHeight(16);

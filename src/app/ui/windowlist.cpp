@@ -18,6 +18,7 @@ DocumentTab *chooseFromWindowList(QWidget *parent, const QList<DocumentTab *> &d
     dlg.setSizeGripEnabled(true);
     auto *list = new QListWidget(&dlg);
     list->setObjectName(QStringLiteral("lstFiles"));
+    list->setAccessibleName(QStringLiteral("Open files"));
     for (DocumentTab *t : documents) {
         auto *item = new QListWidgetItem(t->fileName(), list);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<QObject *>(t)));

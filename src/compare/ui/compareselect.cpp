@@ -45,6 +45,7 @@ TfrmCompareSelect::TfrmCompareSelect(Workspace &ws, QWidget *parent) : QDialog(p
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
     lstFiles = new QListWidget(this);
     lstFiles->setObjectName(QStringLiteral("lstFiles"));
+    lstFiles->setAccessibleName(QStringLiteral("Open files"));
     lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
     cmdSort = button(QStringLiteral("S&ort"), "cmdSort", this);
     cmdCompare = button(QStringLiteral("&Compare"), "cmdCompare", this);

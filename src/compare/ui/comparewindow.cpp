@@ -229,7 +229,7 @@ QWidget *TfrmCompare::buildPanes()
     m_splVertical->setHandleWidth(3);
     const QFont font = screenFont(QFont());
     const auto side = [&](QLabel *&caption, TDiffControl *&pane, const char *captionName,
-                          const char *paneName) {
+                          const char *paneName, const QString &accessibleName) {
         auto *box = new QWidget(m_splVertical);
         auto *l = new QVBoxLayout(box);
         l->setContentsMargins(0, 0, 0, 0);
@@ -237,13 +237,15 @@ QWidget *TfrmCompare::buildPanes()
         caption = captionPanel(captionName, box);
         pane = new TDiffControl(box);
         pane->setObjectName(QLatin1String(paneName));
+        pane->setAccessibleName(accessibleName);
         l->addWidget(caption);
         l->addWidget(pane, 1);
     };
-    side(pnlFile1, Diff1, "pnlFile1", "Diff1");
-    side(pnlFile2, Diff2, "pnlFile2", "Diff2");
+    side(pnlFile1, Diff1, "pnlFile1", "Diff1", QStringLiteral("First file"));
+    side(pnlFile2, Diff2, "pnlFile2", "Diff2", QStringLiteral("Second file"));
     DiffMerge = new TDiffControl(m_splHorizontal);
     DiffMerge->setObjectName(QStringLiteral("DiffMerge"));
+    DiffMerge->setAccessibleName(QStringLiteral("Merged file"));
     for (TDiffControl *pane : {Diff1, Diff2, DiffMerge}) {
         if (font != QFont())
             pane->setFont(font);

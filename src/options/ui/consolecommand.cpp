@@ -23,8 +23,10 @@ TfrmDOS::TfrmDOS(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     setObjectName(QStringLiteral("frmDOS"));
     setWindowTitle(QStringLiteral("Run DOS Command"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Command:"), this));
+    auto *commandLabel = new QLabel(QStringLiteral("Command:"), this);
+    layout->addWidget(commandLabel);
     cboCommand = historyBox(this, "cboCommand", 380, MaxCommandLength);
+    commandLabel->setBuddy(cboCommand);
     layout->addWidget(cboCommand);
     layout->addWidget(
         new QLabel(QStringLiteral("Use one of these strings to insert the path and/or name\n"

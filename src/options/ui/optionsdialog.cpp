@@ -86,6 +86,7 @@ TfrmOptions::TfrmOptions(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     auto *layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setAccessibleName(QStringLiteral("Options pages"));
     PageControl1->addTab(buildGeneral(), QStringLiteral("General"));
     PageControl1->addTab(buildFonts(), QStringLiteral("Fonts && Colors"));
     PageControl1->addTab(buildAssociations(), QStringLiteral("File Associations"));
@@ -123,9 +124,10 @@ QWidget *TfrmOptions::buildGeneral()
     auto *autosaveRow = new QHBoxLayout;
     spnAutosave = spin(page, "spnAutosave", 0, 3000);
     autosaveRow->addWidget(spnAutosave);
-    autosaveRow->addWidget(new QLabel(QStringLiteral("Autosave interval in minutes\n"
-                                                     "(0 for no automatic save)"),
-                                      page));
+    auto *autosaveLabel =
+        new QLabel(QStringLiteral("Autosave interval in minutes\n(0 for no automatic save)"), page);
+    autosaveLabel->setBuddy(spnAutosave);
+    autosaveRow->addWidget(autosaveLabel);
     autosaveRow->addStretch();
     left->addLayout(autosaveRow);
     chkReloadOpenFiles =
@@ -192,11 +194,15 @@ QWidget *TfrmOptions::buildGeneral()
     spnSpacesInTab = spin(page, "spnSpacesInTab", 1, 16);
     spnIndentSpaces = spin(page, "spnIndentSpaces", 1, 16);
     numbers->addWidget(spnSpacesInTab, 0, 0);
-    numbers->addWidget(new QLabel(QStringLiteral("Number of spaces per tab"), page), 0, 1);
+    auto *spacesLabel = new QLabel(QStringLiteral("Number of spaces per tab"), page);
+    spacesLabel->setBuddy(spnSpacesInTab);
+    numbers->addWidget(spacesLabel, 0, 1);
     chkAutoIndent = check(page, "chkAutoIndent", QStringLiteral("Auto-indent to match last line"));
     numbers->addWidget(chkAutoIndent, 1, 0, 1, 2);
     numbers->addWidget(spnIndentSpaces, 2, 0);
-    numbers->addWidget(new QLabel(QStringLiteral("Indent/unindent spaces"), page), 2, 1);
+    auto *indentLabel = new QLabel(QStringLiteral("Indent/unindent spaces"), page);
+    indentLabel->setBuddy(spnIndentSpaces);
+    numbers->addWidget(indentLabel, 2, 1);
     numbers->setColumnStretch(1, 1);
     right->addLayout(numbers);
     right->addStretch();
@@ -294,13 +300,18 @@ QWidget *TfrmOptions::buildAssociations()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tabAssoc"));
     auto *grid = new QGridLayout(page);
-    grid->addWidget(new QLabel(QStringLiteral("Current file associations"), page), 0, 0);
+    auto *assocLabel = new QLabel(QStringLiteral("Current file associations"), page);
+    grid->addWidget(assocLabel, 0, 0);
     lstAssoc = new QListWidget(page);
+    assocLabel->setBuddy(lstAssoc);
     lstAssoc->setObjectName(QStringLiteral("lstAssoc"));
+    lstAssoc->setAccessibleName(QStringLiteral("Current file associations"));
     lstAssoc->setSortingEnabled(true);
     grid->addWidget(lstAssoc, 1, 0, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Add extension"), page), 0, 1);
+    auto *extLabel = new QLabel(QStringLiteral("Add extension"), page);
+    grid->addWidget(extLabel, 0, 1);
     txtFileExt = new QLineEdit(page);
+    extLabel->setBuddy(txtFileExt);
     txtFileExt->setObjectName(QStringLiteral("txtFileExt"));
     grid->addWidget(txtFileExt, 1, 1);
     btnAdd = button(page, "btnAdd", QStringLiteral("&Add"));
@@ -326,10 +337,13 @@ QWidget *TfrmOptions::buildFileTypes()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tabFileTypes"));
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(
-        new QLabel(QStringLiteral("File types to be listed in the File Open dialog"), page));
+    auto *typesLabel =
+        new QLabel(QStringLiteral("File types to be listed in the File Open dialog"), page);
+    layout->addWidget(typesLabel);
     grdFileTypes = new QTableWidget(FileTypeRows, 2, page);
+    typesLabel->setBuddy(grdFileTypes);
     grdFileTypes->setObjectName(QStringLiteral("grdFileTypes"));
+    grdFileTypes->setAccessibleName(QStringLiteral("File types"));
     grdFileTypes->setHorizontalHeaderLabels(
         {QStringLiteral("File Specification"), QStringLiteral("File Description")});
     grdFileTypes->setColumnWidth(1, 265);

@@ -32,6 +32,7 @@ TfrmUserTools::TfrmUserTools(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
     auto *layout = new QVBoxLayout(this);
     grdTools = new QTableWidget(ToolRows, 2, this);
     grdTools->setObjectName(QStringLiteral("grdTools"));
+    grdTools->setAccessibleName(QStringLiteral("User tools"));
     grdTools->setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Command")});
     grdTools->setSelectionMode(QAbstractItemView::SingleSelection);
     grdTools->setMinimumSize(520, 300);

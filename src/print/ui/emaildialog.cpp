@@ -131,6 +131,7 @@ TfrmEmail::TfrmEmail(Workspace &ws) : QDialog(ws.window()), m_ws(ws), m_view(ws.
     layout->addWidget(new QLabel(QStringLiteral("Message"), this));
     txtMessage = named(new QPlainTextEdit(this), "txtMessage");
     txtMessage->setTabChangesFocus(true);
+    txtMessage->setAccessibleName(QStringLiteral("Message"));
     layout->addWidget(txtMessage, 1);
     grpSendMethod = new PrintRadioGroup(
         QStringLiteral(" How to Send File "),

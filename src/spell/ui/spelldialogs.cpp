@@ -23,12 +23,14 @@ TfrmSpellCheck::TfrmSpellCheck(QWidget *parent) : QDialog(parent)
     m_caption = named(new QLabel(this), "lblWord");
     m_word = named(new QLineEdit(this), "txtWord");
     m_word->setReadOnly(true);
+    m_word->setAccessibleName(QStringLiteral("Word"));
     auto *changeLabel = new QLabel(QStringLiteral("C&hange to:"), this);
     m_changeTo = named(new QLineEdit(this), "txtChangeTo");
     changeLabel->setBuddy(m_changeTo);
     auto *suggestLabel = new QLabel(QStringLiteral("&Suggestions:"), this);
     m_suggestions = named(new QListWidget(this), "lstSuggestions");
     suggestLabel->setBuddy(m_suggestions);
+    m_suggestions->setAccessibleName(QStringLiteral("Suggestions"));
 
     auto *ignore = namedButton(this, "cmdIgnore", QStringLiteral("&Ignore"));
     auto *ignoreAll = namedButton(this, "cmdIgnoreAll", QStringLiteral("I&gnore All"));
@@ -70,6 +72,7 @@ void TfrmSpellCheck::ask(const QString &caption, const QString &word,
                          const QStringList &suggestions, const QString &changeTo, bool canChange)
 {
     m_caption->setText(caption);
+    m_word->setAccessibleDescription(caption);
     m_word->setText(word);
     m_suggestions->blockSignals(true);
     m_suggestions->clear();
@@ -99,9 +102,11 @@ TfrmThesaurus::TfrmThesaurus(LookUp lookUp, QWidget *parent)
     auto *meaningLabel = new QLabel(QStringLiteral("&Meanings:"), this);
     m_meaningList = named(new QListWidget(this), "lstMeanings");
     meaningLabel->setBuddy(m_meaningList);
+    m_meaningList->setAccessibleName(QStringLiteral("Meanings"));
     auto *synonymLabel = new QLabel(QStringLiteral("&Synonyms:"), this);
     m_synonymList = named(new QListWidget(this), "lstSynonyms");
     synonymLabel->setBuddy(m_synonymList);
+    m_synonymList->setAccessibleName(QStringLiteral("Synonyms"));
     auto *replaceLabel = new QLabel(QStringLiteral("Replace &with:"), this);
     m_replaceWith = named(new QLineEdit(this), "txtReplaceWith");
     replaceLabel->setBuddy(m_replaceWith);

@@ -71,6 +71,7 @@ TfrmWordList::TfrmWordList(Workspace &ws, const QString &fileName,
     m_model = new WordListModel(m_rows, this);
     List1 = new QTableView(this);
     List1->setObjectName(QStringLiteral("List1"));
+    List1->setAccessibleName(QStringLiteral("Word list"));
     List1->setModel(m_model);
     List1->setShowGrid(true);
     List1->setSelectionBehavior(QAbstractItemView::SelectRows);

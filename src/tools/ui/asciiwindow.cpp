@@ -17,6 +17,7 @@ TfrmASCII::TfrmASCII(Workspace &ws)
     setAttribute(Qt::WA_DeleteOnClose);
     lblHeading = named(new QLabel(AsciiTable::heading(), this), "lblHeading");
     lstASCII = named(new QListWidget(this), "lstASCII");
+    lstASCII->setAccessibleName(QStringLiteral("ASCII Table"));
     for (int code = AsciiTable::FirstCode; code <= AsciiTable::LastCode; ++code) {
         auto *item = new QListWidgetItem(AsciiTable::displayRow(code), lstASCII);
         item->setData(Qt::UserRole, code);

@@ -25,6 +25,7 @@ ColorSwatch::ColorSwatch(int number, QWidget *parent) : QFrame(parent), m_number
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
     setToolTip(WebColors::hexDigits(rgb()));
+    setAccessibleName(WebColors::hexDigits(rgb()));
     setGeometry(QRect(WebColors::swatchPosition(number),
                       QSize(WebColors::SwatchSize, WebColors::SwatchSize)));
 }
@@ -111,6 +112,7 @@ TfrmColorPicker::TfrmColorPicker(Workspace &ws)
     pnlSolidSample->setAutoFillBackground(true);
     pnlSolidSample->setGeometry(WebColors::Left, 8, 64, 64);
     txtColor = named(new QLineEdit(this), "txtColor");
+    txtColor->setAccessibleName(QStringLiteral("Color"));
     txtColor->setGeometry(WebColors::Left + 76, 10, 90, txtColor->sizeHint().height());
     lblColor = named(new QLabel(this), "lblColor");
     lblColor->setGeometry(WebColors::Left + 76, 44, 300, lblColor->sizeHint().height() + 4);

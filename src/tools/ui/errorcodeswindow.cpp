@@ -25,6 +25,7 @@ TfrmErrorCodes::TfrmErrorCodes(Workspace &ws)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     Grid1 = named(new QTableWidget(this), "Grid1");
+    Grid1->setAccessibleName(QStringLiteral("Error codes"));
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
     Grid1->setAlternatingRowColors(true);
@@ -36,6 +37,7 @@ TfrmErrorCodes::TfrmErrorCodes(Workspace &ws)
     Grid1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     txtSearch = named(new QLineEdit(this), "txtSearch");
+    txtSearch->setAccessibleName(QStringLiteral("Search"));
     grpSearchColumn =
         named(new QGroupBox(QStringLiteral("Search Column"), this), "grpSearchColumn");
     m_columns = new QButtonGroup(this);
