@@ -7,6 +7,8 @@
 // (xdotool, to the window with the focus) once the program is idle, and the seconds from
 // it to the next idle second follow on the line (">N" when still busy after --key-limit N
 // seconds, 120 unless told, and "-" for the keys not sent after that).
+#include "xwait.h"
+
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -21,12 +23,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point t0)
-{
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using XWait::Clock;
+using XWait::since;
+using XWait::waitForMap;
 
 // The user and system time of a process in clock ticks, from /proc/PID/stat; -1 once gone.
 long cpuTicks(pid_t pid)
@@ -63,27 +62,6 @@ long peakKilobytes(pid_t pid)
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stol(line.substr(6));
     return -1;
-}
-
-bool waitForMap(Display *dpy, pid_t child, Clock::time_point t0, double limit)
-{
-    const int fd = ConnectionNumber(dpy);
-    for (;;) {
-        while (XPending(dpy)) {
-            XEvent ev;
-            XNextEvent(dpy, &ev);
-            if (ev.type == MapNotify && !ev.xmap.override_redirect)
-                return true;
-        }
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child || since(t0) > limit)
-            return false;
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(fd, &set);
-        timeval tv{0, 10000};
-        select(fd + 1, &set, nullptr, nullptr, &tv);
-    }
 }
 
 // Sends KEYS (xdotool's names, "ctrl+End Left") to the window that has the focus.

@@ -5,6 +5,8 @@
 // milliseconds from the key to idle, the CPU milliseconds used in that time (all threads), the
 // resident memory in MB before the key and after it, and the peak; then ends the program.
 // The window manager gives the new window the focus.
+#include "xwait.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -20,12 +22,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point t0)
-{
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using XWait::Clock;
+using XWait::since;
+using XWait::waitForMap;
 
 // The CPU time of all threads of a process in nanoseconds, from their schedstat (finer than
 // the clock ticks of /proc/PID/stat); -1 once the process is gone.
@@ -56,27 +55,6 @@ long statusKilobytes(pid_t pid, const char *field)
         if (line.rfind(key, 0) == 0)
             return std::stol(line.substr(key.size()));
     return -1;
-}
-
-bool waitForMap(Display *dpy, pid_t child, Clock::time_point t0, double limit)
-{
-    const int fd = ConnectionNumber(dpy);
-    for (;;) {
-        while (XPending(dpy)) {
-            XEvent ev;
-            XNextEvent(dpy, &ev);
-            if (ev.type == MapNotify && !ev.xmap.override_redirect)
-                return true;
-        }
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child || since(t0) > limit)
-            return false;
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(fd, &set);
-        timeval tv{0, 10000};
-        select(fd + 1, &set, nullptr, nullptr, &tv);
-    }
 }
 
 struct Sample
