@@ -35,41 +35,15 @@ template <> char *toString(const SelectionRect &r)
 }
 } // namespace QTest
 
-// A device that hands out its bytes up to a point and then fails, as a file on a failing disk
-// or a vanished network share does half-way through a read.
-class FailingDevice : public QIODevice
-{
-public:
-    FailingDevice(const QByteArray &data, qint64 failAt) : m_data(data), m_failAt(failAt)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *data, qint64 max) override
-    {
-        if (m_pos >= m_failAt)
-            return -1;
-        const qint64 n = qMin(max, qMin(m_failAt, qint64(m_data.size())) - m_pos);
-        std::memcpy(data, m_data.constData() + m_pos, size_t(n));
-        m_pos += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_data;
-    qint64 m_failAt;
-    qint64 m_pos = 0;
-};
-
 // A device that hands out its bytes at most `piece` at a time, as a pipe or a decoding reader
-// may.
+// may, and fails once `failAt` bytes went (never when negative), as a file on a failing disk or
+// a vanished network share does half-way through a read.
 class PieceDevice : public QIODevice
 {
 public:
-    PieceDevice(const QByteArray &data, qint64 piece) : m_data(data), m_piece(piece)
+    PieceDevice(const QByteArray &data, qint64 piece, qint64 failAt = -1)
+        : m_data(data), m_piece(piece), m_end(failAt < 0 ? data.size() : failAt),
+          m_fails(failAt >= 0)
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -78,7 +52,9 @@ public:
 protected:
     qint64 readData(char *data, qint64 max) override
     {
-        const qint64 n = qMin(qMin(max, m_piece), qint64(m_data.size()) - m_pos);
+        if (m_fails && m_pos >= m_end)
+            return -1;
+        const qint64 n = qMin(qMin(max, m_piece), qMin(m_end, qint64(m_data.size())) - m_pos);
         std::memcpy(data, m_data.constData() + m_pos, size_t(n));
         m_pos += n;
         return n;
@@ -88,6 +64,8 @@ protected:
 private:
     QByteArray m_data;
     qint64 m_piece;
+    qint64 m_end;
+    bool m_fails;
     qint64 m_pos = 0;
 };
 
@@ -672,7 +650,7 @@ private slots:
         first.setCaret(2, 3);
         const QByteArray edited = first.bytes();
 
-        FailingDevice device(QByteArray(3 << 20, 'z'), failAt);
+        PieceDevice device(QByteArray(3 << 20, 'z'), 3 << 20, failAt);
         QVERIFY(!first.loadFrom(device, 3 << 20));
         QCOMPARE(first.bytes(), edited);
         QCOMPARE(second.bytes(), edited);
