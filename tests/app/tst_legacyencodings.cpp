@@ -265,6 +265,30 @@ private slots:
         QVERIFY(!encode(encoding, view(text)).contains('?'));
     }
 
+    // Two bytes EUC-JP does not define, kept as they are, that read as "Î" in the text: the
+    // decoder says the text does not hold the file; apart, they are no character and it does.
+    void keptBytesThatReadAsACharacterAreReported_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("together") << QByteArray("x\xc3\x8e") << false;
+        QTest::newRow("apart") << QByteArray("x\xc3 \x8e") << true;
+        QTest::newRow("after a character") << QByteArray("\xb0\xa1\x8e") << true;
+    }
+    void keptBytesThatReadAsACharacterAreReported()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, whole);
+        for (qsizetype k = 0; k <= file.size(); ++k) {
+            Decoder d(Encoding::EucJp);
+            QByteArray got;
+            d.decode(view(file.left(k)), got);
+            d.decode(view(file.mid(k)), got);
+            QCOMPARE(d.finish(got), whole);
+            QCOMPARE(got, decode(Encoding::EucJp, view(file)));
+        }
+    }
+
     void utf32UnitsAboveUnicodeAreReported()
     {
         Decoder d(Encoding::Utf32LE);

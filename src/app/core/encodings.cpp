@@ -14,6 +14,29 @@
 
 namespace Encodings {
 
+// Bytes kept as they are that read together as UTF-8 would come back as that character:
+// the text cannot keep them apart, so the decoding is reported as not whole (ambiguous).
+// tail holds the last kept bytes, across pieces, while nothing else came after them.
+struct KeptBytes
+{
+    std::string tail;
+    bool ambiguous = false;
+
+    void add(char b)
+    {
+        tail += b;
+        if (tail.size() > 4)
+            tail.erase(0, 1);
+        if ((uint8_t(b) & 0xC0) != 0x80)
+            return;
+        for (size_t len = 2; len <= tail.size(); ++len) {
+            char32_t cp = 0;
+            if (Utf8::decode(tail, tail.size() - len, cp) == int(len))
+                ambiguous = true;
+        }
+    }
+};
+
 namespace {
 
 enum class Kind
@@ -521,7 +544,8 @@ size_t decodeLonger(iconv_t dec, iconv_t enc, std::string_view in, QByteArray &o
 // Decodes in with the table (and iconv for longer sequences) to out; returns how many bytes
 // were used: a sequence cut by the end of in waits unless this is the end of the input.
 size_t decodeMultiByte(const MultiByteTable &t, const Info &info, IconvHandle &dec,
-                       IconvHandle &enc, std::string_view in, QByteArray &out, bool atEnd)
+                       IconvHandle &enc, KeptBytes &kept, std::string_view in, QByteArray &out,
+                       bool atEnd)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(in.data());
     const size_t n = in.size();
@@ -529,6 +553,7 @@ size_t decodeMultiByte(const MultiByteTable &t, const Info &info, IconvHandle &d
     // Two bytes make at most seven, one byte three, a longer sequence four.
     out.resize(at + qsizetype(n) * 4 + 8);
     char *dst = out.data() + at;
+    const char *keptEnd = dst; // the kept bytes go on while nothing else comes between
     size_t i = 0;
     while (i < n) {
         if (t.asciiSame) {
@@ -583,9 +608,16 @@ size_t decodeMultiByte(const MultiByteTable &t, const Info &info, IconvHandle &d
                 }
             }
         }
-        *dst++ = char(b); // not a sequence of the encoding: the byte is kept as it is
+        // Not a sequence of the encoding: the byte is kept as it is.
+        if (dst != keptEnd)
+            kept.tail.clear();
+        kept.add(char(b));
+        *dst++ = char(b);
+        keptEnd = dst;
         ++i;
     }
+    if (dst != keptEnd)
+        kept.tail.clear();
     out.truncate(qsizetype(dst - out.constData()));
     return i;
 }
@@ -880,6 +912,8 @@ Decoder::Decoder(Encoding e) : m_encoding(e)
 {
     if (infoOf(e).kind == Kind::Stateful)
         m_iconv = openIconv("UTF-8", infoOf(e).iconv);
+    if (infoOf(e).kind == Kind::MultiByte)
+        m_kept = std::make_shared<KeptBytes>();
 }
 
 void Decoder::decode(std::string_view bytes, QByteArray &out)
@@ -928,8 +962,8 @@ void Decoder::decodeBody(std::string_view bytes, QByteArray &out)
         case Kind::Utf32:
             return decodeUtf32(in, m_encoding == Encoding::Utf32BE, out, m_broken);
         case Kind::MultiByte:
-            return decodeMultiByte(multiByteTableOf(m_encoding), info, m_iconv, m_iconvBack, in,
-                                   out, atEnd);
+            return decodeMultiByte(multiByteTableOf(m_encoding), info, m_iconv, m_iconvBack,
+                                   *m_kept, in, out, atEnd);
         case Kind::Stateful:
             if (!m_iconv) {
                 out.append(in.data(), qsizetype(in.size()));
@@ -978,7 +1012,7 @@ bool Decoder::finish(QByteArray &out)
     }
     m_finishing = true;
     decodeBody({}, out);
-    const bool whole = m_carry.isEmpty() && !m_broken;
+    const bool whole = m_carry.isEmpty() && !m_broken && !(m_kept && m_kept->ambiguous);
     m_carry.clear();
     return whole;
 }

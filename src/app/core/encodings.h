@@ -125,13 +125,16 @@ Encoding likelyEncoding(std::string_view head, qint64 fileSize, Encoding legacy)
 // not: encode writes ESC $ B before JIS X 0208 text, ESC ( B before ASCII, before a byte kept
 // as it is and at the end, so a file written that way (as mail programs write it) saves back
 // byte for byte.
+struct KeptBytes;
+
 class Decoder
 {
 public:
     explicit Decoder(Encoding e);
     void decode(std::string_view bytes, QByteArray &out);
     // The end of the input: false when bytes were left that the encoding cannot hold (half
-    // a UTF-16 unit, part of a UTF-32 unit, a UTF-32 unit above U+10FFFF).
+    // a UTF-16 unit, part of a UTF-32 unit, a UTF-32 unit above U+10FFFF), or when bytes kept
+    // as they are read together as a character, which the text cannot tell from it.
     bool finish(QByteArray &out);
 
 private:
@@ -145,6 +148,7 @@ private:
     // The conversion state of a stateful encoding; or for a multi-byte one the conversions of
     // its longer sequences, both ways.
     std::shared_ptr<void> m_iconv, m_iconvBack;
+    std::shared_ptr<KeptBytes> m_kept; // of a multi-byte encoding
 };
 QByteArray decode(Encoding e, std::string_view bytes);
 
