@@ -3,6 +3,7 @@
 #include "testenv.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <QTest>
 
 #include <iconv.h>
@@ -96,6 +97,16 @@ class TestLegacyEncodings : public VellumoTest::TestCase
 {
     Q_OBJECT
 private slots:
+    // The menus list each encoding once, and each is found again by its shown name.
+    void everyEncodingListedOnce()
+    {
+        const QList<Encoding> list = all();
+        QCOMPARE(QSet<Encoding>(list.begin(), list.end()).size(), list.size());
+        QCOMPARE(list.size(), int(Encoding::Cp866) + 1);
+        for (const Encoding e : list)
+            QCOMPARE(fromName(name(e)), std::optional<Encoding>(e));
+    }
+
     // Every one- and two-byte sequence each multi-byte encoding round-trips (and for EUC-JP
     // the three-byte ones of JIS X 0212, for GB18030 a run of four-byte ones) reads as the
     // system reads the whole file, and is written back byte for byte.

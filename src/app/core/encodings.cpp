@@ -694,10 +694,17 @@ bool isIncompleteStart(std::string_view tail)
 
 QList<Encoding> all()
 {
-    QList<Encoding> list;
-    for (const Info &i : infos)
-        list << i.encoding;
-    return list;
+    // Unicode, the 8-bit encodings by family, then East Asia.
+    using E = Encoding;
+    return {E::Utf8,        E::Utf8Bom,     E::Utf16LE,     E::Utf16BE,     E::Utf32LE,
+            E::Utf32BE,     E::Windows1250, E::Windows1251, E::Windows1252, E::Windows1253,
+            E::Windows1254, E::Windows1255, E::Windows1256, E::Windows1257, E::Windows1258,
+            E::Latin1,      E::Latin2,      E::Latin3,      E::Latin4,      E::Cyrillic,
+            E::Arabic,      E::Greek,       E::Hebrew,      E::Latin5,      E::Latin6,
+            E::Thai,        E::Latin7,      E::Latin8,      E::Latin9,      E::Latin10,
+            E::Koi8R,       E::Koi8U,       E::MacRoman,    E::Cp437,       E::Cp850,
+            E::Cp866,       E::ShiftJis,    E::EucJp,       E::Iso2022Jp,   E::Gb18030,
+            E::Gbk,         E::Gb2312,      E::Big5,        E::Big5Hkscs,   E::EucKr};
 }
 
 QString name(Encoding e)
