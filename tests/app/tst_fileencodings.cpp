@@ -155,6 +155,37 @@ private slots:
         QCOMPARE(VellumoTest::Workspace::read(file), QByteArray("\xfe\xff\0c\0a\0f\0\xe9\0\n", 12));
     }
 
+    // Save With Encoding to each multi-byte encoding: the next save writes the text as the
+    // system writes it, or refuses a character the encoding cannot hold and keeps the file.
+    void saveWithAMultiByteEncoding_data()
+    {
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("GB18030") << Encoding::Gb18030 << QByteArray("中文 한국어 😀\n") << true;
+        QTest::newRow("Big5 and Korean") << Encoding::Big5 << QByteArray("中文 한국어\n") << false;
+        QTest::newRow("EUC-KR") << Encoding::EucKr << QByteArray("한국어\n") << true;
+        QTest::newRow("ISO-2022-JP") << Encoding::Iso2022Jp << QByteArray("日本 abc\n") << true;
+        QTest::newRow("UTF-32 LE BOM") << Encoding::Utf32LE << QByteArray("中 😀\n") << true;
+    }
+    void saveWithAMultiByteEncoding()
+    {
+        QFETCH(Encoding, encoding);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, holds);
+        const QString file = open(QStringLiteral("save.txt"), text);
+        QAction *a = menuAction("popSaveWithEncoding", Encodings::name(encoding));
+        QVERIFY(a);
+        a->trigger();
+        QCOMPARE(panel(StatusPanel::Encoding), Encodings::name(encoding));
+        if (!holds)
+            m_prompts->answer(QMessageBox::Ok);
+        trigger("actFileSave");
+        QCOMPARE(VellumoTest::Workspace::read(file), holds ? iconvBytes(encoding, text) : text);
+        QCOMPARE(tabs().CurrentView()->isModified(), !holds);
+        QCOMPARE(m_prompts->messages().size(), holds ? 0 : 1);
+    }
+
     // Reopen With Encoding from the File menu: a modified document asks first; No keeps it.
     void reopenWithEncodingAsksAndReads()
     {
