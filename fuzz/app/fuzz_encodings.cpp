@@ -1,7 +1,8 @@
 // Feeds bytes to the decoder every opened file goes through. The first byte picks the legacy
 // encoding and where the bytes are cut into pieces; the rest is the file. Checked: a file
 // decodes the same whole and in pieces, in every encoding; the encoding a file is found to be
-// in writes it back byte for byte and refuses no character of it; the reader that checks UTF-8
+// in writes it back byte for byte and refuses no character of it (unless the decoder reported
+// bytes it kept that read as a character); the reader that checks UTF-8
 // as it goes gives the same text as reading the file whole; the line ends found agree with a
 // plain count.
 #include "app/core/encodings.h"
@@ -66,11 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const QList<Encoding> encodings = all();
-    QList<Encoding> eightBit;
+    // The legacy encodings a file may fall back to after ASCII.
+    QList<Encoding> legacies;
     for (const Encoding e : encodings)
-        if (isEightBit(e))
-            eightBit << e;
-    const Encoding legacy = eightBit[data[0] % eightBit.size()];
+        if (isLegacy(e) && asciiCompatible(e))
+            legacies << e;
+    const Encoding legacy = legacies[data[0] % legacies.size()];
     const size_t step = size_t(data[0] >> 4) + 1;
     const std::string_view bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
 
@@ -78,17 +80,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray text = decode(e, bytes);
         bool whole = false;
         check(inPieces(e, bytes, step, &whole) == text);
-        check(whole == (!isUtf16(e) || bytes.size() % 2 == 0));
+        if (isUtf16(e))
+            check(whole == (bytes.size() % 2 == 0));
+        if (isUtf32(e) && whole)
+            check(bytes.size() % 4 == 0);
+        // Every byte survives, but for bytes kept as they are that read as a character, which
+        // the decoder reports (ISO-2022-JP keeps its text, not its escapes).
         if (isEightBit(e) || e == Encoding::Utf8)
+            check(whole);
+        if (whole &&
+            (isEightBit(e) || e == Encoding::Utf8 || (isLegacy(e) && e != Encoding::Iso2022Jp)))
             check(encode(e, std::string_view(text.constData(), size_t(text.size()))) ==
                   view(bytes));
     }
 
     const Encoding found = detect(bytes, legacy);
-    const QByteArray text = decode(found, bytes);
+    bool foundWhole = false;
+    const QByteArray text = inPieces(found, bytes, bytes.size() + 1, &foundWhole);
     const std::string_view textView(text.constData(), size_t(text.size()));
-    check(encode(found, textView) == view(bytes)); // an unedited file saves as it was
-    check(!findUnencodable(found, textView));
+    if (foundWhole) {
+        check(encode(found, textView) == view(bytes)); // an unedited file saves as it was
+        check(!findUnencodable(found, textView));
+    }
     (void)decodedSizeEstimate(found, bytes.substr(0, 64), qint64(bytes.size()));
     if (found == Encoding::Utf8)
         for (size_t n = bytes.size() % step; n <= bytes.size(); n += bytes.size() / 8 + 1)

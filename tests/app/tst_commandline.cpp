@@ -72,6 +72,11 @@ private slots:
         QTest::newRow("--encoding for every file that follows")
             << QStringList{"a", "--encoding", "latin1", "b", "-", "--encoding=utf-8", "c"} << none
             << "open" << QStringList{"a", "b [ISO-8859-1]", "- [ISO-8859-1]", "c [UTF-8]"} << "";
+        QTest::newRow("--encoding, multi-byte and iconv's names")
+            << QStringList{"--encoding=sjis", "a", "--encoding", "EUC-KR",   "b", "--encoding",
+                           "cp866",           "c", "--encoding", "utf-32be", "d"}
+            << none << "open"
+            << QStringList{"a [Shift_JIS]", "b [EUC-KR]", "c [CP866]", "d [UTF-32 BE BOM]"} << "";
         QTest::newRow("standard input")
             << QStringList{"-", "+2", "-"} << none << "open" << QStringList{"-", "-@2:0"} << "";
         QTest::newRow("-- ends options") << QStringList{"--", "--wait", "-", "+3", "-n"} << none

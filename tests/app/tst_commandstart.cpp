@@ -123,6 +123,15 @@ private slots:
                                         << QByteArray("from a pipe\r\n") << int(E::Utf8);
         QTest::newRow("standard input, asked")
             << true << "koi8r" << QByteArray("\xc1") << QByteArray("\xd0\xb0") << int(E::Koi8R);
+        QTest::newRow("file, asked in Shift_JIS")
+            << false << "sjis" << QByteArray("\x93\xfa\x96\x7b\n") << QByteArray("日本\n")
+            << int(E::ShiftJis);
+        QTest::newRow("file, asked in ISO-2022-JP")
+            << false << "ISO-2022-JP" << QByteArray("\x1b$BF|K\\\x1b(B\n") << QByteArray("日本\n")
+            << int(E::Iso2022Jp);
+        QTest::newRow("standard input, asked in GB18030")
+            << true << "gb18030" << QByteArray("\xd6\xd0\x95\x32\x82\x36")
+            << QByteArray("中\xf0\xa0\x80\x80") << int(E::Gb18030);
         QTest::newRow("standard input, UTF-16")
             << true << "" << QByteArray("\xff\xfeh\0i\0", 6) << QByteArray("hi") << int(E::Utf16LE);
     }

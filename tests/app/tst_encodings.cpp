@@ -15,18 +15,9 @@ static std::string_view view(const QByteArray &b)
 // A text each encoding can hold.
 static QByteArray sampleFor(Encoding e)
 {
-    switch (e) {
-    case Encoding::Koi8R:
-    case Encoding::Windows1251:
-        return "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 world";
-    case Encoding::Utf8:
-    case Encoding::Utf8Bom:
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE:
+    if (!isLegacy(e))
         return "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xe4\xb8\xad";
-    default:
-        return "caf\xc3\xa9 \xc3\xa1";
-    }
+    return sampleWord(e) + " world";
 }
 
 class TestEncodings : public VellumoTest::TestCase
@@ -62,8 +53,10 @@ private slots:
             text += eol;
         const QByteArray file = iconvBytes(encoding, text);
         QVERIFY(!file.startsWith("iconv failed"));
-        const Encoding legacy = isEightBit(encoding) ? encoding : Encoding::Windows1252;
-        QCOMPARE(detect(view(file), legacy), encoding);
+        const Encoding legacy = isLegacy(encoding) ? encoding : Encoding::Windows1252;
+        // ISO-2022-JP is seven bits: as valid UTF-8 as ASCII, so never found unasked.
+        QCOMPARE(detect(view(file), legacy),
+                 encoding == Encoding::Iso2022Jp ? Encoding::Utf8 : encoding);
         const QByteArray shown = decode(encoding, view(file));
         QCOMPARE(shown, text);
         QCOMPARE(encode(encoding, view(shown)), file);
@@ -93,16 +86,20 @@ private slots:
             all.append(char(b));
         const QByteArray shown = decode(encoding, view(all));
         QCOMPARE(encode(encoding, view(shown)), all);
-        QVERIFY(isValidUtf8(view(shown)));
+        bool keptAsBytes = false;
         for (int b = 0x20; b < 256; ++b) {
             const QByteArray one = decode(encoding, std::string_view(all.constData() + b, 1));
             const QByteArray expected = iconvBytes(encoding, one);
-            // A byte the encoding leaves undefined stands for the character of its number.
-            const bool undefined =
-                expected.startsWith("iconv failed") && one == QString(QChar(char16_t(b))).toUtf8();
+            // A byte the encoding leaves undefined stands for the character of its number, or
+            // for itself when that character has a byte of its own.
+            const bool asByte = one == QByteArray(1, char(b)) && b >= 0x80;
+            keptAsBytes = keptAsBytes || asByte;
+            const bool undefined = expected.startsWith("iconv failed") &&
+                                   (one == QString(QChar(char16_t(b))).toUtf8() || asByte);
             QVERIFY2(expected == QByteArray(1, char(b)) || undefined,
                      qPrintable(QString::number(b, 16)));
         }
+        QCOMPARE(isValidUtf8(view(shown)), !keptAsBytes);
     }
 
     void undefinedWindows1252BytesKeepTheirNumbers()
@@ -191,6 +188,10 @@ private slots:
             << QByteArray(40, 'a') + "\xc3\xa9" + QByteArray(40, 'b') << Encoding::Utf8;
         QTest::newRow("invalid after a long ascii run")
             << QByteArray(40, 'a') + "\xe9" + QByteArray(40, 'b') << Encoding::Latin9;
+        QTest::newRow("utf-32 le") << QByteArray("\xff\xfe\0\0a\0\0\0", 8) << Encoding::Utf32LE;
+        QTest::newRow("utf-32 be") << QByteArray("\0\0\xfe\xff\0\0\0a", 8) << Encoding::Utf32BE;
+        QTest::newRow("utf-32 le mark, a length of UTF-16")
+            << QByteArray("\xff\xfe\0\0a\0", 6) << Encoding::Utf16LE;
     }
     void detection()
     {
@@ -375,6 +376,14 @@ private slots:
         QTest::newRow("editorconfig utf-8-bom") << "utf-8-bom" << int(Encoding::Utf8Bom);
         QTest::newRow("editorconfig utf-16le") << "utf-16le" << int(Encoding::Utf16LE);
         QTest::newRow("iconv name") << "cp850" << int(Encoding::Cp850);
+        QTest::newRow("detector's Shift_JIS") << "SHIFT_JIS" << int(Encoding::ShiftJis);
+        QTest::newRow("sjis") << "sjis" << int(Encoding::ShiftJis);
+        QTest::newRow("detector's CP866") << "IBM866" << int(Encoding::Cp866);
+        QTest::newRow("detector's Greek") << "WINDOWS-1253" << int(Encoding::Windows1253);
+        QTest::newRow("iconv's Mac Roman") << "MACINTOSH" << int(Encoding::MacRoman);
+        QTest::newRow("editorconfig-like utf-32le") << "utf-32le" << int(Encoding::Utf32LE);
+        QTest::newRow("gb18030") << "gb18030" << int(Encoding::Gb18030);
+        QTest::newRow("TIS-620 read as its superset") << "TIS-620" << int(Encoding::Thai);
         QTest::newRow("unknown") << "EBCDIC" << -1;
     }
     void names()

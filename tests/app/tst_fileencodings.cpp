@@ -53,28 +53,28 @@ private slots:
         QTest::addColumn<Encoding>("encoding");
         QTest::addColumn<QByteArray>("eol");
         QTest::addColumn<bool>("finalBreak");
+        // ISO-2022-JP is seven bits and so opens as UTF-8 until reopened (a test of its own).
         for (const Encoding e : Encodings::all())
-            for (const char *eol : {"\n", "\r\n", "\r"})
-                for (const bool fin : {false, true})
-                    QTest::addRow("%s %s%s", qPrintable(Encodings::name(e)),
-                                  eol[1]           ? "CRLF"
-                                  : eol[0] == '\n' ? "LF"
-                                                   : "CR",
-                                  fin ? " final" : "")
-                        << e << QByteArray(eol) << fin;
+            if (e != Encoding::Iso2022Jp)
+                for (const char *eol : {"\n", "\r\n", "\r"})
+                    for (const bool fin : {false, true})
+                        QTest::addRow("%s %s%s", qPrintable(Encodings::name(e)),
+                                      eol[1]           ? "CRLF"
+                                      : eol[0] == '\n' ? "LF"
+                                                       : "CR",
+                                      fin ? " final" : "")
+                            << e << QByteArray(eol) << fin;
     }
     void fileTable()
     {
         QFETCH(Encoding, encoding);
         QFETCH(QByteArray, eol);
         QFETCH(bool, finalBreak);
-        const bool cyrillic = encoding == Encoding::Koi8R || encoding == Encoding::Windows1251;
-        const QByteArray word =
-            cyrillic ? "\xd0\xb6\xd1\x91\xd0\xbb\xd1\x82\xd1\x8b\xd0\xb9" : "caf\xc3\xa9";
+        const QByteArray word = sampleWord(encoding);
         QByteArray text = word + eol + "second" + eol + "third " + word;
         if (finalBreak)
             text += eol;
-        if (Encodings::isEightBit(encoding))
+        if (Encodings::isLegacy(encoding))
             SettingsStore::instance().setLegacyEncoding(Encodings::name(encoding));
         const QByteArray bytes = iconvBytes(encoding, text);
         const QString file = open(QStringLiteral("table.txt"), bytes);
@@ -155,6 +155,37 @@ private slots:
         QCOMPARE(VellumoTest::Workspace::read(file), QByteArray("\xfe\xff\0c\0a\0f\0\xe9\0\n", 12));
     }
 
+    // Save With Encoding to each multi-byte encoding: the next save writes the text as the
+    // system writes it, or refuses a character the encoding cannot hold and keeps the file.
+    void saveWithAMultiByteEncoding_data()
+    {
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("GB18030") << Encoding::Gb18030 << QByteArray("中文 한국어 😀\n") << true;
+        QTest::newRow("Big5 and Korean") << Encoding::Big5 << QByteArray("中文 한국어\n") << false;
+        QTest::newRow("EUC-KR") << Encoding::EucKr << QByteArray("한국어\n") << true;
+        QTest::newRow("ISO-2022-JP") << Encoding::Iso2022Jp << QByteArray("日本 abc\n") << true;
+        QTest::newRow("UTF-32 LE BOM") << Encoding::Utf32LE << QByteArray("中 😀\n") << true;
+    }
+    void saveWithAMultiByteEncoding()
+    {
+        QFETCH(Encoding, encoding);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, holds);
+        const QString file = open(QStringLiteral("save.txt"), text);
+        QAction *a = menuAction("popSaveWithEncoding", Encodings::name(encoding));
+        QVERIFY(a);
+        a->trigger();
+        QCOMPARE(panel(StatusPanel::Encoding), Encodings::name(encoding));
+        if (!holds)
+            m_prompts->answer(QMessageBox::Ok);
+        trigger("actFileSave");
+        QCOMPARE(VellumoTest::Workspace::read(file), holds ? iconvBytes(encoding, text) : text);
+        QCOMPARE(tabs().CurrentView()->isModified(), !holds);
+        QCOMPARE(m_prompts->messages().size(), holds ? 0 : 1);
+    }
+
     // Reopen With Encoding from the File menu: a modified document asks first; No keeps it.
     void reopenWithEncodingAsksAndReads()
     {
@@ -188,6 +219,85 @@ private slots:
         QCOMPARE(m_prompts->messages().size(), 3); // two questions, then the refusal
         QVERIFY(m_prompts->messages().last().contains(QStringLiteral("odd")));
         QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("KOI8-R"));
+    }
+
+    // A file in an encoding it was not read in is reopened in its own from the panel's menu:
+    // the text and the panel follow, and an unedited save keeps every byte.
+    void reopenInANewEncodingFromThePanel_data()
+    {
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<QString>("readAs");
+        QTest::newRow("Shift_JIS") << Encoding::ShiftJis << QStringLiteral("Windows-1252");
+        QTest::newRow("EUC-KR") << Encoding::EucKr << QStringLiteral("Windows-1252");
+        QTest::newRow("ISO-2022-JP") << Encoding::Iso2022Jp << QStringLiteral("UTF-8");
+        QTest::newRow("UTF-32 BE BOM") << Encoding::Utf32BE << QStringLiteral("UTF-32 BE BOM");
+    }
+    void reopenInANewEncodingFromThePanel()
+    {
+        QFETCH(Encoding, encoding);
+        QFETCH(QString, readAs);
+        const QByteArray word = sampleWord(encoding);
+        const QByteArray bytes = iconvBytes(encoding, word + "\r\nsecond\r\n");
+        const QString file = open(QStringLiteral("reopen.txt"), bytes);
+        QCOMPARE(panel(StatusPanel::Encoding), readAs);
+        QAction *a = menuAction("popReopenWithEncoding", Encodings::name(encoding));
+        QVERIFY(a);
+        a->trigger();
+        QCOMPARE(panel(StatusPanel::Encoding), Encodings::name(encoding));
+        EditorView *v = tabs().CurrentView();
+        QCOMPARE(v->line(0), QString::fromUtf8(word));
+        QCOMPARE(panel(StatusPanel::LineEnds), QStringLiteral("CR LF"));
+        QVERIFY(!v->isModified());
+        trigger("actFileSave");
+        QCOMPARE(VellumoTest::Workspace::read(file), bytes);
+    }
+
+    // With "Detect" a file that is not UTF-8 opens in the encoding its bytes look like, the
+    // panel says which, and Reopen With Encoding puts a wrong guess right.
+    void detectedEncodingShowsInThePanel()
+    {
+        SettingsStore::instance().setLegacyEncoding(QStringLiteral("Detect"));
+        const QByteArray text = QByteArray("日本語の文章です。これは検出のためのテキストで、"
+                                           "ひらがなとカタカナと漢字が混ざっています。\n")
+                                    .repeated(6);
+        const QByteArray bytes = iconvBytes(Encoding::EucJp, text);
+        const QString file = open(QStringLiteral("detect.txt"), bytes);
+        QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("EUC-JP"));
+        EditorView *v = tabs().CurrentView();
+        QCOMPARE(v->line(0) + QLatin1Char('\n'),
+                 QString::fromUtf8(text.left(text.indexOf('\n') + 1)));
+        trigger("actFileSave");
+        QCOMPARE(VellumoTest::Workspace::read(file), bytes);
+
+        // Latin text after a long run of ASCII: detected where it starts, and taken for
+        // ISO-8859-1 where the writer meant ISO-8859-15.
+        const QByteArray latin = QByteArray(70000, 'a') + "\nna\xefve caf\xe9 \xe0 la cr\xe8me\n";
+        open(QStringLiteral("latin.txt"), latin);
+        QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("ISO-8859-1"));
+        QAction *a = menuAction("popReopenWithEncoding", QStringLiteral("ISO-8859-15"));
+        QVERIFY(a);
+        a->trigger();
+        QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("ISO-8859-15"));
+        QCOMPARE(tabs().CurrentView()->line(1), QString::fromUtf8("naïve café à la crème"));
+    }
+
+    // Saving a character Shift_JIS cannot hold is refused with its name; the file stays.
+    void characterShiftJisCannotHoldIsRefused()
+    {
+        SettingsStore::instance().setLegacyEncoding(QStringLiteral("Shift_JIS"));
+        const QByteArray bytes = iconvBytes(Encoding::ShiftJis, "日本語\n");
+        const QString file = open(QStringLiteral("sjis.txt"), bytes);
+        QCOMPARE(panel(StatusPanel::Encoding), QStringLiteral("Shift_JIS"));
+        EditorView *v = tabs().CurrentView();
+        v->caretToEnd();
+        v->insertAtCaret(QString::fromUtf8("한"));
+        m_prompts->answer(QMessageBox::Ok);
+        trigger("actFileSave");
+        QCOMPARE(m_prompts->messages(),
+                 QStringList{QString::fromUtf8("The character \"한\" (U+D55C) on line 2 cannot be "
+                                               "written in Shift_JIS. The file was not saved.")});
+        QCOMPARE(VellumoTest::Workspace::read(file), bytes);
+        QVERIFY(v->isModified());
     }
 
     void lineEndPanelConvertsInOneStep()

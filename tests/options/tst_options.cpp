@@ -166,6 +166,24 @@ private slots:
         QVERIFY(!m_w->autosaveTimer()->isActive());
     }
 
+    // The encoding of files that are not UTF-8: Windows-1252 until chosen, "Detect" among the
+    // choices, each choice shown again when the dialog comes back.
+    void legacyEncodingChoice()
+    {
+        options([](TfrmOptions *d) {
+            QCOMPARE(d->cboLegacyEncoding->currentText(), QStringLiteral("Windows-1252"));
+            QVERIFY(d->cboLegacyEncoding->findText(QStringLiteral("Shift_JIS")) >= 0);
+            QVERIFY(d->cboLegacyEncoding->findText(QStringLiteral("UTF-8")) < 0);
+            d->cboLegacyEncoding->setCurrentText(QStringLiteral("Detect"));
+        });
+        QCOMPARE(settings().LegacyEncoding(), QStringLiteral("Detect"));
+        options([](TfrmOptions *d) {
+            QCOMPARE(d->cboLegacyEncoding->currentText(), QStringLiteral("Detect"));
+            d->cboLegacyEncoding->setCurrentText(QStringLiteral("GB18030"));
+        });
+        QCOMPARE(settings().LegacyEncoding(), QStringLiteral("GB18030"));
+    }
+
     void backgroundAndLineHighlight_data()
     {
         QTest::addColumn<QColor>("chosen");

@@ -5,6 +5,7 @@
 #include "search/core/infiles.h"
 #include "search/core/textsearch.h"
 
+#include "../app/iconvbytes.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -46,6 +47,8 @@ QStringList fileLines(const QString &path, const QList<QPair<int, QString>> &hit
 }
 
 } // namespace
+
+using Encodings::Encoding;
 
 class TestInFiles : public VellumoTest::TestCase
 {
@@ -638,6 +641,68 @@ private slots:
                      QStringList{findFilesSummary(1, 1)});
     }
 
+    // Find and Replace in Files in each legacy encoding named by the setting, and in the one
+    // detected with "Detect": the line is found as the encoding reads it, the replacement is
+    // written in the file's encoding, and a character it cannot hold is refused. (ISO-2022-JP
+    // is seven bits: a file in it reads as UTF-8.)
+    void inEveryLegacyEncoding_data()
+    {
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<bool>("detect");
+        for (const Encoding e : Encodings::all())
+            if (Encodings::isLegacy(e) && e != Encoding::Iso2022Jp)
+                QTest::newRow(qPrintable(Encodings::name(e))) << e << false;
+        for (const Encoding e : {Encoding::ShiftJis, Encoding::Gb18030, Encoding::EucKr})
+            QTest::addRow("%s detected", qPrintable(Encodings::name(e))) << e << true;
+    }
+    void inEveryLegacyEncoding()
+    {
+        QFETCH(Encoding, encoding);
+        QFETCH(bool, detect);
+        static const QHash<Encoding, QByteArray> prose = {
+            {Encoding::ShiftJis,
+             "これは検出のためのテキストで、ひらがなとカタカナと漢字が混ざっています。"},
+            {Encoding::Gb18030, "这是一个用于检测编码的中文文本，其中包含常用的汉字和标点符号。"},
+            {Encoding::EucKr, "이것은 인코딩 감지를 위한 한국어 텍스트입니다. 한글과 문장 부호."},
+        };
+        const QByteArray word = detect ? prose.value(encoding) : sampleWord(encoding);
+        const QByteArray text =
+            "first\n" + word + " cat\n" + (word + '\n').repeated(detect ? 6 : 1);
+        const QString path = write(QStringLiteral("f.txt"), iconvBytes(encoding, text));
+        FindFilesRequest find = request(QStringLiteral("cat"), QStringLiteral("*.txt"), false);
+        find.scope.legacy = detect ? Encoding::Windows1252 : encoding;
+        find.scope.detectLegacy = detect;
+        QCOMPARE(list(find), header(QStringLiteral("cat"), QStringLiteral("*.txt")) +
+                                 fileLines(path, {{2, QString::fromUtf8(word + " cat")}}) +
+                                 QStringList{findFilesSummary(1, 1)});
+
+        ReplaceFilesRequest r;
+        r.findText = QStringLiteral("cat");
+        r.replaceText = QStringLiteral("dog");
+        r.scope = find.scope;
+        WorkControl control;
+        QList<ReplaceFileResult> results;
+        runReplaceInFiles(r, control, [&](ReplaceFileResult &&f) { results << f; });
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results[0].count, 1);
+        QByteArray replaced = text;
+        replaced.replace(" cat", " dog");
+        QCOMPARE(read(path), iconvBytes(encoding, replaced));
+        if (encoding == Encoding::Gb18030)
+            return; // it holds every character
+        r.findText = QStringLiteral("dog");
+        r.replaceText = QString::fromUtf8("\xf0\x9f\x98\x80");
+        results.clear();
+        runReplaceInFiles(r, control, [&](ReplaceFileResult &&f) { results << f; });
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results[0].outcome, ReplaceFileResult::Outcome::WriteFailed);
+        QCOMPARE(results[0].reason,
+                 QString::fromUtf8("The character \"\xf0\x9f\x98\x80\" (U+1F600) on line 2 cannot "
+                                   "be written in ") +
+                     Encodings::name(encoding) + QStringLiteral(". The file was not saved."));
+        QCOMPARE(read(path), iconvBytes(encoding, replaced));
+    }
+
     void fileEncoding_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -650,6 +715,7 @@ private slots:
                                                  "a\0",
                                                  4)
                                    << "UTF-16 LE BOM";
+        QTest::newRow("utf-32 be") << QByteArray("\0\0\xfe\xff\0\0\0a", 8) << "UTF-32 BE BOM";
         QTest::newRow("utf-16 mark, odd size") << QByteArray("\xff\xfe"
                                                              "a")
                                                << "KOI8-R";

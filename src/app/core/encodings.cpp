@@ -10,33 +10,184 @@
 #include <vector>
 
 #include <iconv.h>
+#include <uchardet.h>
 
 namespace Encodings {
 
+// Bytes kept as they are that read together as UTF-8 would come back as that character:
+// the text cannot keep them apart, so the decoding is reported as not whole (ambiguous).
+// tail holds the last kept bytes, across pieces, while nothing else came after them.
+struct KeptBytes
+{
+    std::string tail;
+    bool ambiguous = false;
+
+    void add(char b)
+    {
+        tail += b;
+        if (tail.size() > 4)
+            tail.erase(0, 1);
+        if ((uint8_t(b) & 0xC0) != 0x80)
+            return;
+        for (size_t len = 2; len <= tail.size(); ++len) {
+            char32_t cp = 0;
+            if (Utf8::decode(tail, tail.size() - len, cp) == int(len))
+                ambiguous = true;
+        }
+    }
+};
+
 namespace {
+
+enum class Kind
+{
+    Utf8,
+    Utf16,
+    Utf32,
+    EightBit,  // a byte is a character: our own table, read off iconv
+    MultiByte, // one and two bytes from our own table, longer sequences through iconv
+    Stateful,  // all through iconv, which keeps the shift state
+};
 
 struct Info
 {
     Encoding encoding;
     const char *name;  // shown
-    const char *iconv; // for the 8-bit tables
-    const char *aliases[4];
+    const char *iconv; // the system's name for it
+    Kind kind;
+    int longest; // the longest byte sequence of one character
+    const char *aliases[5];
 };
 
+// In the order of the enumeration. Shift_JIS is read with the Windows table of the system,
+// whose bytes below 0x80 are ASCII (the strict one reads a backslash as a yen sign, which
+// would refuse every backslash typed into a source file).
 const Info infos[] = {
-    {Encoding::Utf8, "UTF-8", nullptr, {"utf8", nullptr}},
-    {Encoding::Utf8Bom, "UTF-8 BOM", nullptr, {"utf-8-bom", nullptr}},
-    {Encoding::Utf16LE, "UTF-16 LE BOM", nullptr, {"utf-16le", "utf-16 le", nullptr}},
-    {Encoding::Utf16BE, "UTF-16 BE BOM", nullptr, {"utf-16be", "utf-16 be", nullptr}},
-    {Encoding::Windows1252, "Windows-1252", "CP1252", {"cp1252", nullptr}},
-    {Encoding::Latin1, "ISO-8859-1", "ISO-8859-1", {"latin1", "latin-1", nullptr}},
-    {Encoding::Latin9, "ISO-8859-15", "ISO-8859-15", {"latin9", "latin-9", nullptr}},
-    {Encoding::Koi8R, "KOI8-R", "KOI8-R", {"koi8r", nullptr}},
-    {Encoding::Cp437, "CP437", "CP437", {"ibm437", nullptr}},
-    {Encoding::Cp850, "CP850", "CP850", {"ibm850", nullptr}},
-    {Encoding::Windows1250, "Windows-1250", "CP1250", {"cp1250", nullptr}},
-    {Encoding::Windows1251, "Windows-1251", "CP1251", {"cp1251", nullptr}},
-    {Encoding::Latin2, "ISO-8859-2", "ISO-8859-2", {"latin2", "latin-2", nullptr}},
+    {Encoding::Utf8, "UTF-8", nullptr, Kind::Utf8, 4, {"utf8", nullptr}},
+    {Encoding::Utf8Bom, "UTF-8 BOM", nullptr, Kind::Utf8, 4, {"utf-8-bom", nullptr}},
+    {Encoding::Utf16LE,
+     "UTF-16 LE BOM",
+     nullptr,
+     Kind::Utf16,
+     4,
+     {"utf-16le", "utf-16 le", nullptr}},
+    {Encoding::Utf16BE,
+     "UTF-16 BE BOM",
+     nullptr,
+     Kind::Utf16,
+     4,
+     {"utf-16be", "utf-16 be", nullptr}},
+    {Encoding::Windows1252, "Windows-1252", "CP1252", Kind::EightBit, 1, {"cp1252", nullptr}},
+    {Encoding::Latin1,
+     "ISO-8859-1",
+     "ISO-8859-1",
+     Kind::EightBit,
+     1,
+     {"latin1", "latin-1", nullptr}},
+    {Encoding::Latin9,
+     "ISO-8859-15",
+     "ISO-8859-15",
+     Kind::EightBit,
+     1,
+     {"latin9", "latin-9", nullptr}},
+    {Encoding::Koi8R, "KOI8-R", "KOI8-R", Kind::EightBit, 1, {"koi8r", nullptr}},
+    {Encoding::Cp437, "CP437", "CP437", Kind::EightBit, 1, {"ibm437", nullptr}},
+    {Encoding::Cp850, "CP850", "CP850", Kind::EightBit, 1, {"ibm850", nullptr}},
+    {Encoding::Windows1250, "Windows-1250", "CP1250", Kind::EightBit, 1, {"cp1250", nullptr}},
+    {Encoding::Windows1251, "Windows-1251", "CP1251", Kind::EightBit, 1, {"cp1251", nullptr}},
+    {Encoding::Latin2,
+     "ISO-8859-2",
+     "ISO-8859-2",
+     Kind::EightBit,
+     1,
+     {"latin2", "latin-2", nullptr}},
+    {Encoding::ShiftJis,
+     "Shift_JIS",
+     "CP932",
+     Kind::MultiByte,
+     2,
+     {"shift-jis", "sjis", "windows-31j", "ms_kanji", nullptr}},
+    {Encoding::EucJp, "EUC-JP", "EUC-JP", Kind::MultiByte, 3, {"eucjp", nullptr}},
+    {Encoding::Iso2022Jp, "ISO-2022-JP", "ISO-2022-JP", Kind::Stateful, 4, {"jis", nullptr}},
+    {Encoding::Gb18030, "GB18030", "GB18030", Kind::MultiByte, 4, {"gb-18030", nullptr}},
+    {Encoding::Gbk, "GBK", "GBK", Kind::MultiByte, 2, {"cp936", nullptr}},
+    {Encoding::Gb2312, "GB2312", "GB2312", Kind::MultiByte, 2, {"euc-cn", nullptr}},
+    {Encoding::Big5, "Big5", "BIG5", Kind::MultiByte, 2, {"big-5", nullptr}},
+    {Encoding::Big5Hkscs, "Big5-HKSCS", "BIG5-HKSCS", Kind::MultiByte, 2, {"big5hkscs", nullptr}},
+    {Encoding::EucKr, "EUC-KR", "EUC-KR", Kind::MultiByte, 2, {"euckr", nullptr}},
+    {Encoding::Utf32LE,
+     "UTF-32 LE BOM",
+     nullptr,
+     Kind::Utf32,
+     4,
+     {"utf-32le", "utf-32 le", nullptr}},
+    {Encoding::Utf32BE,
+     "UTF-32 BE BOM",
+     nullptr,
+     Kind::Utf32,
+     4,
+     {"utf-32be", "utf-32 be", nullptr}},
+    {Encoding::Latin3,
+     "ISO-8859-3",
+     "ISO-8859-3",
+     Kind::EightBit,
+     1,
+     {"latin3", "latin-3", nullptr}},
+    {Encoding::Latin4,
+     "ISO-8859-4",
+     "ISO-8859-4",
+     Kind::EightBit,
+     1,
+     {"latin4", "latin-4", nullptr}},
+    {Encoding::Cyrillic, "ISO-8859-5", "ISO-8859-5", Kind::EightBit, 1, {"cyrillic", nullptr}},
+    {Encoding::Arabic, "ISO-8859-6", "ISO-8859-6", Kind::EightBit, 1, {"arabic", nullptr}},
+    {Encoding::Greek, "ISO-8859-7", "ISO-8859-7", Kind::EightBit, 1, {"greek", nullptr}},
+    {Encoding::Hebrew, "ISO-8859-8", "ISO-8859-8", Kind::EightBit, 1, {"hebrew", nullptr}},
+    {Encoding::Latin5,
+     "ISO-8859-9",
+     "ISO-8859-9",
+     Kind::EightBit,
+     1,
+     {"latin5", "latin-5", nullptr}},
+    {Encoding::Latin6,
+     "ISO-8859-10",
+     "ISO-8859-10",
+     Kind::EightBit,
+     1,
+     {"latin6", "latin-6", nullptr}},
+    {Encoding::Thai, "ISO-8859-11", "ISO-8859-11", Kind::EightBit, 1, {"tis-620", nullptr}},
+    {Encoding::Latin7,
+     "ISO-8859-13",
+     "ISO-8859-13",
+     Kind::EightBit,
+     1,
+     {"latin7", "latin-7", nullptr}},
+    {Encoding::Latin8,
+     "ISO-8859-14",
+     "ISO-8859-14",
+     Kind::EightBit,
+     1,
+     {"latin8", "latin-8", nullptr}},
+    {Encoding::Latin10,
+     "ISO-8859-16",
+     "ISO-8859-16",
+     Kind::EightBit,
+     1,
+     {"latin10", "latin-10", nullptr}},
+    {Encoding::Windows1253, "Windows-1253", "CP1253", Kind::EightBit, 1, {"cp1253", nullptr}},
+    {Encoding::Windows1254, "Windows-1254", "CP1254", Kind::EightBit, 1, {"cp1254", nullptr}},
+    {Encoding::Windows1255, "Windows-1255", "CP1255", Kind::EightBit, 1, {"cp1255", nullptr}},
+    {Encoding::Windows1256, "Windows-1256", "CP1256", Kind::EightBit, 1, {"cp1256", nullptr}},
+    {Encoding::Windows1257, "Windows-1257", "CP1257", Kind::EightBit, 1, {"cp1257", nullptr}},
+    {Encoding::Windows1258, "Windows-1258", "CP1258", Kind::EightBit, 1, {"cp1258", nullptr}},
+    {Encoding::Koi8U, "KOI8-U", "KOI8-U", Kind::EightBit, 1, {"koi8u", nullptr}},
+    {Encoding::MacRoman,
+     "Mac Roman",
+     "MACINTOSH",
+     Kind::EightBit,
+     1,
+     {"macroman", "mac-roman", "mac", nullptr}},
+    {Encoding::Cp866, "CP866", "CP866", Kind::EightBit, 1, {"ibm866", nullptr}},
 };
 
 const Info &infoOf(Encoding e)
@@ -91,7 +242,10 @@ std::array<int32_t, 256> systemTable(const char *iconvName)
         char *outp = reinterpret_cast<char *>(out);
         size_t inLeft = 1, outLeft = sizeof out;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1) || sizeof out - outLeft != 4)
+        // Some tables hold a character back to join it with a combining mark that may
+        // follow: the flush gives it.
+        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1) ||
+            iconv(cd, nullptr, nullptr, &outp, &outLeft) == size_t(-1) || sizeof out - outLeft != 4)
             continue;
         const uint32_t cp = uint32_t(out[0]) | uint32_t(out[1]) << 8 | uint32_t(out[2]) << 16 |
                             uint32_t(out[3]) << 24;
@@ -152,7 +306,7 @@ char16_t surrogateOf(std::string_view s, size_t i)
     return char16_t(0xD000 | (uint8_t(s[i + 1]) & 0x3F) << 6 | (uint8_t(s[i + 2]) & 0x3F));
 }
 
-void appendUnit(QByteArray &out, char16_t u, bool bigEndian)
+void appendUnit16(QByteArray &out, char16_t u, bool bigEndian)
 {
     const char lo = char(u & 0xFF), hi = char(u >> 8);
     if (bigEndian) {
@@ -162,6 +316,14 @@ void appendUnit(QByteArray &out, char16_t u, bool bigEndian)
         out.append(lo);
         out.append(hi);
     }
+}
+
+void appendUnit32(QByteArray &out, char32_t u, bool bigEndian)
+{
+    const char b[4] = {char(u & 0xFF), char((u >> 8) & 0xFF), char((u >> 16) & 0xFF),
+                       char(u >> 24)};
+    for (int k = 0; k < 4; ++k)
+        out.append(b[bigEndian ? 3 - k : k]);
 }
 
 void appendCodePoint(QByteArray &out, char32_t cp)
@@ -247,6 +409,270 @@ size_t decodeUtf16(std::string_view in, bool bigEndian, QByteArray &out, bool at
     return i;
 }
 
+// An iconv conversion descriptor, closed with its last owner.
+using IconvHandle = std::shared_ptr<void>;
+
+IconvHandle openIconv(const char *to, const char *from)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == iconv_t(-1)) // NOLINT(performance-no-int-to-ptr): iconv's failure value
+        return {};
+    return IconvHandle(cd, [](void *p) { iconv_close(iconv_t(p)); });
+}
+
+iconv_t cdOf(const IconvHandle &h)
+{
+    return iconv_t(h.get());
+}
+
+// Converts the whole of in from the initial state and flushes; false unless all of it was
+// taken. out receives what came out.
+bool convertWhole(iconv_t cd, std::string_view in, std::string &out)
+{
+    char buf[64];
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char *inp = const_cast<char *>(in.data());
+    size_t inLeft = in.size();
+    char *outp = buf;
+    size_t outLeft = sizeof buf;
+    if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1) || inLeft != 0 ||
+        iconv(cd, nullptr, nullptr, &outp, &outLeft) == size_t(-1))
+        return false;
+    out.assign(buf, sizeof buf - outLeft);
+    return true;
+}
+
+// The UTF-8 of one or two byte sequences of a multi-byte encoding, read off iconv once. A
+// sequence is taken only when iconv writes the same bytes back for its text: one that shares
+// its character with another (a duplicate of a vendor table) is left out, and so its bytes are
+// kept as bytes, as every sequence the encoding does not define is.
+struct MultiByteTable
+{
+    struct Entry
+    {
+        uint8_t length = 0; // 0: no sequence
+        char utf8[7] = {};
+    };
+    std::array<Entry, 256> single{};
+    std::vector<Entry> pair = std::vector<Entry>(0x8000); // (lead - 0x80) << 8 | trail
+    std::array<bool, 256> lead{};                         // may start a longer sequence
+    bool asciiSame = true;
+};
+
+bool tableEntry(iconv_t dec, iconv_t enc, std::string_view bytes, MultiByteTable::Entry &e)
+{
+    std::string text, back;
+    if (!convertWhole(dec, bytes, text) || text.empty() || text.size() > sizeof e.utf8 ||
+        !isValidUtf8(text) || !convertWhole(enc, text, back) || back != bytes)
+        return false;
+    e.length = uint8_t(text.size());
+    std::memcpy(e.utf8, text.data(), text.size());
+    return true;
+}
+
+MultiByteTable buildMultiByteTable(const Info &info)
+{
+    MultiByteTable t;
+    const IconvHandle dec = openIconv("UTF-8", info.iconv);
+    const IconvHandle enc = openIconv(info.iconv, "UTF-8");
+    if (!dec || !enc) {
+        // Without the system's table only ASCII is known: every other byte is kept as it is.
+        for (int b = 0; b < 0x80; ++b) {
+            t.single[size_t(b)].length = 1;
+            t.single[size_t(b)].utf8[0] = char(b);
+        }
+        return t;
+    }
+    for (int b = 0; b < 256; ++b) {
+        const char c = char(b);
+        tableEntry(cdOf(dec), cdOf(enc), std::string_view(&c, 1), t.single[size_t(b)]);
+        if (b < 0x80 && (t.single[size_t(b)].length != 1 || t.single[size_t(b)].utf8[0] != c))
+            t.asciiSame = false;
+    }
+    for (int b = 0x80; b < 256; ++b) {
+        if (t.single[size_t(b)].length)
+            continue;
+        t.lead[size_t(b)] = info.longest > 2;
+        for (int c = 0; c < 256; ++c) {
+            const char two[2] = {char(b), char(c)};
+            MultiByteTable::Entry &e = t.pair[size_t((b - 0x80) << 8 | c)];
+            if (tableEntry(cdOf(dec), cdOf(enc), std::string_view(two, 2), e))
+                t.lead[size_t(b)] = true;
+        }
+    }
+    return t;
+}
+
+const MultiByteTable &multiByteTableOf(Encoding e)
+{
+    constexpr int n = int(std::size(infos));
+    static std::once_flag once[n];
+    static MultiByteTable tables[n];
+    std::call_once(once[int(e)], [e] { tables[int(e)] = buildMultiByteTable(infoOf(e)); });
+    return tables[int(e)];
+}
+
+// One character of a sequence longer than two bytes at the start of in, through iconv (dec
+// gives UTF-32LE): its length (0 when there is none, or when iconv would not write those same bytes
+// back).
+size_t decodeLonger(iconv_t dec, iconv_t enc, std::string_view in, QByteArray &out)
+{
+    unsigned char unit[4] = {};
+    iconv(dec, nullptr, nullptr, nullptr, nullptr);
+    char *inp = const_cast<char *>(in.data());
+    size_t inLeft = in.size();
+    char *outp = reinterpret_cast<char *>(unit);
+    size_t outLeft = sizeof unit;
+    // The room for one character ends the conversion after it; whatever stopped it there
+    // (no room, or what follows the character) does not matter.
+    iconv(dec, &inp, &inLeft, &outp, &outLeft);
+    const size_t used = in.size() - inLeft;
+    const char32_t cp = char32_t(unit[0]) | char32_t(unit[1]) << 8 | char32_t(unit[2]) << 16 |
+                        char32_t(unit[3]) << 24;
+    if (outLeft != 0 || used < 3 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    QByteArray utf8;
+    appendCodePoint(utf8, cp);
+    std::string back;
+    if (!convertWhole(enc, std::string_view(utf8.constData(), size_t(utf8.size())), back) ||
+        back != in.substr(0, used))
+        return 0;
+    out.append(utf8);
+    return used;
+}
+
+// Decodes in with the table (and iconv for longer sequences) to out; returns how many bytes
+// were used: a sequence cut by the end of in waits unless this is the end of the input.
+size_t decodeMultiByte(const MultiByteTable &t, const Info &info, IconvHandle &dec,
+                       IconvHandle &enc, KeptBytes &kept, std::string_view in, QByteArray &out,
+                       bool atEnd)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(in.data());
+    const size_t n = in.size();
+    const qsizetype at = out.size();
+    // Two bytes make at most seven, one byte three, a longer sequence four.
+    out.resize(at + qsizetype(n) * 4 + 8);
+    char *dst = out.data() + at;
+    const char *keptEnd = dst; // the kept bytes go on while nothing else comes between
+    size_t i = 0;
+    while (i < n) {
+        if (t.asciiSame) {
+            while (i + 8 <= n) {
+                uint64_t w = 0;
+                std::memcpy(&w, p + i, 8);
+                if (w & 0x8080808080808080ULL)
+                    break;
+                std::memcpy(dst, p + i, 8);
+                dst += 8;
+                i += 8;
+            }
+            if (i >= n)
+                break;
+            if (p[i] < 0x80) {
+                *dst++ = char(p[i++]);
+                continue;
+            }
+        }
+        const unsigned char b = p[i];
+        if (const MultiByteTable::Entry &e = t.single[b]; e.length) {
+            std::memcpy(dst, e.utf8, 3);
+            dst += e.length;
+            ++i;
+            continue;
+        }
+        if (i + 1 < n && b >= 0x80) {
+            const MultiByteTable::Entry &e = t.pair[size_t((b - 0x80) << 8 | p[i + 1])];
+            if (e.length) {
+                std::memcpy(dst, e.utf8, sizeof e.utf8);
+                dst += e.length;
+                i += 2;
+                continue;
+            }
+        }
+        if (t.lead[b] && !atEnd && n - i < size_t(info.longest))
+            break; // the rest of the sequence is in the next piece
+        if (t.lead[b] && info.longest > 2 && n - i >= 3) {
+            if (!dec || !enc) {
+                dec = openIconv("UTF-32LE", info.iconv);
+                enc = openIconv(info.iconv, "UTF-8");
+            }
+            if (dec && enc) {
+                QByteArray one;
+                const size_t used = decodeLonger(cdOf(dec), cdOf(enc),
+                                                 in.substr(i, std::min<size_t>(n - i, 4)), one);
+                if (used) {
+                    std::memcpy(dst, one.constData(), size_t(one.size()));
+                    dst += one.size();
+                    i += used;
+                    continue;
+                }
+            }
+        }
+        // Not a sequence of the encoding: the byte is kept as it is.
+        if (dst != keptEnd)
+            kept.tail.clear();
+        kept.add(char(b));
+        *dst++ = char(b);
+        keptEnd = dst;
+        ++i;
+    }
+    if (dst != keptEnd)
+        kept.tail.clear();
+    out.truncate(qsizetype(dst - out.constData()));
+    return i;
+}
+
+// Decodes in through a stateful conversion (its state kept in cd from piece to piece);
+// returns how many bytes were used. A byte the conversion refuses is kept as it is.
+size_t decodeStateful(iconv_t cd, std::string_view in, QByteArray &out, bool atEnd)
+{
+    char *inp = const_cast<char *>(in.data());
+    size_t inLeft = in.size();
+    while (inLeft > 0) {
+        const qsizetype at = out.size();
+        out.resize(at + qsizetype(inLeft) * 2 + 16);
+        char *outp = out.data() + at;
+        size_t outLeft = size_t(out.size() - at);
+        const size_t r = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+        const int error = errno;
+        out.truncate(qsizetype(outp - out.constData()));
+        if (r != size_t(-1) || error == E2BIG)
+            continue;
+        if (error == EINVAL && !atEnd)
+            break;
+        out.append(*inp++);
+        --inLeft;
+    }
+    if (atEnd) {
+        char buf[16];
+        char *outp = buf;
+        size_t outLeft = sizeof buf;
+        iconv(cd, nullptr, nullptr, &outp, &outLeft);
+        out.append(buf, qsizetype(sizeof buf - outLeft));
+    }
+    return in.size() - inLeft;
+}
+
+// Decodes whole UTF-32 units; returns how many bytes were used. A surrogate is kept in its
+// three-byte form, as UTF-16 keeps one; a value above U+10FFFF cannot be kept (broken).
+size_t decodeUtf32(std::string_view in, bool bigEndian, QByteArray &out, bool &broken)
+{
+    size_t i = 0;
+    for (; i + 3 < in.size(); i += 4) {
+        const auto *u = reinterpret_cast<const unsigned char *>(in.data() + i);
+        const char32_t cp =
+            bigEndian ? (char32_t(u[0]) << 24 | char32_t(u[1]) << 16 | char32_t(u[2]) << 8 | u[3])
+                      : (char32_t(u[3]) << 24 | char32_t(u[2]) << 16 | char32_t(u[1]) << 8 | u[0]);
+        if (cp > 0x10FFFF) {
+            broken = true;
+            out.append("\xEF\xBF\xBD");
+            continue;
+        }
+        appendCodePoint(out, cp);
+    }
+    return i;
+}
+
 bool isIncompleteStart(std::string_view tail)
 {
     if (tail.empty() || tail.size() > 3)
@@ -268,10 +694,17 @@ bool isIncompleteStart(std::string_view tail)
 
 QList<Encoding> all()
 {
-    QList<Encoding> list;
-    for (const Info &i : infos)
-        list << i.encoding;
-    return list;
+    // Unicode, the 8-bit encodings by family, then East Asia.
+    using E = Encoding;
+    return {E::Utf8,        E::Utf8Bom,     E::Utf16LE,     E::Utf16BE,     E::Utf32LE,
+            E::Utf32BE,     E::Windows1250, E::Windows1251, E::Windows1252, E::Windows1253,
+            E::Windows1254, E::Windows1255, E::Windows1256, E::Windows1257, E::Windows1258,
+            E::Latin1,      E::Latin2,      E::Latin3,      E::Latin4,      E::Cyrillic,
+            E::Arabic,      E::Greek,       E::Hebrew,      E::Latin5,      E::Latin6,
+            E::Thai,        E::Latin7,      E::Latin8,      E::Latin9,      E::Latin10,
+            E::Koi8R,       E::Koi8U,       E::MacRoman,    E::Cp437,       E::Cp850,
+            E::Cp866,       E::ShiftJis,    E::EucJp,       E::Iso2022Jp,   E::Gb18030,
+            E::Gbk,         E::Gb2312,      E::Big5,        E::Big5Hkscs,   E::EucKr};
 }
 
 QString name(Encoding e)
@@ -295,18 +728,81 @@ std::optional<Encoding> fromName(const QString &name)
 
 bool isEightBit(Encoding e)
 {
-    return infoOf(e).iconv != nullptr;
+    return infoOf(e).kind == Kind::EightBit;
 }
 
 bool isUtf16(Encoding e)
 {
-    return e == Encoding::Utf16LE || e == Encoding::Utf16BE;
+    return infoOf(e).kind == Kind::Utf16;
+}
+
+bool isUtf32(Encoding e)
+{
+    return infoOf(e).kind == Kind::Utf32;
+}
+
+bool isLegacy(Encoding e)
+{
+    const Kind k = infoOf(e).kind;
+    return k == Kind::EightBit || k == Kind::MultiByte || k == Kind::Stateful;
+}
+
+bool asciiCompatible(Encoding e)
+{
+    switch (infoOf(e).kind) {
+    case Kind::Utf8:
+        return true;
+    case Kind::EightBit:
+        return tableOf(e).asciiSame;
+    case Kind::MultiByte:
+        return multiByteTableOf(e).asciiSame;
+    default:
+        return false;
+    }
+}
+
+QString detectSetting()
+{
+    return QStringLiteral("Detect");
+}
+
+bool detectsLegacy(const QString &setting)
+{
+    return setting.trimmed().compare(detectSetting(), Qt::CaseInsensitive) == 0;
 }
 
 Encoding legacyFrom(const QString &setting)
 {
     const std::optional<Encoding> e = fromName(setting);
-    return e && isEightBit(*e) ? *e : Encoding::Windows1252;
+    return e && isLegacy(*e) ? *e : Encoding::Windows1252;
+}
+
+std::optional<Encoding> detectLegacy(std::string_view bytes)
+{
+    // The detector settles well within this much; more only costs time.
+    constexpr size_t Enough = size_t(256) * 1024;
+    const std::unique_ptr<uchardet, void (*)(uchardet_t)> ud(uchardet_new(), uchardet_delete);
+    if (!ud)
+        return std::nullopt;
+    if (uchardet_handle_data(ud.get(), bytes.data(), std::min(bytes.size(), Enough)) != 0)
+        return std::nullopt;
+    uchardet_data_end(ud.get());
+    const char *charset = uchardet_get_charset(ud.get());
+    if (!charset || !*charset)
+        return std::nullopt;
+    // The detector names Korean by the Windows superset of EUC-KR: EUC-KR reads all of EUC-KR
+    // and keeps the superset's other bytes as they are.
+    if (qstricmp(charset, "UHC") == 0)
+        return Encoding::EucKr;
+    const std::optional<Encoding> e = fromName(QLatin1String(charset));
+    return e && isLegacy(*e) ? e : std::nullopt;
+}
+
+Encoding legacyFor(const QString &setting, std::string_view bytes)
+{
+    if (!detectsLegacy(setting))
+        return legacyFrom(setting);
+    return detectLegacy(bytes).value_or(Encoding::Windows1252);
 }
 
 QByteArray bom(Encoding e)
@@ -318,9 +814,35 @@ QByteArray bom(Encoding e)
         return QByteArrayLiteral("\xFF\xFE");
     case Encoding::Utf16BE:
         return QByteArrayLiteral("\xFE\xFF");
+    case Encoding::Utf32LE:
+        return QByteArray("\xFF\xFE\0\0", 4);
+    case Encoding::Utf32BE:
+        return QByteArray("\0\0\xFE\xFF", 4);
     default:
         return {};
     }
+}
+
+// The encoding a BOM at the start of a file of that size gives (UTF-16 and UTF-32 only for a
+// whole number of units).
+static std::optional<Encoding> bomEncoding(std::string_view head, qint64 fileSize)
+{
+    if (head.starts_with("\xEF\xBB\xBF"))
+        return Encoding::Utf8Bom;
+    if (fileSize % 4 == 0 && head.starts_with(std::string_view("\xFF\xFE\0\0", 4)))
+        return Encoding::Utf32LE;
+    if (fileSize % 4 == 0 && head.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
+        return Encoding::Utf32BE;
+    if (fileSize % 2 == 0 && head.starts_with("\xFF\xFE"))
+        return Encoding::Utf16LE;
+    if (fileSize % 2 == 0 && head.starts_with("\xFE\xFF"))
+        return Encoding::Utf16BE;
+    return std::nullopt;
+}
+
+std::optional<Encoding> markedEncoding(std::string_view head, qint64 fileSize)
+{
+    return bomEncoding(head, fileSize);
 }
 
 size_t validUtf8Prefix(std::string_view s, size_t *asciiEnd)
@@ -366,12 +888,8 @@ bool isValidUtf8(std::string_view bytes)
 
 Encoding detect(std::string_view bytes, Encoding legacy)
 {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        return Encoding::Utf8Bom;
-    if (bytes.size() % 2 == 0 && bytes.starts_with("\xFF\xFE"))
-        return Encoding::Utf16LE;
-    if (bytes.size() % 2 == 0 && bytes.starts_with("\xFE\xFF"))
-        return Encoding::Utf16BE;
+    if (const std::optional<Encoding> marked = bomEncoding(bytes, qint64(bytes.size())))
+        return *marked;
     return isValidUtf8(bytes) ? Encoding::Utf8 : legacy;
 }
 
@@ -388,17 +906,21 @@ qint64 decodedSizeEstimate(Encoding e, std::string_view head, qint64 fileSize)
 
 Encoding likelyEncoding(std::string_view head, qint64 fileSize, Encoding legacy)
 {
-    if (head.starts_with("\xEF\xBB\xBF"))
-        return Encoding::Utf8Bom;
-    if (fileSize % 2 == 0 && head.starts_with("\xFF\xFE"))
-        return Encoding::Utf16LE;
-    if (fileSize % 2 == 0 && head.starts_with("\xFE\xFF"))
-        return Encoding::Utf16BE;
+    if (const std::optional<Encoding> marked = bomEncoding(head, fileSize))
+        return *marked;
     const size_t valid = validUtf8Prefix(head);
     if (valid == head.size() ||
         (qint64(head.size()) < fileSize && isIncompleteStart(head.substr(valid))))
         return Encoding::Utf8;
     return legacy;
+}
+
+Decoder::Decoder(Encoding e) : m_encoding(e)
+{
+    if (infoOf(e).kind == Kind::Stateful)
+        m_iconv = openIconv("UTF-8", infoOf(e).iconv);
+    if (infoOf(e).kind == Kind::MultiByte)
+        m_kept = std::make_shared<KeptBytes>();
 }
 
 void Decoder::decode(std::string_view bytes, QByteArray &out)
@@ -425,33 +947,65 @@ void Decoder::decode(std::string_view bytes, QByteArray &out)
             bytes = bytes.substr(size_t(used));
         }
     }
-    if (isEightBit(m_encoding)) {
+    decodeBody(bytes, out);
+}
+
+// Each kind's step: decodes what it can of in and returns how many bytes it used.
+void Decoder::decodeBody(std::string_view bytes, QByteArray &out)
+{
+    const Info &info = infoOf(m_encoding);
+    if (info.kind == Kind::EightBit) {
         decodeEightBit(tableOf(m_encoding), bytes, out);
         return;
     }
-    if (isUtf16(m_encoding)) {
-        const bool be = m_encoding == Encoding::Utf16BE;
-        if (!m_carry.isEmpty()) {
-            // Only a few bytes are ever carried: join them with the start of the piece.
-            const size_t take = std::min<size_t>(bytes.size(), 4);
-            QByteArray joined = m_carry + QByteArray(bytes.data(), qsizetype(take));
-            const size_t used =
-                decodeUtf16(std::string_view(joined.constData(), size_t(joined.size())), be, out);
-            if (used < size_t(m_carry.size())) {
-                // Too little to get past the carry (a high surrogate waits for the unit after
-                // it): the piece was short enough to be taken whole, and what was not decoded
-                // is carried on.
-                m_carry = joined.mid(qsizetype(used));
-                return;
-            }
-            bytes = bytes.substr(used - size_t(m_carry.size()));
-            m_carry.clear();
-        }
-        const size_t used = decodeUtf16(bytes, be, out);
-        m_carry = QByteArray(bytes.data() + used, qsizetype(bytes.size() - used));
+    if (info.kind == Kind::Utf8) {
+        out.append(bytes.data(), qsizetype(bytes.size()));
         return;
     }
-    out.append(bytes.data(), qsizetype(bytes.size()));
+    const auto step = [&](std::string_view in, bool atEnd) -> size_t {
+        switch (info.kind) {
+        case Kind::Utf16:
+            return decodeUtf16(in, m_encoding == Encoding::Utf16BE, out, atEnd);
+        case Kind::Utf32:
+            return decodeUtf32(in, m_encoding == Encoding::Utf32BE, out, m_broken);
+        case Kind::MultiByte:
+            return decodeMultiByte(multiByteTableOf(m_encoding), info, m_iconv, m_iconvBack,
+                                   *m_kept, in, out, atEnd);
+        case Kind::Stateful:
+            if (!m_iconv) {
+                out.append(in.data(), qsizetype(in.size()));
+                return in.size();
+            }
+            return decodeStateful(cdOf(m_iconv), in, out, atEnd);
+        default:
+            return in.size();
+        }
+    };
+    if (bytes.empty() && m_finishing) {
+        const size_t used =
+            step(std::string_view(m_carry.constData(), size_t(m_carry.size())), true);
+        m_carry.remove(0, qsizetype(used));
+        return;
+    }
+    // Only a few bytes are ever carried: they are joined with the start of the piece until
+    // what they begin is decoded.
+    while (!m_carry.isEmpty() && !bytes.empty()) {
+        const size_t take = std::min<size_t>(bytes.size(), 4);
+        const QByteArray joined = m_carry + QByteArray(bytes.data(), qsizetype(take));
+        const size_t used =
+            step(std::string_view(joined.constData(), size_t(joined.size())), false);
+        if (used >= size_t(m_carry.size())) {
+            bytes = bytes.substr(used - size_t(m_carry.size()));
+            m_carry.clear();
+            break;
+        }
+        m_carry = joined.mid(qsizetype(used));
+        bytes = bytes.substr(take);
+    }
+    if (!m_carry.isEmpty())
+        return;
+    const size_t used = step(bytes, false);
+    m_carry = QByteArray(bytes.data() + used, qsizetype(bytes.size() - used));
 }
 
 bool Decoder::finish(QByteArray &out)
@@ -463,13 +1017,9 @@ bool Decoder::finish(QByteArray &out)
         if (rest != bom(m_encoding))
             decode(std::string_view(rest.constData(), size_t(rest.size())), out);
     }
-    if (isUtf16(m_encoding) && !m_carry.isEmpty()) {
-        const size_t used =
-            decodeUtf16(std::string_view(m_carry.constData(), size_t(m_carry.size())),
-                        m_encoding == Encoding::Utf16BE, out, true);
-        m_carry.remove(0, qsizetype(used));
-    }
-    const bool whole = m_carry.isEmpty();
+    m_finishing = true;
+    decodeBody({}, out);
+    const bool whole = m_carry.isEmpty() && !m_broken && !(m_kept && m_kept->ambiguous);
     m_carry.clear();
     return whole;
 }
@@ -486,12 +1036,85 @@ QByteArray decode(Encoding e, std::string_view bytes)
 
 // Walks the text as the encoding writes it: each character becomes bytes, or is reported
 // (and skipped) when the encoding has no bytes for it. Stops when report says so.
+// The walk of a multi-byte or stateful encoding: the text goes through iconv in runs of valid
+// UTF-8, and a byte that is not valid UTF-8 is written as itself between them (ISO-2022-JP
+// back in ASCII first).
+template <typename Put, typename Report>
+static void walkIconv(Encoding e, std::string_view s, Put put, Report report)
+{
+    const Info &info = infoOf(e);
+    const IconvHandle h = openIconv(info.iconv, "UTF-8");
+    if (!h) {
+        report(0, char32_t(s.empty() ? 0 : uint8_t(s[0])), false);
+        return;
+    }
+    const iconv_t cd = cdOf(h);
+    char buf[4096];
+    const auto drain = [&](char *&outp, size_t &outLeft) {
+        put(buf, sizeof buf - outLeft);
+        outp = buf;
+        outLeft = sizeof buf;
+    };
+    char *outp = buf;
+    size_t outLeft = sizeof buf;
+    const auto flush = [&] {
+        while (iconv(cd, nullptr, nullptr, &outp, &outLeft) == size_t(-1) && errno == E2BIG)
+            drain(outp, outLeft);
+    };
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        const size_t valid = i + validUtf8Prefix(s.substr(i));
+        char *inp = const_cast<char *>(s.data() + i);
+        size_t inLeft = valid - i;
+        while (inLeft > 0) {
+            if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != size_t(-1))
+                break;
+            if (errno == E2BIG) {
+                drain(outp, outLeft);
+                continue;
+            }
+            // A character the encoding cannot write (the run is valid UTF-8).
+            const size_t at = size_t(inp - s.data());
+            char32_t cp = 0;
+            const int len = std::max(1, Utf8::decode(s, at, cp));
+            if (!report(at, cp, false))
+                return;
+            inp += len;
+            inLeft -= size_t(len);
+        }
+        i = valid;
+        if (i < n) {
+            // A table that holds a character back to join it with a mark gives it up before a
+            // byte of the file's own; ISO-2022-JP returns to ASCII.
+            flush();
+            if (outLeft < 1)
+                drain(outp, outLeft);
+            *outp++ = s[i++];
+            --outLeft;
+        }
+    }
+    flush();
+    drain(outp, outLeft);
+}
+
 template <typename Put, typename Report>
 static void walk(Encoding e, std::string_view s, Put put, Report report)
 {
     const bool eight = isEightBit(e);
     const EightBitTable *t = eight ? &tableOf(e) : nullptr;
-    const bool be = e == Encoding::Utf16BE;
+    if (infoOf(e).kind == Kind::MultiByte || infoOf(e).kind == Kind::Stateful) {
+        walkIconv(e, s, put, report);
+        return;
+    }
+    const bool be = e == Encoding::Utf16BE || e == Encoding::Utf32BE;
+    const bool wide = isUtf32(e);
+    const auto appendUnit = [&](QByteArray &out, char32_t u, bool bigEndian) {
+        if (wide)
+            appendUnit32(out, u, bigEndian);
+        else
+            appendUnit16(out, char16_t(u), bigEndian);
+    };
     QByteArray units;
     size_t i = 0;
     const size_t n = s.size();
@@ -518,7 +1141,7 @@ static void walk(Encoding e, std::string_view s, Put put, Report report)
             if (!t && isSurrogateForm(s, i)) {
                 units.clear();
                 appendUnit(units, surrogateOf(s, i), be);
-                put(units.constData(), 2);
+                put(units.constData(), size_t(units.size()));
                 i += 3;
                 continue;
             }
@@ -543,11 +1166,11 @@ static void walk(Encoding e, std::string_view s, Put put, Report report)
             }
         } else {
             units.clear();
-            if (cp >= 0x10000) {
+            if (cp >= 0x10000 && !wide) {
                 appendUnit(units, char16_t(0xD800 + ((cp - 0x10000) >> 10)), be);
                 appendUnit(units, char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)), be);
             } else {
-                appendUnit(units, char16_t(cp), be);
+                appendUnit(units, cp, be);
             }
             put(units.constData(), size_t(units.size()));
         }
@@ -655,16 +1278,22 @@ qint64 DecodingReader::readChecked(char *data, qint64 maxSize)
         if (valid < got) {
             if (n > 0 && isIncompleteStart(s.substr(valid))) {
                 m_carry = QByteArray(data + valid, qsizetype(got - valid));
-            } else if (m_onlyAscii && asciiEnd == valid) {
-                // ASCII so far: the rest is read in the fallback, from this byte on.
-                m_check = false;
-                m_usedFallback = true;
-                const Encoding fallback = m_fallback.value_or(Encoding::Utf8);
-                m_decoder = Decoder(fallback);
-                m_encodingNow = fallback;
-                m_decoder.decode(s.substr(valid), m_pending);
-                return valid > 0 ? qint64(valid) : readData(data, maxSize);
             } else {
+                if (m_choose && !m_chosen) {
+                    m_chosen = true;
+                    if (const std::optional<Encoding> c = m_choose(s.substr(valid)))
+                        m_fallback = c;
+                }
+                const Encoding fallback = m_fallback.value_or(Encoding::Utf8);
+                if (m_onlyAscii && asciiEnd == valid && asciiCompatible(fallback)) {
+                    // ASCII so far: the rest is read in the fallback, from this byte on.
+                    m_check = false;
+                    m_usedFallback = true;
+                    m_decoder = Decoder(fallback);
+                    m_encodingNow = fallback;
+                    m_decoder.decode(s.substr(valid), m_pending);
+                    return valid > 0 ? qint64(valid) : readData(data, maxSize);
+                }
                 m_invalid = true;
                 setErrorString(QStringLiteral("The file is not valid UTF-8"));
                 return -1;

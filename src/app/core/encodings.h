@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -31,6 +32,40 @@ enum class Encoding
     Windows1250,
     Windows1251,
     Latin2,
+    // Through the system's iconv: the multi-byte encodings of East Asia, UTF-32 and the
+    // remaining 8-bit ones.
+    ShiftJis,
+    EucJp,
+    Iso2022Jp, // stateful: see Decoder
+    Gb18030,
+    Gbk,
+    Gb2312,
+    Big5,
+    Big5Hkscs,
+    EucKr,
+    Utf32LE, // always with its BOM
+    Utf32BE, // always with its BOM
+    Latin3,
+    Latin4,
+    Cyrillic, // ISO-8859-5
+    Arabic,   // ISO-8859-6
+    Greek,    // ISO-8859-7
+    Hebrew,   // ISO-8859-8
+    Latin5,   // ISO-8859-9
+    Latin6,   // ISO-8859-10
+    Thai,     // ISO-8859-11
+    Latin7,   // ISO-8859-13
+    Latin8,   // ISO-8859-14
+    Latin10,  // ISO-8859-16
+    Windows1253,
+    Windows1254,
+    Windows1255,
+    Windows1256,
+    Windows1257,
+    Windows1258,
+    Koi8U,
+    MacRoman,
+    Cp866,
 };
 
 // Every encoding, in the order menus list them.
@@ -41,14 +76,32 @@ QString name(Encoding e);
 std::optional<Encoding> fromName(const QString &name);
 bool isEightBit(Encoding e);
 bool isUtf16(Encoding e);
-// The 8-bit encoding the setting LegacyEncoding names; Windows-1252 when it names none.
+bool isUtf32(Encoding e);
+// Neither UTF-8, UTF-16 nor UTF-32: an encoding a file without a BOM may be in.
+bool isLegacy(Encoding e);
+// Bytes below 0x80 read as ASCII, and no byte of a longer sequence is below 0x80 that could
+// be taken for it on its own.
+bool asciiCompatible(Encoding e);
+// The encoding the setting LegacyEncoding names; Windows-1252 when it names none (or names
+// "Detect", which detectLegacy serves).
 Encoding legacyFrom(const QString &setting);
+// The value of LegacyEncoding that asks for each file's encoding to be guessed from its bytes.
+QString detectSetting();
+bool detectsLegacy(const QString &setting);
+// The legacy encoding a file's bytes look like (uchardet); none when they look like none of
+// ours. Only the first bytes are looked at, enough to judge.
+std::optional<Encoding> detectLegacy(std::string_view bytes);
+// The legacy encoding for a file that is not UTF-8 and has no BOM: the one the setting names,
+// or with "Detect" the one its bytes look like (the fallback when they look like none).
+Encoding legacyFor(const QString &setting, std::string_view bytes);
 // The byte order mark the encoding writes first ("" for none).
 QByteArray bom(Encoding e);
 
 // The encoding of a file's bytes: a UTF-8 BOM, a UTF-16 BOM (with a whole number of units),
 // valid UTF-8, otherwise the legacy 8-bit encoding given.
 Encoding detect(std::string_view bytes, Encoding legacy);
+// The encoding the BOM at the start of a file of fileSize bytes gives; none without one.
+std::optional<Encoding> markedEncoding(std::string_view head, qint64 fileSize);
 bool isValidUtf8(std::string_view bytes);
 // The length of the valid UTF-8 at the start of bytes; a sequence cut by the end counts as
 // invalid. asciiEnd, when given, receives the offset of the first byte above 0x7F (or the
@@ -65,19 +118,37 @@ Encoding likelyEncoding(std::string_view head, qint64 fileSize, Encoding legacy)
 
 // Turns a file's bytes into the editor's text piece by piece (a large file is never held
 // twice). A BOM at the very start of a BOM encoding is dropped; encode writes it again.
+//
+// A byte sequence the encoding does not define comes out byte for byte as bytes that are not
+// valid UTF-8, and encode writes them back as they were. A multi-byte sequence cut by the end of
+// a piece waits for the next. For ISO-2022-JP the text is kept and the escape sequences are
+// not: encode writes ESC $ B before JIS X 0208 text, ESC ( B before ASCII, before a byte kept
+// as it is and at the end, so a file written that way (as mail programs write it) saves back
+// byte for byte.
+struct KeptBytes;
+
 class Decoder
 {
 public:
-    explicit Decoder(Encoding e) : m_encoding(e) {}
+    explicit Decoder(Encoding e);
     void decode(std::string_view bytes, QByteArray &out);
     // The end of the input: false when bytes were left that the encoding cannot hold (half
-    // a UTF-16 unit).
+    // a UTF-16 unit, part of a UTF-32 unit, a UTF-32 unit above U+10FFFF), or when bytes kept
+    // as they are read together as a character, which the text cannot tell from it.
     bool finish(QByteArray &out);
 
 private:
+    void decodeBody(std::string_view bytes, QByteArray &out);
+
     Encoding m_encoding;
     bool m_started = false;
+    bool m_broken = false;
+    bool m_finishing = false;
     QByteArray m_carry;
+    // The conversion state of a stateful encoding; or for a multi-byte one the conversions of
+    // its longer sequences, both ways.
+    std::shared_ptr<void> m_iconv, m_iconvBack;
+    std::shared_ptr<KeptBytes> m_kept; // of a multi-byte encoding
 };
 QByteArray decode(Encoding e, std::string_view bytes);
 
@@ -123,6 +194,14 @@ class DecodingReader : public QIODevice
 {
 public:
     DecodingReader(QIODevice *source, Encoding e, std::optional<Encoding> fallback = {});
+    // The fallback is chosen from the bytes from the first one that is not UTF-8 on (the
+    // fallback given when the chooser gives none).
+    using Chooser = std::function<std::optional<Encoding>(std::string_view)>;
+    void setFallbackChooser(Chooser choose) { m_choose = std::move(choose); }
+    // The fallback, as the chooser chose it once it was asked.
+    std::optional<Encoding> fallback() const { return m_fallback; }
+    // The encoding the text came out in.
+    Encoding encoding() const { return m_encodingNow; }
     bool invalidUtf8() const { return m_invalid; }
     // The text came out in the fallback encoding.
     bool usedFallback() const { return m_usedFallback; }
@@ -139,12 +218,14 @@ private:
 
     QIODevice *m_source;
     std::optional<Encoding> m_fallback;
+    Chooser m_choose;
     bool m_check;
     Decoder m_decoder;
     Encoding m_encodingNow;
     QByteArray m_in, m_pending, m_carry;
     qsizetype m_pendingAt = 0;
     bool m_onlyAscii = true;
+    bool m_chosen = false;
     bool m_ended = false, m_invalid = false, m_incomplete = false, m_usedFallback = false;
 };
 

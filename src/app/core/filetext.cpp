@@ -23,8 +23,25 @@ static bool isUtf16TextBlock(const QByteArray &head, bool bigEndian)
     return true;
 }
 
+// Text marked as UTF-32 is judged by its 32-bit units likewise.
+static bool isUtf32TextBlock(const QByteArray &head, bool bigEndian)
+{
+    for (qsizetype i = 4; i + 3 < head.size(); i += 4) {
+        const auto *p = reinterpret_cast<const uchar *>(head.constData() + i);
+        const quint32 u =
+            bigEndian ? (quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3])
+                      : (quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0]);
+        if (u <= 8 || u == 11 || (u >= 14 && u <= 26) || (u >= 28 && u <= 31) || u > 0x10FFFF)
+            return false;
+    }
+    return true;
+}
+
 bool isTextBlock(const QByteArray &head)
 {
+    if (head.startsWith(QByteArray("\xFF\xFE\0\0", 4)) ||
+        head.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
+        return isUtf32TextBlock(head, head.startsWith('\0'));
     if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
         return isUtf16TextBlock(head, head.startsWith("\xFE\xFF"));
     for (const char ch : head) {

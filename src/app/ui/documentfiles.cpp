@@ -97,6 +97,13 @@ static Encodings::Encoding legacyEncoding()
     return Encodings::legacyFrom(settings().LegacyEncoding());
 }
 
+// The legacy encoding of a file that is not UTF-8, given bytes of it from where it stops
+// being UTF-8: the setting's, or with "Detect" the one the bytes look like.
+static Encodings::Encoding legacyEncodingOf(std::string_view bytes)
+{
+    return Encodings::legacyFor(settings().LegacyEncoding(), bytes);
+}
+
 // Reads all of a device into text (the size hint reserves it); false on a read error.
 static bool readAllFrom(QIODevice &device, qint64 sizeHint, QByteArray &text)
 {
@@ -150,12 +157,17 @@ QString DocumentFiles::readText(DocumentTab *tab, QIODevice &f,
     const qint64 size = f.size();
     const QByteArray head = f.peek(64LL * 1024);
     const std::string_view h(head.constData(), size_t(head.size()));
-    const Encoding likely = Encodings::likelyEncoding(h, size, legacyEncoding());
+    const bool detecting = Encodings::detectsLegacy(settings().LegacyEncoding());
+    const std::optional<Encoding> marked = Encodings::markedEncoding(h, size);
+    Encoding likely = Encodings::likelyEncoding(h, size, legacyEncoding());
+    if (detecting && !as && !marked && likely != Encoding::Utf8)
+        likely = legacyEncodingOf(h);
     // A BOM decides; any other file is UTF-8 until its bytes show otherwise.
-    const bool marked = likely == Encoding::Utf8Bom || Encodings::isUtf16(likely);
-    Encoding e = as.value_or(marked ? likely : Encoding::Utf8);
+    Encoding e = as.value_or(marked.value_or(Encoding::Utf8));
     if (Encodings::isUtf16(e) && size % 2 != 0)
         return QStringLiteral("Its length is odd: it is not UTF-16");
+    if (Encodings::isUtf32(e) && size % 4 != 0)
+        return QStringLiteral("Its length is not a multiple of four: it is not UTF-32");
     // The buffer is made as large as the decoded text will be, judged by the file's start.
     const qint64 hint = Encodings::decodedSizeEstimate(as.value_or(likely), h, size);
     bool loaded = false;
@@ -164,15 +176,17 @@ QString DocumentFiles::readText(DocumentTab *tab, QIODevice &f,
         // the legacy encoding, or all of it when UTF-8 other than ASCII came before.
         std::optional<Encoding> fallback;
         if (!as && e == Encoding::Utf8)
-            fallback = legacyEncoding();
+            fallback = detecting && likely != Encoding::Utf8 ? likely : legacyEncoding();
         Encodings::DecodingReader reader(&f, e, fallback);
+        if (detecting && fallback && likely == Encoding::Utf8)
+            reader.setFallbackChooser(&Encodings::detectLegacy);
         loaded = loadFrom(reader, hint);
         if (loaded && reader.usedFallback())
-            e = *fallback;
+            e = reader.encoding();
         if (!loaded && reader.invalidUtf8()) {
             if (!f.seek(0))
                 return f.errorString();
-            e = legacyEncoding();
+            e = reader.fallback().value_or(legacyEncoding());
             Encodings::DecodingReader legacy(&f, e);
             loaded = loadFrom(legacy, Encodings::decodedSizeEstimate(e, h, size));
         }

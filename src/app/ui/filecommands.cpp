@@ -191,7 +191,7 @@ void FileCommands::insertFile()
     const QByteArray bytes = f.readAll();
     const std::string_view raw(bytes.constData(), size_t(bytes.size()));
     const Encodings::Encoding e =
-        Encodings::detect(raw, Encodings::legacyFrom(settings().LegacyEncoding()));
+        Encodings::detect(raw, Encodings::legacyFor(settings().LegacyEncoding(), raw));
     v->insertAtCaret(decodeText(Encodings::decode(e, raw)));
     v->selectRange(v->caretColumn(), v->caretLine(), v->caretColumn(), v->caretLine(), false);
 }

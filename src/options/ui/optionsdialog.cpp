@@ -2,6 +2,7 @@
 
 #include "dialogbuttons.h"
 
+#include "app/core/encodings.h"
 #include "app/core/settingsstore.h"
 #include "app/ui/editorconfig.h"
 #include "app/ui/formsettings.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -130,6 +132,21 @@ QWidget *TfrmOptions::buildGeneral()
     autosaveRow->addWidget(autosaveLabel);
     autosaveRow->addStretch();
     left->addLayout(autosaveRow);
+    // The encoding of a file that has no BOM and is not valid UTF-8: one of the legacy
+    // encodings, or "Detect" to guess each file's from its bytes.
+    auto *legacyRow = new QHBoxLayout;
+    cboLegacyEncoding = new QComboBox(page);
+    cboLegacyEncoding->setObjectName(QStringLiteral("cboLegacyEncoding"));
+    for (const Encodings::Encoding e : Encodings::all())
+        if (Encodings::isLegacy(e))
+            cboLegacyEncoding->addItem(Encodings::name(e));
+    cboLegacyEncoding->addItem(Encodings::detectSetting());
+    auto *legacyLabel = new QLabel(QStringLiteral("Encoding of files that are not UTF-8"), page);
+    legacyLabel->setBuddy(cboLegacyEncoding);
+    legacyRow->addWidget(cboLegacyEncoding);
+    legacyRow->addWidget(legacyLabel);
+    legacyRow->addStretch();
+    left->addLayout(legacyRow);
     chkReloadOpenFiles =
         check(page, "chkReloadOpenFiles", QStringLiteral("Reload open files at startup"));
     chkWordWrap = check(page, "chkWordWrap", QStringLiteral("Open files with word wrap on"));
@@ -395,6 +412,10 @@ void TfrmOptions::load()
     for (const auto &c : checks)
         c.box->setChecked(c.value);
     spnAutosave->setValue(s.Autosave());
+    cboLegacyEncoding->setCurrentText(
+        Encodings::detectsLegacy(s.LegacyEncoding())
+            ? Encodings::detectSetting()
+            : Encodings::name(Encodings::legacyFrom(s.LegacyEncoding())));
     spnSpacesInTab->setValue(s.SpacesInTab());
     spnIndentSpaces->setValue(s.IndentSpaces());
     checkIndex(defaultFileOpenDir, s.DefaultFileOpenDir());
@@ -444,6 +465,7 @@ void TfrmOptions::store()
     s.setReplaceTabs(chkReplaceTabs->isChecked());
     s.setAutoIndent(chkAutoIndent->isChecked());
     s.setAutosave(spnAutosave->value());
+    s.setLegacyEncoding(cboLegacyEncoding->currentText());
     s.setSpacesInTab(spnSpacesInTab->value());
     s.setIndentSpaces(spnIndentSpaces->value());
     s.setDefaultFileOpenDir(qMax(0, defaultFileOpenDir->checkedId()));

@@ -6,6 +6,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -38,6 +39,7 @@ public:
               *chkMarkTrailingBlanks = nullptr, *chkFullPathOnTabs = nullptr,
               *chkStackedTabs = nullptr, *chkReplaceTabs = nullptr, *chkAutoIndent = nullptr;
     QSpinBox *spnAutosave = nullptr, *spnSpacesInTab = nullptr, *spnIndentSpaces = nullptr;
+    QComboBox *cboLegacyEncoding = nullptr;
     QGroupBox *grpDefaultFileOpenDir = nullptr, *optTabStyle = nullptr;
     QButtonGroup *defaultFileOpenDir = nullptr, *tabStyle = nullptr;
     // Fonts & Colors.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+using InFiles::encodingOf;
 using InFiles::isTextFileData;
 using InFiles::pathText;
 using InFiles::readWhole;
@@ -89,9 +90,9 @@ class FindWorker
 public:
     using Result = FileHits;
 
-    FindWorker(const FindPatterns &p, WorkControl &control, Encodings::Encoding legacy)
+    FindWorker(const FindPatterns &p, WorkControl &control, const InFilesScope &scope)
         : m_matcher(p.matcher->clone()), m_check(p.check ? p.check->clone() : nullptr),
-          m_searcher(m_matcher.get(), searchOptions()), m_control(control), m_legacy(legacy)
+          m_searcher(m_matcher.get(), searchOptions()), m_control(control), m_scope(scope)
     {
     }
 
@@ -99,7 +100,7 @@ public:
     {
         m_control.stepTo(path);
         const std::optional<Encodings::Encoding> e =
-            fileEncodingAt(dirFd, name, m_legacy, &m_probe);
+            fileEncodingAt(dirFd, name, m_scope.legacy, &m_probe);
         if (!e)
             return true; // cannot be read: passed over
         if (*e != Encodings::Encoding::Utf8)
@@ -151,7 +152,10 @@ private:
                         Encodings::Encoding e, FileHits &out)
     {
         FileIdentity identity;
-        if (!readWhole(dirFd, name, m_raw, identity) || !isTextFileData(e, m_raw))
+        if (!readWhole(dirFd, name, m_raw, identity))
+            return true;
+        e = encodingOf(e, m_scope, m_raw);
+        if (!isTextFileData(e, m_raw))
             return true;
         const QByteArray text = Encodings::decode(e, m_raw);
         m_raw.clear();
@@ -207,7 +211,7 @@ private:
     std::unique_ptr<Grep::Matcher> m_check;
     Grep::FileSearcher m_searcher;
     WorkControl &m_control;
-    const Encodings::Encoding m_legacy;
+    const InFilesScope m_scope;
     std::string m_scratch;
     std::string m_raw;
     std::string m_probe; // the encoding check's read buffer
@@ -233,9 +237,7 @@ FindFilesTotals runFindInFiles(const FindFilesRequest &request, WorkControl &con
         bool stopped = false;
         Grep::OrderedRun<FindWorker> run(
             InFiles::threadsFor(request.scope),
-            [&](bool) {
-                return std::make_unique<FindWorker>(patterns, control, request.scope.legacy);
-            },
+            [&](bool) { return std::make_unique<FindWorker>(patterns, control, request.scope); },
             [&](const std::string &, FileHits &hits, bool complete) {
                 if (stopped || !complete) {
                     stopped = true; // a file not gone through: none after it either

@@ -87,10 +87,18 @@ bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdenti
 
 bool isTextFileData(Encodings::Encoding e, std::string_view bytes)
 {
-    if (Encodings::isUtf16(e))
+    if (Encodings::isUtf16(e) || Encodings::isUtf32(e))
         return FileText::isTextBlock(
             QByteArray::fromRawData(bytes.data(), qsizetype(std::min<size_t>(bytes.size(), 2000))));
     return Grep::isTextData(bytes.data(), bytes.size());
+}
+
+Encodings::Encoding encodingOf(Encodings::Encoding e, const InFilesScope &scope,
+                               std::string_view bytes)
+{
+    if (!scope.detectLegacy || e != scope.legacy)
+        return e;
+    return Encodings::detectLegacy(bytes).value_or(scope.legacy);
 }
 
 } // namespace InFiles
@@ -125,19 +133,9 @@ std::optional<Encodings::Encoding> fileEncodingAt(int dirFd, const std::string &
         const std::string_view s(buf.data(), held + size_t(n));
         if (first) {
             first = false;
-            // The BOM decides (UTF-16 only for a whole number of units).
-            const std::string_view head = s.substr(0, 3);
-            const bool even = st.st_size % 2 == 0;
-            if (head.starts_with("\xEF\xBB\xBF")) {
-                result = Encodings::Encoding::Utf8Bom;
-                break;
-            }
-            if (even && head.starts_with("\xFF\xFE")) {
-                result = Encodings::Encoding::Utf16LE;
-                break;
-            }
-            if (even && head.starts_with("\xFE\xFF")) {
-                result = Encodings::Encoding::Utf16BE;
+            // The BOM decides (UTF-16 and UTF-32 only for a whole number of units).
+            if (const auto marked = Encodings::markedEncoding(s.substr(0, 4), st.st_size)) {
+                result = marked;
                 break;
             }
         }

@@ -25,6 +25,9 @@ struct InFilesScope
     int threads = 0; // files searched at a time; 0: one per core, at most 8
     // A file's BOM gives its encoding; otherwise it is UTF-8, or this for one that is not.
     Encodings::Encoding legacy = Encodings::Encoding::Windows1252;
+    // A file that is not UTF-8 is in the legacy encoding its bytes look like (legacy when
+    // they look like none).
+    bool detectLegacy = false;
 };
 
 // How the in-files commands read a file: its encoding, decided by its BOM, else UTF-8 when all
@@ -64,5 +67,9 @@ bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdenti
 
 // The binary-file rule, for text in any encoding: UTF-16 is judged by its units.
 bool isTextFileData(Encodings::Encoding e, std::string_view bytes);
+// The encoding of a file's bytes found to be e: with detection, the legacy encoding is the
+// one the bytes look like.
+Encodings::Encoding encodingOf(Encodings::Encoding e, const InFilesScope &scope,
+                               std::string_view bytes);
 
 } // namespace InFiles

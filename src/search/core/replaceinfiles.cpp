@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+using InFiles::encodingOf;
 using InFiles::isTextFileData;
 using InFiles::openRegular;
 using InFiles::pathText;
@@ -133,7 +134,7 @@ public:
     ReplaceWorker(const ReplaceFilesRequest &request, WorkControl &control, FileClaims &claims)
         : m_search(compileSearch(request.findText, request.options)),
           m_with(encodeText(request.replaceText)), m_open(request.openFiles), m_control(control),
-          m_claims(claims), m_legacy(request.scope.legacy)
+          m_claims(claims), m_scope(request.scope)
     {
     }
 
@@ -160,7 +161,8 @@ public:
         if (!readAll(fd, size, m_text))
             return true;
         const std::string_view raw(m_text);
-        const Encodings::Encoding e = Encodings::detect(raw, m_legacy);
+        const Encodings::Encoding e =
+            encodingOf(Encodings::detect(raw, m_scope.legacy), m_scope, raw);
         if (!isTextFileData(e, raw))
             return true;
         // The replacement works on the characters the file's encoding gives; the file is
@@ -231,7 +233,7 @@ private:
     const std::vector<FileKey> &m_open;
     WorkControl &m_control;
     FileClaims &m_claims;
-    const Encodings::Encoding m_legacy;
+    const InFilesScope m_scope;
     std::string m_text;
 };
 

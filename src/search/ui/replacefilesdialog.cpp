@@ -224,6 +224,7 @@ ReplaceFilesRequest TfrmReplaceFiles::request() const
     r.scope.filesText = cboFiles->currentText();
     r.scope.subdirs = chkSubdirs->isChecked();
     r.scope.legacy = Encodings::legacyFrom(SettingsStore::instance().LegacyEncoding());
+    r.scope.detectLegacy = Encodings::detectsLegacy(SettingsStore::instance().LegacyEncoding());
     return r;
 }
 
