@@ -104,6 +104,13 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
         }
         textModified(position, type);
     });
+    connect(this,
+            qOverload<int, int, const char *, int, int, int, int, int, int, int>(
+                &QsciScintillaBase::SCN_MODIFIED),
+            this, [this](int position, int type, const char *, int length) {
+                tellEditing(position, type, length);
+            });
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &EditorView::charTyped);
     setUpMarks();
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
         applyLineAscent();
@@ -482,6 +489,7 @@ bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint)
         setSyntaxLexer(lexer(), m_keywords);
     send(SB::SCI_SETMODEVENTMASK, mask);
     send(SB::SCI_SETSAVEPOINT);
+    emit documentRewritten();
     m_forcedModified = false;
     // Not SCI_GOTOPOS: scrolling the caret into view lays out its line, and a line of many
     // megabytes would then be measured once here and again when it is drawn.

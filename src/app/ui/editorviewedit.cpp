@@ -19,5 +19,6 @@ void EditorView::replaceBytes(size_t start, size_t end, std::string_view with)
     send(SB::SCI_ENDUNDOACTION);
     send(SB::SCI_SETMODEVENTMASK, mask);
     m_lastColumn = {}; // the change went by unheard
+    emit owner()->documentRewritten();
     emit textChanged();
 }
