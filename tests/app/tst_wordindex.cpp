@@ -119,6 +119,27 @@ private slots:
         QCOMPARE(best.size(), size_t(5));
     }
 
+    // A prefix shared by more words than are looked at: the frequent ones past them still
+    // count, and stay in step with the changes.
+    void manyWordsOfOnePrefix()
+    {
+        QByteArray text;
+        for (size_t i = 0; i < WordIndex::ScanLimit + 100; ++i)
+            text += "w" + QByteArray::number(qulonglong(100000 + i)) + ' ';
+        text += QByteArray("wzz ").repeated(int(WordIndex::FrequentCount));
+        WordIndex index = WordIndex::build(sv(text));
+        auto best = index.best("w", 1);
+        QCOMPARE(best.size(), size_t(1));
+        QCOMPARE(QByteArray(best[0].first.data(), qsizetype(best[0].first.size())), "wzz");
+        index.add("wzz", -1);
+        QCOMPARE(index.best("w", 1)[0].second, qint64(1));
+        index.add("wzz wzz wyy wyy wyy wyy wyy");
+        best = index.best("w", 2);
+        QCOMPARE(QByteArray(best[0].first.data(), qsizetype(best[0].first.size())), "wyy");
+        QCOMPARE(QByteArray(best[1].first.data(), qsizetype(best[1].first.size())), "wzz");
+        QCOMPARE(best[1].second, qint64(WordIndex::FrequentCount + 1));
+    }
+
     void ranking_data()
     {
         QTest::addColumn<QString>("prefix");

@@ -40,15 +40,26 @@ template <typename Fn> static void forEachWord(std::string_view text, Fn &&fn)
     }
 }
 
+void WordIndex::setFrequent(const std::string &word, qint64 before, qint64 after)
+{
+    const bool was = before >= FrequentCount, is = after >= FrequentCount;
+    if (is)
+        m_frequent[word] = after;
+    else if (was)
+        m_frequent.erase(word);
+}
+
 void WordIndex::addWord(std::string_view word, qint64 n)
 {
     if (n == 0)
         return;
     auto it = m_words.find(word);
     if (it == m_words.end()) {
-        m_words.emplace(std::string(word), n);
+        it = m_words.emplace(std::string(word), n).first;
+        setFrequent(it->first, 0, n);
         return;
     }
+    setFrequent(it->first, it->second, it->second + n);
     it->second += n;
     if (it->second == 0)
         m_words.erase(it);
@@ -92,8 +103,11 @@ WordIndex WordIndex::build(std::string_view text, WorkControl *control)
     std::sort(sorted.begin(), sorted.end(),
               [&](const auto &a, const auto &b) { return less(a.first, b.first); });
     WordIndex index;
-    for (const auto &[word, n] : sorted)
-        index.m_words.emplace_hint(index.m_words.end(), std::string(word), n);
+    for (const auto &[word, n] : sorted) {
+        const auto it = index.m_words.emplace_hint(index.m_words.end(), std::string(word), n);
+        if (n >= FrequentCount)
+            index.m_frequent.emplace_hint(index.m_frequent.end(), it->first, n);
+    }
     return index;
 }
 
@@ -103,34 +117,56 @@ qint64 WordIndex::count(std::string_view word) const
     return it == m_words.end() ? 0 : it->second;
 }
 
+// Capitals sort before small letters: the prefix in capitals comes before every spelling of
+// it.
+static std::string capitals(std::string_view prefix)
+{
+    std::string s(prefix);
+    for (char &c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 0x20);
+    return s;
+}
+
+static bool startsFolded(std::string_view word, std::string_view prefix)
+{
+    if (word.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (fold(word[i]) != fold(prefix[i]))
+            return false;
+    return true;
+}
+
 void WordIndex::forPrefix(std::string_view prefix,
                           const std::function<void(std::string_view, qint64)> &fn) const
 {
-    // Capitals sort before small letters: the prefix in capitals comes before every spelling
-    // of it.
-    std::string low(prefix);
-    for (char &c : low)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 0x20);
-    for (auto it = m_words.lower_bound(std::string_view(low)); it != m_words.end(); ++it) {
-        const std::string &w = it->first;
-        if (w.size() < prefix.size())
-            break;
-        bool same = true;
-        for (size_t i = 0; i < prefix.size() && same; ++i)
-            same = fold(w[i]) == fold(prefix[i]);
-        if (!same)
-            break;
+    const std::string first = capitals(prefix);
+    for (auto it = m_words.lower_bound(std::string_view(first));
+         it != m_words.end() && startsFolded(it->first, prefix); ++it)
         if (it->second > 0)
-            fn(w, it->second);
-    }
+            fn(it->first, it->second);
 }
 
 std::vector<std::pair<std::string_view, qint64>> WordIndex::best(std::string_view prefix,
                                                                  size_t n) const
 {
     std::vector<std::pair<std::string_view, qint64>> all;
-    forPrefix(prefix, [&](std::string_view w, qint64 count) { all.emplace_back(w, count); });
+    const std::string first = capitals(prefix);
+    size_t scanned = 0;
+    auto it = m_words.lower_bound(std::string_view(first));
+    for (; it != m_words.end() && scanned < ScanLimit && startsFolded(it->first, prefix);
+         ++it, ++scanned)
+        if (it->second > 0)
+            all.emplace_back(it->first, it->second);
+    if (it != m_words.end() && startsFolded(it->first, prefix)) {
+        // Too many to look at: the frequent ones past those seen.
+        size_t more = 0;
+        for (auto f = m_frequent.upper_bound(std::string_view(std::prev(it)->first));
+             f != m_frequent.end() && more < ScanLimit && startsFolded(f->first, prefix);
+             ++f, ++more)
+            all.emplace_back(f->first, f->second);
+    }
     const auto better = [&](const auto &a, const auto &b) {
         const bool ca = a.first.starts_with(prefix), cb = b.first.starts_with(prefix);
         if (ca != cb)

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The words of a text and how often each occurs, for completing the word before the caret. A
@@ -27,6 +28,19 @@ public:
                ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
     }
 
+    WordIndex() = default;
+    // Moved only: the frequent words point into the index's own.
+    WordIndex(WordIndex &&) = default;
+    WordIndex &operator=(WordIndex &&) = default;
+    WordIndex(const WordIndex &) = delete;
+    WordIndex &operator=(const WordIndex &) = delete;
+
+    // A word counted this often or more is frequent.
+    static constexpr qint64 FrequentCount = 4;
+    // The most words of a prefix that best() looks at among all of them; beyond, it looks at
+    // the frequent ones only, so that a prefix shared by a million words answers at once.
+    static constexpr size_t ScanLimit = 20000;
+
     // The words of text counted sign times more (sign -1: taken away again).
     void add(std::string_view text, int sign = 1);
     void addWord(std::string_view word, qint64 n);
@@ -37,14 +51,19 @@ public:
 
     qint64 count(std::string_view word) const;
     size_t size() const { return m_words.size(); }
-    void clear() { m_words.clear(); }
+    void clear()
+    {
+        m_frequent.clear();
+        m_words.clear();
+    }
     // Each word that starts with prefix, ASCII case ignored, with a count above 0, in the
     // order of the words with case folded.
     void forPrefix(std::string_view prefix,
                    const std::function<void(std::string_view word, qint64 count)> &fn) const;
 
     // The n best words that start with prefix, ASCII case ignored: those in the prefix's own
-    // case first, then the more frequent. Valid until the index next changes.
+    // case first, then the more frequent (of the first ScanLimit words of the prefix and its
+    // frequent ones). Valid until the index next changes.
     std::vector<std::pair<std::string_view, qint64>> best(std::string_view prefix, size_t n) const;
 
 private:
@@ -55,7 +74,10 @@ private:
         using is_transparent = void;
         bool operator()(std::string_view a, std::string_view b) const;
     };
-    std::map<std::string, qint64, FoldLess> m_words;
+    using Words = std::map<std::string, qint64, FoldLess>;
+    void setFrequent(const std::string &word, qint64 before, qint64 after);
+    Words m_words;
+    std::map<std::string_view, qint64, FoldLess> m_frequent; // keys are m_words' own
 };
 
 // Where a candidate came from, best first.
