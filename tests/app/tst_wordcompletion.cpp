@@ -164,6 +164,27 @@ private slots:
         QCOMPARE(completion().wordCount(d, "zebra"), qint64(0));
     }
 
+    // An edit in a line of megabytes takes out and counts again the words it touches only.
+    void editInALongLine()
+    {
+        EditorView *v = open("long.txt", QByteArray("word ").repeated(400000));
+        QVERIFY(v);
+        Document *d = document(v);
+        QCOMPARE(completion().wordCount(d, "word"), qint64(400000));
+        v->setCaret(0, 1000 * 5 + 4);
+        QTest::keyClicks(v, "x");
+        QVERIFY(completion().isIndexed(d));
+        QCOMPARE(completion().wordCount(d, "wordx"), qint64(1));
+        QCOMPARE(completion().wordCount(d, "word"), qint64(399999));
+        QTest::keyClick(v, Qt::Key_Backspace);
+        QTest::keyClick(v, Qt::Key_Backspace);
+        QCOMPARE(completion().wordCount(d, "wor"), qint64(1));
+        QTest::keyClick(v, Qt::Key_Delete);
+        QCOMPARE(completion().wordCount(d, "wor"), qint64(0));
+        QCOMPARE(completion().wordCount(d, "worword"), qint64(1));
+        QVERIFY(completion().isIndexed(d));
+    }
+
     // Counted on a worker from a copy; the keys typed meanwhile are kept in the count.
     void countedOnAWorker()
     {

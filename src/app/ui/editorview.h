@@ -252,6 +252,9 @@ public:
     // line end.
     QByteArray bytesBetween(long start, long end) const { return range(start, end); }
     std::pair<long, long> lineSpan(long start, long end) const;
+    // The bytes [start, end) widened to whole words: back to the byte after a non-word byte,
+    // on to one; {-1, -1} when that would take more than limit bytes.
+    std::pair<long, long> wordSpan(long start, long end, long limit) const;
     long caretPosition() const;
     // The word characters before the caret, and the whole word around it (bytes).
     QByteArray wordBeforeCaret() const;

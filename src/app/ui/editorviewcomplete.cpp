@@ -28,6 +28,36 @@ std::pair<long, long> EditorView::lineSpan(long start, long end) const
     return {lineStart(int(first)), lineEndPos(int(last))};
 }
 
+std::pair<long, long> EditorView::wordSpan(long start, long end, long limit) const
+{
+    constexpr long Piece = 256;
+    const long length = send(SB::SCI_GETLENGTH);
+    long from = start;
+    while (from > 0) {
+        const long piece = std::max(0L, from - Piece);
+        const QByteArray b = range(piece, from);
+        qsizetype i = b.size();
+        while (i > 0 && WordIndex::isWordByte(static_cast<unsigned char>(b[i - 1])))
+            --i;
+        from = piece + i;
+        if (i > 0 || end - from > limit)
+            break;
+    }
+    long to = end;
+    while (to < length && to - from <= limit) {
+        const QByteArray b = range(to, std::min(length, to + Piece));
+        qsizetype i = 0;
+        while (i < b.size() && WordIndex::isWordByte(static_cast<unsigned char>(b[i])))
+            ++i;
+        to += i;
+        if (i < b.size())
+            break;
+    }
+    if (to - from > limit)
+        return {-1, -1};
+    return {from, to};
+}
+
 long EditorView::caretPosition() const
 {
     return send(SB::SCI_GETCURRENTPOS);

@@ -29,9 +29,15 @@ struct WordCompletion::Words
         Stale // changed beyond a rescan: counted again soon
     } state = None;
     int generation = 0; // of the count that may apply
-    // The whole lines whose words are out of the index until they are counted again.
+    // The stretch of whole words that are out of the index until they are counted again.
     long dirtyStart = -1, dirtyEnd = -1;
     long length = 0; // the document's length as the index knows it
+    int job = 0;     // the count running on a worker
+    ~Words()
+    {
+        for (const QMetaObject::Connection &c : std::as_const(watches))
+            QObject::disconnect(c);
+    }
 };
 
 WordCompletion &WordCompletion::of(Workspace &ws)
@@ -180,11 +186,15 @@ void WordCompletion::startCount(Words &w)
             v->closeCompletions();
             return;
         }
-        if (const auto w = weak.lock())
-            if (w->state == Words::Counting)
-                ++w->generation, w->state = Words::None, w->index.clear();
+        const auto w = weak.lock();
+        if (!w || w->state != Words::Counting)
+            return;
+        LongWork::of(m_ws).stop(w->job);
+        ++w->generation;
+        w->state = Words::None;
+        w->index.clear();
     };
-    LongWork::of(m_ws).start(std::move(job));
+    w.job = LongWork::of(m_ws).start(std::move(job));
 }
 
 // Counted again a moment after the last large change, on a worker.
@@ -192,6 +202,8 @@ void WordCompletion::markStale(Words &w)
 {
     if (w.state == Words::Stale)
         return;
+    if (w.state == Words::Counting && w.job)
+        LongWork::of(m_ws).stop(w.job);
     ++w.generation;
     w.state = Words::Stale;
     w.index.clear();
@@ -213,16 +225,20 @@ void WordCompletion::flush(Words &w)
     w.dirtyStart = w.dirtyEnd = -1;
 }
 
-// Before a change: the words of the lines it touches leave the index, and those lines (as the
-// change leaves them) are counted again later. The document is whole at each notice, the one
-// before having been made.
+// Before a change: the words it touches leave the index, and the stretch they took (as the
+// change leaves it) is counted again later. The document is whole at each notice, the one
+// before having been made; the bytes just outside the stretch are no word bytes, and the
+// change leaves them so.
 void WordCompletion::editing(Words &w, long position, long length, bool insertion)
 {
     if (w.state != Words::Ready && w.state != Words::Counting)
         return;
     flush(w);
-    const auto [start, end] = w.view->lineSpan(position, insertion ? position : position + length);
-    if (end - start > MaxRescan || length > MaxRescan) {
+    const auto [start, end] =
+        length > MaxRescan
+            ? std::pair{-1L, -1L}
+            : w.view->wordSpan(position, insertion ? position : position + length, MaxRescan);
+    if (start < 0) {
         markStale(w);
         return;
     }

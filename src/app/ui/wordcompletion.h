@@ -21,7 +21,7 @@ class Workspace;
 //
 // Each document's words are counted once, on a worker for a large one, from a copy of its
 // bytes; from then on the view's change notices keep the count: before each change the words
-// of the lines it touches are taken out, and they are counted again at the next change or
+// it touches are taken out, and the stretch they took is counted again at the next change or
 // when the list is wanted. A change too large for that (a paste of megabytes, a reload) has
 // the words counted again on a worker.
 class WordCompletion : public QObject
