@@ -206,6 +206,28 @@ private slots:
         QCOMPARE(v->shownCompletions(), QStringList{"lorem"});
     }
 
+    // While the words are counted the list offers what it has; Esc then closes the list and
+    // leaves the count running.
+    void escClosesTheListBeforeTheCount()
+    {
+        LongWork::setThreshold(16);
+        QByteArray text = QByteArray("lorem ipsum dolor\n").repeated(20000);
+        text += "int volume;\nvo";
+        EditorView *v = open("big.c", text);
+        QVERIFY(v);
+        Document *d = document(v);
+        QVERIFY(!completion().isIndexed(d));
+        QVERIFY(!LongWork::of(m_w->workspace()).isIdle());
+        v->caretToEnd();
+        ctrlSpace(v);
+        QCOMPARE(v->shownCompletions(), (QStringList{"volume", "void", "volatile"}));
+        QTest::keyClick(v, Qt::Key_Escape);
+        QVERIFY(!v->completionsShown());
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QVERIFY(completion().isIndexed(d));
+        QCOMPARE(completion().wordCount(d, "ipsum"), qint64(20000));
+    }
+
     void everyCaretTakesTheWord()
     {
         EditorView *v = open("a.txt", "counter\nco\nco\n");

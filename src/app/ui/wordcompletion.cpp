@@ -294,14 +294,17 @@ QList<WordCandidate> WordCompletion::candidates(EditorView *view, Document *doc,
     flush(*w);
     if (w->state == Words::Ready && view->length() != w->length)
         markStale(*w);
-    if (w->state == Words::Ready) {
-        // The word being typed is counted once in the document already: that one is no
-        // completion of itself.
-        const QByteArray typed = view->wordAroundCaret();
-        const std::string_view t(typed.constData(), size_t(typed.size()));
+    // The word being typed is counted once in the document already: that one is no
+    // completion of itself.
+    const bool ready = w->state == Words::Ready;
+    const QByteArray typed = view->wordAroundCaret();
+    const std::string_view t(typed.constData(), size_t(typed.size()));
+    if (ready) {
         w->index.addWord(t, -1);
         addWords(out, w->index, prefix, WordSource::Document);
-        // The words of the lines around the caret, as far as they are in the index.
+    }
+    {
+        // The words of the lines around the caret, also while the document is being counted.
         const int line = view->caretLine();
         const auto [from, to] = view->lineSpan(
             view->positionFromLineIndex(std::max(0, line - NearLines), 0),
@@ -311,12 +314,14 @@ QList<WordCandidate> WordCompletion::candidates(EditorView *view, Document *doc,
         near.add(std::string_view(nearby.constData(), size_t(nearby.size())));
         near.addWord(t, -1);
         near.forPrefix(std::string_view(prefix.constData(), size_t(prefix.size())),
-                       [&](std::string_view word, qint64) {
+                       [&](std::string_view word, qint64 n) {
                            out.append({decodeText(word.data(), qsizetype(word.size())),
-                                       WordSource::Document, w->index.count(word), true});
+                                       WordSource::Document, ready ? w->index.count(word) : n,
+                                       true});
                        });
-        w->index.addWord(t, 1);
     }
+    if (ready)
+        w->index.addWord(t, 1);
     for (Document *other : m_ws.documents()) {
         if (other == doc)
             continue;
