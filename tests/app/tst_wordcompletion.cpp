@@ -185,6 +185,18 @@ private slots:
         QVERIFY(completion().isIndexed(d));
     }
 
+    // Near the caret in a long line only a stretch of it is read, and a word cut at its end
+    // is not offered.
+    void nearWordsOfALongLine()
+    {
+        const QByteArray half = QByteArray("abcdefgh ").repeated(150000);
+        EditorView *v = open("long.txt", half + QByteArray(10, ' ') + half);
+        QVERIFY(v);
+        v->setCaret(0, int(half.size()) + 5);
+        QTest::keyClicks(v, "abc");
+        QTRY_COMPARE(v->shownCompletions(), QStringList{"abcdefgh"});
+    }
+
     // Counted on a worker from a copy; the keys typed meanwhile are kept in the count.
     void countedOnAWorker()
     {

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 
-// The lines either side of the caret whose words count as near it.
+// The lines either side of the caret whose words count as near it, and the most bytes of them
+// either side (a line may be megabytes long).
 static constexpr int NearLines = 40;
+static constexpr long NearBytes = 8192;
 // How many of a document's words, the best by case and count, go to the ranking.
 static constexpr size_t BestOfIndex = 400;
 
@@ -306,12 +308,23 @@ QList<WordCandidate> WordCompletion::candidates(EditorView *view, Document *doc,
     {
         // The words of the lines around the caret, also while the document is being counted.
         const int line = view->caretLine();
-        const auto [from, to] = view->lineSpan(
+        const long caret = view->caretPosition();
+        auto [from, to] = view->lineSpan(
             view->positionFromLineIndex(std::max(0, line - NearLines), 0),
             view->positionFromLineIndex(std::min(view->lineCount() - 1, line + NearLines), 0));
-        const QByteArray nearby = view->bytesBetween(from, to);
+        const bool cutStart = from<caret - NearBytes, cutEnd = to> caret + NearBytes;
+        from = std::max(from, caret - NearBytes);
+        to = std::min(to, caret + NearBytes);
+        std::string_view nearby;
+        const QByteArray bytes = view->bytesBetween(from, to);
+        nearby = std::string_view(bytes.constData(), size_t(bytes.size()));
+        // A word cut at either end is no word.
+        while (cutStart && !nearby.empty() && WordIndex::isWordByte(uchar(nearby.front())))
+            nearby.remove_prefix(1);
+        while (cutEnd && !nearby.empty() && WordIndex::isWordByte(uchar(nearby.back())))
+            nearby.remove_suffix(1);
         WordIndex near;
-        near.add(std::string_view(nearby.constData(), size_t(nearby.size())));
+        near.add(nearby);
         near.addWord(t, -1);
         near.forPrefix(std::string_view(prefix.constData(), size_t(prefix.size())),
                        [&](std::string_view word, qint64 n) {
