@@ -16,7 +16,9 @@ class TestWordCompletion : public VellumoTest::WindowTest
 
     QTemporaryDir m_dir;
 
-    EditorView *open(const QString &name, const QByteArray &bytes)
+    // With settle false the window handles no event after the opening: a count on a worker
+    // can then not have applied yet.
+    EditorView *open(const QString &name, const QByteArray &bytes, bool settle = true)
     {
         const QString path = m_dir.filePath(name);
         QFile f(path);
@@ -26,7 +28,8 @@ class TestWordCompletion : public VellumoTest::WindowTest
         f.close();
         if (!tabs().OpenDocument(path, false, false))
             return nullptr;
-        QCoreApplication::processEvents();
+        if (settle)
+            QCoreApplication::processEvents();
         EditorView *v = tabs().CurrentTab()->view1();
         v->setFocus();
         return v;
@@ -170,6 +173,9 @@ private slots:
         EditorView *v = open("long.txt", QByteArray("word ").repeated(400000));
         QVERIFY(v);
         Document *d = document(v);
+        QVERIFY(!completion().isIndexed(d)); // two megabytes: counted on a worker
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QVERIFY(completion().isIndexed(d));
         QCOMPARE(completion().wordCount(d, "word"), qint64(400000));
         v->setCaret(0, 1000 * 5 + 4);
         QTest::keyClicks(v, "x");
@@ -201,7 +207,7 @@ private slots:
     void countedOnAWorker()
     {
         LongWork::setThreshold(16);
-        EditorView *v = open("big.txt", QByteArray("lorem ipsum dolor\n").repeated(2000));
+        EditorView *v = open("big.txt", QByteArray("lorem ipsum dolor\n").repeated(2000), false);
         QVERIFY(v);
         Document *d = document(v);
         QVERIFY(!completion().isIndexed(d));
@@ -225,13 +231,13 @@ private slots:
         LongWork::setThreshold(16);
         QByteArray text = QByteArray("lorem ipsum dolor\n").repeated(20000);
         text += "int volume;\nvo";
-        EditorView *v = open("big.c", text);
+        EditorView *v = open("big.c", text, false);
         QVERIFY(v);
         Document *d = document(v);
         QVERIFY(!completion().isIndexed(d));
         QVERIFY(!LongWork::of(m_w->workspace()).isIdle());
         v->caretToEnd();
-        ctrlSpace(v);
+        m_w->action(Cmd::actCompleteWord)->trigger(); // the window handled no event yet
         QCOMPARE(v->shownCompletions(), (QStringList{"volume", "void", "volatile"}));
         QTest::keyClick(v, Qt::Key_Escape);
         QVERIFY(!v->completionsShown());

@@ -125,7 +125,7 @@ void WordCompletion::hook(Words &w)
         markStale(w);
 }
 
-WordCompletion::Words *WordCompletion::ensure(Document *document)
+WordCompletion::Words *WordCompletion::ensure(Document *document, size_t atOnce)
 {
     auto &slot = m_words[document];
     if (!slot) {
@@ -135,11 +135,11 @@ WordCompletion::Words *WordCompletion::ensure(Document *document)
     Words &w = *slot;
     hook(w);
     if (w.state == Words::None)
-        startCount(w);
+        startCount(w, atOnce);
     return &w;
 }
 
-void WordCompletion::startCount(Words &w)
+void WordCompletion::startCount(Words &w, size_t atOnce)
 {
     if (!w.document)
         return;
@@ -148,7 +148,9 @@ void WordCompletion::startCount(Words &w)
     w.dirtyStart = w.dirtyEnd = -1;
     auto text = std::make_shared<QByteArray>(w.view ? w.view->bytes() : w.document->bytes());
     w.length = text->size();
-    if (size_t(text->size()) < LongWork::threshold()) {
+    // Counting a megabyte takes some 20 ms: only a small document is counted in the key's
+    // or the tab's time.
+    if (size_t(text->size()) < std::min(atOnce, LongWork::threshold())) {
         w.index = WordIndex::build(std::string_view(text->constData(), size_t(text->size())));
         w.state = Words::Ready;
         emit indexed(w.document);
@@ -338,7 +340,7 @@ QList<WordCandidate> WordCompletion::candidates(EditorView *view, Document *doc,
     for (Document *other : m_ws.documents()) {
         if (other == doc)
             continue;
-        Words *o = ensure(other);
+        Words *o = ensure(other, OthersAtOnce);
         flush(*o);
         if (o->state == Words::Ready)
             addWords(out, o->index, prefix, WordSource::OtherDocs);

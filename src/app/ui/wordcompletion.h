@@ -57,10 +57,14 @@ signals:
 
 private:
     struct Words;
-    Words *ensure(Document *document);
+    // A document of fewer bytes than this is counted at once (the first shown, the others),
+    // a larger one on a worker.
+    static constexpr size_t CountAtOnce = 256 * 1024;
+    static constexpr size_t OthersAtOnce = 16 * 1024;
+    Words *ensure(Document *document, size_t atOnce = CountAtOnce);
     void hook(Words &w);
     void hookView(EditorView *view);
-    void startCount(Words &w);
+    void startCount(Words &w, size_t atOnce = CountAtOnce);
     void markStale(Words &w);
     void flush(Words &w);
     void editing(Words &w, long position, long length, bool insertion);
