@@ -246,6 +246,25 @@ private slots:
         QCOMPARE(completion().wordCount(d, "ipsum"), qint64(20000));
     }
 
+    // The second pane of a split tab edits the same words, and lists them too.
+    void secondPane()
+    {
+        EditorView *v = open("a.txt", "alpha\n");
+        QVERIFY(v);
+        m_w->action(Cmd::actSplitHorizontal)->trigger();
+        EditorView *second = tabs().CurrentTab()->view2();
+        QVERIFY(second);
+        second->setFocus();
+        QCoreApplication::processEvents();
+        typeAtEnd(second, "alpine alp");
+        QCOMPARE(completion().wordCount(document(v), "alpine"), qint64(1));
+        QTRY_COMPARE(second->shownCompletions(), (QStringList{"alpha", "alpine"}));
+        QTest::keyClick(second, Qt::Key_Escape);
+        typeAtEnd(v, " alpaca");
+        QCOMPARE(completion().wordCount(document(v), "alpaca"), qint64(1));
+        QCOMPARE(completion().wordCount(document(v), "alpine"), qint64(1));
+    }
+
     void everyCaretTakesTheWord()
     {
         EditorView *v = open("a.txt", "counter\nco\nco\n");
