@@ -9,11 +9,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 static double median(std::vector<double> v)
@@ -43,8 +46,26 @@ static double timeKey(QApplication &app, EditorView *v, Qt::Key k, const QString
     return v->completionsShown() ? t.nsecsElapsed() / 1e6 : -1;
 }
 
+// The process's resident size now and at its peak, in MB (Linux).
+static std::pair<double, double> residentMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    double now = 0, peak = 0;
+    if (!f.open(QIODevice::ReadOnly))
+        return {0, 0};
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() >= 2 && parts[0] == "VmRSS:")
+            now = parts[1].toDouble() / 1024;
+        if (parts.size() >= 2 && parts[0] == "VmHWM:")
+            peak = parts[1].toDouble() / 1024;
+    }
+    return {now, peak};
+}
+
 struct Figures
 {
+    double rss = 0, peak = 0;
     qint64 bytes = 0;
     double countMs = 0, opens = 0, opensMax = 0, narrows = 0, narrowsMax = 0;
 };
@@ -64,6 +85,7 @@ static bool measure(QApplication &app, TfrmMain &window, const QString &path, Fi
     if (!c.isIndexed(d))
         return false;
     f.countMs = t.nsecsElapsed() / 1e6;
+    std::tie(f.rss, f.peak) = residentMB();
     f.bytes = v->length();
     v->setFocus();
     std::vector<double> opens, narrows;
@@ -112,10 +134,10 @@ int main(int argc, char *argv[])
         all.push_back(f);
     }
     for (const Figures &f : all)
-        std::printf("%.1f MB: words counted in %.0f ms after opening; list after the third "
-                    "letter median %.2f ms (max %.2f), after the fourth median %.2f ms (max "
-                    "%.2f); goal < 20 ms: %s\n",
-                    double(f.bytes) / 1e6, f.countMs, f.opens, f.opensMax, f.narrows, f.narrowsMax,
-                    std::max(f.opensMax, f.narrowsMax) < 20 ? "met" : "NOT met");
+        std::printf("%.1f MB: words counted in %.0f ms after opening (process resident %.0f MB, "
+                    "peak %.0f MB); list after the third letter median %.2f ms (max %.2f), "
+                    "after the fourth median %.2f ms (max %.2f); goal < 20 ms: %s\n",
+                    double(f.bytes) / 1e6, f.countMs, f.rss, f.peak, f.opens, f.opensMax, f.narrows,
+                    f.narrowsMax, std::max(f.opensMax, f.narrowsMax) < 20 ? "met" : "NOT met");
     return 0;
 }
