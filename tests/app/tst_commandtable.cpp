@@ -118,7 +118,7 @@ private slots:
             dump(c.menu(Menu::Edit)),
             QStringLiteral("&Undo,&Redo,-,&Cut,Cop&y,&Paste,Cut and Append,Copy and Append,-,"
                            "Select Word,Select Line,Select &All,Add Next Occurrence,"
-                           "Select All Occurrences,-,Delete &Word,Delete &Line,"
+                           "Select All Occurrences,-,Complete Wo&rd,-,Delete &Word,Delete &Line,"
                            "Delete To End of Line,Delete To Start of Line,-,&Indent,&Unindent,-,"
                            "[C&hange Case: &Upper Case,&Lower Case,&Invert Case,&Proper Case,"
                            "&Capitalize Every Word],Insert &Date/Time,-,Column &Block Mode"));

@@ -184,6 +184,31 @@ private slots:
         QCOMPARE(settings().LegacyEncoding(), QStringLiteral("GB18030"));
     }
 
+    // The completion list opening by itself follows the checkbox in the open views.
+    void completionCheckbox()
+    {
+        EditorView *v = open("alpha alphabet\n");
+        v->caretToEnd();
+        QVERIFY(settings().AutoCompleteWords());
+        options([](TfrmOptions *d) {
+            QVERIFY(d->chkAutoCompleteWords->isChecked());
+            d->chkAutoCompleteWords->setChecked(false);
+        });
+        QVERIFY(!settings().AutoCompleteWords());
+        QTest::keyClicks(v, "alp");
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!v->completionsShown());
+        options([](TfrmOptions *d) {
+            QVERIFY(!d->chkAutoCompleteWords->isChecked());
+            d->chkAutoCompleteWords->setChecked(true);
+        });
+        QVERIFY(settings().AutoCompleteWords());
+        v->setFocus();
+        QTest::keyClicks(v, "h");
+        QTRY_COMPARE(v->shownCompletions(), (QStringList{"alpha", "alphabet"}));
+    }
+
     void backgroundAndLineHighlight_data()
     {
         QTest::addColumn<QColor>("chosen");

@@ -48,6 +48,7 @@
     X(actSelectAll) \
     X(actAddNextOccurrence) \
     X(actSelectAllOccurrences) \
+    X(actCompleteWord) \
     X(actDeleteWord) \
     X(actDeleteLine) \
     X(actDeleteToEndOfLine) \

@@ -73,5 +73,6 @@
     X(ScreenRes, String, "") \
     X(RecentCommands, String, "") \
     X(MarkWordAtCursor, Bool, "true") \
-    X(MarkTrailingBlanks, Bool, "")
+    X(MarkTrailingBlanks, Bool, "") \
+    X(AutoCompleteWords, Bool, "true")
 // clang-format on

@@ -116,6 +116,13 @@ EditorView::EditorView(QWidget *parent) : QsciScintilla(parent)
         if (type & (SB::SC_MOD_INSERTTEXT | SB::SC_MOD_DELETETEXT))
             matchLayoutCache();
     });
+    connect(this,
+            qOverload<int, int, const char *, int, int, int, int, int, int, int>(
+                &QsciScintillaBase::SCN_MODIFIED),
+            this, [this](int position, int type, const char *, int length) {
+                tellEditing(position, type, length);
+            });
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &EditorView::charTyped);
     setUpMarks();
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
         applyLineAscent();
@@ -542,6 +549,7 @@ bool EditorView::loadFrom(QIODevice &device, qint64 sizeHint, bool unstyled)
         setSyntaxLexer(lexer(), m_keywords);
     send(SB::SCI_SETMODEVENTMASK, mask);
     send(SB::SCI_SETSAVEPOINT);
+    emit documentRewritten();
     m_forcedModified = false;
     // Not SCI_GOTOPOS: scrolling the caret into view lays out its line, and a line of many
     // megabytes would then be measured once here and again when it is drawn.

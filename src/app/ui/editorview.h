@@ -250,6 +250,31 @@ public:
     };
     QList<std::pair<long, long>> markedRanges(Mark mark) const;
 
+    // Completion. The bytes [start, end) of the document (copied out, read in place), and the
+    // whole lines that hold them: the start of the first and the end of the last, before its
+    // line end.
+    QByteArray bytesBetween(long start, long end) const { return range(start, end); }
+    std::pair<long, long> lineSpan(long start, long end) const;
+    // The bytes [start, end) widened to whole words: back to the byte after a non-word byte,
+    // on to one; {-1, -1} when that would take more than limit bytes.
+    std::pair<long, long> wordSpan(long start, long end, long limit) const;
+    long caretPosition() const;
+    // The word characters before the caret, and the whole word around it (bytes).
+    QByteArray wordBeforeCaret() const;
+    QByteArray wordAroundCaret() const;
+    // The keywords of the view's scheme (the lists it set, else the lexer's own).
+    QStringList schemeKeywords() const;
+    // The list of words to choose from at every caret, in the given order, the prefixBytes
+    // before the main caret the part typed; Enter or Tab takes the chosen one, Esc closes.
+    void showCompletions(int prefixBytes, const QStringList &words);
+    bool completionsShown() const;
+    void closeCompletions();
+    // The words the list shows now (in its order), for tests.
+    QStringList shownCompletions() const
+    {
+        return completionsShown() ? m_completions : QStringList();
+    }
+
     // Clears the editor's own key bindings for the keys the window's commands use.
     void releaseKeys(const QList<QKeySequence> &keys);
     void configureBasics(const QFont &font);
@@ -261,6 +286,13 @@ signals:
     void mouseReleased(const QPoint &pos, Qt::MouseButton button);
     // Where the columns are drawn changed: margins, horizontal scroll, font or zoom.
     void columnsMoved();
+    // Emitted by the view that owns the document, once for each change of it by any of its
+    // views, before the change: length bytes inserted or deleted at position.
+    void documentEditing(long position, long length, bool insertion);
+    // The document changed without a notice of each change (a load, a rewrite in one step).
+    void documentRewritten();
+    // A character was typed into the view (at each caret, told once).
+    void charTyped(int ch);
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
@@ -354,7 +386,10 @@ private:
     // left: a later call continues with the same flags while that selection is still main.
     int m_occurrenceFlags = 0;
     long m_occurrenceStart = -1, m_occurrenceEnd = -1;
-    int m_comingChanges = 0; // the changes an edit at every caret announced
+    int m_comingChanges = 0;       // the changes an edit at every caret announced
+    bool m_everyCaretEdit = false; // this view makes an edit at every caret now
+    QStringList m_completions;     // what the completion list shows
+    void tellEditing(int position, int type, int length);
     long m_firstChange = -1; // where the first of them is
     // The last column counted (see columnOf): the start of its line, its position and column.
     struct ColumnCount

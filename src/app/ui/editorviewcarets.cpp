@@ -161,7 +161,9 @@ void EditorView::editAtEveryCaret(const std::function<void()> &edit)
     const int lines = lineCount();
     m_comingChanges = 0;
     m_firstChange = -1;
+    m_everyCaretEdit = true;
     edit();
+    m_everyCaretEdit = false;
     for (qsizetype i = 0; i < views.size(); ++i)
         views[i]->send(SB::SCI_SETMODEVENTMASK, masks[i]);
     if (m_comingChanges == 0)

@@ -206,6 +206,12 @@ void EditorView::keyPressEvent(QKeyEvent *e)
     }
     const Qt::KeyboardModifiers chord =
         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    // An open completion list takes Esc first and closes.
+    if (e->key() == Qt::Key_Escape && !(e->modifiers() & chord) && completionsShown()) {
+        closeCompletions();
+        e->accept();
+        return;
+    }
     if (e->key() == Qt::Key_Escape && !(e->modifiers() & chord) && dropExtraCarets()) {
         e->accept();
         return;

@@ -20,5 +20,6 @@ void EditorView::replaceBytes(size_t start, size_t end, std::string_view with)
     send(SB::SCI_SETMODEVENTMASK, mask);
     m_lastColumn = {}; // the change went by unheard
     matchLayoutCache();
+    emit owner()->documentRewritten();
     emit textChanged();
 }

@@ -27,6 +27,7 @@
 #include "quickopen.h"
 #include "recentfiles.h"
 #include "ruler.h"
+#include "wordcompletion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -322,6 +323,8 @@ void TfrmMain::registerCommands()
     m_quickOpen = new QuickOpen(this, m_tabs, m_recent);
     c.bind(Cmd::actQuickOpen, [this] { m_quickOpen->show(); });
     m_workspace = new MainWorkspace(this);
+    c.bind(Cmd::actCompleteWord, [this] { WordCompletion::of(*m_workspace).complete(); });
+    WordCompletion::of(*m_workspace);
     connect(&LongWork::of(*m_workspace), &LongWork::busyChanged, this, &TfrmMain::updateActions);
     // The progress panel takes its room from the panels at the right while work runs.
     connect(&LongWork::of(*m_workspace), &LongWork::panelShown, this, [this] {

@@ -175,11 +175,14 @@ QWidget *TfrmOptions::buildGeneral()
                                 QStringLiteral("Mark other occurrences of the word under cursor"));
     chkMarkTrailingBlanks =
         check(page, "chkMarkTrailingBlanks", QStringLiteral("Mark spaces and tabs at line ends"));
+    chkAutoCompleteWords = check(page, "chkAutoCompleteWords",
+                                 QStringLiteral("Show completions after three typed letters"));
     for (QWidget *w :
          {static_cast<QWidget *>(chkSyntaxHighlighting), static_cast<QWidget *>(chkHighlightURL),
           static_cast<QWidget *>(chkPersistentBlocks), static_cast<QWidget *>(chkOverwriteBlocks),
           static_cast<QWidget *>(chkFindWordAtCursor), static_cast<QWidget *>(chkMarkWordAtCursor),
-          static_cast<QWidget *>(chkMarkTrailingBlanks)})
+          static_cast<QWidget *>(chkMarkTrailingBlanks),
+          static_cast<QWidget *>(chkAutoCompleteWords)})
         left->addWidget(w);
     left->addStretch();
     grid->addLayout(left, 0, 0);
@@ -405,6 +408,7 @@ void TfrmOptions::load()
                   {chkFindWordAtCursor, s.FindWordAtCursor()},
                   {chkMarkWordAtCursor, s.MarkWordAtCursor()},
                   {chkMarkTrailingBlanks, s.MarkTrailingBlanks()},
+                  {chkAutoCompleteWords, s.AutoCompleteWords()},
                   {chkFullPathOnTabs, s.FullPathOnTabs()},
                   {chkStackedTabs, s.StackedTabs()},
                   {chkReplaceTabs, s.ReplaceTabs()},
@@ -460,6 +464,7 @@ void TfrmOptions::store()
     s.setFindWordAtCursor(chkFindWordAtCursor->isChecked());
     s.setMarkWordAtCursor(chkMarkWordAtCursor->isChecked());
     s.setMarkTrailingBlanks(chkMarkTrailingBlanks->isChecked());
+    s.setAutoCompleteWords(chkAutoCompleteWords->isChecked());
     s.setFullPathOnTabs(chkFullPathOnTabs->isChecked());
     s.setStackedTabs(chkStackedTabs->isChecked());
     s.setReplaceTabs(chkReplaceTabs->isChecked());

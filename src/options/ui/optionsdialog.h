@@ -36,8 +36,9 @@ public:
               *chkStayOnTop = nullptr, *chkSyntaxHighlighting = nullptr, *chkHighlightURL = nullptr,
               *chkPersistentBlocks = nullptr, *chkOverwriteBlocks = nullptr,
               *chkFindWordAtCursor = nullptr, *chkMarkWordAtCursor = nullptr,
-              *chkMarkTrailingBlanks = nullptr, *chkFullPathOnTabs = nullptr,
-              *chkStackedTabs = nullptr, *chkReplaceTabs = nullptr, *chkAutoIndent = nullptr;
+              *chkMarkTrailingBlanks = nullptr, *chkAutoCompleteWords = nullptr,
+              *chkFullPathOnTabs = nullptr, *chkStackedTabs = nullptr, *chkReplaceTabs = nullptr,
+              *chkAutoIndent = nullptr;
     QSpinBox *spnAutosave = nullptr, *spnSpacesInTab = nullptr, *spnIndentSpaces = nullptr;
     QComboBox *cboLegacyEncoding = nullptr;
     QGroupBox *grpDefaultFileOpenDir = nullptr, *optTabStyle = nullptr;
