@@ -59,8 +59,8 @@ private:
     struct Words;
     // A document of fewer bytes than this is counted at once (the first shown, the others),
     // a larger one on a worker.
-    static constexpr size_t CountAtOnce = 256 * 1024;
-    static constexpr size_t OthersAtOnce = 16 * 1024;
+    static constexpr size_t CountAtOnce = size_t(256) * 1024;
+    static constexpr size_t OthersAtOnce = size_t(16) * 1024;
     Words *ensure(Document *document, size_t atOnce = CountAtOnce);
     void hook(Words &w);
     void hookView(EditorView *view);
