@@ -32,6 +32,8 @@ PickerBox::PickerBox(QWidget *window, const QString &name, const QString &placeh
     m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    // Room between the name, the detail and the key.
+    m_list->setStyleSheet(QStringLiteral("QTreeView::item { padding-right: 16px; }"));
     m_status->setAccessibleName(tr("Status"));
     m_status->hide();
     auto *layout = new QVBoxLayout(this);
