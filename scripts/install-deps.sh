@@ -7,12 +7,12 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config make
     qt6-base-dev libqscintilla2-qt6-dev libtidy-dev libhunspell-dev libmythes-dev
-    libcurl4-openssl-dev libeditorconfig-dev
+    libcurl4-openssl-dev libeditorconfig-dev libgit2-dev
     # run time
     hunspell-en-us mythes-en-us xdg-utils fonts-liberation2 tango-icon-theme
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick hyperfine openbox
-    grep diffutils
+    grep diffutils git
     poppler-utils python3-aiosmtpd
     # checks: formatting, the installed desktop file, the Debian package and its AppStream
     # entry, the icon's sizes
