@@ -26,6 +26,7 @@
     X(actFilePageSetup) \
     X(actFileProperties) \
     X(actFileCompare) \
+    X(actCompareWithCommit) \
     X(actFileInsert) \
     X(actFileReload) \
     X(actFileReopenWithEncoding) \
@@ -69,6 +70,8 @@
     X(actGotoLine) \
     X(actGoToColumn) \
     X(actGoToSymbol) \
+    X(actNextChange) \
+    X(actPreviousChange) \
     X(actMatchBrace) \
     X(actToggleBookmark1) \
     X(actToggleBookmark2) \

@@ -73,5 +73,7 @@
     X(ScreenRes, String, "") \
     X(RecentCommands, String, "") \
     X(MarkWordAtCursor, Bool, "true") \
-    X(MarkTrailingBlanks, Bool, "")
+    X(MarkTrailingBlanks, Bool, "") \
+    X(ChangeMarks, Bool, "true") \
+    X(ChangeMarksAgainstHead, Bool, "")
 // clang-format on

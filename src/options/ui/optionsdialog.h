@@ -35,7 +35,8 @@ public:
               *chkStayOnTop = nullptr, *chkSyntaxHighlighting = nullptr, *chkHighlightURL = nullptr,
               *chkPersistentBlocks = nullptr, *chkOverwriteBlocks = nullptr,
               *chkFindWordAtCursor = nullptr, *chkMarkWordAtCursor = nullptr,
-              *chkMarkTrailingBlanks = nullptr, *chkFullPathOnTabs = nullptr,
+              *chkMarkTrailingBlanks = nullptr, *chkChangeMarks = nullptr,
+              *chkChangeMarksAgainstHead = nullptr, *chkFullPathOnTabs = nullptr,
               *chkStackedTabs = nullptr, *chkReplaceTabs = nullptr, *chkAutoIndent = nullptr;
     QSpinBox *spnAutosave = nullptr, *spnSpacesInTab = nullptr, *spnIndentSpaces = nullptr;
     QGroupBox *grpDefaultFileOpenDir = nullptr, *optTabStyle = nullptr;
