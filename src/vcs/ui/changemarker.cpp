@@ -29,6 +29,8 @@ struct ChangeMarker::Entry : QObject
     bool again = false;   // asked again while a job ran: that job is stopped, a new one follows
     bool readBase = true; // the committed text is to be read anew
     bool connected = false;
+    bool firstRun = false; // the first comparison waits for the view to be on screen
+    quint64 edits = 0;     // changes of the text so far
     std::shared_ptr<const Vcs::BaseText> base;
     ChangeMarks result;
     bool hasResult = false;
@@ -119,7 +121,7 @@ void ChangeMarker::refresh(Document *document)
 bool ChangeMarker::isIdle() const
 {
     for (const Entry *e : m_entries)
-        if (e->job || e->again || e->pause.isActive())
+        if (e->job || e->again || e->firstRun || e->pause.isActive())
             return false;
     return true;
 }
@@ -152,10 +154,15 @@ void ChangeMarker::viewShown(EditorView *view)
         // The pause starts at the first edit and is not pushed back by the next ones, so the
         // marks trail a run of keys by the pause and one comparison at most.
         connect(d->view1(), &QsciScintilla::textChanged, e, [e] {
+            ++e->edits;
             if (!e->pause.isActive())
                 e->pause.start();
         });
-        QTimer::singleShot(0, e, [this, e] { request(e, true); });
+        e->firstRun = true;
+        QTimer::singleShot(0, e, [this, e] {
+            e->firstRun = false;
+            request(e, true);
+        });
         return;
     }
     if (e->hasResult)
@@ -188,6 +195,7 @@ void ChangeMarker::start(Entry *e)
         Vcs::Base base;
         Encodings::Encoding encoding;
         QByteArray text;
+        quint64 edits = 0;
         std::shared_ptr<const Vcs::BaseText> committed;
         ChangeMarks result;
     };
@@ -196,6 +204,7 @@ void ChangeMarker::start(Entry *e)
     s->base = baseSetting();
     s->encoding = d->encoding();
     s->text = d->bytes();
+    s->edits = e->edits;
     if (!e->readBase)
         s->committed = e->base;
 
@@ -219,6 +228,10 @@ void ChangeMarker::start(Entry *e)
     job.apply = [this, e, s](WorkControl &) {
         e->base = s->committed;
         e->readBase = false;
+        // Marks of a text edited since would sit on the wrong lines; the comparison the edit
+        // asked for follows.
+        if (s->edits != e->edits)
+            return;
         e->result = std::move(s->result);
         e->hasResult = true;
         apply(e);
