@@ -156,6 +156,23 @@ private slots:
         QCOMPARE(branchPanel()->text().trimmed(), QStringLiteral("main"));
     }
 
+    // A new document saved into a work tree is compared from then on.
+    void newDocumentSavedIntoAWorkTree()
+    {
+        GitRepo repo;
+        repo.commit("f.txt", "a\nb\n");
+        QFile::remove(repo.file("f.txt")); // still in the index
+        EditorView *v = m_w->workspace().newDocument(QStringLiteral("a\nB\n"));
+        QVERIFY(v);
+        settle();
+        QVERIFY(!v->changeMarginShown());
+        m_prompts->answerFiles({repo.file("f.txt")});
+        m_w->action(QStringLiteral("actFileSaveAs"))->trigger();
+        settle();
+        QVERIFY(v->changeMarginShown());
+        QCOMPARE(text(v->changeMarks()), QStringLiteral("C:1+1"));
+    }
+
     void nextAndPreviousChange()
     {
         GitRepo repo;

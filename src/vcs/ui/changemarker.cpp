@@ -155,8 +155,10 @@ void ChangeMarker::viewShown(EditorView *view)
         // marks trail a run of keys by the pause and one comparison at most.
         connect(d->view1(), &QsciScintilla::textChanged, e, [e] {
             ++e->edits;
-            if (!e->pause.isActive())
-                e->pause.start();
+            if (e->pause.isActive() || !e->document)
+                return;
+            const bool large = qsizetype(e->document->characters().size()) > LargeText;
+            e->pause.start(large ? LargeEditPauseMs : EditPauseMs);
         });
         e->firstRun = true;
         QTimer::singleShot(0, e, [this, e] {
@@ -187,6 +189,12 @@ void ChangeMarker::start(Entry *e)
     Document *d = e->document;
     if (!d || !SettingsStore::instance().ChangeMarks()) {
         e->hasResult = false;
+        return;
+    }
+    if (qsizetype(d->characters().size()) > MaxText) {
+        e->result = ChangeMarks{};
+        e->hasResult = true;
+        apply(e);
         return;
     }
     struct Shared

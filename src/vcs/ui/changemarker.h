@@ -34,8 +34,13 @@ public:
     void refresh(Document *document);
     // No comparison is running or waiting.
     bool isIdle() const;
-    // The pause after an edit before the text is compared.
+    // The pause after an edit before the text is compared; longer for a large text, whose
+    // copy for the worker takes a moment of the window's thread.
     static constexpr int EditPauseMs = 10;
+    static constexpr int LargeEditPauseMs = 300;
+    static constexpr qsizetype LargeText = qsizetype(4) << 20;
+    // A text above this size gets no marks: copying it after every pause would be felt.
+    static constexpr qsizetype MaxText = qsizetype(64) << 20;
 
     void nextChange(bool forward);
     void compareWithCommit();
