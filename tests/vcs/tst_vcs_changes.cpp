@@ -51,6 +51,9 @@ class TestVcsChanges : public VellumoTest::TestCase
 private slots:
     void againstGit_data();
     void againstGit();
+    void revertingEveryBlockGivesTheCommit_data() { againstGit_data(); }
+    void revertingEveryBlockGivesTheCommit();
+    void blockAtALine();
     void marksOfBlocks_data();
     void marksOfBlocks();
     void navigation();
@@ -119,6 +122,40 @@ void TestVcsChanges::againstGit()
     QCOMPARE(text(marks.hunks), text(repo.gitHunks("f.txt")));
     QCOMPARE(int(marks.hunks.size()), blocks);
     QCOMPARE(marks.baseText, Encodings::decode(encoding, committed.toStdString()));
+}
+
+// Each block reverted on its own, from the last to the first, leaves the committed text; the
+// marks of a deletion find their block.
+void TestVcsChanges::revertingEveryBlockGivesTheCommit()
+{
+    QFETCH(QByteArray, committed);
+    QFETCH(QByteArray, work);
+    std::string base = committed.toStdString(), doc = work.toStdString();
+    for (int round = 0; round < 20; ++round) {
+        const auto oldLines = Vcs::LinesWithEnds(base), newLines = Vcs::LinesWithEnds(doc);
+        const std::vector<Vcs::Hunk> hunks = Vcs::DiffHunks(oldLines, newLines);
+        if (hunks.empty())
+            break;
+        const Vcs::Hunk &h = hunks.back();
+        const std::vector<LineMark> marks = Vcs::MarksOf(hunks, int(newLines.size()));
+        if (!marks.empty()) // nothing marks a document that lost every line
+            QCOMPARE(Vcs::HunkAt(hunks, marks.back().first, int(newLines.size())), &h);
+        const Vcs::ByteEdit e = Vcs::RevertEdit(oldLines, newLines, doc, h);
+        const std::string with(e.with);
+        doc.replace(e.start, e.end - e.start, with);
+    }
+    QCOMPARE(QByteArray::fromStdString(doc), committed);
+}
+
+void TestVcsChanges::blockAtALine()
+{
+    const std::vector<Vcs::Hunk> hunks{{0, 1, 0, 0}, {3, 0, 2, 2}, {9, 1, 10, 0}};
+    QCOMPARE(Vcs::HunkAt(hunks, 0, 10), &hunks[0]);
+    QCOMPARE(Vcs::HunkAt(hunks, 1, 10), nullptr);
+    QCOMPARE(Vcs::HunkAt(hunks, 2, 10), &hunks[1]);
+    QCOMPARE(Vcs::HunkAt(hunks, 3, 10), &hunks[1]);
+    QCOMPARE(Vcs::HunkAt(hunks, 4, 10), nullptr);
+    QCOMPARE(Vcs::HunkAt(hunks, 9, 10), &hunks[2]); // deleted at the end: the last line
 }
 
 void TestVcsChanges::marksOfBlocks_data()

@@ -194,6 +194,56 @@ private slots:
         QCOMPARE(v->caretLine(), 6);
     }
 
+    // Each block goes back to its committed text in one undo step; Undo brings the edit back.
+    void revertChange_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("marks");
+        QTest::newRow("changed") << 1 << QByteArray("a\nb\nc\nNEW\nd\ne\n") << "A:3+1 D:5+1";
+        QTest::newRow("added") << 3 << QByteArray("a\nB\nc\nd\ne\n") << "C:1+1 D:4+1";
+        QTest::newRow("deleted") << 5 << QByteArray("a\nB\nc\nNEW\nd\ne\nf\n") << "C:1+1 A:3+1";
+        QTest::newRow("no change there")
+            << 2 << QByteArray("a\nB\nc\nNEW\nd\ne\n") << "C:1+1 A:3+1 D:5+1";
+    }
+    void revertChange()
+    {
+        QFETCH(int, line);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, marks);
+        GitRepo repo;
+        repo.commit("f.txt", "a\nb\nc\nd\ne\nf\n");
+        const QByteArray before = "a\nB\nc\nNEW\nd\ne\n";
+        repo.write("f.txt", before);
+        EditorView *v = open(repo.file("f.txt"));
+        QCOMPARE(text(v->changeMarks()), QStringLiteral("C:1+1 A:3+1 D:5+1"));
+        v->setCaret(line, 0);
+        m_w->action(QStringLiteral("actRevertChange"))->trigger();
+        QCOMPARE(v->bytes(), after);
+        settle();
+        QCOMPARE(text(v->changeMarks()), marks);
+        if (after != before) {
+            v->undo();
+            QCOMPARE(v->bytes(), before);
+        }
+    }
+
+    // Reverting before the marks caught up with an edit reverts what the text is now.
+    void revertRightAfterAnEdit()
+    {
+        GitRepo repo;
+        repo.commit("f.txt", "a\nb\nc\nd\n");
+        repo.write("f.txt", "a\nb\nc\nD\n");
+        EditorView *v = open(repo.file("f.txt"));
+        v->setCaret(0, 0);
+        QTest::keyClicks(v, "x");
+        v->setCaret(0, 0);
+        m_w->action(QStringLiteral("actRevertChange"))->trigger();
+        QCOMPARE(v->bytes(), QByteArray("a\nb\nc\nD\n"));
+        settle();
+        QCOMPARE(text(v->changeMarks()), QStringLiteral("C:3+1"));
+    }
+
     void compareWithLastCommit()
     {
         GitRepo repo;

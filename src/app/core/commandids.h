@@ -72,6 +72,7 @@
     X(actGoToSymbol) \
     X(actNextChange) \
     X(actPreviousChange) \
+    X(actRevertChange) \
     X(actMatchBrace) \
     X(actToggleBookmark1) \
     X(actToggleBookmark2) \

@@ -103,6 +103,42 @@ std::vector<LineMark> MarksOf(std::span<const Hunk> hunks, int lineCount)
     return marks;
 }
 
+const Hunk *HunkAt(std::span<const Hunk> hunks, int line, int lineCount)
+{
+    for (const Hunk &h : hunks) {
+        if (h.newCount > 0 ? line >= h.newStart && line < h.newStart + h.newCount
+                           : line == (h.newStart > 0 ? std::min(h.newStart, lineCount) - 1 : 0))
+            return &h;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Where line i of the lines of text starts; the text's end past the last line.
+size_t offsetOf(std::span<const std::string_view> lines, std::string_view text, int i)
+{
+    return size_t(i) < lines.size() ? size_t(lines[size_t(i)].data() - text.data()) : text.size();
+}
+
+} // namespace
+
+ByteEdit RevertEdit(std::span<const std::string_view> oldLines,
+                    std::span<const std::string_view> newLines, std::string_view newText,
+                    const Hunk &hunk)
+{
+    ByteEdit e;
+    e.start = offsetOf(newLines, newText, hunk.newStart);
+    e.end = offsetOf(newLines, newText, hunk.newStart + hunk.newCount);
+    if (hunk.oldCount > 0) {
+        // The committed lines of the block lie one after the other in the committed text.
+        const std::string_view first = oldLines[size_t(hunk.oldStart)];
+        const std::string_view last = oldLines[size_t(hunk.oldStart + hunk.oldCount - 1)];
+        e.with = std::string_view(first.data(), size_t(last.data() + last.size() - first.data()));
+    }
+    return e;
+}
+
 int NextChange(std::span<const LineMark> marks, int line, bool wrap)
 {
     for (const LineMark &m : marks)

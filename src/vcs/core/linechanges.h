@@ -53,6 +53,23 @@ std::vector<Hunk> DiffHunks(std::span<const std::string_view> oldLines,
 // The margin's runs for the blocks over a document of lineCount lines.
 std::vector<LineMark> MarksOf(std::span<const Hunk> hunks, int lineCount);
 
+// The block whose marks stand on the document line: one whose lines hold it, or a deletion
+// marked there; null for none.
+const Hunk *HunkAt(std::span<const Hunk> hunks, int line, int lineCount);
+
+// A replacement of the document's bytes [start, end) with `with`.
+struct ByteEdit
+{
+    size_t start = 0;
+    size_t end = 0;
+    std::string_view with;
+};
+// The edit that gives the block's lines of the document back their committed text. The
+// lines are LinesWithEnds of the committed text and of newText, which the block was made of.
+ByteEdit RevertEdit(std::span<const std::string_view> oldLines,
+                    std::span<const std::string_view> newLines, std::string_view newText,
+                    const Hunk &hunk);
+
 // The first line of the block after line (wrapping past the end when wrap), or -1; each
 // block counts once, at its first document line.
 int NextChange(std::span<const LineMark> marks, int line, bool wrap);

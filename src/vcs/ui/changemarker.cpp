@@ -29,8 +29,9 @@ struct ChangeMarker::Entry : QObject
     bool again = false;   // asked again while a job ran: that job is stopped, a new one follows
     bool readBase = true; // the committed text is to be read anew
     bool connected = false;
-    bool firstRun = false; // the first comparison waits for the view to be on screen
-    quint64 edits = 0;     // changes of the text so far
+    bool firstRun = false;   // the first comparison waits for the view to be on screen
+    quint64 edits = 0;       // changes of the text so far
+    quint64 resultEdits = 0; // the changes the result was made after
     std::shared_ptr<const Vcs::BaseText> base;
     ChangeMarks result;
     bool hasResult = false;
@@ -241,6 +242,7 @@ void ChangeMarker::start(Entry *e)
         if (s->edits != e->edits)
             return;
         e->result = std::move(s->result);
+        e->resultEdits = s->edits;
         e->hasResult = true;
         apply(e);
     };
@@ -320,6 +322,40 @@ void ChangeMarker::nextChange(bool forward)
     view->ensureLineVisible(line);
 }
 
+void ChangeMarker::revertChange()
+{
+    EditorView *view = m_ws.currentView();
+    Document *d = view ? m_ws.documentOf(view) : nullptr;
+    Entry *e = d ? m_entries.value(d) : nullptr;
+    if (!e || !e->hasResult || e->result.state != FileState::Tracked || view->isReadOnly()) {
+        m_ws.showStatus(QStringLiteral(" No change to revert"));
+        return;
+    }
+    const std::string_view text = view->characters();
+    if (e->resultEdits != e->edits) {
+        // Edited since the last comparison: compared now, unless that would take a while.
+        if (!e->base || qsizetype(text.size()) > LargeText) {
+            m_ws.showStatus(QStringLiteral(" The change marks are being brought up to date"));
+            return;
+        }
+        e->result = Vcs::CompareWithBase(*e->base, d->encoding(), text);
+        e->resultEdits = e->edits;
+    }
+    const std::vector<std::string_view> oldLines =
+        Vcs::LinesWithEnds({e->result.baseText.constData(), size_t(e->result.baseText.size())});
+    const std::vector<std::string_view> newLines = Vcs::LinesWithEnds(text);
+    const Vcs::Hunk *h = Vcs::HunkAt(e->result.hunks, view->caretLine(), int(newLines.size()));
+    if (!h) {
+        m_ws.showStatus(QStringLiteral(" No change at the cursor"));
+        return;
+    }
+    const int line = h->newStart;
+    const Vcs::ByteEdit edit = Vcs::RevertEdit(oldLines, newLines, text, *h);
+    const std::string with(edit.with); // the result goes with the edit's own change notice
+    view->replaceBytes(edit.start, edit.end, with);
+    view->setCaret(std::min(line, view->lineCount() - 1), 0);
+}
+
 void ChangeMarker::compareWithCommit()
 {
     Document *d = m_ws.currentDocument();
@@ -370,5 +406,6 @@ void installVersionControl(Workspace &ws)
     auto *marker = new ChangeMarker(ws);
     ws.commands().bind(Cmd::actNextChange, [marker] { marker->nextChange(true); });
     ws.commands().bind(Cmd::actPreviousChange, [marker] { marker->nextChange(false); });
+    ws.commands().bind(Cmd::actRevertChange, [marker] { marker->revertChange(); });
     ws.commands().bind(Cmd::actCompareWithCommit, [marker] { marker->compareWithCommit(); });
 }

@@ -43,6 +43,8 @@ public:
     static constexpr qsizetype MaxText = qsizetype(64) << 20;
 
     void nextChange(bool forward);
+    // Gives the block at the caret back the text it has in the base, as one undoable step.
+    void revertChange();
     void compareWithCommit();
 
 signals:
