@@ -13,9 +13,12 @@
 #include "windowtest.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QToolTip>
 
 using Run = EditorView::ChangeRun;
 using Kind = EditorView::ChangeMark;
@@ -242,6 +245,49 @@ private slots:
         QCOMPARE(v->bytes(), QByteArray("a\nb\nc\nD\n"));
         settle();
         QCOMPARE(text(v->changeMarks()), QStringLiteral("C:3+1"));
+    }
+
+    // Hovering the margin beside a block shows what the commit has there.
+    void tooltipShowsTheCommittedText()
+    {
+        GitRepo repo;
+        repo.commit("f.txt", "a\nb<\nc\nd\n");
+        repo.write("f.txt", "a\nB\nc\nNEW\n");
+        EditorView *v = open(repo.file("f.txt"));
+        Document *d = m_w->workspace().documentOf(v);
+        ChangeMarker *marker = ChangeMarker::of(m_w->workspace());
+        QCOMPARE(text(v->changeMarks()), QStringLiteral("C:1+1 C:3+1"));
+        QCOMPARE(marker->tooltipAt(d, 0), QString());
+        QCOMPARE(marker->tooltipAt(d, 1), QStringLiteral("<b>Was:</b><pre>b&lt;</pre>"));
+        QCOMPARE(marker->tooltipAt(d, 3), QStringLiteral("<b>Was:</b><pre>d</pre>"));
+        v->setCaret(3, 0);
+        QTest::keyClick(v, Qt::Key_End);
+        QTest::keyClick(v, Qt::Key_Return);
+        QTest::keyClicks(v, "more");
+        QCOMPARE(marker->tooltipAt(d, 1), QString()); // until the marks caught up
+        settle();
+        QCOMPARE(marker->tooltipAt(d, 4), QStringLiteral("<b>Was:</b><pre>d</pre>"));
+        v->deleteLine(4);
+        v->deleteLine(3);
+        settle();
+        QCOMPARE(marker->tooltipAt(d, 2), QStringLiteral("<b>Deleted:</b><pre>d</pre>"));
+        v->insertLine(0, QStringLiteral("x"));
+        v->insertLine(0, QStringLiteral("y"));
+        settle();
+        QCOMPARE(marker->tooltipAt(d, 1), QStringLiteral("Added: 2 lines"));
+
+        // The help event over the margin beside line 2 (a changed line).
+        int x = 0;
+        for (int m = 0; m < 3; ++m)
+            x += v->marginWidth(m);
+        const QPoint at(x + 2, 3 * v->textHeight(0) + 2);
+        QCOMPARE(v->changeMarginLineAt(at), 3);
+        QCOMPARE(v->changeMarginLineAt(QPoint(x + 40, 2)), -1);
+        QHelpEvent help(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(v->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), marker->tooltipAt(d, 3));
+        QToolTip::hideText();
     }
 
     void compareWithLastCommit()

@@ -234,6 +234,9 @@ public:
     // The marks as the document holds them now, one run per block of adjacent lines of a
     // kind.
     QList<ChangeRun> changeMarks() const;
+    // The document line beside a point of the change margin (viewport coordinates); -1 for
+    // a point elsewhere.
+    int changeMarginLineAt(const QPoint &pos) const;
     // The syntax lexer (owned by the view; null for plain text) with keyword lists that
     // replace the lexer's own. A view in dark colours also gets the light lexer of the same
     // scheme (owned too): printing and export read their colours from it, for white paper.

@@ -322,6 +322,20 @@ void EditorView::setChangeMarks(const QList<ChangeRun> &runs)
             send(SB::SCI_MARKERADD, line, markerOf(r.kind));
 }
 
+int EditorView::changeMarginLineAt(const QPoint &pos) const
+{
+    int left = 0;
+    for (int m = 0; m < ChangeMargin; ++m)
+        left += int(send(SB::SCI_GETMARGINWIDTHN, m));
+    const int width = int(send(SB::SCI_GETMARGINWIDTHN, ChangeMargin));
+    if (width <= 0 || pos.x() < left || pos.x() >= left + width || pos.y() < 0)
+        return -1;
+    const int height = qMax(1, int(send(SB::SCI_TEXTHEIGHT, 0)));
+    const int visible = int(send(SB::SCI_GETFIRSTVISIBLELINE)) + pos.y() / height;
+    const int line = int(send(SB::SCI_DOCLINEFROMVISIBLE, visible));
+    return line < lineCount() ? line : -1;
+}
+
 QList<EditorView::ChangeRun> EditorView::changeMarks() const
 {
     QList<ChangeRun> runs;

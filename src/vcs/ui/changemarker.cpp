@@ -9,10 +9,14 @@
 #include "app/ui/workspace.h"
 #include "compare/ui/comparewindow.h"
 
+#include "app/core/textcodec.h"
+
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 
@@ -150,6 +154,10 @@ void ChangeMarker::viewShown(EditorView *view)
     Entry *e = entryFor(d);
     if (!e)
         return;
+    if (!view->viewport()->property("changeTips").toBool()) {
+        view->viewport()->setProperty("changeTips", true);
+        view->viewport()->installEventFilter(this);
+    }
     if (!e->connected) {
         e->connected = true;
         // The pause starts at the first edit and is not pushed back by the next ones, so the
@@ -171,6 +179,54 @@ void ChangeMarker::viewShown(EditorView *view)
     if (e->hasResult)
         view->setChangeMarginShown(SettingsStore::instance().ChangeMarks() &&
                                    e->result.state == FileState::Tracked);
+}
+
+QString ChangeMarker::tooltipAt(const Document *document, int line) const
+{
+    const Entry *e = m_entries.value(document);
+    // Marks of an older text would name the wrong block.
+    if (!e || !e->hasResult || e->resultEdits != e->edits)
+        return {};
+    const ChangeMarks &r = e->result;
+    const std::string_view text = document->characters();
+    const int lines = int(Vcs::LinesWithEnds(text).size());
+    const Vcs::Hunk *h = Vcs::HunkAt(r.hunks, line, lines);
+    if (!h)
+        return {};
+    if (h->oldCount == 0)
+        return h->newCount == 1 ? QStringLiteral("Added: 1 line")
+                                : QStringLiteral("Added: %1 lines").arg(h->newCount);
+    const std::vector<std::string_view> old =
+        Vcs::LinesWithEnds({r.baseText.constData(), size_t(r.baseText.size())});
+    constexpr int MaxShown = 20;
+    QStringList shown;
+    for (int i = h->oldStart; i < h->oldStart + std::min(h->oldCount, MaxShown); ++i) {
+        std::string_view l = old[size_t(i)];
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r'))
+            l.remove_suffix(1);
+        shown << decodeText(l.data(), qsizetype(l.size())).toHtmlEscaped();
+    }
+    if (h->oldCount > MaxShown)
+        shown << QStringLiteral("... %1 more").arg(h->oldCount - MaxShown);
+    const QString what = h->newCount == 0 ? QStringLiteral("Deleted") : QStringLiteral("Was");
+    return QStringLiteral("<b>%1:</b><pre>%2</pre>").arg(what, shown.join(QLatin1Char('\n')));
+}
+
+bool ChangeMarker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QObject::eventFilter(watched, event);
+    auto *view = qobject_cast<EditorView *>(watched->parent());
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const int line = view ? view->changeMarginLineAt(help->pos()) : -1;
+    if (line < 0)
+        return QObject::eventFilter(watched, event);
+    const QString tip = tooltipAt(m_ws.documentOf(view), line);
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, view->viewport());
+    return true;
 }
 
 void ChangeMarker::request(Entry *e, bool readBase)

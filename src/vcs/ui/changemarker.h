@@ -45,7 +45,12 @@ public:
     void nextChange(bool forward);
     // Gives the block at the caret back the text it has in the base, as one undoable step.
     void revertChange();
+    // What the change margin's tooltip says at the line: the committed text of its block.
+    QString tooltipAt(const Document *document, int line) const;
     void compareWithCommit();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // A comparison for the document was applied to its views.
