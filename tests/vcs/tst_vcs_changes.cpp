@@ -63,6 +63,7 @@ private slots:
     void submoduleHasItsOwnBase();
     void branchOrDetachedCommit();
     void stopLeavesNoMarks();
+    void blameOfALine();
 };
 
 void TestVcsChanges::againstGit_data()
@@ -313,6 +314,36 @@ void TestVcsChanges::stopLeavesNoMarks()
                              {doc.constData(), size_t(doc.size())}, &stop);
     QVERIFY(marks.stopped);
     QVERIFY(marks.marks.empty());
+}
+
+// Each line is blamed on the commit git blames it on; an edited line on none.
+void TestVcsChanges::blameOfALine()
+{
+    GitRepo repo;
+    repo.commit("f.txt", "one\ntwo\nthree\n");
+    repo.write("f.txt", "one\nTWO\nthree\n");
+    repo.git({"commit", "-q", "-a", "--author=Other Person <other@example.org>", "-m",
+              "Second commit\n\nWith a body."});
+    const QString second =
+        QString::fromLatin1(repo.git({"rev-parse", "--short=7", "HEAD"})).trimmed();
+    const QString first =
+        QString::fromLatin1(repo.git({"rev-parse", "--short=7", "HEAD~1"})).trimmed();
+    const QByteArray edited = "one\nTWO\nthree, edited\nfour\n";
+
+    Vcs::LineBlame b = Vcs::BlameLine(repo.file("f.txt"), edited, 1);
+    QCOMPARE(b.status, Vcs::LineBlame::Committed);
+    QCOMPARE(b.commit, second);
+    QCOMPARE(b.author, QStringLiteral("Other Person"));
+    QCOMPARE(b.summary, QStringLiteral("Second commit"));
+    b = Vcs::BlameLine(repo.file("f.txt"), edited, 0);
+    QCOMPARE(b.commit, first);
+    QCOMPARE(b.author, QStringLiteral("Test"));
+    QCOMPARE(b.summary, QStringLiteral("change f.txt"));
+    QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), edited, 2).status, Vcs::LineBlame::NotCommitted);
+    QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), edited, 3).status, Vcs::LineBlame::NotCommitted);
+    QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), edited, 9).status, Vcs::LineBlame::Unavailable);
+    repo.write("new.txt", "n\n");
+    QCOMPARE(Vcs::BlameLine(repo.file("new.txt"), "n\n", 0).status, Vcs::LineBlame::Unavailable);
 }
 
 VELLUMO_TEST_MAIN(TestVcsChanges)

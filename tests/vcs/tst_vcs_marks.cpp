@@ -10,6 +10,7 @@
 #include "vcs/ui/changemarker.h"
 
 #include "gitrepo.h"
+#include "longworkwait.h"
 #include "windowtest.h"
 
 #include <QAction>
@@ -288,6 +289,27 @@ private slots:
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), marker->tooltipAt(d, 3));
         QToolTip::hideText();
+    }
+
+    void blameInTheStatusBar()
+    {
+        GitRepo repo;
+        repo.commit("f.txt", "one\ntwo\n");
+        EditorView *v = open(repo.file("f.txt"));
+        v->setLine(1, QStringLiteral("TWO"));
+        QLabel *status = m_w->statusPanel(StatusPanel::Hint);
+        const QString id =
+            QString::fromLatin1(repo.git({"rev-parse", "--short=7", "HEAD"})).trimmed();
+        const QString day =
+            QString::fromLatin1(repo.git({"log", "-1", "--format=%ad", "--date=short"})).trimmed();
+        v->setCaret(0, 0);
+        m_w->action(QStringLiteral("actBlameLine"))->trigger();
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(status->text(), QStringLiteral(" %1 Test, %2: change f.txt").arg(id, day));
+        v->setCaret(1, 0);
+        m_w->action(QStringLiteral("actBlameLine"))->trigger();
+        QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
+        QCOMPARE(status->text(), QStringLiteral(" Not committed yet"));
     }
 
     void compareWithLastCommit()

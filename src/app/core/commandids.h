@@ -73,6 +73,7 @@
     X(actNextChange) \
     X(actPreviousChange) \
     X(actRevertChange) \
+    X(actBlameLine) \
     X(actMatchBrace) \
     X(actToggleBookmark1) \
     X(actToggleBookmark2) \

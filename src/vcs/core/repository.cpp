@@ -40,6 +40,7 @@ using CommitPtr = Owned<git_commit, git_commit_free>;
 using TreePtr = Owned<git_tree, git_tree_free>;
 using EntryPtr = Owned<git_tree_entry, git_tree_entry_free>;
 using BlobPtr = Owned<git_blob, git_blob_free>;
+using BlamePtr = Owned<git_blame, git_blame_free>;
 
 struct Buf
 {
@@ -210,6 +211,44 @@ BaseText ReadBase(const QString &fileName, Base base)
         out.bytes = QByteArray(static_cast<const char *>(git_blob_rawcontent(blob.p)),
                                qsizetype(git_blob_rawsize(blob.p)));
     out.state = FileState::Tracked;
+    return out;
+}
+
+LineBlame BlameLine(const QString &fileName, const QByteArray &text, int line)
+{
+    initOnce();
+    LineBlame out;
+    BaseText where;
+    const QString file = canonical(fileName);
+    RepoPtr repo;
+    if (file.isEmpty() || line < 0 || !openRepository(file, repo, where))
+        return out;
+    const QByteArray path = encodeText(where.path);
+    git_blame_options opts = GIT_BLAME_OPTIONS_INIT;
+    BlamePtr committed, now;
+    if (git_blame_file(&committed.p, repo.p, path.constData(), &opts) != 0 ||
+        git_blame_buffer(&now.p, committed.p, text.constData(), size_t(text.size())) != 0)
+        return out;
+    const git_blame_hunk *h = git_blame_get_hunk_byline(now.p, size_t(line) + 1);
+    if (!h)
+        return out;
+    if (git_oid_is_zero(&h->final_commit_id)) {
+        out.status = LineBlame::NotCommitted;
+        return out;
+    }
+    out.status = LineBlame::Committed;
+    char hex[GIT_OID_HEXSZ + 1] = {};
+    git_oid_tostr(hex, sizeof hex, &h->final_commit_id);
+    out.commit = QString::fromLatin1(hex, 7);
+    if (const git_signature *sig = h->final_signature) {
+        out.author = decodeText(QByteArray(sig->name));
+        out.time = sig->when.time;
+        out.offsetMinutes = sig->when.offset;
+    }
+    CommitPtr commit;
+    if (git_commit_lookup(&commit.p, repo.p, &h->final_commit_id) == 0)
+        if (const char *summary = git_commit_summary(commit.p))
+            out.summary = decodeText(QByteArray(summary));
     return out;
 }
 

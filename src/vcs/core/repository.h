@@ -43,6 +43,27 @@ struct BaseText
 // from any thread.
 BaseText ReadBase(const QString &fileName, Base base);
 
+// Who last changed a line of the file, and in which commit.
+struct LineBlame
+{
+    enum Status
+    {
+        Committed,
+        NotCommitted, // the line is new or changed since the last commit
+        Unavailable   // no repository, not in the last commit, or git could not tell
+    };
+    Status status = Unavailable;
+    QString commit; // the short id
+    QString author;
+    qint64 time = 0;       // seconds since 1970, UTC
+    int offsetMinutes = 0; // the author's time zone
+    QString summary;       // the first line of the message
+};
+
+// The blame of the 0-based line of text, the file's bytes as they would be written now (an
+// edited document's lines are blamed as they stand: an edited line is not committed).
+LineBlame BlameLine(const QString &fileName, const QByteArray &text, int line);
+
 // The branch (or detached commit) of the work tree holding the file; empty when none.
 QString BranchOf(const QString &fileName);
 

@@ -11,10 +11,12 @@
 
 #include "app/core/textcodec.h"
 
+#include <QDateTime>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QTimeZone>
 #include <QTimer>
 #include <QToolTip>
 
@@ -412,6 +414,47 @@ void ChangeMarker::revertChange()
     view->setCaret(std::min(line, view->lineCount() - 1), 0);
 }
 
+QString ChangeMarker::blameText(const Vcs::LineBlame &b)
+{
+    switch (b.status) {
+    case Vcs::LineBlame::NotCommitted:
+        return QStringLiteral(" Not committed yet");
+    case Vcs::LineBlame::Unavailable:
+        return QStringLiteral(" No commit to show for this line");
+    case Vcs::LineBlame::Committed:
+        break;
+    }
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(b.time, QTimeZone(b.offsetMinutes * 60));
+    return QStringLiteral(" %1 %2, %3: %4")
+        .arg(b.commit, b.author, when.toString(QStringLiteral("yyyy-MM-dd")), b.summary);
+}
+
+void ChangeMarker::blameLine()
+{
+    EditorView *view = m_ws.currentView();
+    Document *d = view ? m_ws.documentOf(view) : nullptr;
+    if (!comparable(d))
+        return;
+    struct Shared
+    {
+        QString fileName;
+        QByteArray bytes;
+        int line = 0;
+        Vcs::LineBlame blame;
+    };
+    auto s = std::make_shared<Shared>();
+    s->fileName = d->fileName();
+    const std::string_view text = view->characters();
+    s->bytes = Encodings::encode(d->encoding(), text);
+    s->line = view->caretLine();
+    LongWork::Job job;
+    job.label = QStringLiteral("Blame");
+    job.requester = this;
+    job.compute = [s](WorkControl &) { s->blame = Vcs::BlameLine(s->fileName, s->bytes, s->line); };
+    job.apply = [this, s](WorkControl &) { m_ws.showStatus(blameText(s->blame)); };
+    LongWork::of(m_ws).start(std::move(job));
+}
+
 void ChangeMarker::compareWithCommit()
 {
     Document *d = m_ws.currentDocument();
@@ -463,5 +506,6 @@ void installVersionControl(Workspace &ws)
     ws.commands().bind(Cmd::actNextChange, [marker] { marker->nextChange(true); });
     ws.commands().bind(Cmd::actPreviousChange, [marker] { marker->nextChange(false); });
     ws.commands().bind(Cmd::actRevertChange, [marker] { marker->revertChange(); });
+    ws.commands().bind(Cmd::actBlameLine, [marker] { marker->blameLine(); });
     ws.commands().bind(Cmd::actCompareWithCommit, [marker] { marker->compareWithCommit(); });
 }

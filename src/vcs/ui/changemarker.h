@@ -45,6 +45,10 @@ public:
     void nextChange(bool forward);
     // Gives the block at the caret back the text it has in the base, as one undoable step.
     void revertChange();
+    // Shows who last changed the caret's line in the status bar (work on a worker).
+    void blameLine();
+    // The status bar's words for a line's blame.
+    static QString blameText(const Vcs::LineBlame &blame);
     // What the change margin's tooltip says at the line: the committed text of its block.
     QString tooltipAt(const Document *document, int line) const;
     void compareWithCommit();
