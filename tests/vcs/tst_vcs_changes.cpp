@@ -342,6 +342,13 @@ void TestVcsChanges::blameOfALine()
     QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), edited, 2).status, Vcs::LineBlame::NotCommitted);
     QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), edited, 3).status, Vcs::LineBlame::NotCommitted);
     QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), edited, 9).status, Vcs::LineBlame::Unavailable);
+    // Lines moved by an edit above them keep their commits.
+    const QByteArray shifted = "zero\nTWO\nthree\n"; // "one" changed to two lines and back
+    QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), "zero\nzero\none\nTWO\nthree\n", 3).commit, second);
+    QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), "zero\nzero\none\nTWO\nthree\n", 4).commit, first);
+    QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), "TWO\nthree\n", 0).commit, second);
+    QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), "TWO\nthree\n", 1).commit, first);
+    QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), shifted, 0).status, Vcs::LineBlame::NotCommitted);
     repo.write("new.txt", "n\n");
     QCOMPARE(Vcs::BlameLine(repo.file("new.txt"), "n\n", 0).status, Vcs::LineBlame::Unavailable);
 }

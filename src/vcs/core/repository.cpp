@@ -1,6 +1,7 @@
 #include "repository.h"
 
 #include "app/core/textcodec.h"
+#include "vcs/core/linechanges.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -223,19 +224,35 @@ LineBlame BlameLine(const QString &fileName, const QByteArray &text, int line)
     RepoPtr repo;
     if (file.isEmpty() || line < 0 || !openRepository(file, repo, where))
         return out;
+    // The line's place in the last commit, by our own comparison with the committed text
+    // (libgit2's blame of a buffer loses memory on edited texts).
+    const BaseText base = ReadBase(file, Base::Head);
+    if (base.state != FileState::Tracked)
+        return out;
+    const std::vector<std::string_view> oldLines =
+        LinesWithEnds({base.bytes.constData(), size_t(base.bytes.size())});
+    const std::vector<std::string_view> newLines =
+        LinesWithEnds({text.constData(), size_t(text.size())});
+    if (size_t(line) >= newLines.size())
+        return out;
+    int committedLine = line;
+    for (const Hunk &h : DiffHunks(oldLines, newLines)) {
+        if (line < h.newStart)
+            break;
+        if (line < h.newStart + h.newCount) {
+            out.status = LineBlame::NotCommitted;
+            return out;
+        }
+        committedLine += h.oldCount - h.newCount;
+    }
     const QByteArray path = encodeText(where.path);
     git_blame_options opts = GIT_BLAME_OPTIONS_INIT;
-    BlamePtr committed, now;
-    if (git_blame_file(&committed.p, repo.p, path.constData(), &opts) != 0 ||
-        git_blame_buffer(&now.p, committed.p, text.constData(), size_t(text.size())) != 0)
+    BlamePtr committed;
+    if (git_blame_file(&committed.p, repo.p, path.constData(), &opts) != 0)
         return out;
-    const git_blame_hunk *h = git_blame_get_hunk_byline(now.p, size_t(line) + 1);
-    if (!h)
+    const git_blame_hunk *h = git_blame_get_hunk_byline(committed.p, size_t(committedLine) + 1);
+    if (!h || git_oid_is_zero(&h->final_commit_id))
         return out;
-    if (git_oid_is_zero(&h->final_commit_id)) {
-        out.status = LineBlame::NotCommitted;
-        return out;
-    }
     out.status = LineBlame::Committed;
     char hex[GIT_OID_HEXSZ + 1] = {};
     git_oid_tostr(hex, sizeof hex, &h->final_commit_id);
