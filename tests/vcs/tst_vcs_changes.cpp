@@ -59,6 +59,7 @@ private slots:
     void navigation();
     void stagedAgainstUnstaged();
     void stagedNewFile();
+    void renamedFile();
     void statesOutsideTrackedFiles();
     void submoduleHasItsOwnBase();
     void branchOrDetachedCommit();
@@ -241,6 +242,22 @@ void TestVcsChanges::stagedNewFile()
     QVERIFY(marksOf(repo.file("new.txt"), Base::Index).marks.empty());
 }
 
+// A file renamed with git mv: against the index its own text; against the last commit, which
+// has it under its old name only, the whole of it is new, as git diff of that path says.
+void TestVcsChanges::renamedFile()
+{
+    GitRepo repo;
+    repo.commit("old.txt", "a\nb\nc\n");
+    repo.git({"mv", "old.txt", "new.txt"});
+    repo.write("new.txt", "a\nB\nc\n");
+    const Vcs::ChangeMarks index = marksOf(repo.file("new.txt"), Base::Index);
+    QCOMPARE(text(index.hunks), text(repo.gitHunks("new.txt")));
+    QCOMPARE(text(index.hunks), QStringLiteral("-1,1 +1,1"));
+    const Vcs::ChangeMarks head = marksOf(repo.file("new.txt"), Base::Head);
+    QCOMPARE(text(head.hunks), text(repo.gitHunks("new.txt", {"HEAD"})));
+    QCOMPARE(head.marks, (std::vector<LineMark>{{MarkKind::Added, 0, 3}}));
+}
+
 void TestVcsChanges::statesOutsideTrackedFiles()
 {
     GitRepo repo;
@@ -343,7 +360,7 @@ void TestVcsChanges::blameOfALine()
     QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), edited, 3).status, Vcs::LineBlame::NotCommitted);
     QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), edited, 9).status, Vcs::LineBlame::Unavailable);
     // Lines moved by an edit above them keep their commits.
-    const QByteArray shifted = "zero\nTWO\nthree\n"; // "one" changed to two lines and back
+    const QByteArray shifted = "zero\nTWO\nthree\n"; // "one" changed
     QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), "zero\nzero\none\nTWO\nthree\n", 3).commit, second);
     QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), "zero\nzero\none\nTWO\nthree\n", 4).commit, first);
     QCOMPARE(Vcs::BlameLine(repo.file("f.txt"), "TWO\nthree\n", 0).commit, second);
