@@ -27,6 +27,8 @@ make_repo "$work/small" 10
 make_repo "$work/huge" 100000
 for repo in small huge; do
     printf '%-6s ' "$repo"
-    HOME="$work" XDG_CONFIG_HOME="$work/config" VELLUMO_DATA_DIR="$build/bin" \
-        "$build/bench/changemarks" "$work/$repo/big.cpp" 2>/dev/null | paste -sd' '
+    for mode in --off ""; do
+        HOME="$work" XDG_CONFIG_HOME="$work/config" VELLUMO_DATA_DIR="$build/bin" \
+            "$build/bench/changemarks" $mode "$work/$repo/big.cpp" 2>/dev/null | paste -sd' '
+    done
 done

@@ -1,8 +1,10 @@
-// changemarks FILE: opens FILE (in a git work tree) in the main window (offscreen) with the
+// changemarks [--off] FILE: opens FILE (in a git work tree) in the main window (offscreen) with the
 // change marks on, and times: opening until the view has painted, until the first marks
 // are in the margin, the committed text read on its own (ReadBase), and for thirty edits one
 // character typed until the margin shows the marks of the new text, with the time the edit
-// itself took on the window's thread. Medians and the worst of each.
+// itself took on the window's thread. Medians and the worst of each. With --off the marks are
+// switched off and only the opening is timed, for the difference they make to it.
+#include "app/core/settingsstore.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
 #include "app/ui/mainwindow.h"
@@ -54,11 +56,13 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: changemarks FILE\n");
+    const bool off = argc > 2 && QByteArray(argv[1]) == "--off";
+    if (argc < 2 + int(off)) {
+        std::fprintf(stderr, "usage: changemarks [--off] FILE\n");
         return 2;
     }
-    const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const QString file = QFileInfo(QString::fromLocal8Bit(argv[1 + int(off)])).absoluteFilePath();
+    SettingsStore::instance().setChangeMarks(!off);
     TfrmMain::addSubsystem(&installVersionControl);
     TfrmMain window({}, TfrmMain::Start::Nothing);
     window.resize(1000, 700);
@@ -74,6 +78,10 @@ int main(int argc, char *argv[])
         return 1;
     app.processEvents(QEventLoop::ExcludeUserInputEvents);
     const double shown = t.nsecsElapsed() / 1e6;
+    if (off) {
+        std::printf("marks off: shown after %.1f ms\n", shown);
+        return 0;
+    }
     if (!waitForMarks(*marker))
         return 1;
     const double firstMarks = t.nsecsElapsed() / 1e6;
