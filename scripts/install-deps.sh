@@ -7,7 +7,7 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config make
     qt6-base-dev libqscintilla2-qt6-dev libtidy-dev libhunspell-dev libmythes-dev
-    libcurl4-openssl-dev libeditorconfig-dev libuchardet-dev
+    libcurl4-openssl-dev libeditorconfig-dev libuchardet-dev libgit2-dev
     # run time
     hunspell-en-us mythes-en-us xdg-utils fonts-liberation2 tango-icon-theme
     # tests and benchmarks

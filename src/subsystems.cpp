@@ -17,6 +17,7 @@
 #include "textcmd/ui/textcommands.h"
 #include "textcmd/ui/wordlistdialog.h"
 #include "tools/ui/smalltools.h"
+#include "vcs/ui/changemarker.h"
 
 void registerSubsystems()
 {
@@ -35,5 +36,6 @@ void registerSubsystems()
     TfrmMain::addSubsystem(&installOptionsCommands);
     TfrmMain::addSubsystem(&installPrinting);
     TfrmMain::addSubsystem(&installCompare);
+    TfrmMain::addSubsystem(&installVersionControl);
     TfrmMain::addSubsystem(&installRecovery);
 }

@@ -3,6 +3,7 @@
 #include "windowtest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -185,6 +186,44 @@ private slots:
         QCOMPARE(first, 1);
         QCOMPARE(second, -1);
         QVERIFY(!work().panel()->isVisible());
+    }
+
+    // Work the program keeps up by itself shows nothing and leaves Esc and the panel to the
+    // user's own job; it is applied when it ends, and its requester going stops it.
+    void backgroundJobsStayOutOfTheWay()
+    {
+        auto gate = std::make_shared<Gate>();
+        int quiet = -1;
+        int own = -1;
+        auto requester = std::make_unique<QObject>();
+        LongWork::Job job =
+            countLines(nullptr, requester.get(), QStringLiteral("a\nb\n"), gate, &quiet);
+        job.background = true;
+        QSignalSpy ended(&work(), &LongWork::finished);
+        const int b = work().start(std::move(job));
+        QVERIFY(b != 0);
+        QVERIFY(work().isIdle());
+        QVERIFY(!work().panel() || !work().panel()->isVisible());
+        QVERIFY(!QApplication::overrideCursor());
+        const int a = work().start(countLines(nullptr, nullptr, QStringLiteral("a\n"), gate, &own));
+        QTest::keyClick(m_w.get(), Qt::Key_Escape);
+        QVERIFY(work().control(a)->stopped());
+        QVERIFY(!work().control(b)->stopped());
+        gate->open();
+        gate->open();
+        QTRY_COMPARE(ended.count(), 2);
+        QCOMPARE(quiet, 2);
+        QCOMPARE(own, -1);
+
+        quiet = -1;
+        job = countLines(nullptr, requester.get(), QStringLiteral("a\n"), gate, &quiet);
+        job.background = true;
+        const int c = work().start(std::move(job));
+        requester.reset();
+        QTRY_COMPARE(ended.count(), 3);
+        QCOMPARE(ended.last().at(0).toInt(), c);
+        QCOMPARE(ended.last().at(1).toBool(), false);
+        QCOMPARE(quiet, -1);
     }
 
     void aBusyDocumentTakesNoSecondJob()

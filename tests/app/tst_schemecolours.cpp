@@ -289,6 +289,11 @@ private slots:
         QVERIFY(contrastRatio(c.foldMarkerBack, c.foldMargin) >= 3);
         QVERIFY(contrastRatio(c.wordMark, c.paper) >= 3);
         QVERIFY(contrastRatio(c.trailingBlank, c.paper) >= 3);
+        QVERIFY(contrastRatio(c.changeAdded, c.paper) >= 3);
+        QVERIFY(contrastRatio(c.changeModified, c.paper) >= 3);
+        QVERIFY(contrastRatio(c.changeDeleted, c.paper) >= 3);
+        // Added and changed lines differ by colour alone: told apart by more than hue.
+        QVERIFY(contrastRatio(c.changeAdded, c.changeModified) >= 1.1);
         QCOMPARE(relativeLuminance(c.paper) < 0.18, dark);
     }
 };

@@ -26,6 +26,7 @@
     X(actFilePageSetup) \
     X(actFileProperties) \
     X(actFileCompare) \
+    X(actCompareWithCommit) \
     X(actFileInsert) \
     X(actFileReload) \
     X(actFileReopenWithEncoding) \
@@ -70,6 +71,10 @@
     X(actGotoLine) \
     X(actGoToColumn) \
     X(actGoToSymbol) \
+    X(actNextChange) \
+    X(actPreviousChange) \
+    X(actRevertChange) \
+    X(actBlameLine) \
     X(actMatchBrace) \
     X(actToggleBookmark1) \
     X(actToggleBookmark2) \

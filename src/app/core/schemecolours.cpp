@@ -170,11 +170,12 @@ const ViewColours &viewColours(bool dark)
         0xffffff, 0xc00000,           // bracket without a partner
         0x806000,                     // occurrences of the caret's word
         0xd03030,                     // blanks at line ends
+        0x2a9d3c, 0x2f6fd0, 0xd03030, // lines added, changed, deleted since the commit
     };
     static const ViewColours darkSet{
-        DarkPaper, DarkText, 0x252526, 0xa0a0a0, 0x252526, 0x252526, 0xa0a0a0,
-        0xd4d4d4,  0x2a2d2e, 0x404040, 0x264f78, 0xffffff, 0x252526, 0xa0a0a0,
-        0x3794ff,  0xffffff, 0x2f5a8a, 0xffffff, 0xa01818, 0xd7ba7d, 0xf07070,
+        DarkPaper, DarkText, 0x252526, 0xa0a0a0, 0x252526, 0x252526, 0xa0a0a0, 0xd4d4d4,
+        0x2a2d2e,  0x404040, 0x264f78, 0xffffff, 0x252526, 0xa0a0a0, 0x3794ff, 0xffffff,
+        0x2f5a8a,  0xffffff, 0xa01818, 0xd7ba7d, 0xf07070, 0x4ec15a, 0x569cd6, 0xf07070,
     };
     return dark ? darkSet : light;
 }

@@ -56,5 +56,7 @@ struct ViewColours
     Rgb badBraceFore, badBraceBack; // one without a partner
     Rgb wordMark;                   // the box round the other occurrences of the caret's word
     Rgb trailingBlank;              // blanks at line ends
+    // The change marks against the last commit, on the paper beside the text.
+    Rgb changeAdded, changeModified, changeDeleted;
 };
 const ViewColours &viewColours(bool dark);

@@ -74,5 +74,7 @@
     X(RecentCommands, String, "") \
     X(MarkWordAtCursor, Bool, "true") \
     X(MarkTrailingBlanks, Bool, "") \
-    X(AutoCompleteWords, Bool, "true")
+    X(AutoCompleteWords, Bool, "true") \
+    X(ChangeMarks, Bool, "true") \
+    X(ChangeMarksAgainstHead, Bool, "")
 // clang-format on

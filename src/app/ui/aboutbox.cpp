@@ -23,6 +23,8 @@ static QString notices()
                "<b>MyThes</b> &mdash; under a BSD-style licence.</p>"
                "<p><b>libcurl</b> &mdash; &copy; Daniel Stenberg and contributors, under the curl "
                "licence.</p>"
+               "<p><b>libgit2</b> &mdash; &copy; the libgit2 contributors, under the GNU GPL "
+               "version 2 with a linking exception.</p>"
                "<p><b>Icons</b> from the Tango icon theme, released into the public domain.</p>"
                "<p><b>Windows error code table</b>: codes and symbolic names from winerror.h of "
                "the MinGW-w64 headers (Debian package mingw-w64-common 10.0.0-3), public domain; "

@@ -27,6 +27,11 @@ QByteArray Document::bytes() const
     return m_tab->bytes();
 }
 
+Encodings::Encoding Document::encoding() const
+{
+    return m_tab->encoding();
+}
+
 bool Document::isReadOnly() const
 {
     return m_tab->isReadOnly();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/encodings.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -35,6 +37,8 @@ public:
     std::string_view characters() const;
     QByteArray bytes() const;
     bool isReadOnly() const;
+    // The encoding the file was read in: its bytes are the text decoded from it.
+    Encodings::Encoding encoding() const;
     // Held by a document without a view until one is made: a job over a copy of the text
     // keeps the document read-only while it runs.
     void setReadOnly(bool on);

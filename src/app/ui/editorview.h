@@ -214,6 +214,32 @@ public:
     // the plain paper, of the light or the dark display.
     void setDarkColours(bool dark);
     bool darkColours() const { return m_dark; }
+    // The narrow margin beside the text that marks the lines changed since the last commit.
+    // The marks live in the document (both views of a split tab show them) and move with
+    // the lines they mark as the text is edited.
+    enum class ChangeMark
+    {
+        Added,
+        Changed,
+        DeletedAfter, // lines were removed below this one
+        DeletedBefore // above the first line
+    };
+    struct ChangeRun
+    {
+        ChangeMark kind = ChangeMark::Added;
+        int first = 0;
+        int count = 1;
+        bool operator==(const ChangeRun &) const = default;
+    };
+    void setChangeMarginShown(bool on);
+    bool changeMarginShown() const;
+    void setChangeMarks(const QList<ChangeRun> &runs);
+    // The marks as the document holds them now, one run per block of adjacent lines of a
+    // kind.
+    QList<ChangeRun> changeMarks() const;
+    // The document line beside a point of the change margin (viewport coordinates); -1 for
+    // a point elsewhere.
+    int changeMarginLineAt(const QPoint &pos) const;
     // The syntax lexer (owned by the view; null for plain text) with keyword lists that
     // replace the lexer's own. A view in dark colours also gets the light lexer of the same
     // scheme (owned too): printing and export read their colours from it, for white paper.
@@ -362,6 +388,7 @@ private:
     void markUrls();
     void setUpMarks();
     void applyMarkColours();
+    void applyChangeMarkColours();
     void markBraces();
     void markWords(bool now);
     void markTrailingBlanks();

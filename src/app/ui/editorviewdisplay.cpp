@@ -559,6 +559,7 @@ void EditorView::applyViewColours()
     send(SB::SCI_SETEDGECOLOUR, bgr(qcolor(c.edge)));
     send(SB::SCI_INDICSETFORE, UrlIndicator, bgr(qcolor(c.link)));
     applyMarkColours();
+    applyChangeMarkColours();
 }
 
 void EditorView::setCurrentLineHighlight(int type, const QColor &color)

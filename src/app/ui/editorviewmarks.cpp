@@ -3,6 +3,8 @@
 #include "app/core/schemecolours.h"
 #include "editorview.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
 
 using SB = QsciScintillaBase;
@@ -244,4 +246,114 @@ QList<std::pair<long, long>> EditorView::markedRanges(Mark mark) const
         p = end;
     }
     return out;
+}
+
+// The change margin: markers 20 to 23, in margin 3 beside the text (right of the fold
+// margin), on the paper's colour.
+namespace {
+
+constexpr int ChangeMargin = 3;
+constexpr int FirstChangeMarker = 20;
+constexpr int ChangeMarkerCount = 4;
+constexpr int ChangeMarkerMask = ((1 << ChangeMarkerCount) - 1) << FirstChangeMarker;
+constexpr int ChangeMarginWidth = 6;
+
+int markerOf(EditorView::ChangeMark kind)
+{
+    return FirstChangeMarker + int(kind);
+}
+
+// A wedge pointing at the place the lines were removed from, the width of the margin.
+QImage deletionWedge(Rgb colour, bool pointsUp)
+{
+    QImage image(ChangeMarginWidth, ChangeMarginWidth, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgb(QRgb(colour)));
+    const qreal w = ChangeMarginWidth;
+    const QPointF down[3] = {{0, 0}, {w, 0}, {w / 2, w}};
+    const QPointF up[3] = {{0, w}, {w, w}, {w / 2, 0}};
+    p.drawPolygon(pointsUp ? up : down, 3);
+    return image;
+}
+
+} // namespace
+
+void EditorView::applyChangeMarkColours()
+{
+    const ViewColours &c = viewColours(m_dark);
+    for (const auto &[kind, colour] : {std::pair{ChangeMark::Added, c.changeAdded},
+                                       std::pair{ChangeMark::Changed, c.changeModified}}) {
+        send(SB::SCI_MARKERDEFINE, markerOf(kind), SB::SC_MARK_FULLRECT);
+        send(SB::SCI_MARKERSETBACK, markerOf(kind), bgrOf(colour));
+        send(SB::SCI_MARKERSETFORE, markerOf(kind), bgrOf(colour));
+    }
+    markerDefine(deletionWedge(c.changeDeleted, false), markerOf(ChangeMark::DeletedAfter));
+    markerDefine(deletionWedge(c.changeDeleted, true), markerOf(ChangeMark::DeletedBefore));
+    send(SB::SCI_SETMARGINBACKN, ChangeMargin, bgrOf(c.paper));
+}
+
+void EditorView::setChangeMarginShown(bool on)
+{
+    if (on == changeMarginShown())
+        return;
+    send(SB::SCI_SETMARGINTYPEN, ChangeMargin, SB::SC_MARGIN_COLOUR);
+    send(SB::SCI_SETMARGINMASKN, ChangeMargin, ChangeMarkerMask);
+    send(SB::SCI_SETMARGINWIDTHN, ChangeMargin, on ? ChangeMarginWidth : 0);
+    applyChangeMarkColours();
+    emit columnsMoved();
+}
+
+bool EditorView::changeMarginShown() const
+{
+    return send(SB::SCI_GETMARGINWIDTHN, ChangeMargin) > 0;
+}
+
+void EditorView::setChangeMarks(const QList<ChangeRun> &runs)
+{
+    if (changeMarks() == runs)
+        return; // nothing to redraw
+    for (int m = 0; m < ChangeMarkerCount; ++m)
+        send(SB::SCI_MARKERDELETEALL, FirstChangeMarker + m);
+    const int lines = lineCount();
+    for (const ChangeRun &r : runs)
+        for (int line = r.first; line < r.first + r.count && line < lines; ++line)
+            send(SB::SCI_MARKERADD, line, markerOf(r.kind));
+}
+
+int EditorView::changeMarginLineAt(const QPoint &pos) const
+{
+    int left = 0;
+    for (int m = 0; m < ChangeMargin; ++m)
+        left += int(send(SB::SCI_GETMARGINWIDTHN, m));
+    const int width = int(send(SB::SCI_GETMARGINWIDTHN, ChangeMargin));
+    if (width <= 0 || pos.x() < left || pos.x() >= left + width || pos.y() < 0)
+        return -1;
+    const int height = qMax(1, int(send(SB::SCI_TEXTHEIGHT, 0)));
+    const int visible = int(send(SB::SCI_GETFIRSTVISIBLELINE)) + pos.y() / height;
+    const int line = int(send(SB::SCI_DOCLINEFROMVISIBLE, visible));
+    return line < lineCount() ? line : -1;
+}
+
+QList<EditorView::ChangeRun> EditorView::changeMarks() const
+{
+    QList<ChangeRun> runs;
+    for (int line = int(send(SB::SCI_MARKERNEXT, 0, ChangeMarkerMask)); line >= 0;
+         line = int(send(SB::SCI_MARKERNEXT, line + 1, ChangeMarkerMask))) {
+        const long bits = send(SB::SCI_MARKERGET, line) & ChangeMarkerMask;
+        for (int m = 0; m < ChangeMarkerCount; ++m) {
+            if (!(bits & (1L << (FirstChangeMarker + m))))
+                continue;
+            const auto kind = ChangeMark(m);
+            if (!runs.isEmpty() && runs.last().kind == kind &&
+                runs.last().first + runs.last().count == line &&
+                (kind == ChangeMark::Added || kind == ChangeMark::Changed))
+                ++runs.last().count;
+            else
+                runs.append({kind, line, 1});
+        }
+    }
+    return runs;
 }

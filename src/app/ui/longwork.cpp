@@ -53,7 +53,7 @@ LongWork::~LongWork()
         r->control->stop();
     // The workers' reports posted meanwhile go with this object, unread.
     m_pool.waitForDone();
-    if (!m_jobs.isEmpty()) {
+    if (foregroundCount() > 0) {
         qApp->removeEventFilter(this);
         QApplication::restoreOverrideCursor();
     }
@@ -158,7 +158,15 @@ int LongWork::start(Job job)
     r->requester = job.requester;
     r->job = std::move(job);
     const int id = ++m_lastId;
-    const bool first = m_jobs.isEmpty();
+    if (r->job.background) {
+        m_jobs.insert(id, r);
+        for (QObject *o : {r->job.document, r->job.requester})
+            if (o)
+                r->watches.append(connect(o, &QObject::destroyed, this, [this, id] { stop(id); }));
+        launch(id);
+        return id;
+    }
+    const bool first = foregroundCount() == 0;
     m_jobs.insert(id, r);
     m_newest = id;
     if (first) {
@@ -235,9 +243,18 @@ void LongWork::workerDone(int id)
         return;
     for (const QMetaObject::Connection &c : std::as_const(r->watches))
         disconnect(c);
+    if (r->job.background) {
+        const bool applied = canApply(*r);
+        if (applied)
+            r->job.apply(*r->control);
+        if (r->job.ended && (!r->job.requester || r->requester))
+            r->job.ended(applied);
+        emit finished(id, applied);
+        return;
+    }
     if (m_newest == id)
-        m_newest = m_jobs.isEmpty() ? 0 : *std::max_element(m_jobs.keyBegin(), m_jobs.keyEnd());
-    if (m_jobs.isEmpty()) {
+        m_newest = newestForeground();
+    if (foregroundCount() == 0) {
         m_timer->stop();
         qApp->removeEventFilter(this);
         QApplication::restoreOverrideCursor();
@@ -248,7 +265,7 @@ void LongWork::workerDone(int id)
     }
     if (r->control->stopped() && !r->job.stoppedText.isEmpty())
         m_ws.showStatus(withLabel(r->job.stoppedText, r->job.label));
-    else if (m_jobs.isEmpty() && !r->job.progressText.isEmpty())
+    else if (foregroundCount() == 0 && !r->job.progressText.isEmpty())
         m_ws.showStatus(QString());
     const bool applied = canApply(*r);
     if (applied) {
@@ -261,8 +278,23 @@ void LongWork::workerDone(int id)
     if (r->job.ended && (!r->job.requester || r->requester))
         r->job.ended(applied);
     emit finished(id, applied);
-    if (m_jobs.isEmpty())
+    if (foregroundCount() == 0)
         emit idle();
+}
+
+int LongWork::foregroundCount() const
+{
+    return int(std::count_if(m_jobs.cbegin(), m_jobs.cend(),
+                             [](const std::shared_ptr<Running> &r) { return !r->job.background; }));
+}
+
+int LongWork::newestForeground() const
+{
+    int newest = 0;
+    for (auto it = m_jobs.cbegin(); it != m_jobs.cend(); ++it)
+        if (!it.value()->job.background)
+            newest = std::max(newest, it.key());
+    return newest;
 }
 
 void LongWork::showProgress()

@@ -55,6 +55,10 @@ public:
         QString stoppedText = QStringLiteral(" %1 stopped");
         // Apply also after a stop, to keep what was found up to then.
         bool applyWhenStopped = false;
+        // Work the program starts by itself while the user goes on (marks kept up to date
+        // after each edit): no progress panel, no busy cursor, and Esc and Cancel stay with
+        // the user's own work. Its requester stops it, a newer run taking its place.
+        bool background = false;
         // The longest result (in characters) the job may build.
         qsizetype limit = WorkControl::DefaultLimit;
         // Optional: takes the copy on the window's thread in pieces, called from the event
@@ -98,7 +102,7 @@ public:
     bool isBusy(const QObject *document) const;
     // The document a view shows, as a job names it.
     QObject *documentOf(const EditorView *view) const;
-    bool isIdle() const { return m_jobs.isEmpty(); }
+    bool isIdle() const { return foregroundCount() == 0; }
     bool isRunning(int id) const { return m_jobs.contains(id); }
     // The running job's control (to stop it, or to read its progress); null once it ended.
     WorkControl *control(int id) const;
@@ -141,6 +145,8 @@ private:
     };
 
     bool refused(const Job &job) const;
+    int foregroundCount() const;
+    int newestForeground() const;
     static bool canApply(const Running &r);
     void readStep(int id);
     void launch(int id);

@@ -148,6 +148,15 @@ TfrmCompare::TfrmCompare(Workspace &ws, const QString &file2, QWidget *parent)
     updateCommands();
 }
 
+TfrmCompare::TfrmCompare(Workspace &ws, const QString &name1, const QByteArray &text1,
+                         const QString &file2, QWidget *parent)
+    : TfrmCompare(ws, file2, parent)
+{
+    m_name1 = name1;
+    m_text1 = text1;
+    pnlFile1->setText(shownName(m_name1));
+}
+
 TfrmCompare::~TfrmCompare()
 {
     // The base class's destructor hides the window, which moves the focus: by then this part of
@@ -305,7 +314,9 @@ void TfrmCompare::FormShow()
     const int w = m_splVertical->width();
     m_splVertical->setSizes({w / 2, w - w / 2});
     auto texts = std::make_shared<DiffTexts>();
-    if (EditorView *v = m_ws.currentView())
+    if (m_text1)
+        texts->bytes1 = *m_text1;
+    else if (EditorView *v = m_ws.currentView())
         texts->bytes1 = v->bytes();
     if (Document *d = documentNamed(m_ws, m_name2))
         texts->bytes2 = d->bytes();

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -32,6 +33,10 @@ class TfrmCompare : public QDialog
 public:
     // file2: the name of the document to compare the active one with.
     TfrmCompare(Workspace &ws, const QString &file2, QWidget *parent = nullptr);
+    // A text that is no open document (the committed text of a file), named name1, on the
+    // left beside the open document file2.
+    TfrmCompare(Workspace &ws, const QString &name1, const QByteArray &text1, const QString &file2,
+                QWidget *parent = nullptr);
     ~TfrmCompare() override;
 
     bool isComparing() const { return m_running; }
@@ -109,8 +114,9 @@ private:
     std::shared_ptr<DiffTexts> m_texts;
     std::vector<Compare::DiffChange> m_changes;
     bool m_opened = false;
-    bool m_compared = false;     // the panes show a comparison
-    bool m_comparedCase = false; // the options it was made with
+    std::optional<QByteArray> m_text1; // the left text, when it is no open document
+    bool m_compared = false;           // the panes show a comparison
+    bool m_comparedCase = false;       // the options it was made with
     bool m_comparedBlanks = false;
     bool m_mergeShown = false;
     unsigned m_sideRows = 0;              // counts the fills that changed the side panes' rows

@@ -177,12 +177,19 @@ QWidget *TfrmOptions::buildGeneral()
         check(page, "chkMarkTrailingBlanks", QStringLiteral("Mark spaces and tabs at line ends"));
     chkAutoCompleteWords = check(page, "chkAutoCompleteWords",
                                  QStringLiteral("Show completions after three typed letters"));
+    chkChangeMarks =
+        check(page, "chkChangeMarks", QStringLiteral("Mark lines changed since the last commit"));
+    chkChangeMarksAgainstHead =
+        check(page, "chkChangeMarksAgainstHead",
+              QStringLiteral("Mark staged changes too (compare with the last commit)"));
+    chkChangeMarksAgainstHead->setContentsMargins(20, 0, 0, 0);
     for (QWidget *w :
          {static_cast<QWidget *>(chkSyntaxHighlighting), static_cast<QWidget *>(chkHighlightURL),
           static_cast<QWidget *>(chkPersistentBlocks), static_cast<QWidget *>(chkOverwriteBlocks),
           static_cast<QWidget *>(chkFindWordAtCursor), static_cast<QWidget *>(chkMarkWordAtCursor),
           static_cast<QWidget *>(chkMarkTrailingBlanks),
-          static_cast<QWidget *>(chkAutoCompleteWords)})
+          static_cast<QWidget *>(chkAutoCompleteWords), static_cast<QWidget *>(chkChangeMarks),
+          static_cast<QWidget *>(chkChangeMarksAgainstHead)})
         left->addWidget(w);
     left->addStretch();
     grid->addLayout(left, 0, 0);
@@ -409,6 +416,8 @@ void TfrmOptions::load()
                   {chkMarkWordAtCursor, s.MarkWordAtCursor()},
                   {chkMarkTrailingBlanks, s.MarkTrailingBlanks()},
                   {chkAutoCompleteWords, s.AutoCompleteWords()},
+                  {chkChangeMarks, s.ChangeMarks()},
+                  {chkChangeMarksAgainstHead, s.ChangeMarksAgainstHead()},
                   {chkFullPathOnTabs, s.FullPathOnTabs()},
                   {chkStackedTabs, s.StackedTabs()},
                   {chkReplaceTabs, s.ReplaceTabs()},
@@ -465,6 +474,8 @@ void TfrmOptions::store()
     s.setMarkWordAtCursor(chkMarkWordAtCursor->isChecked());
     s.setMarkTrailingBlanks(chkMarkTrailingBlanks->isChecked());
     s.setAutoCompleteWords(chkAutoCompleteWords->isChecked());
+    s.setChangeMarks(chkChangeMarks->isChecked());
+    s.setChangeMarksAgainstHead(chkChangeMarksAgainstHead->isChecked());
     s.setFullPathOnTabs(chkFullPathOnTabs->isChecked());
     s.setStackedTabs(chkStackedTabs->isChecked());
     s.setReplaceTabs(chkReplaceTabs->isChecked());

@@ -37,6 +37,7 @@ public:
               *chkPersistentBlocks = nullptr, *chkOverwriteBlocks = nullptr,
               *chkFindWordAtCursor = nullptr, *chkMarkWordAtCursor = nullptr,
               *chkMarkTrailingBlanks = nullptr, *chkAutoCompleteWords = nullptr,
+              *chkChangeMarks = nullptr, *chkChangeMarksAgainstHead = nullptr,
               *chkFullPathOnTabs = nullptr, *chkStackedTabs = nullptr, *chkReplaceTabs = nullptr,
               *chkAutoIndent = nullptr;
     QSpinBox *spnAutosave = nullptr, *spnSpacesInTab = nullptr, *spnIndentSpaces = nullptr;
