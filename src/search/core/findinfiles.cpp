@@ -170,8 +170,8 @@ private:
             if (file == ResultLines::NoFile)
                 file = out.lines.addFile(pathText(path));
             ++hits;
-            out.lines.append(findFilesEntry(path, r.number, r.text), file,
-                             int(std::min<uint64_t>(r.number, INT32_MAX)));
+            findFilesEntry(path, r.number, r.text, m_entry);
+            out.lines.append(m_entry, file, int(std::min<uint64_t>(r.number, INT32_MAX)));
         }
         m_searcher.close();
         endFile(hits, path, out);
@@ -205,8 +205,8 @@ private:
             if (file == ResultLines::NoFile)
                 file = out.lines.addFile(pathText(path));
             ++hits;
-            out.lines.append(findFilesEntry(path, number, line), file,
-                             int(std::min<uint64_t>(number, INT32_MAX)));
+            findFilesEntry(path, number, line, m_entry);
+            out.lines.append(m_entry, file, int(std::min<uint64_t>(number, INT32_MAX)));
             return true;
         });
         if (stopped)
@@ -245,6 +245,7 @@ private:
     WorkControl &m_control;
     const Encodings::Encoding m_legacy;
     std::string m_scratch;
+    std::string m_entry; // the entry being made
     std::string m_raw;   // the file read whole, kept from file to file
     std::string m_probe; // the encoding check's read buffer, for a large file
 };
