@@ -78,13 +78,6 @@ bool readAll(int fd, off_t size, std::string &text)
     return true;
 }
 
-bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdentity &identity)
-{
-    off_t size = 0;
-    const int fd = openRegular(dirFd, name, identity, size);
-    return fd >= 0 && readAll(fd, size, text);
-}
-
 std::optional<size_t> readInto(int fd, size_t size, std::string &buf)
 {
     constexpr size_t Piece = size_t(256) * 1024;

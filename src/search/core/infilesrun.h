@@ -62,9 +62,6 @@ void walkScope(const InFilesScope &scope, const Grep::WalkFileFn &onFile);
 int openRegular(int dirFd, const std::string &name, FileIdentity &identity, off_t &size);
 // Reads the rest of fd, which the size at its opening is a hint of, and closes it.
 bool readAll(int fd, off_t size, std::string &text);
-// The whole file named in the folder dirFd, and its identity when it was opened. False for
-// what is no readable regular file.
-bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdentity &identity);
 
 // Find In Files reads a file up to this size whole, in one piece; a larger one in blocks.
 constexpr off_t WholeReadLimit = off_t(8) << 20;
