@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -79,15 +80,19 @@ public:
         }
         while (m_pending.size() >= m_maxPending)
             deliverFirst();
-        const int fd = dirFd == AT_FDCWD ? AT_FDCWD : ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
-        if (dirFd != AT_FDCWD && fd < 0) {
-            // Out of descriptors: this file is done here, after the ones before it.
-            drain();
-            runHere(dirFd, name, path, std::move(initial));
-            return !stopped();
+        std::shared_ptr<const Folder> folder;
+        if (dirFd != AT_FDCWD) {
+            folder = folderOf(dirFd, name, path);
+            if (!folder) {
+                // Out of descriptors: this file is done here, after the ones before it.
+                drain();
+                runHere(dirFd, name, path, std::move(initial));
+                return !stopped();
+            }
         }
         auto job = std::make_unique<Job>();
-        job->dirFd = fd;
+        job->folder = folder;
+        job->dirFd = folder ? folder->fd : AT_FDCWD;
         job->name = name;
         job->path = path;
         job->result = std::move(initial);
@@ -128,6 +133,7 @@ public:
     void finish()
     {
         drain();
+        m_folder.reset();
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_closing = true;
@@ -143,9 +149,21 @@ private:
     // or when the calling thread is about to wait for a result.
     static constexpr size_t WakeBatch = 32;
 
+    // A copy of a folder's descriptor, for the files of that folder waiting or being done:
+    // closed when the last of them is done and the walk has gone on to another folder.
+    struct Folder
+    {
+        explicit Folder(int f) : fd(f) {}
+        ~Folder() { ::close(fd); }
+        Folder(const Folder &) = delete;
+        Folder &operator=(const Folder &) = delete;
+        const int fd;
+    };
+
     struct Job
     {
-        int dirFd = AT_FDCWD; // a copy of the folder's descriptor, closed once the file is done
+        std::shared_ptr<const Folder> folder; // let go once the file is done
+        int dirFd = AT_FDCWD;
         std::string name;
         std::string path;
         Result result;
@@ -154,6 +172,28 @@ private:
     };
 
     bool stopped() const { return m_stopped && m_stopped(); }
+
+    // The copy of the folder dirFd that the file name, at path, is in: the last one made when
+    // the file is in the same folder as the one added before (the walk gives a folder's files
+    // one after another), else a new one; empty when no descriptor is left.
+    std::shared_ptr<const Folder> folderOf(int dirFd, const std::string &name,
+                                           const std::string &path)
+    {
+        const bool named = path.size() > name.size() && path.ends_with(name);
+        const std::string_view dir(path.data(), named ? path.size() - name.size() : 0);
+        if (named && m_folder && dir == m_folderPath)
+            return m_folder;
+        m_folder.reset();
+        const int fd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            return nullptr;
+        auto folder = std::make_shared<const Folder>(fd);
+        if (named) {
+            m_folder = folder;
+            m_folderPath.assign(dir);
+        }
+        return folder;
+    }
 
     void runHere(int dirFd, const std::string &name, const std::string &path, Result r)
     {
@@ -205,8 +245,7 @@ private:
                     worker = m_make(false);
                 complete = worker->process(job->dirFd, job->name, job->path, job->result);
             }
-            if (job->dirFd != AT_FDCWD)
-                ::close(job->dirFd);
+            job->folder.reset();
             bool wake = false;
             {
                 const std::lock_guard<std::mutex> lock(m_mutex);
@@ -226,6 +265,8 @@ private:
     const HandOn m_handOn;
     const size_t m_maxPending;
     std::unique_ptr<Worker> m_here;
+    std::shared_ptr<const Folder> m_folder;     // of the last file added
+    std::string m_folderPath;                   // its path, up to the file's name
     std::deque<std::unique_ptr<Job>> m_pending; // added, not yet handed on
     std::deque<Job *> m_todo;                   // added, not yet taken up
     std::vector<std::unique_ptr<Job>> m_ready;  // taken off m_pending, being handed on

@@ -117,6 +117,12 @@ void DocumentSearchTest::blocksGiveEachLine_data()
         << QByteArray(65530, 'x') + "hit\nhit\nhit\n" + QByteArray(100, 'y') + "hit"
         << "hit";
     QTest::newRow("a pattern naming a break") << lines("\r\n", true) << R"(hit.*\r\n)";
+    // Count and the list take whole lines; these make the engine look for a line's match in
+    // other ways than a plain literal's.
+    QTest::newRow("an empty match on every line") << lines("\n", true) << "q*";
+    QTest::newRow("a word before the literal") << lines("\r\n", true) << R"(\<[a-z]+hit)";
+    QTest::newRow("an alternation") << lines("\n", false) << "hit|^aaa";
+    QTest::newRow("a final $") << lines("\r\n", true) << "hit[a-z]+$";
 }
 
 void DocumentSearchTest::blocksGiveEachLine()
@@ -133,6 +139,12 @@ void DocumentSearchTest::blocksGiveEachLine()
     DocumentSearch count(c, view(text), DocumentSearch::Mode::Count);
     QVERIFY(count.run());
     QCOMPARE(count.lines(), expected.size());
+    DocumentSearch list(c, view(text), DocumentSearch::Mode::List);
+    QVERIFY(list.run());
+    QCOMPARE(list.items().size(), expected.size());
+    // Neither leaves the compiled search without the spans a later Find Next needs.
+    LineMatches again(c, view(text));
+    QCOMPARE(walk(again), expected);
 }
 
 // A stop between two hits, and the rest found over a copy: the same lines, at the same

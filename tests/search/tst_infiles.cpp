@@ -703,6 +703,81 @@ private slots:
         QCOMPARE(read(path), iconvBytes(encoding, replaced));
     }
 
+    // A file up to the size read whole, and the same file made larger than that with lines
+    // of no hit after it, which is read in blocks: the same entries, the same skipped files.
+    void wholeFileOrBlocks_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("padLine"); // a line of no hit in the file's encoding
+        QTest::addColumn<int>("entries");
+        const QByteArray ascii("xxxxxxxxxxxxxxx\n");
+        QTest::newRow("empty") << QByteArray() << ascii << 0;
+        QTest::newRow("no final break") << QByteArray("a cat\nno\ncat") << ascii << 2;
+        QTest::newRow("CR LF and CR") << QByteArray("cat\r\ndog\rcat cat\r\n") << ascii << 2;
+        QTest::newRow("every line") << QByteArray("cat\ncat\ncat\n") << ascii << 3;
+        QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9 cat\n\xe2\x82\xac cat") << ascii << 2;
+        QTest::newRow("windows-1252") << QByteArray("caf\xe9 cat\r\n") << ascii << 1;
+        QTest::newRow("utf-8 bom") << QByteArray("\xef\xbb\xbf"
+                                                 "cat\n")
+                                   << ascii << 1;
+        QTest::newRow("utf-16 le") << QByteArray("\xff\xfe"
+                                                 "c\0a\0t\0\n\0",
+                                                 10)
+                                   << QByteArray("x\0x\0x\0x\0\n\0", 10) << 1;
+        QTest::newRow("binary at byte 1999")
+            << QByteArray(1999, 'a') + QByteArray("\x01\ncat\n") << ascii << 0;
+        QTest::newRow("a control byte past the first 2000")
+            << QByteArray(2000, 'a') + QByteArray("\x01\ncat\n") << ascii << 1;
+    }
+    void wholeFileOrBlocks()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, padLine);
+        QFETCH(int, entries);
+        QByteArray large = bytes;
+        if (!bytes.isEmpty() && !bytes.endsWith('\n') && !padLine.contains('\0'))
+            large += '\n';
+        large += padLine.repeated(int(InFiles::WholeReadLimit / padLine.size()) + 1);
+        QVERIFY(large.size() > InFiles::WholeReadLimit);
+        write(QStringLiteral("whole/f.txt"), bytes);
+        write(QStringLiteral("blocks/f.txt"), large);
+        const auto listIn = [this](const QString &folder) {
+            FindFilesRequest r = request(QStringLiteral("cat"), QStringLiteral("*.txt"), false);
+            r.scope.directory = root() + folder + QLatin1Char('/');
+            WorkControl control;
+            const ResultLines lines = findInFilesList(r, control);
+            QStringList texts = textsOf(lines);
+            texts.replaceInStrings(r.scope.directory, QStringLiteral("DIR/"));
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                texts[i] += QStringLiteral(" @%1").arg(lines.line(i));
+            return texts;
+        };
+        const QStringList whole = listIn(QStringLiteral("whole"));
+        QCOMPARE(whole.filter(QRegularExpression(QStringLiteral(" @[1-9][0-9]*$"))).size(),
+                 entries);
+        QCOMPARE(listIn(QStringLiteral("blocks")), whole);
+    }
+
+    // A file whose size says nothing (0, as the kernel's own files give) is read to its end.
+    void fileOfNoSize()
+    {
+        const QString dir = QStringLiteral("/proc/self/");
+        QFile f(dir + QStringLiteral("status"));
+        if (!f.open(QIODevice::ReadOnly) || f.size() != 0)
+            QSKIP("no kernel file of size 0 here");
+        const QByteArray text = f.readAll();
+        QVERIFY(text.size() > 100);
+        FindFilesRequest r = request(QStringLiteral("Name:"), QStringLiteral("status"), false);
+        r.scope.directory = dir;
+        WorkControl control;
+        FindFilesTotals t = runFindInFiles(r, control, [](FileHits &&) {});
+        QCOMPARE(t.TotalHitCount, 1);
+        // A line far from the start, past any one read a small file would need.
+        r.findText = QStringLiteral("voluntary_ctxt_switches");
+        t = runFindInFiles(r, control, [](FileHits &&) {});
+        QCOMPARE(t.TotalHitCount, text.count("voluntary_ctxt_switches"));
+    }
+
     void fileEncoding_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -32,6 +32,7 @@ bool DocumentSearch::run(WorkControl *control, std::chrono::steady_clock::time_p
     matches.setControl(control);
     matches.setDeadline(deadline);
     matches.setNumbered(m_mode != Mode::Count);
+    matches.setSpansWanted(m_mode == Mode::Select); // the others take whole lines
     LineMatch m;
     while (matches.next(m)) {
         ++m_lines;

@@ -9,12 +9,14 @@
 #include "search/core/searchpattern.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using InFiles::encodingOf;
 using InFiles::isTextFileData;
 using InFiles::pathText;
-using InFiles::readWhole;
 using InFiles::view;
 
 namespace {
@@ -61,9 +63,7 @@ FindPatterns compileFindPatterns(const QString &text, const SearchOptions &optio
     return p;
 }
 
-// Searches files for Find In Files, on one thread, with its own copies of the patterns.
-// The whole file named in the folder dirFd, and its identity when it was opened. False for
-
+// Hands onLine the number and the text of each line of text that holds a match, until it
 // returns false to stop.
 template <typename OnLine>
 void searchText(Grep::Matcher &matcher, std::string_view text, OnLine onLine)
@@ -71,14 +71,18 @@ void searchText(Grep::Matcher &matcher, std::string_view text, OnLine onLine)
     const char *b = text.data();
     const size_t n = text.size();
     size_t pos = 0, countPos = 0;
-    uint64_t lineNo = 1;
+    uint64_t lineNo = 1; // the number of the line at countPos
     while (pos < n) {
         Grep::LineHit hit;
         if (!matcher.findLine(b, pos, n, hit))
             return;
         lineNo += Grep::countLineBreaks(b + countPos, b + hit.lineStart);
-        countPos = hit.lineStart;
-        if (!onLine(lineNo, std::string_view(b + hit.lineStart, hit.lineEnd - hit.lineStart)))
+        const uint64_t number = lineNo;
+        // Counting goes on after the line's break, so that the next line, when it is a hit
+        // too, has nothing to count.
+        countPos = hit.nextLine;
+        lineNo += hit.nextLine > hit.lineEnd;
+        if (!onLine(number, std::string_view(b + hit.lineStart, hit.lineEnd - hit.lineStart)))
             return;
         pos = hit.nextLine > pos ? hit.nextLine : n;
     }
@@ -94,18 +98,63 @@ public:
         : m_matcher(p.matcher->clone()), m_check(p.check ? p.check->clone() : nullptr),
           m_searcher(m_matcher.get(), searchOptions()), m_control(control), m_scope(scope)
     {
+        m_matcher->setSpansWanted(false); // the lines are listed whole
     }
 
+    // A file is opened once and, up to InFiles::WholeReadLimit, read whole at once: its encoding,
+    // the binary-file rule and the search all go over those bytes.
     bool process(int dirFd, const std::string &name, const std::string &path, FileHits &out)
     {
         m_control.stepTo(path);
-        const std::optional<Encodings::Encoding> e =
-            fileEncodingAt(dirFd, name, m_scope.legacy, &m_probe);
-        if (!e)
+        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0)
             return true; // cannot be read: passed over
-        if (*e != Encodings::Encoding::Utf8)
-            return processDecoded(dirFd, name, path, *e, out);
-        if (!m_searcher.open(dirFd, name))
+        struct stat st = {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return true;
+        }
+        if (st.st_size > InFiles::WholeReadLimit)
+            return processLarge(fd, st.st_size, dirFd, name, path, out);
+        const std::optional<size_t> got = InFiles::readInto(fd, size_t(st.st_size), m_raw);
+        if (!got)
+            return true;
+        const std::string_view raw(m_raw.data(), *got);
+        const Encodings::Encoding e =
+            InFiles::encodingOf(Encodings::detect(raw, m_scope.legacy), m_scope, raw);
+        if (!isTextFileData(e, raw))
+            return true;
+        if (e == Encodings::Encoding::Utf8)
+            return searchWhole(raw, path, out);
+        const QByteArray text = Encodings::decode(e, raw);
+        return searchWhole(std::string_view(text.constData(), size_t(text.size())), path, out);
+    }
+
+private:
+    // Larger files are not held whole: a first pass over fd finds the encoding, then a UTF-8
+    // file is searched block by block and one in another encoding read whole and decoded.
+    bool processLarge(int fd, off_t size, int dirFd, const std::string &name,
+                      const std::string &path, FileHits &out)
+    {
+        const std::optional<Encodings::Encoding> e =
+            fileEncodingOf(fd, size, m_scope.legacy, &m_probe);
+        if (e && *e != Encodings::Encoding::Utf8) {
+            std::string raw;
+            if (::lseek(fd, 0, SEEK_SET) != 0) {
+                ::close(fd);
+                return true;
+            }
+            if (!InFiles::readAll(fd, size, raw))
+                return true;
+            const Encodings::Encoding found = InFiles::encodingOf(*e, m_scope, raw);
+            if (!isTextFileData(found, raw))
+                return true;
+            const QByteArray text = Encodings::decode(found, raw);
+            raw = std::string();
+            return searchWhole(std::string_view(text.constData(), size_t(text.size())), path, out);
+        }
+        ::close(fd);
+        if (!e || !m_searcher.open(dirFd, name))
             return true; // cannot be read: passed over
         Grep::LineResult r;
         int hits = 0;
@@ -127,15 +176,14 @@ public:
             if (file == ResultLines::NoFile)
                 file = out.lines.addFile(pathText(path));
             ++hits;
-            out.lines.append(findFilesEntry(path, r.number, r.text), file,
-                             int(std::min<uint64_t>(r.number, INT32_MAX)));
+            findFilesEntry(path, r.number, r.text, m_entry);
+            out.lines.append(m_entry, file, int(std::min<uint64_t>(r.number, INT32_MAX)));
         }
         m_searcher.close();
         endFile(hits, path, out);
         return true;
     }
 
-private:
     // A file's hits end with its footer and a blank line.
     void endFile(int hits, const std::string &path, FileHits &out)
     {
@@ -147,36 +195,26 @@ private:
         out.hits = hits;
     }
 
-    // A file in another encoding than UTF-8 is searched whole, as the text its encoding gives.
-    bool processDecoded(int dirFd, const std::string &name, const std::string &path,
-                        Encodings::Encoding e, FileHits &out)
+    // Searches a file's whole text (its bytes, or the UTF-8 its encoding gives).
+    bool searchWhole(std::string_view text, const std::string &path, FileHits &out)
     {
-        FileIdentity identity;
-        if (!readWhole(dirFd, name, m_raw, identity))
-            return true;
-        e = encodingOf(e, m_scope, m_raw);
-        if (!isTextFileData(e, m_raw))
-            return true;
-        const QByteArray text = Encodings::decode(e, m_raw);
-        m_raw.clear();
         int hits = 0;
         int file = ResultLines::NoFile;
         bool stopped = false;
-        searchText(*m_matcher, std::string_view(text.constData(), size_t(text.size())),
-                   [&](uint64_t number, std::string_view line) {
-                       if (m_control.stopped()) {
-                           stopped = true;
-                           return false;
-                       }
-                       if (m_check && !endsInCheck(line))
-                           return true;
-                       if (file == ResultLines::NoFile)
-                           file = out.lines.addFile(pathText(path));
-                       ++hits;
-                       out.lines.append(findFilesEntry(path, number, line), file,
-                                        int(std::min<uint64_t>(number, INT32_MAX)));
-                       return true;
-                   });
+        searchText(*m_matcher, text, [&](uint64_t number, std::string_view line) {
+            if (m_control.stopped()) {
+                stopped = true;
+                return false;
+            }
+            if (m_check && !endsInCheck(line))
+                return true;
+            if (file == ResultLines::NoFile)
+                file = out.lines.addFile(pathText(path));
+            ++hits;
+            findFilesEntry(path, number, line, m_entry);
+            out.lines.append(m_entry, file, int(std::min<uint64_t>(number, INT32_MAX)));
+            return true;
+        });
         if (stopped)
             return false;
         endFile(hits, path, out);
@@ -213,8 +251,9 @@ private:
     WorkControl &m_control;
     const InFilesScope m_scope;
     std::string m_scratch;
-    std::string m_raw;
-    std::string m_probe; // the encoding check's read buffer
+    std::string m_entry; // the entry being made
+    std::string m_raw;   // the file read whole, kept from file to file
+    std::string m_probe; // the encoding check's read buffer, for a large file
 };
 
 } // namespace

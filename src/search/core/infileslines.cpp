@@ -1,5 +1,8 @@
 #include "search/core/infileslines.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace {
 
 QString timesText(qint64 n, const char *one, const char *many)
@@ -7,19 +10,29 @@ QString timesText(qint64 n, const char *one, const char *many)
     return QString::number(n) + QLatin1String(n == 1 ? one : many);
 }
 
+// Appends the line as shown: most lines hold none of the bytes taken out, and a line is
+// copied whole, then closed up where there were some.
+void appendShownLine(std::string_view line, std::string &out)
+{
+    const size_t at = out.size();
+    out.append(line);
+    char *o = out.data() + at;
+    size_t removed = 0;
+    for (const char c : line) {
+        const bool drop = c == '\t' || c == '\r' || c == '\n';
+        *o = c;
+        o += !drop;
+        removed += drop;
+    }
+    std::fill(o, o + removed, ' ');
+}
+
 } // namespace
 
 void findFilesShownLine(std::string_view line, std::string &out)
 {
     out.clear();
-    size_t removed = 0;
-    for (const char c : line) {
-        if (c == '\t' || c == '\r' || c == '\n')
-            ++removed;
-        else
-            out.push_back(c);
-    }
-    out.append(removed, ' ');
+    appendShownLine(line, out);
 }
 
 QString findFilesHeader(const QString &findText, const QString &filesText)
@@ -27,17 +40,23 @@ QString findFilesHeader(const QString &findText, const QString &filesText)
     return QStringLiteral("Search for \"") + findText + QStringLiteral("\" in ") + filesText;
 }
 
+void findFilesEntry(std::string_view path, uint64_t number, std::string_view line, std::string &out)
+{
+    out.clear();
+    out.reserve(path.size() + line.size() + 24);
+    out.append(path);
+    out.append("  (");
+    char digits[24];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, number);
+    out.append(digits, r.ptr);
+    out.append("): ");
+    appendShownLine(line, out);
+}
+
 std::string findFilesEntry(std::string_view path, uint64_t number, std::string_view line)
 {
-    std::string shown;
-    findFilesShownLine(line, shown);
     std::string entry;
-    entry.reserve(path.size() + shown.size() + 24);
-    entry.append(path);
-    entry.append("  (");
-    entry.append(std::to_string(number));
-    entry.append("): ");
-    entry.append(shown);
+    findFilesEntry(path, number, line, entry);
     return entry;
 }
 

@@ -78,11 +78,31 @@ bool readAll(int fd, off_t size, std::string &text)
     return true;
 }
 
-bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdentity &identity)
+std::optional<size_t> readInto(int fd, size_t size, std::string &buf)
 {
-    off_t size = 0;
-    const int fd = openRegular(dirFd, name, identity, size);
-    return fd >= 0 && readAll(fd, size, text);
+    constexpr size_t Piece = size_t(256) * 1024;
+    if (buf.size() < std::max(size, Piece))
+        buf.resize(std::max(size, Piece));
+    size_t got = 0;
+    for (;;) {
+        if (got == buf.size())
+            buf.resize(buf.size() * 2); // it grew meanwhile, or its size told nothing
+        const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        got += size_t(n);
+        // Read up to the size it had at its opening: done, without the read that finds the end.
+        if (size > 0 && got >= size)
+            break;
+    }
+    ::close(fd);
+    return got;
 }
 
 bool isTextFileData(Encodings::Encoding e, std::string_view bytes)
@@ -114,6 +134,15 @@ std::optional<Encodings::Encoding> fileEncodingAt(int dirFd, const std::string &
         ::close(fd);
         return std::nullopt;
     }
+    const std::optional<Encodings::Encoding> result =
+        fileEncodingOf(fd, st.st_size, legacy, scratch);
+    ::close(fd);
+    return result;
+}
+
+std::optional<Encodings::Encoding> fileEncodingOf(int fd, off_t size, Encodings::Encoding legacy,
+                                                  std::string *scratch)
+{
     constexpr size_t Block = size_t(256) * 1024;
     std::string own;
     std::string &buf = scratch ? *scratch : own;
@@ -134,7 +163,7 @@ std::optional<Encodings::Encoding> fileEncodingAt(int dirFd, const std::string &
         if (first) {
             first = false;
             // The BOM decides (UTF-16 and UTF-32 only for a whole number of units).
-            if (const auto marked = Encodings::markedEncoding(s.substr(0, 4), st.st_size)) {
+            if (const auto marked = Encodings::markedEncoding(s.substr(0, 4), size)) {
                 result = marked;
                 break;
             }
@@ -154,6 +183,5 @@ std::optional<Encodings::Encoding> fileEncodingAt(int dirFd, const std::string &
         if (n == 0)
             break;
     }
-    ::close(fd);
     return result;
 }

@@ -37,6 +37,10 @@ struct InFilesScope
 std::optional<Encodings::Encoding> fileEncodingAt(int dirFd, const std::string &name,
                                                   Encodings::Encoding legacy,
                                                   std::string *scratch = nullptr);
+// The same for a regular file open as fd, read from its start, size bytes when it was opened;
+// fd stays open, where the reading stopped.
+std::optional<Encodings::Encoding> fileEncodingOf(int fd, off_t size, Encodings::Encoding legacy,
+                                                  std::string *scratch = nullptr);
 
 // What the two commands share.
 namespace InFiles {
@@ -61,9 +65,15 @@ void walkScope(const InFilesScope &scope, const Grep::WalkFileFn &onFile);
 int openRegular(int dirFd, const std::string &name, FileIdentity &identity, off_t &size);
 // Reads the rest of fd, which the size at its opening is a hint of, and closes it.
 bool readAll(int fd, off_t size, std::string &text);
-// The whole file named in the folder dirFd, and its identity when it was opened. False for
-// what is no readable regular file.
-bool readWhole(int dirFd, const std::string &name, std::string &text, FileIdentity &identity);
+
+// Find In Files reads a file up to this size whole, in one piece; a larger one in blocks.
+constexpr off_t WholeReadLimit = off_t(8) << 20;
+
+// Reads the rest of fd into buf and closes it: buf is made large enough for size, the file's
+// size at its opening, in one piece (at least 256 KB; it never shrinks, so that it serves file
+// after file), and the reading ends once size bytes are in, without the read that would find
+// the end; a file of size 0 is read to its end. The bytes read, or empty on a read error.
+std::optional<size_t> readInto(int fd, size_t size, std::string &buf);
 
 // The binary-file rule, for text in any encoding: UTF-16 is judged by its units.
 bool isTextFileData(Encodings::Encoding e, std::string_view bytes);

@@ -248,6 +248,8 @@ bool LineMatches::nextInPlace(LineMatch &m)
         return false;
     const char *data = m_text.data();
     const size_t size = m_text.size();
+    // Every walk sets it for itself: the compiled search may serve walks of both kinds.
+    m_c.matcher->setSpansWanted(m_spansWanted);
     Grep::LineHit hit;
     while (m_from < size) {
         // A stop is looked at once a block, which costs a hit on every line nothing.
@@ -313,6 +315,7 @@ std::optional<MatchPlace> findFrom(CompiledSearch &c, std::string_view text, int
 int countMatchingLines(CompiledSearch &c, std::string_view text, int line, int column)
 {
     LineMatches matches = matchesFrom(c, text, line, column, false);
+    matches.setSpansWanted(false);
     LineMatch m;
     int count = 0;
     while (matches.next(m))

@@ -109,6 +109,10 @@ public:
     // A walk that only counts its lines may leave LineMatch::line unset, which spares it
     // counting the line breaks between hits.
     void setNumbered(bool numbered) { m_numbered = numbered; }
+    // A walk that wants only the lines may leave LineMatch::match unset (empty at the line's
+    // start) on the lines after the first, which spares the engine finding where the match
+    // lies in a line it knows holds one.
+    void setSpansWanted(bool wanted) { m_spansWanted = wanted; }
     bool stopped() const { return m_stopped; }
     void moveTo(std::string_view sameBytes) { m_text = sameBytes; }
     // Where the walk goes on: it reads nothing of the text before this offset again.
@@ -130,6 +134,7 @@ private:
     bool m_first = true;
     bool m_done = false;
     bool m_numbered = true;
+    bool m_spansWanted = true;
     bool m_stopped = false;
     unsigned m_linesTested = 0; // lines tested one by one: a stop is looked at every 64
     WorkControl *m_control = nullptr;

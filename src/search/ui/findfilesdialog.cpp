@@ -179,7 +179,6 @@ bool FindFilesRun::start(const FindFilesRequest &request, int target)
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_pending.clear();
         m_pendingHits = m_pendingFiles = 0;
-        m_posted = false;
     }
     if (OutputWindow *out = OutputWindow::of(m_ws); out && target == OutputWindowTarget)
         out->beginSearchResults();
@@ -195,18 +194,15 @@ bool FindFilesRun::start(const FindFilesRequest &request, int target)
     return true;
 }
 
-// The worker's files go to the UI thread in batches: one call is on its way at a time, and
-// it takes whatever has come by then.
+// The worker's files go to the UI thread in batches, taken at each tick of the progress
+// timer and at the end: a call posted for each file would wake the UI thread (and cost the
+// worker a system call) thousands of times a second.
 void FindFilesRun::deliver(FileHits &&hits)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_pending.appendLines(std::move(hits.lines));
     m_pendingHits += hits.hits;
     ++m_pendingFiles;
-    if (m_posted)
-        return;
-    m_posted = true;
-    m_task->post([this] { takeResults(); });
 }
 
 void FindFilesRun::takeResults()
@@ -218,7 +214,6 @@ void FindFilesRun::takeResults()
         std::swap(batch, m_pending);
         std::swap(hits, m_pendingHits);
         std::swap(files, m_pendingFiles);
-        m_posted = false;
     }
     if (m_shown)
         return;
@@ -229,6 +224,7 @@ void FindFilesRun::takeResults()
 
 void FindFilesRun::showProgress()
 {
+    takeResults();
     WorkControl &c = m_task->control();
     const QString file = pathText(c.label());
     if (file.isEmpty())

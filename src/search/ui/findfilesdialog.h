@@ -126,7 +126,6 @@ private:
     ResultLines m_pending;
     qint64 m_pendingHits = 0;
     qint64 m_pendingFiles = 0;
-    bool m_posted = false;
 
     ResultLines m_lines;
     qint64 m_hits = 0;
