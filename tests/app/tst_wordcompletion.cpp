@@ -225,7 +225,7 @@ private slots:
     }
 
     // While the words are counted the list offers what it has; Esc then closes the list and
-    // leaves the count running.
+    // leaves the count running: it is background work, which Esc never stops.
     void escClosesTheListBeforeTheCount()
     {
         LongWork::setThreshold(16);
@@ -235,7 +235,8 @@ private slots:
         QVERIFY(v);
         Document *d = document(v);
         QVERIFY(!completion().isIndexed(d));
-        QVERIFY(!LongWork::of(m_w->workspace()).isIdle());
+        QVERIFY(!LongWork::of(m_w->workspace()).isQuiet());
+        QVERIFY(LongWork::of(m_w->workspace()).isIdle()); // a count nobody asked for
         v->caretToEnd();
         m_w->action(Cmd::actCompleteWord)->trigger(); // the window handled no event yet
         QCOMPARE(v->shownCompletions(), (QStringList{"volume", "void", "volatile"}));

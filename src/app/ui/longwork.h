@@ -103,6 +103,8 @@ public:
     // The document a view shows, as a job names it.
     QObject *documentOf(const EditorView *view) const;
     bool isIdle() const { return foregroundCount() == 0; }
+    // No job at all runs, background ones included.
+    bool isQuiet() const { return m_jobs.isEmpty(); }
     bool isRunning(int id) const { return m_jobs.contains(id); }
     // The running job's control (to stop it, or to read its progress); null once it ended.
     WorkControl *control(int id) const;

@@ -162,6 +162,8 @@ void WordCompletion::startCount(Words &w, size_t atOnce)
     LongWork::Job job;
     job.label = tr("Gathering words");
     job.requester = this;
+    // Nobody asked for it: no panel, and Esc stays with the user's own work and the list.
+    job.background = true;
     job.compute = [text, counted](WorkControl &control) {
         *counted =
             WordIndex::build(std::string_view(text->constData(), size_t(text->size())), &control);
@@ -182,21 +184,6 @@ void WordCompletion::startCount(Words &w, size_t atOnce)
             w->index.clear();
             w->state = Words::None;
         }
-    };
-    // Esc closes an open list first; only then it stops the count.
-    job.cancel = [this, weak] {
-        EditorView *v = m_ws.currentView();
-        if (v && v->completionsShown()) {
-            v->closeCompletions();
-            return;
-        }
-        const auto w = weak.lock();
-        if (!w || w->state != Words::Counting)
-            return;
-        LongWork::of(m_ws).stop(w->job);
-        ++w->generation;
-        w->state = Words::None;
-        w->index.clear();
     };
     w.job = LongWork::of(m_ws).start(std::move(job));
 }
