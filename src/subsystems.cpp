@@ -3,6 +3,7 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/recovery.h"
 #include "compare/ui/compareselect.h"
+#include "lsp/ui/lspsession.h"
 #include "options/ui/optionscommands.h"
 #include "print/ui/printing.h"
 #include "search/ui/finddialog.h"
@@ -36,4 +37,5 @@ void registerSubsystems()
     TfrmMain::addSubsystem(&installPrinting);
     TfrmMain::addSubsystem(&installCompare);
     TfrmMain::addSubsystem(&installRecovery);
+    TfrmMain::addSubsystem(&installLanguageServers);
 }

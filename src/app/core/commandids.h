@@ -70,6 +70,11 @@
     X(actGoToColumn) \
     X(actGoToSymbol) \
     X(actMatchBrace) \
+    X(actGoToDefinition) \
+    X(actGoBack) \
+    X(actNextDiagnostic) \
+    X(actPreviousDiagnostic) \
+    X(actDiagnosticsList) \
     X(actToggleBookmark1) \
     X(actToggleBookmark2) \
     X(actToggleBookmark3) \

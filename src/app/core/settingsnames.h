@@ -73,5 +73,7 @@
     X(ScreenRes, String, "") \
     X(RecentCommands, String, "") \
     X(MarkWordAtCursor, Bool, "true") \
-    X(MarkTrailingBlanks, Bool, "")
+    X(MarkTrailingBlanks, Bool, "") \
+    X(UseLanguageServers, Bool, "true") \
+    X(LanguageServers, String, "")
 // clang-format on

@@ -156,11 +156,15 @@ QWidget *TfrmOptions::buildGeneral()
                                 QStringLiteral("Mark other occurrences of the word under cursor"));
     chkMarkTrailingBlanks =
         check(page, "chkMarkTrailingBlanks", QStringLiteral("Mark spaces and tabs at line ends"));
+    chkUseLanguageServers =
+        check(page, "chkUseLanguageServers",
+              QStringLiteral("Use language servers (diagnostics, go to definition)"));
     for (QWidget *w :
          {static_cast<QWidget *>(chkSyntaxHighlighting), static_cast<QWidget *>(chkHighlightURL),
           static_cast<QWidget *>(chkPersistentBlocks), static_cast<QWidget *>(chkOverwriteBlocks),
           static_cast<QWidget *>(chkFindWordAtCursor), static_cast<QWidget *>(chkMarkWordAtCursor),
-          static_cast<QWidget *>(chkMarkTrailingBlanks)})
+          static_cast<QWidget *>(chkMarkTrailingBlanks),
+          static_cast<QWidget *>(chkUseLanguageServers)})
         left->addWidget(w);
     left->addStretch();
     grid->addLayout(left, 0, 0);
@@ -374,6 +378,7 @@ void TfrmOptions::load()
                   {chkFindWordAtCursor, s.FindWordAtCursor()},
                   {chkMarkWordAtCursor, s.MarkWordAtCursor()},
                   {chkMarkTrailingBlanks, s.MarkTrailingBlanks()},
+                  {chkUseLanguageServers, s.UseLanguageServers()},
                   {chkFullPathOnTabs, s.FullPathOnTabs()},
                   {chkStackedTabs, s.StackedTabs()},
                   {chkReplaceTabs, s.ReplaceTabs()},
@@ -425,6 +430,7 @@ void TfrmOptions::store()
     s.setFindWordAtCursor(chkFindWordAtCursor->isChecked());
     s.setMarkWordAtCursor(chkMarkWordAtCursor->isChecked());
     s.setMarkTrailingBlanks(chkMarkTrailingBlanks->isChecked());
+    s.setUseLanguageServers(chkUseLanguageServers->isChecked());
     s.setFullPathOnTabs(chkFullPathOnTabs->isChecked());
     s.setStackedTabs(chkStackedTabs->isChecked());
     s.setReplaceTabs(chkReplaceTabs->isChecked());

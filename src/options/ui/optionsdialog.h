@@ -35,8 +35,9 @@ public:
               *chkStayOnTop = nullptr, *chkSyntaxHighlighting = nullptr, *chkHighlightURL = nullptr,
               *chkPersistentBlocks = nullptr, *chkOverwriteBlocks = nullptr,
               *chkFindWordAtCursor = nullptr, *chkMarkWordAtCursor = nullptr,
-              *chkMarkTrailingBlanks = nullptr, *chkFullPathOnTabs = nullptr,
-              *chkStackedTabs = nullptr, *chkReplaceTabs = nullptr, *chkAutoIndent = nullptr;
+              *chkMarkTrailingBlanks = nullptr, *chkUseLanguageServers = nullptr,
+              *chkFullPathOnTabs = nullptr, *chkStackedTabs = nullptr, *chkReplaceTabs = nullptr,
+              *chkAutoIndent = nullptr;
     QSpinBox *spnAutosave = nullptr, *spnSpacesInTab = nullptr, *spnIndentSpaces = nullptr;
     QGroupBox *grpDefaultFileOpenDir = nullptr, *optTabStyle = nullptr;
     QButtonGroup *defaultFileOpenDir = nullptr, *tabStyle = nullptr;

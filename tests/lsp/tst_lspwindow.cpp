@@ -1,0 +1,142 @@
+#include "app/core/settingsstore.h"
+#include "lsp/core/lspserver.h"
+#include "lsp/ui/lspsession.h"
+#include "search/ui/finddialog.h"
+#include "search/ui/outputwindow.h"
+#include "windowtest.h"
+
+#include <QAction>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using SB = QsciScintillaBase;
+
+// The diagnostics, the commands and the document sync in the window, over the scripted server.
+class TestLspWindow : public VellumoTest::WindowTest
+{
+    Q_OBJECT
+
+    LspSession *session() { return LspSession::of(m_w->workspace()); }
+    EditorView *open(const QString &name, const QByteArray &text)
+    {
+        tabs().OpenDocument(m_dir->write(u"proj/"_s + name, text), false, false);
+        return tabs().CurrentView();
+    }
+    void trigger(const char *name) { m_w->action(QString::fromLatin1(name))->trigger(); }
+    static bool underlined(EditorView *v, qsizetype pos)
+    {
+        return v->SendScintilla(SB::SCI_INDICATORVALUEAT, LspSession::ErrorIndicator, pos) != 0;
+    }
+    // Where the error indicator runs, as "start-end" pairs.
+    static QStringList underlines(EditorView *v)
+    {
+        QStringList out;
+        const long length = v->SendScintilla(SB::SCI_GETLENGTH);
+        for (long p = 0; p < length;) {
+            const long end = v->SendScintilla(SB::SCI_INDICATOREND, LspSession::ErrorIndicator, p);
+            if (underlined(v, p))
+                out.append(u"%1-%2"_s.arg(p).arg(end));
+            if (end <= p)
+                break;
+            p = end;
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        VellumoTest::TestCase::initTestCase();
+        TfrmMain::addSubsystem(&installOutputAndFind);
+        TfrmMain::addSubsystem(&installLanguageServers);
+    }
+    void init()
+    {
+        startWorkspace();
+        QDir().mkpath(m_dir->path(u"proj/.git"_s));
+        openWindow(); // it reads the settings
+        SettingsStore::instance().setLanguageServers(u"CPP=\"%1\" normal \"%2\""_s.arg(
+            QStringLiteral(FAKE_LSP_SERVER), m_dir->path(u"log"_s)));
+    }
+    void cleanup() { stopWindow(); }
+
+    // The control's own change notices keep the server's text in step: typed, deleted and
+    // replaced text, non-ASCII and CR LF, and a change made with the notices off.
+    void diagnosticsFollowTyping()
+    {
+        EditorView *v = open(u"a.cpp"_s, "int \xc3\xa9;\r\nan error\r\n");
+        QTRY_COMPARE(underlines(v), QStringList{u"12-17"_s});
+        QCOMPARE(v->SendScintilla(SB::SCI_MARKERGET, 1UL) & (1 << LspSession::ErrorMarker),
+                 1 << LspSession::ErrorMarker);
+        QCOMPARE(v->marginWidth(LspSession::DiagnosticMargin), 12);
+        QCOMPARE(session()->messagesAt(v, 15), u"found error"_s);
+        QCOMPARE(session()->messagesAt(v, 2), QString());
+
+        v->SendScintilla(SB::SCI_INSERTTEXT, 11UL, "\xf0\x9f\x98\x80 "); // after "an"
+        v->SendScintilla(SB::SCI_DELETERANGE, 0UL, 4L);                  // "int "
+        v->SendScintilla(SB::SCI_INSERTTEXT, 0UL, "error\r\n");
+        QTRY_COMPARE(underlines(v), (QStringList{u"0-5"_s, u"20-25"_s}));
+        // The control says nothing of this one but that the text changed.
+        v->replaceBytes(0, 7, "x error ");
+        QTRY_COMPARE(underlines(v), (QStringList{u"2-7"_s, u"21-26"_s}));
+        QCOMPARE(session()
+                     ->client()
+                     .diagnostics(session()->idOf(m_w->workspace().currentDocument()))
+                     .size(),
+                 2);
+    }
+
+    void nextPreviousAndList()
+    {
+        EditorView *v = open(u"b.cpp"_s, "error one\nok\nerror two\n");
+        QTRY_COMPARE(underlines(v).size(), 2);
+        v->setCaret(1, 0);
+        trigger("actNextDiagnostic");
+        QCOMPARE(v->SendScintilla(SB::SCI_GETCURRENTPOS), 13);
+        trigger("actNextDiagnostic"); // round to the first
+        QCOMPARE(v->SendScintilla(SB::SCI_GETCURRENTPOS), 0);
+        trigger("actPreviousDiagnostic");
+        QCOMPARE(v->SendScintilla(SB::SCI_GETCURRENTPOS), 13);
+
+        trigger("actDiagnosticsList");
+        OutputWindow *out = OutputWindow::of(m_w->workspace());
+        const QString name = m_dir->path(u"proj/b.cpp"_s);
+        QCOMPARE(out->lineTexts().mid(1, 2), (QStringList{name + u"  (1): error: found error"_s,
+                                                          name + u"  (3): error: found error"_s}));
+        QCOMPARE(out->model()->index(2).data(OutputWindow::ResultLineRole).toInt(), 3);
+    }
+
+    // Go to definition moves there, and Go Back returns; moving the caret first drops it.
+    void definitionAndBack()
+    {
+        EditorView *v = open(u"c.cpp"_s, "use();\r\nint target;\r\n");
+        LspClient &client = session()->client();
+        QTRY_COMPARE(client.servers().size(), 1);
+        QTRY_COMPARE(client.servers().first()->state(), LspServer::State::Running);
+        v->setCaret(0, 1);
+        trigger("actGoToDefinition");
+        QTRY_COMPARE(v->SendScintilla(SB::SCI_GETCURRENTPOS), 12);
+        QCOMPARE(session()->historySize(), 1);
+        trigger("actGoBack");
+        QCOMPARE(v->SendScintilla(SB::SCI_GETCURRENTPOS), 1);
+        QCOMPARE(session()->historySize(), 0);
+    }
+
+    void switchedOff()
+    {
+        EditorView *v = open(u"d.cpp"_s, "error\n");
+        QTRY_COMPARE(underlines(v).size(), 1);
+        SettingsStore::instance().setUseLanguageServers(false);
+        QVERIFY(underlines(v).isEmpty());
+        QCOMPARE(v->marginWidth(LspSession::DiagnosticMargin), 0);
+        QVERIFY(session()->client().servers().isEmpty());
+        QCOMPARE(session()->idOf(m_w->workspace().currentDocument()), 0);
+        SettingsStore::instance().setUseLanguageServers(true);
+        QTRY_COMPARE(underlines(v).size(), 1);
+    }
+};
+
+VELLUMO_GUI_TEST_MAIN(TestLspWindow)
+#include "tst_lspwindow.moc"
