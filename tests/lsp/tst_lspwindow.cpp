@@ -124,6 +124,21 @@ private slots:
         QCOMPARE(session()->historySize(), 0);
     }
 
+    // The underline and the marker take the dark or light colours as the view does.
+    void followsDarkColours()
+    {
+        EditorView *v = open(u"e.cpp"_s, "error\n");
+        QTRY_COMPARE(underlines(v).size(), 1);
+        SettingsStore &s = SettingsStore::instance();
+        const bool dark = v->darkColours();
+        const long fore = v->SendScintilla(SB::SCI_INDICGETFORE, LspSession::ErrorIndicator);
+        s.setDarkColours(!dark);
+        QTRY_COMPARE(v->darkColours(), !dark);
+        QTRY_VERIFY(v->SendScintilla(SB::SCI_INDICGETFORE, LspSession::ErrorIndicator) != fore);
+        s.setDarkColours(dark);
+        QTRY_COMPARE(v->SendScintilla(SB::SCI_INDICGETFORE, LspSession::ErrorIndicator), fore);
+    }
+
     void switchedOff()
     {
         EditorView *v = open(u"d.cpp"_s, "error\n");

@@ -145,6 +145,9 @@ LspSession::LspSession(Workspace &ws) : QObject(&ws), m_ws(ws), m_client(new Lsp
     connect(&SettingsStore::instance(), &SettingsStore::changed, this, [this](Setting key) {
         if (key == Setting::UseLanguageServers || key == Setting::LanguageServers)
             applySettings();
+        // The views take their own colours on the same notice: the marks follow after them.
+        if (key == Setting::DarkColours)
+            QTimer::singleShot(0, this, &LspSession::recolourViews);
     });
     applySettings();
 }
@@ -329,6 +332,14 @@ void LspSession::configureView(EditorView *v)
             QToolTip::showText(v->viewport()->mapToGlobal(QPoint(x, y)), text, v);
     });
     connect(v, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
+}
+
+void LspSession::recolourViews()
+{
+    m_ws.forEachView([this](EditorView *v) {
+        if (v->property("lspDwell").toBool())
+            configureView(v);
+    });
 }
 
 void LspSession::clearMarks(EditorView *v)

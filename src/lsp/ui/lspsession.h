@@ -75,6 +75,7 @@ private:
     void flushAll();
     void paint(Tracked &t);
     void configureView(EditorView *v);
+    void recolourViews();
     void clearMarks(EditorView *v);
     void cancelPending();
     bool goTo(const QString &fileName, LspPosition at, qsizetype bytePos);
