@@ -124,6 +124,24 @@ private slots:
         QCOMPARE(session()->historySize(), 0);
     }
 
+    // Saving tells the server, and closing the last document of the server ends it.
+    void savedAndClosed()
+    {
+        EditorView *v = open(u"f.cpp"_s, "int f;\n");
+        LspClient &client = session()->client();
+        QTRY_COMPARE(client.servers().size(), 1);
+        QPointer<LspServer> server = client.servers().first();
+        v->SendScintilla(SB::SCI_INSERTTEXT, 0UL, "// ");
+        trigger("actFileSave");
+        const auto logged = [this] { return VellumoTest::Workspace::read(m_dir->path(u"log"_s)); };
+        QTRY_VERIFY(logged().contains("textDocument/didSave"));
+        QVERIFY(logged().contains("\"text\":\"// int f;\\n\""));
+        trigger("actFileClose");
+        QTRY_VERIFY(server.isNull());
+        QVERIFY(logged().contains("textDocument/didClose"));
+        QVERIFY(logged().endsWith("exit\t{}\n"));
+    }
+
     // The underline and the marker take the dark or light colours as the view does.
     void followsDarkColours()
     {
