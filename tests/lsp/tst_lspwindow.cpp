@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -61,6 +62,13 @@ private slots:
             QStringLiteral(FAKE_LSP_SERVER), m_dir->path(u"log"_s)));
     }
     void cleanup() { stopWindow(); }
+
+    void useServer(const QString &program, const QString &mode)
+    {
+        SettingsStore::instance().setLanguageServers(
+            u"CPP=\"%1\" %2 \"%3\""_s.arg(program, mode, m_dir->path(u"log"_s)));
+    }
+    QByteArray logged() const { return VellumoTest::Workspace::read(m_dir->path(u"log"_s)); }
 
     // The control's own change notices keep the server's text in step: typed, deleted and
     // replaced text, non-ASCII and CR LF, and a change made with the notices off.
@@ -122,6 +130,32 @@ private slots:
         trigger("actGoBack");
         QCOMPARE(v->SendScintilla(SB::SCI_GETCURRENTPOS), 1);
         QCOMPARE(session()->historySize(), 0);
+    }
+
+    // A definition asked of a server that does not answer is dropped, and the server told,
+    // when the caret moves on.
+    void movedCaretCancelsDefinition()
+    {
+        useServer(QStringLiteral(FAKE_LSP_SERVER), u"slow"_s);
+        EditorView *v = open(u"g.cpp"_s, "use();\nint target;\n");
+        QTRY_VERIFY(logged().contains("textDocument/didOpen"));
+        v->setCaret(0, 1);
+        trigger("actGoToDefinition");
+        QTRY_VERIFY(logged().contains("textDocument/definition"));
+        v->setCaret(1, 2);
+        QTRY_VERIFY(logged().contains("$/cancelRequest"));
+        QCOMPARE(session()->historySize(), 0);
+    }
+
+    // A server that is not installed is a note in the status bar, never a message box.
+    void missingServerIsANote()
+    {
+        useServer(m_dir->path(u"no-such-server"_s), u"normal"_s);
+        QLabel *hint = m_w->statusPanel(StatusPanel::Hint);
+        open(u"h.cpp"_s, "int h;\n");
+        QTRY_COMPARE(hint->text(),
+                     u"No language server: \"no-such-server\" could not be started"_s);
+        QVERIFY(m_prompts->messages().isEmpty());
     }
 
     // Saving tells the server, and closing the last document of the server ends it.
