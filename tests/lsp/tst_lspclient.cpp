@@ -69,12 +69,14 @@ class TestLspClient : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { qRegisterMetaType<LspServer *>(); }
     void diagnosticsFollowTheText();
     void oneServerPerRootStoppedWithItsLastDocument();
     void movedPastRequestIsCancelled();
     void definitionAnswered();
     void crashedServerStartedAgain();
     void serverEndingTooOftenGivenUp();
+    void silentServerCutOff();
     void badServerCutOff_data();
     void badServerCutOff();
     void missingServerIsOneNote();
@@ -186,6 +188,32 @@ void TestLspClient::serverEndingTooOftenGivenUp()
     QVERIFY(f.client.servers().isEmpty());
     // Opening another document of it does not start it again either.
     QVERIFY(!f.open(2, u"b.cpp"_s, u"y"_s));
+}
+
+// Requests that time out are answered with an error; a server leaving several in a row
+// unanswered is cut off.
+void TestLspClient::silentServerCutOff()
+{
+    Fixture f(u"slow"_s);
+    f.client.setRequestTimeout(50);
+    QSignalSpy notes(&f.client, &LspClient::statusNote);
+    QVERIFY(f.open(1, u"a.cpp"_s, u"target"_s));
+    QPointer<LspServer> server = f.client.serverOf(1);
+    QStringList errors;
+    for (int i = 0; i < LspClient::MaxUnanswered; ++i) {
+        QVERIFY(server);
+        f.client.requestLocations(
+            1, u"textDocument/definition"_s, {0, 0},
+            [&](const QList<LspLocation> &, const QString &e) { errors.append(e); });
+        QTRY_COMPARE(errors.size(), i + 1);
+        QCOMPARE(errors.last(), u"The language server did not answer"_s);
+    }
+    QTRY_VERIFY(server.isNull());
+    QCOMPARE(notes.size(), 1);
+    QVERIFY(notes[0][0].toString().endsWith(u"was cut off: it does not answer"_s));
+    // The last one may go unsent: the server is ended at once.
+    QVERIFY(f.methods().count(u"$/cancelRequest"_s) >= LspClient::MaxUnanswered - 1);
+    QVERIFY(f.client.servers().isEmpty());
 }
 
 void TestLspClient::badServerCutOff_data()

@@ -94,16 +94,21 @@ void LspClient::startServer(Slot &slot)
     });
     connect(server, &LspServer::crashed, this,
             [this, key, server](const QString &reason) { onCrash(key, server, reason); });
-    connect(server, &LspServer::cutOff, this, [this, key, server, name](const QString &reason) {
-        auto it = m_slots.find(key);
-        if (it != m_slots.end() && it->server == server) {
-            it->dead = true;
-            it->server = nullptr;
-        }
-        emit statusNote(tr("The language server %1 was cut off: %2").arg(name, reason));
-        retire(server);
-    });
+    connect(server, &LspServer::cutOff, this,
+            [this, key, server](const QString &reason) { cutOff(key, server, reason); });
     server->start();
+}
+
+void LspClient::cutOff(const QString &key, LspServer *server, const QString &reason)
+{
+    auto it = m_slots.find(key);
+    if (it != m_slots.end() && it->server == server) {
+        it->dead = true;
+        it->server = nullptr;
+    }
+    emit statusNote(
+        tr("The language server %1 was cut off: %2").arg(serverName(server->program()), reason));
+    retire(server);
 }
 
 void LspClient::retire(LspServer *server)
@@ -300,25 +305,36 @@ int LspClient::requestLocations(int doc, const QString &method, LspPosition at,
     timer->setSingleShot(true);
     auto done = std::make_shared<bool>(false);
     const QJsonObject params{{"textDocument"_L1, docId(it->uri)}, {"position"_L1, toJson(at)}};
-    const int id = server->request(
-        method, params,
-        [this, handle, reply, timer, done](const QJsonValue &result, const QJsonObject &error) {
-            *done = true;
-            m_pending.remove(handle);
-            timer->deleteLater();
-            reply(locationsOf(result), error.value("message"_L1).toString());
-        });
+    const QString key = it->key;
+    const int id =
+        server->request(method, params,
+                        [this, handle, reply, timer, done, key](const QJsonValue &result,
+                                                                const QJsonObject &error) {
+                            *done = true;
+                            m_pending.remove(handle);
+                            timer->deleteLater();
+                            const auto slot = m_slots.find(key);
+                            if (slot != m_slots.end())
+                                slot->unanswered = 0;
+                            reply(locationsOf(result), error.value("message"_L1).toString());
+                        });
     if (*done) // answered at once (the server was not running)
         return 0;
     m_pending.insert(handle, {server, id});
-    connect(timer, &QTimer::timeout, this, [this, handle, reply, timer] {
+    connect(timer, &QTimer::timeout, this, [this, handle, reply, timer, key] {
         timer->deleteLater();
         if (!m_pending.contains(handle))
             return;
         cancel(handle);
         reply({}, tr("The language server did not answer"));
+        const auto slot = m_slots.find(key);
+        if (slot == m_slots.end() || !slot->server || ++slot->unanswered < MaxUnanswered)
+            return;
+        LspServer *server = slot->server;
+        server->terminate();
+        cutOff(key, server, tr("it does not answer"));
     });
-    timer->start(RequestTimeoutMs);
+    timer->start(m_requestTimeout);
     return handle;
 }
 

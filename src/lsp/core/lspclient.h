@@ -77,6 +77,9 @@ public:
     static constexpr int CrashWindowMs = 180000;
     static constexpr int FirstRestartDelayMs = 250;
     static constexpr int RequestTimeoutMs = 15000;
+    // A server that leaves this many requests in a row unanswered is cut off.
+    static constexpr int MaxUnanswered = 3;
+    void setRequestTimeout(int ms) { m_requestTimeout = ms; }
 
 signals:
     void diagnosticsChanged(int doc);
@@ -96,7 +99,8 @@ private:
         QList<qint64> crashes;
         int restartDelay = FirstRestartDelayMs;
         bool toldCrash = false;
-        bool dead = false; // not started again (missing, cut off, or ending too often)
+        int unanswered = 0; // requests in a row that timed out
+        bool dead = false;  // not started again (missing, cut off, or ending too often)
     };
     struct Doc
     {
@@ -117,6 +121,7 @@ private:
     void onNotification(const QString &method, const QJsonValue &params);
     void sendOpen(LspServer *server, int doc, const QString &text);
     void retire(LspServer *server);
+    void cutOff(const QString &key, LspServer *server, const QString &reason);
 
     QList<LspServerEntry> m_entries;
     QHash<QString, Slot> m_slots;
@@ -128,4 +133,5 @@ private:
     TextProvider m_text;
     QElapsedTimer m_clock;
     int m_nextHandle = 1;
+    int m_requestTimeout = RequestTimeoutMs;
 };

@@ -171,6 +171,15 @@ void LspServer::stop()
                           });
 }
 
+void LspServer::terminate()
+{
+    m_cutOff = true;
+    m_queue.clear();
+    m_connection->failAll(u"The server was cut off"_s);
+    if (m_process)
+        m_process->kill();
+}
+
 void LspServer::onFinished()
 {
     const State was = m_state;

@@ -40,6 +40,8 @@ public:
     void start();
     // shutdown, then exit; the process is killed when it has not ended a moment later.
     void stop();
+    // Ends the process at once, for a server not followed any more; no crash is reported.
+    void terminate();
 
     // Sent now when the server runs, else once it has been initialised.
     void notify(const QString &method, const QJsonValue &params);
