@@ -125,7 +125,7 @@ void LspClient::retire(LspServer *server)
         }
     }
     server->disconnect(this);
-    server->deleteLater();
+    server->discard();
 }
 
 void LspClient::onCrash(const QString &key, LspServer *server, const QString &reason)

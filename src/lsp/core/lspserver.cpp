@@ -180,6 +180,18 @@ void LspServer::terminate()
         m_process->kill();
 }
 
+void LspServer::discard()
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning) {
+        deleteLater();
+        return;
+    }
+    m_cutOff = true;
+    disconnect(m_process, &QProcess::finished, this, nullptr);
+    connect(m_process, &QProcess::finished, this, &QObject::deleteLater);
+    m_process->kill();
+}
+
 void LspServer::onFinished()
 {
     const State was = m_state;

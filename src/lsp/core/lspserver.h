@@ -42,6 +42,9 @@ public:
     void stop();
     // Ends the process at once, for a server not followed any more; no crash is reported.
     void terminate();
+    // Deletes the server once its process has ended (killed now if it runs), so that nothing
+    // waits for the process to go.
+    void discard();
 
     // Sent now when the server runs, else once it has been initialised.
     void notify(const QString &method, const QJsonValue &params);
