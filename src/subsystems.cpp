@@ -3,7 +3,7 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/recovery.h"
 #include "compare/ui/compareselect.h"
-#include "lsp/ui/lspsession.h"
+#include "lsp/ui/lspworkspace.h"
 #include "options/ui/optionscommands.h"
 #include "print/ui/printing.h"
 #include "search/ui/finddialog.h"

@@ -11,7 +11,7 @@
 #include "lsp/core/lspframing.h"
 #include "lsp/core/lsprpc.h"
 #include "lsp/core/lspserver.h"
-#include "lsp/ui/lspsession.h"
+#include "lsp/ui/lspworkspace.h"
 #include "search/ui/finddialog.h"
 
 #include <QApplication>
@@ -88,8 +88,8 @@ int main(int argc, char *argv[])
     const std::vector<double> off = typeKeys(v, keys);
 
     s.setUseLanguageServers(true);
-    LspSession *session = LspSession::of(window.workspace());
-    LspClient &client = session->client();
+    LspWorkspace *lsp = LspWorkspace::of(window.workspace());
+    LspClient &client = lsp->client();
     QElapsedTimer wait;
     wait.start();
     while ((client.servers().isEmpty() ||
@@ -108,7 +108,7 @@ int main(int argc, char *argv[])
     pause(1000);
 
     // A batch of diagnostics, one on every tenth line, as the server's bytes reach the client.
-    const int doc = session->idOf(window.workspace().currentDocument());
+    const int doc = lsp->idOf(window.workspace().currentDocument());
     QJsonArray list;
     for (int line = 0; line < v->lineCount() && list.size() < LspClient::MaxDiagnostics; line += 10)
         list.append(QJsonObject{

@@ -1,5 +1,5 @@
 #include "app/core/settingsstore.h"
-#include "lsp/ui/lspsession.h"
+#include "lsp/ui/lspworkspace.h"
 #include "search/ui/finddialog.h"
 #include "windowtest.h"
 
@@ -56,14 +56,14 @@ private slots:
     {
         tabs().OpenDocument(m_main, false, false);
         EditorView *v = tabs().CurrentView();
-        LspSession *session = LspSession::of(m_w->workspace());
+        LspWorkspace *lsp = LspWorkspace::of(m_w->workspace());
         const QByteArray text = v->bytes();
         const qsizetype name = text.indexOf("undeclared_name");
         QTRY_VERIFY_WITH_TIMEOUT(
-            v->SendScintilla(SB::SCI_INDICATORVALUEAT, LspSession::ErrorIndicator, name + 3) != 0,
+            v->SendScintilla(SB::SCI_INDICATORVALUEAT, LspWorkspace::ErrorIndicator, name + 3) != 0,
             60000);
-        QVERIFY(session->messagesAt(v, name + 3).contains(u"undeclared_name"_s));
-        QVERIFY(v->SendScintilla(SB::SCI_MARKERGET, 4UL) & (1 << LspSession::ErrorMarker));
+        QVERIFY(lsp->messagesAt(v, name + 3).contains(u"undeclared_name"_s));
+        QVERIFY(v->SendScintilla(SB::SCI_MARKERGET, 4UL) & (1 << LspWorkspace::ErrorMarker));
 
         // helper's declaration is in the header: the header opens with the caret on it.
         const qsizetype call = text.indexOf("helper(1)");

@@ -1,6 +1,6 @@
 #include "app/core/settingsstore.h"
 #include "lsp/core/lspserver.h"
-#include "lsp/ui/lspsession.h"
+#include "lsp/ui/lspworkspace.h"
 #include "search/ui/finddialog.h"
 #include "search/ui/outputwindow.h"
 #include "windowtest.h"
@@ -19,7 +19,7 @@ class TestLspWindow : public VellumoTest::WindowTest
 {
     Q_OBJECT
 
-    LspSession *session() { return LspSession::of(m_w->workspace()); }
+    LspWorkspace *lsp() { return LspWorkspace::of(m_w->workspace()); }
     EditorView *open(const QString &name, const QByteArray &text)
     {
         tabs().OpenDocument(m_dir->write(u"proj/"_s + name, text), false, false);
@@ -28,7 +28,7 @@ class TestLspWindow : public VellumoTest::WindowTest
     void trigger(const char *name) { m_w->action(QString::fromLatin1(name))->trigger(); }
     static bool underlined(EditorView *v, qsizetype pos)
     {
-        return v->SendScintilla(SB::SCI_INDICATORVALUEAT, LspSession::ErrorIndicator, pos) != 0;
+        return v->SendScintilla(SB::SCI_INDICATORVALUEAT, LspWorkspace::ErrorIndicator, pos) != 0;
     }
     // Where the error indicator runs, as "start-end" pairs.
     static QStringList underlines(EditorView *v)
@@ -36,7 +36,8 @@ class TestLspWindow : public VellumoTest::WindowTest
         QStringList out;
         const long length = v->SendScintilla(SB::SCI_GETLENGTH);
         for (long p = 0; p < length;) {
-            const long end = v->SendScintilla(SB::SCI_INDICATOREND, LspSession::ErrorIndicator, p);
+            const long end =
+                v->SendScintilla(SB::SCI_INDICATOREND, LspWorkspace::ErrorIndicator, p);
             if (underlined(v, p))
                 out.append(u"%1-%2"_s.arg(p).arg(end));
             if (end <= p)
@@ -76,11 +77,11 @@ private slots:
     {
         EditorView *v = open(u"a.cpp"_s, "int \xc3\xa9;\r\nan error\r\n");
         QTRY_COMPARE(underlines(v), QStringList{u"12-17"_s});
-        QCOMPARE(v->SendScintilla(SB::SCI_MARKERGET, 1UL) & (1 << LspSession::ErrorMarker),
-                 1 << LspSession::ErrorMarker);
-        QCOMPARE(v->marginWidth(LspSession::DiagnosticMargin), 12);
-        QCOMPARE(session()->messagesAt(v, 15), u"found error"_s);
-        QCOMPARE(session()->messagesAt(v, 2), QString());
+        QCOMPARE(v->SendScintilla(SB::SCI_MARKERGET, 1UL) & (1 << LspWorkspace::ErrorMarker),
+                 1 << LspWorkspace::ErrorMarker);
+        QCOMPARE(v->marginWidth(LspWorkspace::DiagnosticMargin), 12);
+        QCOMPARE(lsp()->messagesAt(v, 15), u"found error"_s);
+        QCOMPARE(lsp()->messagesAt(v, 2), QString());
 
         v->SendScintilla(SB::SCI_INSERTTEXT, 11UL, "\xf0\x9f\x98\x80 "); // after "an"
         v->SendScintilla(SB::SCI_DELETERANGE, 0UL, 4L);                  // "int "
@@ -89,11 +90,8 @@ private slots:
         // The control says nothing of this one but that the text changed.
         v->replaceBytes(0, 7, "x error ");
         QTRY_COMPARE(underlines(v), (QStringList{u"2-7"_s, u"21-26"_s}));
-        QCOMPARE(session()
-                     ->client()
-                     .diagnostics(session()->idOf(m_w->workspace().currentDocument()))
-                     .size(),
-                 2);
+        QCOMPARE(
+            lsp()->client().diagnostics(lsp()->idOf(m_w->workspace().currentDocument())).size(), 2);
     }
 
     void nextPreviousAndList()
@@ -120,16 +118,16 @@ private slots:
     void definitionAndBack()
     {
         EditorView *v = open(u"c.cpp"_s, "use();\r\nint target;\r\n");
-        LspClient &client = session()->client();
+        LspClient &client = lsp()->client();
         QTRY_COMPARE(client.servers().size(), 1);
         QTRY_COMPARE(client.servers().first()->state(), LspServer::State::Running);
         v->setCaret(0, 1);
         trigger("actGoToDefinition");
         QTRY_COMPARE(v->SendScintilla(SB::SCI_GETCURRENTPOS), 12);
-        QCOMPARE(session()->historySize(), 1);
+        QCOMPARE(lsp()->historySize(), 1);
         trigger("actGoBack");
         QCOMPARE(v->SendScintilla(SB::SCI_GETCURRENTPOS), 1);
-        QCOMPARE(session()->historySize(), 0);
+        QCOMPARE(lsp()->historySize(), 0);
     }
 
     // A definition asked of a server that does not answer is dropped, and the server told,
@@ -144,7 +142,7 @@ private slots:
         QTRY_VERIFY(logged().contains("textDocument/definition"));
         v->setCaret(1, 2);
         QTRY_VERIFY(logged().contains("$/cancelRequest"));
-        QCOMPARE(session()->historySize(), 0);
+        QCOMPARE(lsp()->historySize(), 0);
     }
 
     // A server that is not installed is a note in the status bar, never a message box.
@@ -162,7 +160,7 @@ private slots:
     void savedAndClosed()
     {
         EditorView *v = open(u"f.cpp"_s, "int f;\n");
-        LspClient &client = session()->client();
+        LspClient &client = lsp()->client();
         QTRY_COMPARE(client.servers().size(), 1);
         QPointer<LspServer> server = client.servers().first();
         v->SendScintilla(SB::SCI_INSERTTEXT, 0UL, "// ");
@@ -183,12 +181,12 @@ private slots:
         QTRY_COMPARE(underlines(v).size(), 1);
         SettingsStore &s = SettingsStore::instance();
         const bool dark = v->darkColours();
-        const long fore = v->SendScintilla(SB::SCI_INDICGETFORE, LspSession::ErrorIndicator);
+        const long fore = v->SendScintilla(SB::SCI_INDICGETFORE, LspWorkspace::ErrorIndicator);
         s.setDarkColours(!dark);
         QTRY_COMPARE(v->darkColours(), !dark);
-        QTRY_VERIFY(v->SendScintilla(SB::SCI_INDICGETFORE, LspSession::ErrorIndicator) != fore);
+        QTRY_VERIFY(v->SendScintilla(SB::SCI_INDICGETFORE, LspWorkspace::ErrorIndicator) != fore);
         s.setDarkColours(dark);
-        QTRY_COMPARE(v->SendScintilla(SB::SCI_INDICGETFORE, LspSession::ErrorIndicator), fore);
+        QTRY_COMPARE(v->SendScintilla(SB::SCI_INDICGETFORE, LspWorkspace::ErrorIndicator), fore);
     }
 
     void switchedOff()
@@ -197,9 +195,9 @@ private slots:
         QTRY_COMPARE(underlines(v).size(), 1);
         SettingsStore::instance().setUseLanguageServers(false);
         QVERIFY(underlines(v).isEmpty());
-        QCOMPARE(v->marginWidth(LspSession::DiagnosticMargin), 0);
-        QVERIFY(session()->client().servers().isEmpty());
-        QCOMPARE(session()->idOf(m_w->workspace().currentDocument()), 0);
+        QCOMPARE(v->marginWidth(LspWorkspace::DiagnosticMargin), 0);
+        QVERIFY(lsp()->client().servers().isEmpty());
+        QCOMPARE(lsp()->idOf(m_w->workspace().currentDocument()), 0);
         SettingsStore::instance().setUseLanguageServers(true);
         QTRY_COMPARE(underlines(v).size(), 1);
     }

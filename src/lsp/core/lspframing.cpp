@@ -13,7 +13,7 @@ void LspFrameReader::feed(const QByteArray &bytes)
 {
     if (m_error != Error::None)
         return;
-    // Drop what was consumed before growing, so a long session never keeps old messages.
+    // Drop what was consumed before growing, so a long-lived connection never keeps old messages.
     if (m_pos > 0 && m_pos >= m_buffer.size() / 2) {
         m_buffer.remove(0, m_pos);
         m_pos = 0;

@@ -1,4 +1,4 @@
-#include "lspsession.h"
+#include "lspworkspace.h"
 
 #include "app/core/commandids.h"
 #include "app/core/paths.h"
@@ -106,13 +106,13 @@ QString severityWord(int severity)
 
 } // namespace
 
-LspSession::LspSession(Workspace &ws) : QObject(&ws), m_ws(ws), m_client(new LspClient(this))
+LspWorkspace::LspWorkspace(Workspace &ws) : QObject(&ws), m_ws(ws), m_client(new LspClient(this))
 {
-    setObjectName(u"LspSession"_s);
+    setObjectName(u"LspWorkspace"_s);
     m_flushTimer = new QTimer(this);
     m_flushTimer->setSingleShot(true);
     m_flushTimer->setInterval(ChangeDelayMs);
-    connect(m_flushTimer, &QTimer::timeout, this, &LspSession::flushAll);
+    connect(m_flushTimer, &QTimer::timeout, this, &LspWorkspace::flushAll);
     m_client->setTextProvider([this](int id) {
         Tracked *t = trackedById(id);
         return t && t->view ? lspText(wholeText(t->view)) : QString();
@@ -147,27 +147,27 @@ LspSession::LspSession(Workspace &ws) : QObject(&ws), m_ws(ws), m_client(new Lsp
             applySettings();
         // The views take their own colours on the same notice: the marks follow after them.
         if (key == Setting::DarkColours)
-            QTimer::singleShot(0, this, &LspSession::recolourViews);
+            QTimer::singleShot(0, this, &LspWorkspace::recolourViews);
     });
     applySettings();
 }
 
-LspSession::~LspSession()
+LspWorkspace::~LspWorkspace()
 {
     untrackAll();
 }
 
-LspSession *LspSession::of(const Workspace &ws)
+LspWorkspace *LspWorkspace::of(const Workspace &ws)
 {
-    return ws.findChild<LspSession *>(u"LspSession"_s, Qt::FindDirectChildrenOnly);
+    return ws.findChild<LspWorkspace *>(u"LspWorkspace"_s, Qt::FindDirectChildrenOnly);
 }
 
-bool LspSession::enabled() const
+bool LspWorkspace::enabled() const
 {
     return SettingsStore::instance().UseLanguageServers();
 }
 
-void LspSession::applySettings()
+void LspWorkspace::applySettings()
 {
     untrackAll();
     m_client->setServers(parseLanguageServers(SettingsStore::instance().LanguageServers()));
@@ -179,19 +179,19 @@ void LspSession::applySettings()
     }
 }
 
-int LspSession::idOf(const Document *d) const
+int LspWorkspace::idOf(const Document *d) const
 {
     const auto it = m_tracked.constFind(d);
     return it == m_tracked.constEnd() ? 0 : it->id;
 }
 
-LspSession::Tracked *LspSession::trackedOf(const Document *d)
+LspWorkspace::Tracked *LspWorkspace::trackedOf(const Document *d)
 {
     const auto it = m_tracked.find(d);
     return it == m_tracked.end() ? nullptr : &*it;
 }
 
-LspSession::Tracked *LspSession::trackedById(int id)
+LspWorkspace::Tracked *LspWorkspace::trackedById(int id)
 {
     for (Tracked &t : m_tracked) {
         if (t.id == id)
@@ -200,7 +200,7 @@ LspSession::Tracked *LspSession::trackedById(int id)
     return nullptr;
 }
 
-void LspSession::track(Document *d)
+void LspWorkspace::track(Document *d)
 {
     if (!enabled() || m_tracked.contains(d) || d->kind() != Document::Regular)
         return;
@@ -259,7 +259,7 @@ void LspSession::track(Document *d)
     }));
 }
 
-void LspSession::untrack(Document *d)
+void LspWorkspace::untrack(Document *d)
 {
     const auto it = m_tracked.find(d);
     if (it == m_tracked.end())
@@ -276,7 +276,7 @@ void LspSession::untrack(Document *d)
     m_client->closeDocument(id);
 }
 
-void LspSession::untrackAll()
+void LspWorkspace::untrackAll()
 {
     cancelPending();
     const QList<const Document *> docs = m_tracked.keys();
@@ -284,7 +284,7 @@ void LspSession::untrackAll()
         untrack(const_cast<Document *>(d));
 }
 
-void LspSession::flush(Tracked &t)
+void LspWorkspace::flush(Tracked &t)
 {
     if (!t.dirty || !t.view)
         return;
@@ -297,13 +297,13 @@ void LspSession::flush(Tracked &t)
     m_client->changeDocument(t.id, changes);
 }
 
-void LspSession::flushAll()
+void LspWorkspace::flushAll()
 {
     for (Tracked &t : m_tracked)
         flush(t);
 }
 
-void LspSession::configureView(EditorView *v)
+void LspWorkspace::configureView(EditorView *v)
 {
     const bool dark = v->darkColours();
     const QColor error = dark ? QColor(0xff, 0x6b, 0x6b) : QColor(0xd0, 0x10, 0x10);
@@ -334,7 +334,7 @@ void LspSession::configureView(EditorView *v)
     connect(v, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
 }
 
-void LspSession::recolourViews()
+void LspWorkspace::recolourViews()
 {
     m_ws.forEachView([this](EditorView *v) {
         if (v->property("lspDwell").toBool())
@@ -342,7 +342,7 @@ void LspSession::recolourViews()
     });
 }
 
-void LspSession::clearMarks(EditorView *v)
+void LspWorkspace::clearMarks(EditorView *v)
 {
     const long length = v->SendScintilla(SB::SCI_GETLENGTH);
     for (const int indicator : {ErrorIndicator, WarningIndicator}) {
@@ -357,7 +357,7 @@ void LspSession::clearMarks(EditorView *v)
     });
 }
 
-void LspSession::paint(Tracked &t)
+void LspWorkspace::paint(Tracked &t)
 {
     EditorView *v = t.view;
     if (!v)
@@ -386,7 +386,7 @@ void LspSession::paint(Tracked &t)
     });
 }
 
-QString LspSession::messagesAt(EditorView *view, qsizetype pos) const
+QString LspWorkspace::messagesAt(EditorView *view, qsizetype pos) const
 {
     const Document *d = m_ws.documentOf(view);
     const int id = idOf(d);
@@ -402,7 +402,7 @@ QString LspSession::messagesAt(EditorView *view, qsizetype pos) const
     return out.join(u'\n');
 }
 
-void LspSession::cancelPending()
+void LspWorkspace::cancelPending()
 {
     if (m_pending)
         m_client->cancel(m_pending);
@@ -410,7 +410,7 @@ void LspSession::cancelPending()
     m_pendingView = nullptr;
 }
 
-void LspSession::goToDiagnostic(bool forward)
+void LspWorkspace::goToDiagnostic(bool forward)
 {
     EditorView *v = m_ws.currentView();
     Document *d = v ? m_ws.documentOf(v) : nullptr;
@@ -444,7 +444,7 @@ void LspSession::goToDiagnostic(bool forward)
     m_ws.showStatus(severityWord(diag.severity) + u": "_s + diag.message.section(u'\n', 0, 0));
 }
 
-void LspSession::listDiagnostics()
+void LspWorkspace::listDiagnostics()
 {
     EditorView *v = m_ws.currentView();
     Document *d = v ? m_ws.documentOf(v) : nullptr;
@@ -469,7 +469,7 @@ void LspSession::listDiagnostics()
     out->showSearchResults(items);
 }
 
-bool LspSession::goTo(const QString &fileName, LspPosition at, qsizetype bytePos)
+bool LspWorkspace::goTo(const QString &fileName, LspPosition at, qsizetype bytePos)
 {
     if (Document *found = m_ws.findDocument(fileName))
         m_ws.activate(found);
@@ -488,7 +488,7 @@ bool LspSession::goTo(const QString &fileName, LspPosition at, qsizetype bytePos
     return true;
 }
 
-void LspSession::goToDefinition()
+void LspWorkspace::goToDefinition()
 {
     EditorView *v = m_ws.currentView();
     Document *d = v ? m_ws.documentOf(v) : nullptr;
@@ -525,7 +525,7 @@ void LspSession::goToDefinition()
     m_pendingPos = caret;
 }
 
-void LspSession::goBack()
+void LspWorkspace::goBack()
 {
     if (m_history.isEmpty())
         return;
@@ -535,11 +535,11 @@ void LspSession::goBack()
 
 void installLanguageServers(Workspace &ws)
 {
-    auto *session = new LspSession(ws);
+    auto *lsp = new LspWorkspace(ws);
     CommandSet &c = ws.commands();
-    c.bind(Cmd::actGoToDefinition, [session] { session->goToDefinition(); });
-    c.bind(Cmd::actGoBack, [session] { session->goBack(); });
-    c.bind(Cmd::actNextDiagnostic, [session] { session->goToDiagnostic(true); });
-    c.bind(Cmd::actPreviousDiagnostic, [session] { session->goToDiagnostic(false); });
-    c.bind(Cmd::actDiagnosticsList, [session] { session->listDiagnostics(); });
+    c.bind(Cmd::actGoToDefinition, [lsp] { lsp->goToDefinition(); });
+    c.bind(Cmd::actGoBack, [lsp] { lsp->goBack(); });
+    c.bind(Cmd::actNextDiagnostic, [lsp] { lsp->goToDiagnostic(true); });
+    c.bind(Cmd::actPreviousDiagnostic, [lsp] { lsp->goToDiagnostic(false); });
+    c.bind(Cmd::actDiagnosticsList, [lsp] { lsp->listDiagnostics(); });
 }

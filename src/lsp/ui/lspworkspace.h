@@ -15,14 +15,14 @@ class Workspace;
 // in step with their server from the control's change notices, the diagnostics drawn in
 // their views (underlines, margin markers, a tooltip), and go to definition with a history to
 // go back along. Nothing here waits on a server.
-class LspSession : public QObject
+class LspWorkspace : public QObject
 {
     Q_OBJECT
 public:
-    explicit LspSession(Workspace &ws);
-    ~LspSession() override;
+    explicit LspWorkspace(Workspace &ws);
+    ~LspWorkspace() override;
 
-    static LspSession *of(const Workspace &ws);
+    static LspWorkspace *of(const Workspace &ws);
 
     LspClient &client() { return *m_client; }
     // The client's number of a document kept in step, 0 for none.
