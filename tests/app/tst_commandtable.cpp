@@ -122,11 +122,11 @@ private slots:
                            "Delete To End of Line,Delete To Start of Line,-,&Indent,&Unindent,-,"
                            "[C&hange Case: &Upper Case,&Lower Case,&Invert Case,&Proper Case,"
                            "&Capitalize Every Word],Insert &Date/Time,-,Column &Block Mode"));
-        QVERIFY(
-            dump(c.menu(Menu::Search))
-                .contains(QStringLiteral("&Match Brace,-,Go To &Definition,Go &Back,"
-                                         "Ne&xt Diagnostic,Pre&vious Diagnostic,"
-                                         "Diagnostics &List,-,[Toggle &Bookmark: Bookmark &1,")));
+        QVERIFY(dump(c.menu(Menu::Search))
+                    .contains(QStringLiteral(
+                        "&Match Brace,-,Go To D&efinition,Go To Dec&laration,Go B&ack,"
+                        "Ne&xt Diagnostic,Pre&vious Diagnostic,"
+                        "Diagnostics Li&st,-,[Toggle &Bookmark: Bookmark &1,")));
         QVERIFY(
             dump(c.menu(Menu::Search)).contains(QStringLiteral("[Go To Boo&kmark: Bookmark &1,")));
         QCOMPARE(dump(c.menu(Menu::Help)), QStringLiteral("&Contents,-,&About"));

@@ -189,12 +189,15 @@ int main(int argc, char **argv)
                 text.replace(from, to - from, change.value("text"_L1).toString());
             }
             publish(uri, text);
-        } else if (method == "textDocument/definition"_L1) {
+        } else if (method == "textDocument/definition"_L1 ||
+                   method == "textDocument/declaration"_L1) {
             if (g_mode == "slow"_L1)
                 continue;
-            // The definition of anything is the first "target" in the document.
+            // The definition of anything is the first "target" in the document, its
+            // declaration the last.
             const QString &text = docs[uri];
-            const qsizetype at = text.indexOf("target"_L1);
+            const qsizetype at = method.endsWith("definition"_L1) ? text.indexOf("target"_L1)
+                                                                  : text.lastIndexOf("target"_L1);
             QJsonValue result = QJsonValue::Null;
             if (at >= 0)
                 result = QJsonArray{

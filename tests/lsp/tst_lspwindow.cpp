@@ -117,7 +117,7 @@ private slots:
     // Go to definition moves there, and Go Back returns; moving the caret first drops it.
     void definitionAndBack()
     {
-        EditorView *v = open(u"c.cpp"_s, "use();\r\nint target;\r\n");
+        EditorView *v = open(u"c.cpp"_s, "use();\r\nint target;\r\nint target;\r\n");
         LspClient &client = lsp()->client();
         QTRY_COMPARE(client.servers().size(), 1);
         QTRY_COMPARE(client.servers().first()->state(), LspServer::State::Running);
@@ -128,6 +128,10 @@ private slots:
         trigger("actGoBack");
         QCOMPARE(v->SendScintilla(SB::SCI_GETCURRENTPOS), 1);
         QCOMPARE(lsp()->historySize(), 0);
+        trigger("actGoToDeclaration");
+        QTRY_COMPARE(v->SendScintilla(SB::SCI_GETCURRENTPOS), 25);
+        trigger("actGoBack");
+        QCOMPARE(v->SendScintilla(SB::SCI_GETCURRENTPOS), 1);
     }
 
     // A definition asked of a server that does not answer is dropped, and the server told,

@@ -71,6 +71,7 @@
     X(actGoToSymbol) \
     X(actMatchBrace) \
     X(actGoToDefinition) \
+    X(actGoToDeclaration) \
     X(actGoBack) \
     X(actNextDiagnostic) \
     X(actPreviousDiagnostic) \

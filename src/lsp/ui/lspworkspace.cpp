@@ -488,7 +488,7 @@ bool LspWorkspace::goTo(const QString &fileName, LspPosition at, qsizetype byteP
     return true;
 }
 
-void LspWorkspace::goToDefinition()
+void LspWorkspace::goToDefinition(bool declaration)
 {
     EditorView *v = m_ws.currentView();
     Document *d = v ? m_ws.documentOf(v) : nullptr;
@@ -502,12 +502,13 @@ void LspWorkspace::goToDefinition()
     const qsizetype caret = v->SendScintilla(SB::SCI_GETCURRENTPOS);
     const Place from{d->fileName(), caret};
     const int handle = m_client->requestLocations(
-        t->id, u"textDocument/definition"_s, lspPositionAt(ViewLines(v), caret),
+        t->id, declaration ? u"textDocument/declaration"_s : u"textDocument/definition"_s,
+        lspPositionAt(ViewLines(v), caret),
         [this, from](const QList<LspLocation> &found, const QString &error) {
             m_pending = 0;
             m_pendingView = nullptr;
             if (found.isEmpty()) {
-                m_ws.showStatus(error.isEmpty() ? tr("No definition found") : error);
+                m_ws.showStatus(error.isEmpty() ? tr("Not found") : error);
                 return;
             }
             if (!goTo(found.first().path, found.first().range.start, -1))
@@ -537,7 +538,8 @@ void installLanguageServers(Workspace &ws)
 {
     auto *lsp = new LspWorkspace(ws);
     CommandSet &c = ws.commands();
-    c.bind(Cmd::actGoToDefinition, [lsp] { lsp->goToDefinition(); });
+    c.bind(Cmd::actGoToDefinition, [lsp] { lsp->goToDefinition(false); });
+    c.bind(Cmd::actGoToDeclaration, [lsp] { lsp->goToDefinition(true); });
     c.bind(Cmd::actGoBack, [lsp] { lsp->goBack(); });
     c.bind(Cmd::actNextDiagnostic, [lsp] { lsp->goToDiagnostic(true); });
     c.bind(Cmd::actPreviousDiagnostic, [lsp] { lsp->goToDiagnostic(false); });

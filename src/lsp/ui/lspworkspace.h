@@ -34,7 +34,8 @@ public:
     static constexpr int WarningMarker = 21;
     static constexpr int DiagnosticMargin = 3;
 
-    void goToDefinition();
+    // Definition, or declaration: where the server finds the name at the caret.
+    void goToDefinition(bool declaration);
     void goBack();
     void goToDiagnostic(bool forward);
     void listDiagnostics();
