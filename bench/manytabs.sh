@@ -36,7 +36,7 @@ once() {
 }
 
 # The same files as the session list the last run left (each entry NAME?LINE?COLUMN?FLAGS|).
-session() {
+lsp() {
     mkdir -p "$1/.config/Zentaro"
     {
         printf '[frmMain]\nReloadOpenFiles=true\nFileList="'

@@ -14,6 +14,8 @@ packages=(
     libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick hyperfine openbox
     grep diffutils git
     poppler-utils python3-aiosmtpd
+    # the language servers the client is tested against
+    clangd
     # checks: formatting, the installed desktop file, the Debian package and its AppStream
     # entry, the icon's sizes
     clang-format desktop-file-utils dpkg-dev librsvg2-bin lintian appstream

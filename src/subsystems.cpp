@@ -3,6 +3,7 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/recovery.h"
 #include "compare/ui/compareselect.h"
+#include "lsp/ui/lspworkspace.h"
 #include "options/ui/optionscommands.h"
 #include "print/ui/printing.h"
 #include "search/ui/finddialog.h"
@@ -38,4 +39,5 @@ void registerSubsystems()
     TfrmMain::addSubsystem(&installCompare);
     TfrmMain::addSubsystem(&installVersionControl);
     TfrmMain::addSubsystem(&installRecovery);
+    TfrmMain::addSubsystem(&installLanguageServers);
 }

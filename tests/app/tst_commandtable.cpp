@@ -123,7 +123,10 @@ private slots:
                            "[C&hange Case: &Upper Case,&Lower Case,&Invert Case,&Proper Case,"
                            "&Capitalize Every Word],Insert &Date/Time,-,Column &Block Mode"));
         QVERIFY(dump(c.menu(Menu::Search))
-                    .contains(QStringLiteral("&Match Brace,-,[Toggle &Bookmark: Bookmark &1,")));
+                    .contains(QStringLiteral(
+                        "&Match Brace,-,Go To D&efinition,Go To Dec&laration,Go B&ack,"
+                        "Ne&xt Diagnostic,Pre&vious Diagnostic,"
+                        "Diagnostics Li&st,-,[Toggle &Bookmark: Bookmark &1,")));
         QVERIFY(
             dump(c.menu(Menu::Search)).contains(QStringLiteral("[Go To Boo&kmark: Bookmark &1,")));
         QCOMPARE(dump(c.menu(Menu::Help)), QStringLiteral("&Contents,-,&About"));

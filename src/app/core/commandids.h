@@ -76,6 +76,12 @@
     X(actRevertChange) \
     X(actBlameLine) \
     X(actMatchBrace) \
+    X(actGoToDefinition) \
+    X(actGoToDeclaration) \
+    X(actGoBack) \
+    X(actNextDiagnostic) \
+    X(actPreviousDiagnostic) \
+    X(actDiagnosticsList) \
     X(actToggleBookmark1) \
     X(actToggleBookmark2) \
     X(actToggleBookmark3) \

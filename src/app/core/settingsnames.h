@@ -76,5 +76,7 @@
     X(MarkTrailingBlanks, Bool, "") \
     X(AutoCompleteWords, Bool, "true") \
     X(ChangeMarks, Bool, "true") \
-    X(ChangeMarksAgainstHead, Bool, "")
+    X(ChangeMarksAgainstHead, Bool, "") \
+    X(UseLanguageServers, Bool, "true") \
+    X(LanguageServers, String, "")
 // clang-format on

@@ -183,13 +183,17 @@ QWidget *TfrmOptions::buildGeneral()
         check(page, "chkChangeMarksAgainstHead",
               QStringLiteral("Mark staged changes too (compare with the last commit)"));
     chkChangeMarksAgainstHead->setContentsMargins(20, 0, 0, 0);
+    chkUseLanguageServers =
+        check(page, "chkUseLanguageServers",
+              QStringLiteral("Use language servers (diagnostics, go to definition)"));
     for (QWidget *w :
          {static_cast<QWidget *>(chkSyntaxHighlighting), static_cast<QWidget *>(chkHighlightURL),
           static_cast<QWidget *>(chkPersistentBlocks), static_cast<QWidget *>(chkOverwriteBlocks),
           static_cast<QWidget *>(chkFindWordAtCursor), static_cast<QWidget *>(chkMarkWordAtCursor),
           static_cast<QWidget *>(chkMarkTrailingBlanks),
           static_cast<QWidget *>(chkAutoCompleteWords), static_cast<QWidget *>(chkChangeMarks),
-          static_cast<QWidget *>(chkChangeMarksAgainstHead)})
+          static_cast<QWidget *>(chkChangeMarksAgainstHead),
+          static_cast<QWidget *>(chkUseLanguageServers)})
         left->addWidget(w);
     left->addStretch();
     grid->addLayout(left, 0, 0);
@@ -418,6 +422,7 @@ void TfrmOptions::load()
                   {chkAutoCompleteWords, s.AutoCompleteWords()},
                   {chkChangeMarks, s.ChangeMarks()},
                   {chkChangeMarksAgainstHead, s.ChangeMarksAgainstHead()},
+                  {chkUseLanguageServers, s.UseLanguageServers()},
                   {chkFullPathOnTabs, s.FullPathOnTabs()},
                   {chkStackedTabs, s.StackedTabs()},
                   {chkReplaceTabs, s.ReplaceTabs()},
@@ -476,6 +481,7 @@ void TfrmOptions::store()
     s.setAutoCompleteWords(chkAutoCompleteWords->isChecked());
     s.setChangeMarks(chkChangeMarks->isChecked());
     s.setChangeMarksAgainstHead(chkChangeMarksAgainstHead->isChecked());
+    s.setUseLanguageServers(chkUseLanguageServers->isChecked());
     s.setFullPathOnTabs(chkFullPathOnTabs->isChecked());
     s.setStackedTabs(chkStackedTabs->isChecked());
     s.setReplaceTabs(chkReplaceTabs->isChecked());

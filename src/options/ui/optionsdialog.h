@@ -38,8 +38,8 @@ public:
               *chkFindWordAtCursor = nullptr, *chkMarkWordAtCursor = nullptr,
               *chkMarkTrailingBlanks = nullptr, *chkAutoCompleteWords = nullptr,
               *chkChangeMarks = nullptr, *chkChangeMarksAgainstHead = nullptr,
-              *chkFullPathOnTabs = nullptr, *chkStackedTabs = nullptr, *chkReplaceTabs = nullptr,
-              *chkAutoIndent = nullptr;
+              *chkUseLanguageServers = nullptr, *chkFullPathOnTabs = nullptr,
+              *chkStackedTabs = nullptr, *chkReplaceTabs = nullptr, *chkAutoIndent = nullptr;
     QSpinBox *spnAutosave = nullptr, *spnSpacesInTab = nullptr, *spnIndentSpaces = nullptr;
     QComboBox *cboLegacyEncoding = nullptr;
     QGroupBox *grpDefaultFileOpenDir = nullptr, *optTabStyle = nullptr;
