@@ -252,7 +252,7 @@ void LspWorkspace::track(Document *d)
             m_flushTimer->start();
         }
     }));
-    t.connections.append(connect(v, &QsciScintilla::cursorPositionChanged, this, [this, v] {
+    t.connections.append(connect(v, &EditorView::stateChanged, this, [this, v] {
         if (m_pending && m_pendingView == v &&
             v->SendScintilla(SB::SCI_GETCURRENTPOS) != m_pendingPos)
             cancelPending();
