@@ -196,7 +196,7 @@ void LspClient::closeDocument(int doc)
     const auto it = m_docs.find(doc);
     if (it == m_docs.end())
         return;
-    const Doc d = *it;
+    Doc d = std::move(*it);
     m_docs.erase(it);
     m_docOfUri.remove(d.uri);
     m_diagnostics.remove(doc);
@@ -256,7 +256,7 @@ void LspClient::onNotification(const QString &method, const QJsonValue &params)
     const QJsonArray items = p.value("diagnostics"_L1).toArray();
     QList<LspDiagnostic> list;
     list.reserve(qMin<qsizetype>(items.size(), MaxDiagnostics));
-    for (const QJsonValue &v : items) {
+    for (const auto &v : items) {
         if (list.size() >= MaxDiagnostics)
             break;
         const QJsonObject o = v.toObject();
@@ -279,7 +279,7 @@ static QList<LspLocation> locationsOf(const QJsonValue &result)
         items = result.toArray();
     else if (result.isObject())
         items.append(result);
-    for (const QJsonValue &v : std::as_const(items)) {
+    for (const auto &v : std::as_const(items)) {
         const QJsonObject o = v.toObject();
         // A LocationLink names its target differently from a Location.
         const bool link = o.contains("targetUri"_L1);
@@ -292,7 +292,7 @@ static QList<LspLocation> locationsOf(const QJsonValue &result)
 }
 
 int LspClient::requestLocations(int doc, const QString &method, LspPosition at,
-                                LocationsReply reply)
+                                const LocationsReply &reply)
 {
     const auto it = m_docs.constFind(doc);
     if (it == m_docs.constEnd())

@@ -67,7 +67,8 @@ public:
 
     // textDocument/definition or textDocument/declaration. The reply runs once, unless the
     // request is cancelled. Returns a handle for cancel(), 0 when nothing was asked.
-    int requestLocations(int doc, const QString &method, LspPosition at, LocationsReply reply);
+    int requestLocations(int doc, const QString &method, LspPosition at,
+                         const LocationsReply &reply);
     void cancel(int handle);
 
     // The most diagnostics kept for one document: a server sending more is not followed.

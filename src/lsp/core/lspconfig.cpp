@@ -50,7 +50,7 @@ QString findProjectRoot(const QString &filePath)
                                         u"setup.cfg"_s,
                                         u"go.mod"_s,
                                         u"Cargo.toml"_s};
-    const QString start = QFileInfo(filePath).absolutePath();
+    QString start = QFileInfo(filePath).absolutePath();
     QDir dir(start);
     while (true) {
         for (const QString &m : markers) {

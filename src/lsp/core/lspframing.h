@@ -22,7 +22,8 @@ public:
         BodyTooLarge
     };
 
-    explicit LspFrameReader(qsizetype maxHeader = 4096, qsizetype maxBody = 64 * 1024 * 1024)
+    explicit LspFrameReader(qsizetype maxHeader = 4096,
+                            qsizetype maxBody = qsizetype(64) * 1024 * 1024)
         : m_maxHeader(maxHeader), m_maxBody(maxBody)
     {
     }

@@ -84,14 +84,14 @@ LspConnection::LspConnection(Writer writer, const Limits &limits, QObject *paren
 {
 }
 
-int LspConnection::request(const QString &method, const QJsonValue &params, Reply reply)
+int LspConnection::request(const QString &method, const QJsonValue &params, const Reply &reply)
 {
     const int id = m_nextId++;
     if (m_cutOff) {
         reply({}, QJsonObject{{"code"_L1, -32099}, {"message"_L1, "The server was cut off"_L1}});
         return id;
     }
-    m_pending.insert(id, std::move(reply));
+    m_pending.insert(id, reply);
     m_write(lspFrame(rpcRequest(id, method, params)));
     return id;
 }

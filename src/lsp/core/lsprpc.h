@@ -53,7 +53,7 @@ public:
     struct Limits
     {
         qsizetype maxHeader = 4096;
-        qsizetype maxBody = 64 * 1024 * 1024;
+        qsizetype maxBody = qsizetype(64) * 1024 * 1024;
         int maxMessagesPerSecond = 5000;
     };
 
@@ -65,7 +65,7 @@ public:
 
     // Sends a request; reply runs once with its result or error, unless the request is
     // cancelled first. Returns the request's id.
-    int request(const QString &method, const QJsonValue &params, Reply reply);
+    int request(const QString &method, const QJsonValue &params, const Reply &reply);
     void notify(const QString &method, const QJsonValue &params);
     // Tells the server the answer is no longer wanted ($/cancelRequest) and forgets the
     // request: its reply never runs, even when an answer was already under way.

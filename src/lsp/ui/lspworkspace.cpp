@@ -44,8 +44,11 @@ public:
             m_v->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
         if (start < 0 || end <= start)
             return {};
-        const auto *p = reinterpret_cast<const char *>(m_v->SendScintilla(
-            SB::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+        // The control hands out a pointer as its message's value.
+        const long address = m_v->SendScintilla(SB::SCI_GETRANGEPOINTER,
+                                                static_cast<unsigned long>(start), end - start);
+        const auto *p =
+            reinterpret_cast<const char *>(address); // NOLINT(performance-no-int-to-ptr)
         return p ? std::string_view(p, static_cast<std::size_t>(end - start)) : std::string_view();
     }
     char byteAt(qsizetype pos) const override
@@ -60,9 +63,7 @@ private:
 
 std::string_view wholeText(EditorView *v)
 {
-    const long length = v->SendScintilla(SB::SCI_GETLENGTH);
-    const auto *p = reinterpret_cast<const char *>(v->SendScintilla(SB::SCI_GETCHARACTERPOINTER));
-    return p ? std::string_view(p, static_cast<std::size_t>(length)) : std::string_view();
+    return v->characters();
 }
 
 QString schemeOf(const QString &fileName)
@@ -388,6 +389,8 @@ void LspWorkspace::paint(Tracked &t)
 
 QString LspWorkspace::messagesAt(EditorView *view, qsizetype pos) const
 {
+    if (!view)
+        return {};
     const Document *d = m_ws.documentOf(view);
     const int id = idOf(d);
     if (!id)
@@ -413,10 +416,9 @@ void LspWorkspace::cancelPending()
 void LspWorkspace::goToDiagnostic(bool forward)
 {
     EditorView *v = m_ws.currentView();
-    Document *d = v ? m_ws.documentOf(v) : nullptr;
-    const int id = idOf(d);
+    const int id = v ? idOf(m_ws.documentOf(v)) : 0;
     const QList<LspDiagnostic> list = id ? m_client->diagnostics(id) : QList<LspDiagnostic>();
-    if (list.isEmpty()) {
+    if (!v || list.isEmpty()) {
         m_ws.showStatus(tr("No diagnostics"));
         return;
     }

@@ -57,7 +57,7 @@ struct Buf
 QString canonical(const QString &path)
 {
     const QFileInfo info(path);
-    const QString whole = info.canonicalFilePath();
+    QString whole = info.canonicalFilePath();
     if (!whole.isEmpty())
         return whole;
     const QString dir = info.absoluteDir().canonicalPath();

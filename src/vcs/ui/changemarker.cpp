@@ -259,8 +259,8 @@ void ChangeMarker::start(Entry *e)
     struct Shared
     {
         QString fileName;
-        Vcs::Base base;
-        Encodings::Encoding encoding;
+        Vcs::Base base = Vcs::Base::Index;
+        Encodings::Encoding encoding = Encodings::Encoding::Utf8;
         QByteArray text;
         quint64 edits = 0;
         std::shared_ptr<const Vcs::BaseText> committed;
@@ -463,7 +463,7 @@ void ChangeMarker::compareWithCommit()
     struct Shared
     {
         QString fileName;
-        Encodings::Encoding encoding;
+        Encodings::Encoding encoding = Encodings::Encoding::Utf8;
         Vcs::BaseText base;
         QByteArray text;
     };
