@@ -123,7 +123,7 @@ void LspServer::notify(const QString &method, const QJsonValue &params)
 int LspServer::request(const QString &method, const QJsonValue &params, LspConnection::Reply reply)
 {
     if (m_state == State::Running)
-        return m_connection->request(method, params, std::move(reply));
+        return m_connection->request(method, params, reply);
     if (m_state == State::Starting || m_state == State::NotStarted) {
         const int id = m_nextQueueId--;
         m_queue.append({id, method, params, std::move(reply)});
