@@ -1231,6 +1231,31 @@
     </message>
 </context>
 <context>
+    <name>DocumentFiles</name>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentTabs</name>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation>Änderungen an %1 speichern?</translation>
+    </message>
+</context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Insert File</source>
+        <translation>Datei einfügen</translation>
+    </message>
+</context>
+<context>
     <name>LspClient</name>
     <message>
         <source>No language server: &quot;%1&quot; could not be started</source>
@@ -1285,6 +1310,17 @@
     <message>
         <source>The language server is not running</source>
         <translation>Der Language Server läuft nicht</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
     </message>
 </context>
 <context>
@@ -1377,6 +1413,54 @@
 </context>
 <context>
     <name>TfrmMain</name>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Clip Lists</source>
+        <translation>Textbausteine</translation>
+    </message>
+    <message>
+        <source>Output Window</source>
+        <translation>Ausgabefenster</translation>
+    </message>
+    <message>
+        <source>The encoding: click to reopen or save in another</source>
+        <translation>Die Kodierung: klicken, um in einer anderen neu zu öffnen oder zu speichern</translation>
+    </message>
+    <message>
+        <source>The line ends: click to convert them</source>
+        <translation>Die Zeilenenden: klicken, um sie umzuwandeln</translation>
+    </message>
+    <message>
+        <source> Line %1, Col %2</source>
+        <translation> Zeile %1, Spalte %2</translation>
+    </message>
+    <message>
+        <source> Lines: %1</source>
+        <translation> Zeilen: %1</translation>
+    </message>
+    <message>
+        <source>Binary file -</source>
+        <translation>Binärdatei -</translation>
+    </message>
+    <message>
+        <source> Read-only</source>
+        <translation> Schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>Mixed</source>
+        <translation>Gemischt</translation>
+    </message>
+    <message>
+        <source> Position %1</source>
+        <translation> Position %1</translation>
+    </message>
+    <message>
+        <source> Chars: %1</source>
+        <translation> Zeichen: %1</translation>
+    </message>
     <message>
         <source>No document is open</source>
         <translation>Kein Dokument ist geöffnet</translation>

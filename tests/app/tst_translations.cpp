@@ -1,13 +1,16 @@
 #include "app/core/commandtable.h"
 #include "app/ui/application.h"
+#include "app/ui/prompts.h"
 #include "windowtest.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStatusBar>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
@@ -168,6 +171,32 @@ private slots:
             QVERIFY2(at >= 0 && !keys.contains(t.at(at + 1).toLower()), qPrintable(t));
             keys.insert(t.at(at + 1).toLower());
         }
+    }
+
+    void aGermanDesktopGetsGermanStatusAndMessages()
+    {
+        QVERIFY(VellumoApplication::installTranslations(QLocale(QLocale::German)));
+        startWindow();
+        m_w->action(Cmd::actFileNew)->trigger();
+        QStringList panels;
+        for (QLabel *l : m_w->statusBar()->findChildren<QLabel *>())
+            panels << l->text();
+        QVERIFY2(panels.contains(QStringLiteral(" Zeile 1, Spalte 1")),
+                 qPrintable(panels.join('|')));
+        QVERIFY2(!panels.filter(QRegularExpression(QStringLiteral("^ Zeilen: \\d+$"))).isEmpty(),
+                 qPrintable(panels.join('|')));
+
+        // Closing the changed document asks in German, with Qt's own buttons.
+        tabs().CurrentView()->insertAtCaret(QStringLiteral("x"));
+        m_prompts->answer(QMessageBox::Cancel);
+        m_w->action(Cmd::actFileClose)->trigger();
+        QCOMPARE(m_prompts->asked().size(), 1);
+        QVERIFY2(m_prompts->asked()[0].text.startsWith(QStringLiteral("Änderungen an ")),
+                 qPrintable(m_prompts->asked()[0].text));
+        ShowError(QStringLiteral("x"));
+        QCOMPARE(m_prompts->asked().last().caption, QStringLiteral("Fehler"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                 QStringLiteral("Abbrechen"));
     }
 
     // English and any language without a translation keep the texts of the sources.

@@ -64,7 +64,7 @@ void FileCommands::fileOpen(const QString &startDir)
 {
     FileDialogRequest req;
     req.mode = FileDialogRequest::Mode::OpenFiles;
-    req.caption = QStringLiteral("Open");
+    req.caption = tr("Open");
     req.directory = startDir.isEmpty() ? m_main->state().LastOpenDir() : startDir;
     req.nameFilters = FileText::openDialogFilters(settings().FileFilters());
     req.offerReadOnly = true;
@@ -174,7 +174,7 @@ void FileCommands::insertFile()
         return;
     FileDialogRequest req;
     req.mode = FileDialogRequest::Mode::OpenFiles;
-    req.caption = QStringLiteral("Insert File");
+    req.caption = tr("Insert File");
     req.directory = m_insertDir.isEmpty() ? m_main->state().LastOpenDir() : m_insertDir;
     req.nameFilters = FileText::openDialogFilters(settings().FileFilters());
     const FileDialogResult r = prompts().fileDialog(req);
