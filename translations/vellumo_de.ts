@@ -1385,6 +1385,49 @@
     </message>
 </context>
 <context>
+    <name>SearchDialogs</name>
+    <message>
+        <source>Not found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Not found - continue search from top of file?</source>
+        <translation>Nicht gefunden – die Suche am Anfang der Datei fortsetzen?</translation>
+    </message>
+    <message>
+        <source> Search type </source>
+        <translation> Suchart </translation>
+    </message>
+    <message>
+        <source>&amp;Literal</source>
+        <translation>Wörtli&amp;ch</translation>
+    </message>
+    <message>
+        <source>&amp;Soundex</source>
+        <translation>S&amp;oundex</translation>
+    </message>
+    <message>
+        <source>&amp;Approximate</source>
+        <translation>&amp;Ähnlich</translation>
+    </message>
+    <message>
+        <source>Maximum errors:</source>
+        <translation>Höchstens Fehler:</translation>
+    </message>
+    <message>
+        <source> Type of search </source>
+        <translation> Art der Suche </translation>
+    </message>
+    <message>
+        <source>Regular e&amp;xpression</source>
+        <translation>Regulärer A&amp;usdruck</translation>
+    </message>
+    <message>
+        <source>Find in Files</source>
+        <translation>In Dateien suchen</translation>
+    </message>
+</context>
+<context>
     <name>SymbolPicker</name>
     <message>
         <source>Go To Symbol</source>
@@ -1409,6 +1452,132 @@
     <message>
         <source>line %1</source>
         <translation>Zeile %1</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmFind</name>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>Cou&amp;nt</source>
+        <translation>&amp;Zählen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>Schlie&amp;ßen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Fi&amp;nd what:</source>
+        <translation>Suchen &amp;nach:</translation>
+    </message>
+    <message>
+        <source>Regular e&amp;xpression</source>
+        <translation>Regulärer A&amp;usdruck</translation>
+    </message>
+    <message>
+        <source> Find scope </source>
+        <translation> Suchbereich </translation>
+    </message>
+    <message>
+        <source>From cursor do&amp;wn</source>
+        <translation>Ab Cursor ab&amp;wärts</translation>
+    </message>
+    <message>
+        <source>Enti&amp;re file</source>
+        <translation>Ganze &amp;Datei</translation>
+    </message>
+    <message>
+        <source>All o&amp;pen files</source>
+        <translation>Alle o&amp;ffenen Dateien</translation>
+    </message>
+    <message>
+        <source>&amp;Match case</source>
+        <translation>Groß-/Kleinschreibung &amp;beachten</translation>
+    </message>
+    <message>
+        <source>&amp;Whole word only</source>
+        <translation>Nur ganze W&amp;örter</translation>
+    </message>
+    <message>
+        <source>&amp;Display list of results</source>
+        <translation>Ergebnis&amp;liste anzeigen</translation>
+    </message>
+    <message>
+        <source>In &amp;output window</source>
+        <translation>Im &amp;Ausgabefenster</translation>
+    </message>
+    <message>
+        <source>In new &amp;editor window</source>
+        <translation>In neuem &amp;Editorfenster</translation>
+    </message>
+    <message>
+        <source>%1 occurrences found from cursor down</source>
+        <translation>%1 Vorkommen ab dem Cursor abwärts gefunden</translation>
+    </message>
+    <message>
+        <source>%1 occurrences found</source>
+        <translation>%1 Vorkommen gefunden</translation>
+    </message>
+    <message>
+        <source>No search text has been entered</source>
+        <translation>Es wurde kein Suchtext eingegeben</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmGoToLine</name>
+    <message>
+        <source>Go To Line</source>
+        <translation>Gehe zu Zeile</translation>
+    </message>
+    <message>
+        <source>Go To Column</source>
+        <translation>Gehe zu Spalte</translation>
+    </message>
+    <message>
+        <source>Number:</source>
+        <translation>Nummer:</translation>
+    </message>
+    <message>
+        <source>&amp;Go to given line number</source>
+        <translation>Zur angegebenen Zeilennummer &amp;gehen</translation>
+    </message>
+    <message>
+        <source>Move &amp;up given number of lines</source>
+        <translation>Um die angegebene Zahl Zeilen nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>Move &amp;down given number of lines</source>
+        <translation>Um die angegebene Zahl Zeilen nach &amp;unten</translation>
+    </message>
+    <message>
+        <source>&amp;Go to given column number</source>
+        <translation>Zur angegebenen Spaltennummer &amp;gehen</translation>
+    </message>
+    <message>
+        <source>Move &amp;left given number of columns</source>
+        <translation>Um die angegebene Zahl Spalten nach &amp;links</translation>
+    </message>
+    <message>
+        <source>Move &amp;right given number of columns</source>
+        <translation>Um die angegebene Zahl Spalten nach &amp;rechts</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>Schlie&amp;ßen</translation>
     </message>
 </context>
 <context>
