@@ -1656,6 +1656,105 @@
     </message>
 </context>
 <context>
+    <name>TfrmReplace</name>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Find Next</source>
+        <translation>&amp;Weitersuchen</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation>&amp;Alle ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Lines</source>
+        <translation>&amp;Zeilen löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>Schlie&amp;ßen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Fi&amp;nd what:</source>
+        <translation>Suchen &amp;nach:</translation>
+    </message>
+    <message>
+        <source>Re&amp;place with:</source>
+        <translation>Ersetzen &amp;durch:</translation>
+    </message>
+    <message>
+        <source> Replace scope </source>
+        <translation> Bereich </translation>
+    </message>
+    <message>
+        <source>From &amp;cursor down</source>
+        <translation>Ab Cursor abwä&amp;rts</translation>
+    </message>
+    <message>
+        <source>&amp;Entire file</source>
+        <translation>&amp;Ganze Datei</translation>
+    </message>
+    <message>
+        <source>Selected text &amp;only</source>
+        <translation>Nur markierter &amp;Text</translation>
+    </message>
+    <message>
+        <source>A&amp;ll open files</source>
+        <translation>Alle o&amp;ffenen Dateien</translation>
+    </message>
+    <message>
+        <source>&amp;Match case</source>
+        <translation>Groß-/Kleinschreibung &amp;beachten</translation>
+    </message>
+    <message>
+        <source>&amp;Whole word only</source>
+        <translation>Nur ganze W&amp;örter</translation>
+    </message>
+    <message>
+        <source>No text is selected</source>
+        <translation>Es ist kein Text markiert</translation>
+    </message>
+    <message>
+        <source>Not found.</source>
+        <translation>Nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Replaced %1 occurrences</source>
+        <translation>%1 Vorkommen ersetzt</translation>
+    </message>
+    <message>
+        <source>Deleted %1 lines</source>
+        <translation>%1 Zeilen gelöscht</translation>
+    </message>
+    <message>
+        <source>Replaced %1 occurrences in %2 files</source>
+        <translation>%1 Vorkommen in %2 Dateien ersetzt</translation>
+    </message>
+    <message>
+        <source>Deleted %1 lines in %2 files</source>
+        <translation>%1 Zeilen in %2 Dateien gelöscht</translation>
+    </message>
+    <message>
+        <source>Replacing</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Deleting</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
     <name>WordCompletion</name>
     <message>
         <source>Gathering words</source>
