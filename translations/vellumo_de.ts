@@ -1231,6 +1231,21 @@
     </message>
 </context>
 <context>
+    <name>DialogButtons</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+</context>
+<context>
     <name>DocumentFiles</name>
     <message>
         <source>Save As</source>
@@ -1653,6 +1668,309 @@
     <message>
         <source>Only one document is open</source>
         <translation>Nur ein Dokument ist geöffnet</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmOptions</name>
+    <message>
+        <source>%1, %2 points</source>
+        <translation>%1, %2 Punkt</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Options pages</source>
+        <translation>Seiten der Optionen</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Fonts &amp;&amp; Colors</source>
+        <translation>Schriften &amp;&amp; Farben</translation>
+    </message>
+    <message>
+        <source>File Associations</source>
+        <translation>Dateizuordnungen</translation>
+    </message>
+    <message>
+        <source>File Types</source>
+        <translation>Dateitypen</translation>
+    </message>
+    <message>
+        <source>Backup files before saving</source>
+        <translation>Vor dem Speichern eine Sicherungskopie anlegen</translation>
+    </message>
+    <message>
+        <source>Backup file will be saved in the same directory
+as the original with &apos;.BAK&apos; added to the name.</source>
+        <translation>Die Sicherungskopie liegt im selben Ordner wie das
+Original, mit angehängtem „.BAK“ im Namen.</translation>
+    </message>
+    <message>
+        <source>Autosave interval in minutes
+(0 for no automatic save)</source>
+        <translation>Automatisch speichern alle … Minuten
+(0 für kein automatisches Speichern)</translation>
+    </message>
+    <message>
+        <source>Encoding of files that are not UTF-8</source>
+        <translation>Kodierung von Dateien, die nicht UTF-8 sind</translation>
+    </message>
+    <message>
+        <source>Reload open files at startup</source>
+        <translation>Offene Dateien beim Start wieder öffnen</translation>
+    </message>
+    <message>
+        <source>Open files with word wrap on</source>
+        <translation>Dateien mit Zeilenumbruch öffnen</translation>
+    </message>
+    <message>
+        <source>Minimize when last file is closed</source>
+        <translation>Minimieren, wenn die letzte Datei geschlossen ist</translation>
+    </message>
+    <message>
+        <source>Minimize to system tray</source>
+        <translation>In den Systembereich minimieren</translation>
+    </message>
+    <message>
+        <source>Always stay on top</source>
+        <translation>Immer im Vordergrund</translation>
+    </message>
+    <message>
+        <source>(Takes effect next time program is started)</source>
+        <translation>(Wirkt ab dem nächsten Programmstart)</translation>
+    </message>
+    <message>
+        <source>Use syntax highlighting</source>
+        <translation>Syntaxhervorhebung verwenden</translation>
+    </message>
+    <message>
+        <source>Highlight URLs and e-mail addresses</source>
+        <translation>URLs und E-Mail-Adressen hervorheben</translation>
+    </message>
+    <message>
+        <source>Persistent blocks</source>
+        <translation>Markierung bleibt beim Bewegen</translation>
+    </message>
+    <message>
+        <source>Overwrite blocks</source>
+        <translation>Markierung wird überschrieben</translation>
+    </message>
+    <message>
+        <source>Find/replace dialogs default to word under cursor</source>
+        <translation>Suchen/Ersetzen beginnt mit dem Wort am Cursor</translation>
+    </message>
+    <message>
+        <source>Mark other occurrences of the word under cursor</source>
+        <translation>Weitere Vorkommen des Wortes am Cursor markieren</translation>
+    </message>
+    <message>
+        <source>Mark spaces and tabs at line ends</source>
+        <translation>Leerzeichen und Tabulatoren am Zeilenende markieren</translation>
+    </message>
+    <message>
+        <source>Show completions after three typed letters</source>
+        <translation>Vervollständigung nach drei getippten Buchstaben zeigen</translation>
+    </message>
+    <message>
+        <source>Mark lines changed since the last commit</source>
+        <translation>Seit dem letzten Commit geänderte Zeilen markieren</translation>
+    </message>
+    <message>
+        <source>Mark staged changes too (compare with the last commit)</source>
+        <translation>Auch vorgemerkte Änderungen markieren (gegen den letzten Commit)</translation>
+    </message>
+    <message>
+        <source>Use language servers (diagnostics, go to definition)</source>
+        <translation>Language Server verwenden (Meldungen, Gehe zu Definition)</translation>
+    </message>
+    <message>
+        <source> Default directory for file open</source>
+        <translation> Standardordner zum Öffnen von Dateien</translation>
+    </message>
+    <message>
+        <source>Directory of last open file</source>
+        <translation>Ordner der zuletzt geöffneten Datei</translation>
+    </message>
+    <message>
+        <source>Directory of currently active file</source>
+        <translation>Ordner der aktiven Datei</translation>
+    </message>
+    <message>
+        <source> File name tabs </source>
+        <translation> Reiter mit Dateinamen </translation>
+    </message>
+    <message>
+        <source> Style </source>
+        <translation> Stil </translation>
+    </message>
+    <message>
+        <source>Tabs</source>
+        <translation>Reiter</translation>
+    </message>
+    <message>
+        <source>Buttons</source>
+        <translation>Schaltflächen</translation>
+    </message>
+    <message>
+        <source>Flat Buttons</source>
+        <translation>Flache Schaltflächen</translation>
+    </message>
+    <message>
+        <source>Show full path names</source>
+        <translation>Vollständige Pfade zeigen</translation>
+    </message>
+    <message>
+        <source>Stack tabs if too many for one line</source>
+        <translation>Reiter mehrzeilig, wenn eine Zeile nicht reicht</translation>
+    </message>
+    <message>
+        <source>Replace tabs with spaces</source>
+        <translation>Tabulatoren durch Leerzeichen ersetzen</translation>
+    </message>
+    <message>
+        <source>Number of spaces per tab</source>
+        <translation>Leerzeichen pro Tabulator</translation>
+    </message>
+    <message>
+        <source>Auto-indent to match last line</source>
+        <translation>Automatisch wie die vorige Zeile einrücken</translation>
+    </message>
+    <message>
+        <source>Indent/unindent spaces</source>
+        <translation>Leerzeichen beim Ein-/Ausrücken</translation>
+    </message>
+    <message>
+        <source>Current background color</source>
+        <translation>Aktuelle Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Colo&amp;r</source>
+        <translation>Fa&amp;rbe</translation>
+    </message>
+    <message>
+        <source> Screen font </source>
+        <translation> Bildschirmschrift </translation>
+    </message>
+    <message>
+        <source> Printer font </source>
+        <translation> Druckerschrift </translation>
+    </message>
+    <message>
+        <source>For screen fonts, only monospaced (fixed-pitch) fonts can 
+be selected. In addition, bold and italic styles are not 
+supported for screen fonts and will be ignored if selected.</source>
+        <translation>Als Bildschirmschrift lassen sich nur nichtproportionale Schriften 
+(feste Zeichenbreite) wählen. Fett und kursiv werden für 
+Bildschirmschriften nicht unterstützt und ignoriert.</translation>
+    </message>
+    <message>
+        <source> Editor background color </source>
+        <translation> Hintergrundfarbe des Editors </translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Wählen</translation>
+    </message>
+    <message>
+        <source> Highlight current line </source>
+        <translation> Aktuelle Zeile hervorheben </translation>
+    </message>
+    <message>
+        <source>No highlight</source>
+        <translation>Keine Hervorhebung</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Outline</source>
+        <translation>Umrahmung</translation>
+    </message>
+    <message>
+        <source>Editor background color</source>
+        <translation>Hintergrundfarbe des Editors</translation>
+    </message>
+    <message>
+        <source>Highlight current line</source>
+        <translation>Aktuelle Zeile hervorheben</translation>
+    </message>
+    <message>
+        <source>Current file associations</source>
+        <translation>Aktuelle Dateizuordnungen</translation>
+    </message>
+    <message>
+        <source>Add extension</source>
+        <translation>Endung hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>Hin&amp;zufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>File types to be listed in the File Open dialog</source>
+        <translation>Dateitypen, die der Dialog zum Öffnen anbietet</translation>
+    </message>
+    <message>
+        <source>File types</source>
+        <translation>Dateitypen</translation>
+    </message>
+    <message>
+        <source>File Specification</source>
+        <translation>Dateimuster</translation>
+    </message>
+    <message>
+        <source>File Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>D&amp;elete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>Move &amp;Down</source>
+        <translation>Nach &amp;unten</translation>
+    </message>
+    <message>
+        <source>Screen Font</source>
+        <translation>Bildschirmschrift</translation>
+    </message>
+    <message>
+        <source>Printer Font</source>
+        <translation>Druckerschrift</translation>
+    </message>
+    <message>
+        <source>Screen Font Color</source>
+        <translation>Farbe der Bildschirmschrift</translation>
+    </message>
+    <message>
+        <source>Printer Font Color</source>
+        <translation>Farbe der Druckerschrift</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file extension: use letters, digits, &quot;_&quot;, &quot;+&quot; and &quot;-&quot; only.</source>
+        <translation>„%1“ ist keine Dateiendung: nur Buchstaben, Ziffern, „_“, „+“ und „-“ sind erlaubt.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete %1?</source>
+        <translation>Wollen Sie %1 wirklich löschen?</translation>
     </message>
 </context>
 <context>
