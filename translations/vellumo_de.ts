@@ -1410,6 +1410,138 @@
         <translation>Nicht gefunden – die Suche am Anfang der Datei fortsetzen?</translation>
     </message>
     <message>
+        <source>Find In Files</source>
+        <translation>In Dateien suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Searching in %1</source>
+        <translation>Suche in %1</translation>
+    </message>
+    <message>
+        <source>Files searched: %1</source>
+        <translation>Durchsuchte Dateien: %1</translation>
+    </message>
+    <message>
+        <source>Lines found: %1</source>
+        <translation>Gefundene Zeilen: %1</translation>
+    </message>
+    <message>
+        <source>Searching</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>&amp;Durchsuchen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Find text:</source>
+        <translation>Suchtext:</translation>
+    </message>
+    <message>
+        <source>In files:</source>
+        <translation>In Dateien:</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>Ordner:</translation>
+    </message>
+    <message>
+        <source>&amp;Regular e&amp;xpression</source>
+        <translation>&amp;Regulärer Ausdruck</translation>
+    </message>
+    <message>
+        <source>&amp;Match case</source>
+        <translation>Groß-/Kleinschreibung &amp;beachten</translation>
+    </message>
+    <message>
+        <source>&amp;Whole word only</source>
+        <translation>Nur ganze W&amp;örter</translation>
+    </message>
+    <message>
+        <source>Search s&amp;ubdirectories</source>
+        <translation>&amp;Unterordner durchsuchen</translation>
+    </message>
+    <message>
+        <source> Display results in </source>
+        <translation> Ergebnisse zeigen </translation>
+    </message>
+    <message>
+        <source>&amp;Output window</source>
+        <translation>Ausgabe&amp;fenster</translation>
+    </message>
+    <message>
+        <source>New &amp;editor window</source>
+        <translation>Neues &amp;Editorfenster</translation>
+    </message>
+    <message>
+        <source>Directory not found: %1</source>
+        <translation>Ordner nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>Invalid regular expression</source>
+        <translation>Ungültiger regulärer Ausdruck</translation>
+    </message>
+    <message>
+        <source>Invalid search text: %1</source>
+        <translation>Ungültiger Suchtext: %1</translation>
+    </message>
+    <message>
+        <source>A search in files is running</source>
+        <translation>Eine Suche in Dateien läuft</translation>
+    </message>
+    <message>
+        <source>Replacing</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace In Files</source>
+        <translation>In Dateien ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace with:</source>
+        <translation>Ersetzen durch:</translation>
+    </message>
+    <message>
+        <source>Search subdirectories</source>
+        <translation>Unterordner durchsuchen</translation>
+    </message>
+    <message>
+        <source>Files searched: %1   Replacements: %2 (Cancel stops)</source>
+        <translation>Durchsuchte Dateien: %1   Ersetzungen: %2 (Abbrechen hält an)</translation>
+    </message>
+    <message>
+        <source>File %1 is open - 
+no replacement will be done</source>
+        <translation>Die Datei %1 ist geöffnet –
+in ihr wird nichts ersetzt</translation>
+    </message>
+    <message>
+        <source>Unable to open file for writing: %1</source>
+        <translation>Die Datei lässt sich nicht zum Schreiben öffnen: %1</translation>
+    </message>
+    <message>
+        <source>File %1 changed while it was being read - 
+no replacement was done</source>
+        <translation>Die Datei %1 hat sich beim Lesen geändert –
+in ihr wurde nichts ersetzt</translation>
+    </message>
+    <message>
         <source> Search type </source>
         <translation> Suchart </translation>
     </message>
