@@ -1260,6 +1260,17 @@
     </message>
 </context>
 <context>
+    <name>EncodingCommands</name>
+    <message>
+        <source>Reopening %1 in another encoding will cancel changes to the file.</source>
+        <translation>Wenn %1 in einer anderen Kodierung neu geöffnet wird, gehen die Änderungen an der Datei verloren.</translation>
+    </message>
+    <message>
+        <source>Do you want to proceed?</source>
+        <translation>Wollen Sie fortfahren?</translation>
+    </message>
+</context>
+<context>
     <name>FileCommands</name>
     <message>
         <source>Open</source>
@@ -1268,6 +1279,14 @@
     <message>
         <source>Insert File</source>
         <translation>Datei einfügen</translation>
+    </message>
+    <message>
+        <source>Reloading %1 will cancel changes to the file.</source>
+        <translation>Wenn %1 neu geladen wird, gehen die Änderungen an der Datei verloren.</translation>
+    </message>
+    <message>
+        <source>Do you want to proceed?</source>
+        <translation>Wollen Sie fortfahren?</translation>
     </message>
 </context>
 <context>

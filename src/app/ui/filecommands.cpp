@@ -203,8 +203,8 @@ void FileCommands::reload()
         return;
     EditorView *v = tab->view1();
     if (v->isModified() &&
-        !AskConfirm(QStringLiteral("Reloading ") + tab->fileName() +
-                    QStringLiteral(" will cancel changes to the file.\r\nDo you want to proceed?")))
+        !AskConfirm(tr("Reloading %1 will cancel changes to the file.").arg(tab->fileName()) +
+                    QStringLiteral("\r\n") + tr("Do you want to proceed?")))
         return;
     m_main->documentFiles()->reloadFromDisk(tab); // a failure is shown, the document kept
 }
