@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ pkg-config make
-    qt6-base-dev libqscintilla2-qt6-dev libtidy-dev libhunspell-dev libmythes-dev
+    qt6-base-dev qt6-l10n-tools libqscintilla2-qt6-dev libtidy-dev libhunspell-dev libmythes-dev
     libcurl4-openssl-dev libeditorconfig-dev libuchardet-dev libgit2-dev
     # run time
-    hunspell-en-us mythes-en-us xdg-utils fonts-liberation2 tango-icon-theme
+    hunspell-en-us mythes-en-us xdg-utils fonts-liberation2 tango-icon-theme qt6-translations-l10n
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick hyperfine openbox
     grep diffutils git

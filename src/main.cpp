@@ -45,6 +45,7 @@ static int runWindow(int argc, char *argv[], const Handover &mine, bool single,
                      TfrmMain::Start start)
 {
     VellumoApplication app(argc, argv);
+    VellumoApplication::installTranslations(QLocale::system());
     SingleInstance instance;
     if (single) {
         // While another process holds the lock this one never opens a window of its own,

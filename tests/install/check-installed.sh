@@ -42,6 +42,12 @@ while IFS= read -r -d '' file; do
 done < <(cd "$source/data" && find . -path ./man -prune -o -type f -printf '%P\0')
 [ "$count" -gt 0 ] || problem "no data files found under $source/data"
 
+# A built translation for every translation of the sources, beside the data.
+while IFS= read -r -d '' ts; do
+    qm="$prefix/share/vellumo/translations/$(basename "$ts" .ts).qm"
+    [ -s "$qm" ] || problem "translation $(basename "$qm") is missing from share/vellumo"
+done < <(find "$source/translations" -name '*.ts' -print0)
+
 # The command-line tools run from the prefix too, and know the version.
 for program in vellumo-grep vellumo-diff; do
     out=$(run "$prefix/bin/$program" --version 2>&1)

@@ -1,4 +1,5 @@
 #include "app/core/settingsstore.h"
+#include "app/ui/application.h"
 #include "app/ui/commandset.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
@@ -13,6 +14,7 @@
 #include "windowtest.h"
 #include "workspace.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -112,6 +115,37 @@ private slots:
     }
     void init() { startWindow(); }
     void cleanup() { stopWindow(); }
+
+    // With the German translation every page speaks German and its longer texts fit whole.
+    void germanPagesFitTheirTexts()
+    {
+        struct English
+        {
+            ~English() { VellumoApplication::installTranslations(QLocale(QLocale::English)); }
+        } restore;
+        QVERIFY(VellumoApplication::installTranslations(QLocale(QLocale::German)));
+        bool ran = false;
+        withDialog<TfrmOptions>("actOptions", [&ran](TfrmOptions *d) {
+            ran = true;
+            d->show();
+            QCOMPARE(d->windowTitle(), QStringLiteral("Optionen"));
+            QCOMPARE(d->btnCancel->text(), QStringLiteral("&Abbrechen"));
+            QVERIFY2(d->lblScreenFont->text().endsWith(QLatin1String(" Punkt")),
+                     qPrintable(d->lblScreenFont->text()));
+            for (int page = 0; page < d->PageControl1->count(); ++page) {
+                d->PageControl1->setCurrentIndex(page);
+                QTRY_VERIFY(d->PageControl1->widget(page)->isVisible());
+                for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+                    if (b->isVisible())
+                        QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+                for (QLabel *l : d->findChildren<QLabel *>())
+                    if (l->isVisible() && !l->wordWrap())
+                        QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
+            }
+            d->reject();
+        });
+        QVERIFY(ran);
+    }
 
     void okAppliesToOpenViews()
     {

@@ -1,4 +1,5 @@
 #include "app/core/settingsstore.h"
+#include "app/ui/application.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
@@ -14,6 +15,7 @@
 #include "windowtest.h"
 #include "workspace.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -359,6 +361,28 @@ private slots:
         QVERIFY(!v->hasSelection());
         QVERIFY(m_w->outputList()->isHidden());
         QCOMPARE(SearchHistory::shared().findTexts, QStringList{"a"});
+    }
+
+    // With the German translation the dialog speaks German and its longer texts still fit.
+    void germanDialogFitsItsTexts()
+    {
+        struct English
+        {
+            ~English() { VellumoApplication::installTranslations(QLocale(QLocale::English)); }
+        } restore;
+        QVERIFY(VellumoApplication::installTranslations(QLocale(QLocale::German)));
+        open(QStringLiteral("a.txt"), "a a\nb a\n");
+        TfrmFind *d = dialog(QStringLiteral("a"));
+        QTRY_VERIFY(d->isVisible());
+        QCOMPARE(d->windowTitle(), QStringLiteral("Suchen"));
+        QCOMPARE(d->chkMatchCase->text(), QStringLiteral("Groß-/Kleinschreibung &beachten"));
+        for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+            if (b->isVisible())
+                QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+        d->grpScope->setItemIndex(1);
+        m_prompts->answer(QMessageBox::Ok);
+        QTest::mouseClick(d->cmdCount, Qt::LeftButton);
+        QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("2 Vorkommen gefunden")});
     }
 
     // A search that runs for seconds (an approximate pattern longer than the fast matcher

@@ -2,6 +2,7 @@
 // and Delete Lines over each scope, their counts and messages, undo, and a long run stopped.
 
 #include "app/core/settingsstore.h"
+#include "app/ui/application.h"
 #include "app/ui/documenttab.h"
 #include "app/ui/documenttabs.h"
 #include "app/ui/editorview.h"
@@ -14,12 +15,14 @@
 #include "search/ui/searchrun.h"
 #include "windowtest.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,6 +68,45 @@ private slots:
         if (auto *d = m_w->findChild<TfrmReplace *>())
             delete d;
         stopWindow();
+    }
+
+    // With the German translation the dialog speaks German, its longer texts fit and no two
+    // of its controls share an accelerator.
+    void germanDialogFitsItsTexts()
+    {
+        struct English
+        {
+            ~English() { VellumoApplication::installTranslations(QLocale(QLocale::English)); }
+        } restore;
+        QVERIFY(VellumoApplication::installTranslations(QLocale(QLocale::German)));
+        open(QStringLiteral("g.txt"), "cat cat\ncat\n");
+        TfrmReplace *d = dialog(QStringLiteral("cat"), QStringLiteral("cow"));
+        QTRY_VERIFY(d->isVisible());
+        QCOMPARE(d->windowTitle(), QStringLiteral("Ersetzen"));
+        QMap<QChar, QString> keys;
+        auto accelerator = [&keys](const QString &text) {
+            QString t = text;
+            t.remove(QStringLiteral("&&"));
+            const qsizetype at = t.indexOf(QLatin1Char('&'));
+            if (at < 0 || at + 1 >= t.size())
+                return true;
+            const QChar key = t.at(at + 1).toLower();
+            const bool fresh = !keys.contains(key);
+            keys.insert(key, text);
+            return fresh;
+        };
+        for (QAbstractButton *b : d->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible())
+                continue;
+            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+            QVERIFY2(accelerator(b->text()), qPrintable(b->text()));
+        }
+        for (QLabel *l : d->findChildren<QLabel *>())
+            if (l->isVisible() && l->buddy())
+                QVERIFY2(accelerator(l->text()), qPrintable(l->text()));
+        m_prompts->answer(QMessageBox::Ok);
+        click(d->cmdReplaceAll);
+        QTRY_COMPARE(lastMessage(), QStringLiteral("3 Vorkommen ersetzt"));
     }
 
     void findNextAndReplaceWalkTheDocument()

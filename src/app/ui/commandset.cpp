@@ -5,6 +5,7 @@
 #include "app/core/paths.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
@@ -17,9 +18,18 @@
 
 #include <algorithm>
 
-static QString plainCaption(const char *caption)
+// A caption or hint of the command table in the user's language (the English text itself when
+// no translation is installed).
+static QString commandText(const char *text)
 {
-    QString s = QString::fromUtf8(caption);
+    if (!*text)
+        return {};
+    return QCoreApplication::translate("Commands", text);
+}
+
+static QString plainCaption(const QString &caption)
+{
+    QString s = caption;
     s.replace(QLatin1String("&&"), QLatin1String("\x01"));
     s.remove(QLatin1Char('&'));
     s.replace(QLatin1Char('\x01'), QLatin1Char('&'));
@@ -89,15 +99,16 @@ CommandSet::CommandSet(QWidget *window) : QObject(window), m_window(window)
     m_menuStyle->setParent(this);
     for (const CommandRow &row : commandTable()) {
         const QString name = QLatin1String(row.name);
-        auto *a = new QAction(QString::fromUtf8(row.caption), window);
+        const QString caption = commandText(row.caption);
+        auto *a = new QAction(caption, window);
         a->setObjectName(name);
         if (*row.shortcut)
             a->setShortcut(
                 QKeySequence::fromString(QLatin1String(row.shortcut), QKeySequence::PortableText));
         a->setShortcutContext(Qt::WindowShortcut);
-        const QString hint = QString::fromUtf8(row.hint);
+        const QString hint = commandText(row.hint);
         a->setStatusTip(hint);
-        a->setToolTip(hint.isEmpty() ? plainCaption(row.caption) : hint);
+        a->setToolTip(hint.isEmpty() ? plainCaption(caption) : hint);
         a->setProperty("helpContext", row.helpContext);
         a->setCheckable(row.flags & Checkable);
         a->setIcon(commandIcon(name));
@@ -108,15 +119,15 @@ CommandSet::CommandSet(QWidget *window) : QObject(window), m_window(window)
     }
 
     for (const MenuRow &row : menuTable()) {
-        auto *m = new QMenu(QString::fromUtf8(row.caption), window);
+        auto *m = new QMenu(commandText(row.caption), window);
         m->setStyle(m_menuStyle);
         m->setObjectName(QLatin1String(row.name));
-        m->menuAction()->setStatusTip(QString::fromUtf8(row.hint));
+        m->menuAction()->setStatusTip(commandText(row.hint));
         m->setToolTipsVisible(false);
         m_menus.insert(row.menu, m);
     }
     for (const SubmenuRow &row : submenuTable()) {
-        auto *m = new QMenu(QString::fromUtf8(row.caption), window);
+        auto *m = new QMenu(commandText(row.caption), window);
         m->setStyle(m_menuStyle);
         m->setObjectName(QLatin1String(row.name));
         m->menuAction()->setObjectName(QLatin1String(row.name));
@@ -174,14 +185,14 @@ QMenu *CommandSet::buildPopup(const char *name, std::span<const char *const> lay
         if (s == QLatin1String("|")) {
             m->addSeparator();
         } else if (s == QLatin1String(">ChangeCase")) {
-            QMenu *sub = m->addMenu(QStringLiteral("&Change Case"));
+            QMenu *sub = m->addMenu(QCoreApplication::translate("Commands", "&Change Case"));
             sub->setObjectName(QStringLiteral("popChangeCase"));
             for (const CommandRow &row : commandTable())
                 if (row.submenu == Submenu::ChangeCase)
                     sub->addAction(action(QLatin1String(row.name)));
         } else if (s == QLatin1String("!Redo")) {
             // The pop-up's own Redo, not tied to the action's enabled state.
-            m_popTextRedo = m->addAction(QStringLiteral("&Redo"));
+            m_popTextRedo = m->addAction(QCoreApplication::translate("Commands", "&Redo"));
             m_popTextRedo->setObjectName(QStringLiteral("popTextRedo"));
             connect(m_popTextRedo, &QAction::triggered, this,
                     [this] { action(Cmd::actRedo)->trigger(); });
@@ -233,7 +244,7 @@ void CommandSet::bind(Cmd id, std::function<void()> handler)
 
 void CommandSet::bindRemainingAsPending()
 {
-    static const QString NotYet = QStringLiteral("Not available yet");
+    const QString notYet = tr("Not available yet");
     for (const CommandRow &row : commandTable()) {
         const QString name = QLatin1String(row.name);
         if (m_bound.contains(name))
@@ -243,8 +254,8 @@ void CommandSet::bindRemainingAsPending()
         // hint says why wherever it shows (menu, toolbar button, status bar).
         QAction *a = m_actions.value(name);
         a->setEnabled(false);
-        a->setStatusTip(NotYet);
-        a->setToolTip(NotYet);
+        a->setStatusTip(notYet);
+        a->setToolTip(notYet);
     }
 }
 
@@ -318,6 +329,6 @@ void CommandSet::setEnabled(std::span<const char *const> names, bool on, const Q
 QString CommandSet::disabledReason(const QString &name) const
 {
     if (m_pending.contains(name))
-        return QStringLiteral("Not available yet");
+        return tr("Not available yet");
     return m_reasons.value(name);
 }

@@ -392,7 +392,7 @@ bool DocumentFiles::SaveDocumentAs(EditorView *view, bool quiet)
         return false; // a binary view is a read-only picture of its file
     FileDialogRequest req;
     req.mode = FileDialogRequest::Mode::SaveFile;
-    req.caption = QStringLiteral("Save As");
+    req.caption = tr("Save As");
     req.directory = tab->kind() == DocumentTab::New
                         ? m_main->state().LastOpenDir() + QLatin1Char('/') + tab->fileName()
                         : tab->fileName();

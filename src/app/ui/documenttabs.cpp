@@ -597,7 +597,7 @@ bool DocumentTabs::CloseDocument(bool force, bool minimizeWhenLast)
         return true;
     if (!force && tab->kind() != DocumentTab::Binary && tab->isModified()) {
         const auto answer = ShowAppMessage(
-            QStringLiteral("Save changes to ") + FileNameOfTab(tab) + QStringLiteral("?"), {},
+            tr("Save changes to %1?").arg(FileNameOfTab(tab)), {},
             {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
              QMessageBox::NoButton});
         if (answer == QMessageBox::Cancel)

@@ -113,9 +113,9 @@ bool EncodingCommands::reopenWithEncoding(DocumentTab *tab, Encoding e)
     if (tab->kind() != DocumentTab::Regular)
         return false;
     if (tab->view1()->isModified() &&
-        !AskConfirm(QStringLiteral("Reopening ") + tab->fileName() +
-                    QStringLiteral(" in another encoding will cancel changes to the "
-                                   "file.\r\nDo you want to proceed?")))
+        !AskConfirm(tr("Reopening %1 in another encoding will cancel changes to the file.")
+                        .arg(tab->fileName()) +
+                    QStringLiteral("\r\n") + tr("Do you want to proceed?")))
         return false;
     const bool ok = m_files->reloadFromDisk(tab, e); // a failure is shown, the document kept
     m_main->UpdateStatusBar();

@@ -23,35 +23,35 @@ TfrmFavorites::TfrmFavorites(TfrmMain *main, DocumentTabs *tabs, FileCommands *f
     : QDialog(main), m_main(main), m_tabs(tabs), m_fileCommands(files)
 {
     setObjectName(QStringLiteral("frmFavorites"));
-    setWindowTitle(QStringLiteral("Favorites"));
+    setWindowTitle(tr("Favorites"));
     setSizeGripEnabled(true);
     m_files = new QListWidget(this);
     m_files->setObjectName(QStringLiteral("lstFiles"));
-    m_files->setAccessibleName(QStringLiteral("Files"));
+    m_files->setAccessibleName(tr("Files"));
     m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_folders = new QListWidget(this);
     m_folders->setObjectName(QStringLiteral("lstFolders"));
-    m_folders->setAccessibleName(QStringLiteral("Folders"));
+    m_folders->setAccessibleName(tr("Folders"));
     auto button = [this](const QString &caption, const char *name) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
         return b;
     };
-    QPushButton *open = button(QStringLiteral("&Open"), "cmdOpen");
+    QPushButton *open = button(tr("&Open"), "cmdOpen");
     open->setDefault(true);
-    QPushButton *addFilesButton = button(QStringLiteral("&Add File(s)"), "cmdAddFiles");
-    m_addActive = button(QStringLiteral("Add A&ctive File"), "cmdAddActive");
-    m_addAllOpen = button(QStringLiteral("Add All &Open Files"), "cmdAddAllOpen");
-    QPushButton *addFolder = button(QStringLiteral("Add &Folder"), "cmdAddFolder");
-    QPushButton *remove = button(QStringLiteral("&Remove"), "cmdRemove");
-    QPushButton *close = button(QStringLiteral("&Close"), "cmdClose");
-    QPushButton *help = button(QStringLiteral("&Help"), "cmdHelp");
+    QPushButton *addFilesButton = button(tr("&Add File(s)"), "cmdAddFiles");
+    m_addActive = button(tr("Add A&ctive File"), "cmdAddActive");
+    m_addAllOpen = button(tr("Add All &Open Files"), "cmdAddAllOpen");
+    QPushButton *addFolder = button(tr("Add &Folder"), "cmdAddFolder");
+    QPushButton *remove = button(tr("&Remove"), "cmdRemove");
+    QPushButton *close = button(tr("&Close"), "cmdClose");
+    QPushButton *help = button(tr("&Help"), "cmdHelp");
 
     auto *lists = new QVBoxLayout;
-    lists->addWidget(new QLabel(QStringLiteral("Files"), this));
+    lists->addWidget(new QLabel(tr("Files"), this));
     lists->addWidget(m_files, 3);
-    lists->addWidget(new QLabel(QStringLiteral("Folders"), this));
+    lists->addWidget(new QLabel(tr("Folders"), this));
     lists->addWidget(m_folders, 2);
     auto *buttons =
         buttonColumn({open, addFilesButton, m_addActive, m_addAllOpen, addFolder, remove});
@@ -77,7 +77,7 @@ TfrmFavorites::TfrmFavorites(TfrmMain *main, DocumentTabs *tabs, FileCommands *f
     connect(addFilesButton, &QPushButton::clicked, this, [this] {
         FileDialogRequest req;
         req.mode = FileDialogRequest::Mode::OpenFiles;
-        req.caption = QStringLiteral("Add to Favorites");
+        req.caption = tr("Add to Favorites");
         req.directory = m_main->state().LastOpenDir();
         addFiles(prompts().fileDialog(req).files);
     });
@@ -93,7 +93,7 @@ TfrmFavorites::TfrmFavorites(TfrmMain *main, DocumentTabs *tabs, FileCommands *f
     connect(addFolder, &QPushButton::clicked, this, [this] {
         FileDialogRequest req;
         req.mode = FileDialogRequest::Mode::Folder;
-        req.caption = QStringLiteral("Add Folder");
+        req.caption = tr("Add Folder");
         req.directory = m_main->state().LastOpenDir();
         const QStringList chosen = prompts().fileDialog(req).files;
         if (chosen.isEmpty())

@@ -64,7 +64,7 @@ void FileCommands::fileOpen(const QString &startDir)
 {
     FileDialogRequest req;
     req.mode = FileDialogRequest::Mode::OpenFiles;
-    req.caption = QStringLiteral("Open");
+    req.caption = tr("Open");
     req.directory = startDir.isEmpty() ? m_main->state().LastOpenDir() : startDir;
     req.nameFilters = FileText::openDialogFilters(settings().FileFilters());
     req.offerReadOnly = true;
@@ -174,7 +174,7 @@ void FileCommands::insertFile()
         return;
     FileDialogRequest req;
     req.mode = FileDialogRequest::Mode::OpenFiles;
-    req.caption = QStringLiteral("Insert File");
+    req.caption = tr("Insert File");
     req.directory = m_insertDir.isEmpty() ? m_main->state().LastOpenDir() : m_insertDir;
     req.nameFilters = FileText::openDialogFilters(settings().FileFilters());
     const FileDialogResult r = prompts().fileDialog(req);
@@ -203,8 +203,8 @@ void FileCommands::reload()
         return;
     EditorView *v = tab->view1();
     if (v->isModified() &&
-        !AskConfirm(QStringLiteral("Reloading ") + tab->fileName() +
-                    QStringLiteral(" will cancel changes to the file.\r\nDo you want to proceed?")))
+        !AskConfirm(tr("Reloading %1 will cancel changes to the file.").arg(tab->fileName()) +
+                    QStringLiteral("\r\n") + tr("Do you want to proceed?")))
         return;
     m_main->documentFiles()->reloadFromDisk(tab); // a failure is shown, the document kept
 }

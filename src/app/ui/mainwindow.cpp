@@ -104,7 +104,7 @@ void TfrmMain::createLayout()
     setWindowIcon(QIcon(Paths::dataFile(QStringLiteral("icons/vellumo.png"))));
     m_commands->buildMenuBar(menuBar());
 
-    m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_toolBar = new QToolBar(tr("Toolbar"), this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setMovable(false);
     m_toolBar->setIconSize(QSize(22, 22));
@@ -119,11 +119,11 @@ void TfrmMain::createLayout()
 
     m_clipPanel = new QFrame(m_splitterV);
     m_clipPanel->setObjectName(QStringLiteral("DCHeaderPanel1"));
-    m_clipPanel->setAccessibleName(QStringLiteral("Clip Lists"));
+    m_clipPanel->setAccessibleName(tr("Clip Lists"));
     m_clipPanel->setFrameShape(QFrame::StyledPanel);
     auto *clipLayout = new QVBoxLayout(m_clipPanel);
     clipLayout->setContentsMargins(0, 0, 0, 0);
-    auto *clipHeader = new QLabel(QStringLiteral("Clip Lists"), m_clipPanel);
+    auto *clipHeader = new QLabel(tr("Clip Lists"), m_clipPanel);
     clipHeader->setObjectName(QStringLiteral("DCHeaderPanel1Header"));
     clipHeader->setMargin(3);
     clipHeader->setAutoFillBackground(true);
@@ -148,7 +148,7 @@ void TfrmMain::createLayout()
 
     m_lstOutput = new QListView(m_splitterH);
     m_lstOutput->setObjectName(QStringLiteral("lstOutput"));
-    m_lstOutput->setAccessibleName(QStringLiteral("Output Window"));
+    m_lstOutput->setAccessibleName(tr("Output Window"));
     m_lstOutput->hide();
     m_splitterH->setStretchFactor(0, 1);
     m_splitterH->setCollapsible(0, false);
@@ -206,9 +206,8 @@ void TfrmMain::createStatusBar()
     }
     bar->installEventFilter(this); // the panels are fitted again on every resize
     statusPanel(StatusPanel::Encoding)
-        ->setToolTip(QStringLiteral("The encoding: click to reopen or save in another"));
-    statusPanel(StatusPanel::LineEnds)
-        ->setToolTip(QStringLiteral("The line ends: click to convert them"));
+        ->setToolTip(tr("The encoding: click to reopen or save in another"));
+    statusPanel(StatusPanel::LineEnds)->setToolTip(tr("The line ends: click to convert them"));
 }
 
 bool TfrmMain::eventFilter(QObject *o, QEvent *e)
@@ -235,11 +234,16 @@ void TfrmMain::measureStatusPanels()
 {
     const QFontMetrics fm(font());
     statusPanel(StatusPanel::Hint)->setMinimumWidth(120); // the hint panel gives way first
-    // The usual longest text of each panel after the hint panel.
-    const char *const samples[] = {" Line 9999999, Col 9999  ", " Lines: 999999999  ", "  OVR  ",
-                                   "Binary file - Read-only ",  "  UTF-16 LE BOM  ",   "  Mixed  "};
+    // The usual longest text of each panel after the hint panel, in the language shown.
+    const QString gap = QStringLiteral("  ");
+    const QString samples[] = {tr(" Line %1, Col %2").arg(9999999).arg(9999) + gap,
+                               tr(" Lines: %1").arg(999999999) + gap,
+                               QStringLiteral("  OVR  "),
+                               tr("Binary file -") + tr(" Read-only") + QLatin1Char(' '),
+                               QStringLiteral("  UTF-16 LE BOM  "),
+                               gap + tr("Mixed") + gap};
     for (int i = FirstFittedPanel; i < StatusPanelCount; ++i)
-        m_panelWidths[i] = fm.horizontalAdvance(QLatin1String(samples[i - FirstFittedPanel]));
+        m_panelWidths[i] = fm.horizontalAdvance(samples[i - FirstFittedPanel]);
     fitStatusPanels();
 }
 
@@ -375,20 +379,16 @@ void TfrmMain::UpdateStatusBar()
         return;
     if (tab->kind() == DocumentTab::Binary) {
         statusPanel(StatusPanel::Caret)
-            ->setText(QStringLiteral(" Position %1").arg(v->caretLine() * 80 + v->caretColumn()));
-        statusPanel(StatusPanel::Size)->setText(QStringLiteral(" Chars: %1").arg(tab->tag()));
+            ->setText(tr(" Position %1").arg(v->caretLine() * 80 + v->caretColumn()));
+        statusPanel(StatusPanel::Size)->setText(tr(" Chars: %1").arg(tab->tag()));
     } else {
         statusPanel(StatusPanel::Caret)
-            ->setText(QStringLiteral(" Line %1, Col %2")
-                          .arg(v->caretLine() + 1)
-                          .arg(v->caretColumn() + 1));
-        statusPanel(StatusPanel::Size)
-            ->setText(QStringLiteral(" Lines: %1").arg(v->documentLineCount()));
+            ->setText(tr(" Line %1, Col %2").arg(v->caretLine() + 1).arg(v->caretColumn() + 1));
+        statusPanel(StatusPanel::Size)->setText(tr(" Lines: %1").arg(v->documentLineCount()));
     }
     statusPanel(StatusPanel::Kind)
-        ->setText(
-            (tab->kind() == DocumentTab::Binary ? QStringLiteral("Binary file -") : QString()) +
-            (tab->view1()->isReadOnly() ? QStringLiteral(" Read-only") : QString()));
+        ->setText((tab->kind() == DocumentTab::Binary ? tr("Binary file -") : QString()) +
+                  (tab->view1()->isReadOnly() ? tr(" Read-only") : QString()));
     // A binary view has neither: it shows bytes.
     if (tab->kind() == DocumentTab::Binary) {
         statusPanel(StatusPanel::Encoding)->clear();
@@ -397,7 +397,7 @@ void TfrmMain::UpdateStatusBar()
         statusPanel(StatusPanel::Encoding)->setText(Encodings::name(tab->encoding()));
         statusPanel(StatusPanel::LineEnds)
             ->setText(tab->lineEnds().mixed
-                          ? QStringLiteral("Mixed")
+                          ? tr("Mixed")
                           : Encodings::lineEndName(detectLineEnd(tab->view1()->lineEnd())));
     }
     fitStatusPanels();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -44,12 +45,13 @@ QMessageBox::StandardButton ShowAppMessage(const QString &text, const QString &c
 
 void ShowError(const QString &text)
 {
-    ShowAppMessage(text, QStringLiteral("Error"), {QMessageBox::Warning, QMessageBox::Ok});
+    ShowAppMessage(text, QCoreApplication::translate("Messages", "Error"),
+                   {QMessageBox::Warning, QMessageBox::Ok});
 }
 
 bool AskConfirm(const QString &text)
 {
-    return ShowAppMessage(text, QStringLiteral("Confirm"),
+    return ShowAppMessage(text, QCoreApplication::translate("Messages", "Confirm"),
                           {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                            QMessageBox::NoButton}) == QMessageBox::Yes;
 }

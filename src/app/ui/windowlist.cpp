@@ -3,6 +3,7 @@
 #include "documenttab.h"
 #include "prompts.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -14,20 +15,20 @@ DocumentTab *chooseFromWindowList(QWidget *parent, const QList<DocumentTab *> &d
 {
     QDialog dlg(parent);
     dlg.setObjectName(QStringLiteral("frmWindowList"));
-    dlg.setWindowTitle(QStringLiteral("Select File"));
+    dlg.setWindowTitle(QCoreApplication::translate("WindowList", "Select File"));
     dlg.setSizeGripEnabled(true);
     auto *list = new QListWidget(&dlg);
     list->setObjectName(QStringLiteral("lstFiles"));
-    list->setAccessibleName(QStringLiteral("Open files"));
+    list->setAccessibleName(QCoreApplication::translate("WindowList", "Open files"));
     for (DocumentTab *t : documents) {
         auto *item = new QListWidgetItem(t->fileName(), list);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<QObject *>(t)));
     }
-    auto *select = new QPushButton(QStringLiteral("&Select"), &dlg);
+    auto *select = new QPushButton(QCoreApplication::translate("WindowList", "&Select"), &dlg);
     select->setObjectName(QStringLiteral("cmdSelect"));
-    auto *sort = new QPushButton(QStringLiteral("S&ort"), &dlg);
+    auto *sort = new QPushButton(QCoreApplication::translate("WindowList", "S&ort"), &dlg);
     sort->setObjectName(QStringLiteral("cmdSort"));
-    auto *close = new QPushButton(QStringLiteral("&Close"), &dlg);
+    auto *close = new QPushButton(QCoreApplication::translate("WindowList", "&Close"), &dlg);
     close->setObjectName(QStringLiteral("cmdClose"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

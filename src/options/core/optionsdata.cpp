@@ -1,5 +1,7 @@
 #include "optionsdata.h"
 
+#include <QCoreApplication>
+
 namespace OptionsData {
 
 QList<FileType> parseFileTypes(const QString &value)
@@ -63,7 +65,8 @@ QString tabStops(int spacesPerTab)
 
 QString fontLabelText(const QString &name, int points)
 {
-    return name + QStringLiteral(", ") + QString::number(points) + QStringLiteral(" points");
+    return QCoreApplication::translate("TfrmOptions", "%1, %2 points")
+        .arg(name, QString::number(points));
 }
 
 UserTool parseUserTool(const QString &value)

@@ -3,15 +3,17 @@
 #include "app/ui/workspace.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 
 DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout, Workspace &ws, int helpContext)
 {
     auto *box = new QDialogButtonBox(dialog);
-    const DialogButtons b{button(dialog, "btnOK", QStringLiteral("OK")),
-                          button(dialog, "btnCancel", QStringLiteral("&Cancel")),
-                          button(dialog, "btnHelp", QStringLiteral("&Help"))};
+    const DialogButtons b{
+        button(dialog, "btnOK", QCoreApplication::translate("DialogButtons", "OK")),
+        button(dialog, "btnCancel", QCoreApplication::translate("DialogButtons", "&Cancel")),
+        button(dialog, "btnHelp", QCoreApplication::translate("DialogButtons", "&Help"))};
     b.ok->setDefault(true);
     box->addButton(b.ok, QDialogButtonBox::AcceptRole);
     box->addButton(b.cancel, QDialogButtonBox::RejectRole);

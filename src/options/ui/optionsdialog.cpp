@@ -84,15 +84,15 @@ static void checkIndex(QButtonGroup *group, int index)
 TfrmOptions::TfrmOptions(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
 {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(tr("Options"));
     auto *layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setAccessibleName(QStringLiteral("Options pages"));
-    PageControl1->addTab(buildGeneral(), QStringLiteral("General"));
-    PageControl1->addTab(buildFonts(), QStringLiteral("Fonts && Colors"));
-    PageControl1->addTab(buildAssociations(), QStringLiteral("File Associations"));
-    PageControl1->addTab(buildFileTypes(), QStringLiteral("File Types"));
+    PageControl1->setAccessibleName(tr("Options pages"));
+    PageControl1->addTab(buildGeneral(), tr("General"));
+    PageControl1->addTab(buildFonts(), tr("Fonts && Colors"));
+    PageControl1->addTab(buildAssociations(), tr("File Associations"));
+    PageControl1->addTab(buildFileTypes(), tr("File Types"));
     layout->addWidget(PageControl1);
 
     const DialogButtons okCancelHelp = addDialogButtons(this, layout, m_ws, HelpContext);
@@ -114,20 +114,18 @@ QWidget *TfrmOptions::buildGeneral()
     auto *grid = new QGridLayout(page);
 
     auto *left = new QVBoxLayout;
-    chkBackupFiles = check(page, "chkBackupFiles", QStringLiteral("Backup files before saving"));
+    chkBackupFiles = check(page, "chkBackupFiles", tr("Backup files before saving"));
     left->addWidget(chkBackupFiles);
-    auto *backupNote =
-        new QLabel(QStringLiteral("Backup file will be saved in the same directory\r\n"
-                                  "as the original with '.BAK' added to the name.")
-                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                   page);
+    auto *backupNote = new QLabel(tr("Backup file will be saved in the same directory\n"
+                                     "as the original with '.BAK' added to the name."),
+                                  page);
     backupNote->setIndent(20);
     left->addWidget(backupNote);
     auto *autosaveRow = new QHBoxLayout;
     spnAutosave = spin(page, "spnAutosave", 0, 3000);
     autosaveRow->addWidget(spnAutosave);
     auto *autosaveLabel =
-        new QLabel(QStringLiteral("Autosave interval in minutes\n(0 for no automatic save)"), page);
+        new QLabel(tr("Autosave interval in minutes\n(0 for no automatic save)"), page);
     autosaveLabel->setBuddy(spnAutosave);
     autosaveRow->addWidget(autosaveLabel);
     autosaveRow->addStretch();
@@ -141,51 +139,44 @@ QWidget *TfrmOptions::buildGeneral()
         if (Encodings::isLegacy(e))
             cboLegacyEncoding->addItem(Encodings::name(e));
     cboLegacyEncoding->addItem(Encodings::detectSetting());
-    auto *legacyLabel = new QLabel(QStringLiteral("Encoding of files that are not UTF-8"), page);
+    auto *legacyLabel = new QLabel(tr("Encoding of files that are not UTF-8"), page);
     legacyLabel->setBuddy(cboLegacyEncoding);
     legacyRow->addWidget(cboLegacyEncoding);
     legacyRow->addWidget(legacyLabel);
     legacyRow->addStretch();
     left->addLayout(legacyRow);
-    chkReloadOpenFiles =
-        check(page, "chkReloadOpenFiles", QStringLiteral("Reload open files at startup"));
-    chkWordWrap = check(page, "chkWordWrap", QStringLiteral("Open files with word wrap on"));
-    chkMinimizeWhenLastFileClosed = check(page, "chkMinimizeWhenLastFileClosed",
-                                          QStringLiteral("Minimize when last file is closed"));
-    chkMinimizeToTray = check(page, "chkMinimizeToTray", QStringLiteral("Minimize to system tray"));
-    chkStayOnTop = check(page, "chkStayOnTop", QStringLiteral("Always stay on top"));
+    chkReloadOpenFiles = check(page, "chkReloadOpenFiles", tr("Reload open files at startup"));
+    chkWordWrap = check(page, "chkWordWrap", tr("Open files with word wrap on"));
+    chkMinimizeWhenLastFileClosed =
+        check(page, "chkMinimizeWhenLastFileClosed", tr("Minimize when last file is closed"));
+    chkMinimizeToTray = check(page, "chkMinimizeToTray", tr("Minimize to system tray"));
+    chkStayOnTop = check(page, "chkStayOnTop", tr("Always stay on top"));
     for (QWidget *w :
          {static_cast<QWidget *>(chkReloadOpenFiles), static_cast<QWidget *>(chkWordWrap),
           static_cast<QWidget *>(chkMinimizeWhenLastFileClosed),
           static_cast<QWidget *>(chkMinimizeToTray), static_cast<QWidget *>(chkStayOnTop)})
         left->addWidget(w);
-    auto *topNote = new QLabel(QStringLiteral("(Takes effect next time program is started)"), page);
+    auto *topNote = new QLabel(tr("(Takes effect next time program is started)"), page);
     topNote->setIndent(20);
     left->addWidget(topNote);
-    chkSyntaxHighlighting =
-        check(page, "chkSyntaxHighlighting", QStringLiteral("Use syntax highlighting"));
-    chkHighlightURL =
-        check(page, "chkHighlightURL", QStringLiteral("Highlight URLs and e-mail addresses"));
-    chkPersistentBlocks = check(page, "chkPersistentBlocks", QStringLiteral("Persistent blocks"));
-    chkOverwriteBlocks = check(page, "chkOverwriteBlocks", QStringLiteral("Overwrite blocks"));
+    chkSyntaxHighlighting = check(page, "chkSyntaxHighlighting", tr("Use syntax highlighting"));
+    chkHighlightURL = check(page, "chkHighlightURL", tr("Highlight URLs and e-mail addresses"));
+    chkPersistentBlocks = check(page, "chkPersistentBlocks", tr("Persistent blocks"));
+    chkOverwriteBlocks = check(page, "chkOverwriteBlocks", tr("Overwrite blocks"));
     chkFindWordAtCursor =
-        check(page, "chkFindWordAtCursor",
-              QStringLiteral("Find/replace dialogs default to word under cursor"));
-    chkMarkWordAtCursor = check(page, "chkMarkWordAtCursor",
-                                QStringLiteral("Mark other occurrences of the word under cursor"));
+        check(page, "chkFindWordAtCursor", tr("Find/replace dialogs default to word under cursor"));
+    chkMarkWordAtCursor =
+        check(page, "chkMarkWordAtCursor", tr("Mark other occurrences of the word under cursor"));
     chkMarkTrailingBlanks =
-        check(page, "chkMarkTrailingBlanks", QStringLiteral("Mark spaces and tabs at line ends"));
-    chkAutoCompleteWords = check(page, "chkAutoCompleteWords",
-                                 QStringLiteral("Show completions after three typed letters"));
-    chkChangeMarks =
-        check(page, "chkChangeMarks", QStringLiteral("Mark lines changed since the last commit"));
-    chkChangeMarksAgainstHead =
-        check(page, "chkChangeMarksAgainstHead",
-              QStringLiteral("Mark staged changes too (compare with the last commit)"));
+        check(page, "chkMarkTrailingBlanks", tr("Mark spaces and tabs at line ends"));
+    chkAutoCompleteWords =
+        check(page, "chkAutoCompleteWords", tr("Show completions after three typed letters"));
+    chkChangeMarks = check(page, "chkChangeMarks", tr("Mark lines changed since the last commit"));
+    chkChangeMarksAgainstHead = check(page, "chkChangeMarksAgainstHead",
+                                      tr("Mark staged changes too (compare with the last commit)"));
     chkChangeMarksAgainstHead->setContentsMargins(20, 0, 0, 0);
-    chkUseLanguageServers =
-        check(page, "chkUseLanguageServers",
-              QStringLiteral("Use language servers (diagnostics, go to definition)"));
+    chkUseLanguageServers = check(page, "chkUseLanguageServers",
+                                  tr("Use language servers (diagnostics, go to definition)"));
     for (QWidget *w :
          {static_cast<QWidget *>(chkSyntaxHighlighting), static_cast<QWidget *>(chkHighlightURL),
           static_cast<QWidget *>(chkPersistentBlocks), static_cast<QWidget *>(chkOverwriteBlocks),
@@ -199,39 +190,35 @@ QWidget *TfrmOptions::buildGeneral()
     grid->addLayout(left, 0, 0);
 
     auto *right = new QVBoxLayout;
-    grpDefaultFileOpenDir = radioGroup(page, "grpDefaultFileOpenDir",
-                                       QStringLiteral(" Default directory for file open"),
-                                       {QStringLiteral("Directory of last open file"),
-                                        QStringLiteral("Directory of currently active file")},
-                                       defaultFileOpenDir);
+    grpDefaultFileOpenDir =
+        radioGroup(page, "grpDefaultFileOpenDir", tr(" Default directory for file open"),
+                   {tr("Directory of last open file"), tr("Directory of currently active file")},
+                   defaultFileOpenDir);
     right->addWidget(grpDefaultFileOpenDir);
-    auto *tabsBox = new QGroupBox(QStringLiteral(" File name tabs "), page);
+    auto *tabsBox = new QGroupBox(tr(" File name tabs "), page);
     tabsBox->setObjectName(QStringLiteral("grpFileNameTabs"));
     auto *tabsLayout = new QVBoxLayout(tabsBox);
-    optTabStyle = radioGroup(
-        tabsBox, "optTabStyle", QStringLiteral(" Style "),
-        {QStringLiteral("Tabs"), QStringLiteral("Buttons"), QStringLiteral("Flat Buttons")},
-        tabStyle);
+    optTabStyle = radioGroup(tabsBox, "optTabStyle", tr(" Style "),
+                             {tr("Tabs"), tr("Buttons"), tr("Flat Buttons")}, tabStyle);
     tabsLayout->addWidget(optTabStyle);
-    chkFullPathOnTabs = check(tabsBox, "chkFullPathOnTabs", QStringLiteral("Show full path names"));
-    chkStackedTabs =
-        check(tabsBox, "chkStackedTabs", QStringLiteral("Stack tabs if too many for one line"));
+    chkFullPathOnTabs = check(tabsBox, "chkFullPathOnTabs", tr("Show full path names"));
+    chkStackedTabs = check(tabsBox, "chkStackedTabs", tr("Stack tabs if too many for one line"));
     tabsLayout->addWidget(chkFullPathOnTabs);
     tabsLayout->addWidget(chkStackedTabs);
     right->addWidget(tabsBox);
-    chkReplaceTabs = check(page, "chkReplaceTabs", QStringLiteral("Replace tabs with spaces"));
+    chkReplaceTabs = check(page, "chkReplaceTabs", tr("Replace tabs with spaces"));
     right->addWidget(chkReplaceTabs);
     auto *numbers = new QGridLayout;
     spnSpacesInTab = spin(page, "spnSpacesInTab", 1, 16);
     spnIndentSpaces = spin(page, "spnIndentSpaces", 1, 16);
     numbers->addWidget(spnSpacesInTab, 0, 0);
-    auto *spacesLabel = new QLabel(QStringLiteral("Number of spaces per tab"), page);
+    auto *spacesLabel = new QLabel(tr("Number of spaces per tab"), page);
     spacesLabel->setBuddy(spnSpacesInTab);
     numbers->addWidget(spacesLabel, 0, 1);
-    chkAutoIndent = check(page, "chkAutoIndent", QStringLiteral("Auto-indent to match last line"));
+    chkAutoIndent = check(page, "chkAutoIndent", tr("Auto-indent to match last line"));
     numbers->addWidget(chkAutoIndent, 1, 0, 1, 2);
     numbers->addWidget(spnIndentSpaces, 2, 0);
-    auto *indentLabel = new QLabel(QStringLiteral("Indent/unindent spaces"), page);
+    auto *indentLabel = new QLabel(tr("Indent/unindent spaces"), page);
     indentLabel->setBuddy(spnIndentSpaces);
     numbers->addWidget(indentLabel, 2, 1);
     numbers->setColumnStretch(1, 1);
@@ -243,7 +230,8 @@ QWidget *TfrmOptions::buildGeneral()
 
 static QLabel *swatch(QWidget *parent, const char *name)
 {
-    auto *l = new QLabel(QStringLiteral("Current background color"), parent);
+    auto *l =
+        new QLabel(QCoreApplication::translate("TfrmOptions", "Current background color"), parent);
     l->setObjectName(QLatin1String(name));
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::Box);
@@ -265,44 +253,41 @@ QWidget *TfrmOptions::buildFonts()
         label = new QLabel(box);
         label->setObjectName(QLatin1String(labelName));
         label->setMinimumWidth(260);
-        change = button(box, changeName, QStringLiteral("Change"));
-        color = button(box, colorName, QStringLiteral("Colo&r"));
+        change = button(box, changeName, tr("Change"));
+        color = button(box, colorName, tr("Colo&r"));
         row->addWidget(label, 1);
         row->addWidget(change);
         row->addWidget(color);
         layout->addWidget(box);
     };
-    fontRow(QStringLiteral(" Screen font "), lblScreenFont, btnScreenFont, btnScreenFontColor,
-            "lblScreenFont", "btnScreenFont", "btnScreenFontColor");
-    fontRow(QStringLiteral(" Printer font "), lblPrinterFont, btnPrinterFont, btnPrinterFontColor,
+    fontRow(tr(" Screen font "), lblScreenFont, btnScreenFont, btnScreenFontColor, "lblScreenFont",
+            "btnScreenFont", "btnScreenFontColor");
+    fontRow(tr(" Printer font "), lblPrinterFont, btnPrinterFont, btnPrinterFontColor,
             "lblPrinterFont", "btnPrinterFont", "btnPrinterFontColor");
-    layout->addWidget(
-        new QLabel(QStringLiteral("For screen fonts, only monospaced (fixed-pitch) fonts can \r\n"
-                                  "be selected. In addition, bold and italic styles are not \r\n"
-                                  "supported for screen fonts and will be ignored if selected.")
-                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                   page));
+    layout->addWidget(new QLabel(tr("For screen fonts, only monospaced (fixed-pitch) fonts can \n"
+                                    "be selected. In addition, bold and italic styles are not \n"
+                                    "supported for screen fonts and will be ignored if selected."),
+                                 page));
 
     auto *colors = new QHBoxLayout;
-    auto *back = new QGroupBox(QStringLiteral(" Editor background color "), page);
+    auto *back = new QGroupBox(tr(" Editor background color "), page);
     auto *backLayout = new QVBoxLayout(back);
     shpBackground = swatch(back, "shpBackground");
-    btnBackground = button(back, "btnBackground", QStringLiteral("Select"));
+    btnBackground = button(back, "btnBackground", tr("Select"));
     backLayout->addWidget(shpBackground);
     backLayout->addWidget(btnBackground, 0, Qt::AlignLeft);
     backLayout->addStretch();
     colors->addWidget(back);
-    auto *high = new QGroupBox(QStringLiteral(" Highlight current line "), page);
+    auto *high = new QGroupBox(tr(" Highlight current line "), page);
     auto *highLayout = new QHBoxLayout(high);
-    grpHighlight = radioGroup(high, "grpHighlight", QString(),
-                              {QStringLiteral("No highlight"), QStringLiteral("Background color"),
-                               QStringLiteral("Outline")},
-                              highlightType);
+    grpHighlight =
+        radioGroup(high, "grpHighlight", QString(),
+                   {tr("No highlight"), tr("Background color"), tr("Outline")}, highlightType);
     grpHighlight->setFlat(true);
     highLayout->addWidget(grpHighlight);
     auto *highRight = new QVBoxLayout;
     shpHighlight = swatch(high, "shpHighlight");
-    btnHighlight = button(high, "btnHighlight", QStringLiteral("Select"));
+    btnHighlight = button(high, "btnHighlight", tr("Select"));
     highRight->addWidget(shpHighlight);
     highRight->addWidget(btnHighlight, 0, Qt::AlignLeft);
     highRight->addStretch();
@@ -316,11 +301,11 @@ QWidget *TfrmOptions::buildFonts()
     connect(btnScreenFontColor, &QPushButton::clicked, this, [this] { chooseFontColor(true); });
     connect(btnPrinterFontColor, &QPushButton::clicked, this, [this] { chooseFontColor(false); });
     connect(btnBackground, &QPushButton::clicked, this, [this] {
-        if (const auto c = prompts().color(m_background, QStringLiteral("Editor background color")))
+        if (const auto c = prompts().color(m_background, tr("Editor background color")))
             setSwatch(shpBackground, m_background, *c);
     });
     connect(btnHighlight, &QPushButton::clicked, this, [this] {
-        if (const auto c = prompts().color(m_highlight, QStringLiteral("Highlight current line")))
+        if (const auto c = prompts().color(m_highlight, tr("Highlight current line")))
             setSwatch(shpHighlight, m_highlight, *c);
     });
     return page;
@@ -331,22 +316,22 @@ QWidget *TfrmOptions::buildAssociations()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tabAssoc"));
     auto *grid = new QGridLayout(page);
-    auto *assocLabel = new QLabel(QStringLiteral("Current file associations"), page);
+    auto *assocLabel = new QLabel(tr("Current file associations"), page);
     grid->addWidget(assocLabel, 0, 0);
     lstAssoc = new QListWidget(page);
     assocLabel->setBuddy(lstAssoc);
     lstAssoc->setObjectName(QStringLiteral("lstAssoc"));
-    lstAssoc->setAccessibleName(QStringLiteral("Current file associations"));
+    lstAssoc->setAccessibleName(tr("Current file associations"));
     lstAssoc->setSortingEnabled(true);
     grid->addWidget(lstAssoc, 1, 0, 4, 1);
-    auto *extLabel = new QLabel(QStringLiteral("Add extension"), page);
+    auto *extLabel = new QLabel(tr("Add extension"), page);
     grid->addWidget(extLabel, 0, 1);
     txtFileExt = new QLineEdit(page);
     extLabel->setBuddy(txtFileExt);
     txtFileExt->setObjectName(QStringLiteral("txtFileExt"));
     grid->addWidget(txtFileExt, 1, 1);
-    btnAdd = button(page, "btnAdd", QStringLiteral("&Add"));
-    btnAssocDelete = button(page, "btnAssocDelete", QStringLiteral("&Delete"));
+    btnAdd = button(page, "btnAdd", tr("&Add"));
+    btnAssocDelete = button(page, "btnAssocDelete", tr("&Delete"));
     btnAdd->setEnabled(false);
     btnAssocDelete->setEnabled(false);
     grid->addWidget(btnAdd, 2, 1, Qt::AlignLeft);
@@ -368,24 +353,22 @@ QWidget *TfrmOptions::buildFileTypes()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tabFileTypes"));
     auto *layout = new QVBoxLayout(page);
-    auto *typesLabel =
-        new QLabel(QStringLiteral("File types to be listed in the File Open dialog"), page);
+    auto *typesLabel = new QLabel(tr("File types to be listed in the File Open dialog"), page);
     layout->addWidget(typesLabel);
     grdFileTypes = new QTableWidget(FileTypeRows, 2, page);
     typesLabel->setBuddy(grdFileTypes);
     grdFileTypes->setObjectName(QStringLiteral("grdFileTypes"));
-    grdFileTypes->setAccessibleName(QStringLiteral("File types"));
-    grdFileTypes->setHorizontalHeaderLabels(
-        {QStringLiteral("File Specification"), QStringLiteral("File Description")});
+    grdFileTypes->setAccessibleName(tr("File types"));
+    grdFileTypes->setHorizontalHeaderLabels({tr("File Specification"), tr("File Description")});
     grdFileTypes->setColumnWidth(1, 265);
     grdFileTypes->horizontalHeader()->setStretchLastSection(false);
     grdFileTypes->setColumnWidth(0, 180);
     grdFileTypes->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(grdFileTypes);
     auto *buttons = new QHBoxLayout;
-    btnTypeDelete = button(page, "btnTypeDelete", QStringLiteral("D&elete"));
-    btnMoveUp = button(page, "btnMoveUp", QStringLiteral("Move &Up"));
-    btnMoveDown = button(page, "btnMoveDown", QStringLiteral("Move &Down"));
+    btnTypeDelete = button(page, "btnTypeDelete", tr("D&elete"));
+    btnMoveUp = button(page, "btnMoveUp", tr("Move &Up"));
+    btnMoveDown = button(page, "btnMoveDown", tr("Move &Down"));
     buttons->addWidget(btnTypeDelete);
     buttons->addWidget(btnMoveUp);
     buttons->addWidget(btnMoveDown);
@@ -554,7 +537,7 @@ void TfrmOptions::chooseFont(bool screen)
 {
     QFontDialog dlg(screen ? m_screenFont : m_printerFont, this);
     dlg.setObjectName(screen ? QStringLiteral("dlgScreenFont") : QStringLiteral("dlgPrinterFont"));
-    dlg.setWindowTitle(screen ? QStringLiteral("Screen Font") : QStringLiteral("Printer Font"));
+    dlg.setWindowTitle(screen ? tr("Screen Font") : tr("Printer Font"));
     if (screen)
         dlg.setOption(QFontDialog::MonospacedFonts);
     if (prompts().execDialog(&dlg) != QDialog::Accepted)
@@ -575,8 +558,8 @@ void TfrmOptions::chooseFont(bool screen)
 void TfrmOptions::chooseFontColor(bool screen)
 {
     QColor &slot = screen ? m_screenColor : m_printerColor;
-    if (const auto c = prompts().color(slot, screen ? QStringLiteral("Screen Font Color")
-                                                    : QStringLiteral("Printer Font Color")))
+    if (const auto c =
+            prompts().color(slot, screen ? tr("Screen Font Color") : tr("Printer Font Color")))
         slot = *c;
     showFontLabels();
 }
@@ -606,8 +589,8 @@ void TfrmOptions::addAssociation()
 {
     const QString ext = FileAssociations::cleanExtension(txtFileExt->text());
     if (!FileAssociations::isValidExtension(ext)) {
-        ShowError(QStringLiteral("\"%1\" is not a file extension: use letters, digits, \"_\", "
-                                 "\"+\" and \"-\" only.")
+        ShowError(tr("\"%1\" is not a file extension: use letters, digits, \"_\", "
+                     "\"+\" and \"-\" only.")
                       .arg(txtFileExt->text()));
         return;
     }
@@ -649,8 +632,7 @@ void TfrmOptions::deleteFileType()
     const int row = grdFileTypes->currentRow();
     if (row < 0)
         return;
-    if (!AskConfirm(QStringLiteral("Are you sure you want to delete ") + cellText(row, 0) +
-                    QLatin1Char('?')))
+    if (!AskConfirm(tr("Are you sure you want to delete %1?").arg(cellText(row, 0))))
         return;
     grdFileTypes->removeRow(row);
     grdFileTypes->insertRow(FileTypeRows - 1);

@@ -21,6 +21,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -162,15 +163,16 @@ void SearchDocument(EditorView *v, const QString &name, const std::shared_ptr<Co
             return;
         }
         if (!*found && repeat && fromTop)
-            ShowInfo(QStringLiteral("Not found"));
+            ShowInfo(QCoreApplication::translate("SearchDialogs", "Not found"));
         if (*found || fromTop || countMode) {
             then(true);
             return;
         }
         FindState::shared().FindWrapAsked = true;
         const auto answer = ShowAppMessage(
-            QStringLiteral("Not found - continue search from top of file?"), {},
-            {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No});
+            QCoreApplication::translate("SearchDialogs",
+                                        "Not found - continue search from top of file?"),
+            {}, {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No});
         if (answer == QMessageBox::Yes && view) {
             SearchDocument(view, name, c, options, false, true, true, ws, requester, then);
             return;
@@ -204,13 +206,13 @@ static const QList<FormSettings::Binding> &savedControls()
 TfrmFind::TfrmFind(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
 {
     setObjectName(QStringLiteral("frmFind"));
-    setWindowTitle(QStringLiteral("Find"));
+    setWindowTitle(tr("Find"));
     setModal(false);
     QWidget *controls = buildControls();
-    cmdFind = named(new QPushButton(QStringLiteral("&Find"), this), "cmdFind");
-    cmdCount = named(new QPushButton(QStringLiteral("Cou&nt"), this), "cmdCount");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
-    cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
+    cmdFind = named(new QPushButton(tr("&Find"), this), "cmdFind");
+    cmdCount = named(new QPushButton(tr("Cou&nt"), this), "cmdCount");
+    cmdClose = named(new QPushButton(tr("&Close"), this), "cmdClose");
+    cmdHelp = named(new QPushButton(tr("&Help"), this), "cmdHelp");
     layOutWithButtons(this, controls, {cmdFind, cmdCount, cmdClose, cmdHelp});
 
     connect(cmdFind, &QPushButton::clicked, this, &TfrmFind::cmdFindClick);
@@ -250,7 +252,7 @@ QWidget *TfrmFind::buildControls()
     grid->setContentsMargins(0, 0, 0, 0);
 
     auto *findRow = new QHBoxLayout;
-    auto *findLabel = new QLabel(QStringLiteral("Fi&nd what:"), panel);
+    auto *findLabel = new QLabel(tr("Fi&nd what:"), panel);
     cboFind = historyBox(panel, "cboFind", 240, 100);
     findLabel->setBuddy(cboFind);
     findRow->addWidget(findLabel);
@@ -258,7 +260,7 @@ QWidget *TfrmFind::buildControls()
     grid->addLayout(findRow);
 
     auto *middle = new QHBoxLayout;
-    const SearchTypeGroup type = makeSearchTypeGroup(panel, QStringLiteral("Regular e&xpression"));
+    const SearchTypeGroup type = makeSearchTypeGroup(panel, tr("Regular e&xpression"));
     optLiteral = type.literal;
     optRegexp = type.regexp;
     optSoundex = type.soundex;
@@ -266,29 +268,26 @@ QWidget *TfrmFind::buildControls()
     spnMaxErrors = type.maxErrors;
     middle->addWidget(type.group);
 
-    grpScope =
-        named(new RadioGroup(QStringLiteral(" Find scope "),
-                             {QStringLiteral("From cursor do&wn"), QStringLiteral("Enti&re file"),
-                              QStringLiteral("All o&pen files")},
-                             panel),
-              "grpScope");
+    grpScope = named(
+        new RadioGroup(tr(" Find scope "),
+                       {tr("From cursor do&wn"), tr("Enti&re file"), tr("All o&pen files")}, panel),
+        "grpScope");
     grpScope->setItemIndex(0);
     middle->addWidget(grpScope);
     grid->addLayout(middle);
 
-    chkMatchCase = named(new QCheckBox(QStringLiteral("&Match case"), panel), "chkMatchCase");
-    chkWholeWord = named(new QCheckBox(QStringLiteral("&Whole word only"), panel), "chkWholeWord");
-    chkDisplayList =
-        named(new QCheckBox(QStringLiteral("&Display list of results"), panel), "chkDisplayList");
+    chkMatchCase = named(new QCheckBox(tr("&Match case"), panel), "chkMatchCase");
+    chkWholeWord = named(new QCheckBox(tr("&Whole word only"), panel), "chkWholeWord");
+    chkDisplayList = named(new QCheckBox(tr("&Display list of results"), panel), "chkDisplayList");
     for (QCheckBox *b : {chkMatchCase, chkWholeWord, chkDisplayList})
         grid->addWidget(b);
 
     grpOutput = named(new QGroupBox(panel), "grpOutput");
     auto *outLayout = new QHBoxLayout(grpOutput);
     optOutputWindow =
-        named(new QRadioButton(QStringLiteral("In &output window"), grpOutput), "optOutputWindow");
-    optEditorWindow = named(new QRadioButton(QStringLiteral("In new &editor window"), grpOutput),
-                            "optEditorWindow");
+        named(new QRadioButton(tr("In &output window"), grpOutput), "optOutputWindow");
+    optEditorWindow =
+        named(new QRadioButton(tr("In new &editor window"), grpOutput), "optEditorWindow");
     optOutputWindow->setChecked(true);
     outLayout->addWidget(optOutputWindow);
     outLayout->addWidget(optEditorWindow);
@@ -516,7 +515,7 @@ void TfrmFind::findEnded(const std::shared_ptr<FindRun> &run, bool finished)
         showList(*st.FindResultList, o.outputTarget);
     }
     if (!st.FindFound && !st.FindWrapAsked)
-        ShowInfo(QStringLiteral("Not found"));
+        ShowInfo(QCoreApplication::translate("SearchDialogs", "Not found"));
     st.FindResultList.reset();
     addFindTextToHistory(run->text);
     if (o.scope == 2 || o.displayList)
@@ -566,11 +565,9 @@ void TfrmFind::countEnded(const QString &text, int scope, bool finished)
         addFindTextToHistory(text);
         return;
     }
-    QString message =
-        QString::number(FindState::shared().FileHitCount) + QStringLiteral(" occurrences found");
-    if (scope == 0)
-        message += QStringLiteral(" from cursor down");
-    ShowInfo(message);
+    const QString count = QString::number(FindState::shared().FileHitCount);
+    ShowInfo(scope == 0 ? tr("%1 occurrences found from cursor down").arg(count)
+                        : tr("%1 occurrences found").arg(count));
     addFindTextToHistory(text);
     close();
 }
@@ -581,7 +578,7 @@ void TfrmFind::findNext()
         return;
     const QString text = findText();
     if (text.isEmpty()) {
-        ShowError(QStringLiteral("No search text has been entered"));
+        ShowError(tr("No search text has been entered"));
         return;
     }
     SearchOptions o = options();

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -101,7 +102,7 @@ void InFilesTask::ended(int id)
 TfrmFindFilesProgress::TfrmFindFilesProgress(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmFindFilesProgress"));
-    setWindowTitle(QStringLiteral("Find In Files"));
+    setWindowTitle(QCoreApplication::translate("SearchDialogs", "Find In Files"));
     setModal(false);
     auto *layout = new QVBoxLayout(this);
     lblFolder = named(new QLabel(this), "lblFolder");
@@ -109,7 +110,9 @@ TfrmFindFilesProgress::TfrmFindFilesProgress(QWidget *parent) : QDialog(parent)
     lblFolder->setTextFormat(Qt::PlainText);
     lblFiles = named(new QLabel(this), "lblFiles");
     lblHits = named(new QLabel(this), "lblHits");
-    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel");
+    cmdCancel =
+        named(new QPushButton(QCoreApplication::translate("SearchDialogs", "&Cancel"), this),
+              "cmdCancel");
     layout->addWidget(lblFolder);
     layout->addWidget(lblFiles);
     layout->addWidget(lblHits);
@@ -123,10 +126,12 @@ TfrmFindFilesProgress::TfrmFindFilesProgress(QWidget *parent) : QDialog(parent)
 void TfrmFindFilesProgress::showProgress(const QString &folder, qint64 files, qint64 hits)
 {
     // A long path keeps its end, where the folder being searched is named.
-    lblFolder->setText(lblFolder->fontMetrics().elidedText(QStringLiteral("Searching in ") + folder,
-                                                           Qt::ElideMiddle, lblFolder->width()));
-    lblFiles->setText(QStringLiteral("Files searched: %1").arg(files));
-    lblHits->setText(QStringLiteral("Lines found: %1").arg(hits));
+    lblFolder->setText(lblFolder->fontMetrics().elidedText(
+        QCoreApplication::translate("SearchDialogs", "Searching in %1").arg(folder),
+        Qt::ElideMiddle, lblFolder->width()));
+    lblFiles->setText(
+        QCoreApplication::translate("SearchDialogs", "Files searched: %1").arg(files));
+    lblHits->setText(QCoreApplication::translate("SearchDialogs", "Lines found: %1").arg(hits));
 }
 
 // Esc and the window's close button stop the search, as Cancel does.
@@ -186,7 +191,7 @@ bool FindFilesRun::start(const FindFilesRequest &request, int target)
     m_clock.start();
     m_progressTimer.start();
     m_task->start(
-        QStringLiteral("Searching"),
+        QCoreApplication::translate("SearchDialogs", "Searching"),
         [this, request](WorkControl &control) {
             runFindInFiles(request, control, [this](FileHits &&h) { deliver(std::move(h)); });
         },
@@ -229,7 +234,7 @@ void FindFilesRun::showProgress()
     const QString file = pathText(c.label());
     if (file.isEmpty())
         return;
-    m_ws.showStatus(QStringLiteral("Searching in ") + file);
+    m_ws.showStatus(QCoreApplication::translate("SearchDialogs", "Searching in %1").arg(file));
     // Quick searches end before the panel would show.
     if (!m_panel || (m_panel->isHidden() && m_clock.elapsed() < 400))
         return;
@@ -295,12 +300,18 @@ static const QList<FormSettings::Binding> &savedControls()
 TfrmFindFiles::TfrmFindFiles(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
 {
     setObjectName(QStringLiteral("frmFindFiles"));
-    setWindowTitle(QStringLiteral("Find In Files"));
+    setWindowTitle(QCoreApplication::translate("SearchDialogs", "Find In Files"));
     QWidget *controls = buildControls();
-    cmdFind = named(new QPushButton(QStringLiteral("&Find"), this), "cmdFind");
-    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel");
-    cmdBrowse = named(new QPushButton(QStringLiteral("&Browse"), this), "cmdBrowse");
-    cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
+    cmdFind = named(new QPushButton(QCoreApplication::translate("SearchDialogs", "&Find"), this),
+                    "cmdFind");
+    cmdCancel =
+        named(new QPushButton(QCoreApplication::translate("SearchDialogs", "&Cancel"), this),
+              "cmdCancel");
+    cmdBrowse =
+        named(new QPushButton(QCoreApplication::translate("SearchDialogs", "&Browse"), this),
+              "cmdBrowse");
+    cmdHelp = named(new QPushButton(QCoreApplication::translate("SearchDialogs", "&Help"), this),
+                    "cmdHelp");
     layOutWithButtons(this, controls, {cmdFind, cmdCancel, cmdBrowse, cmdHelp});
 
     connect(cmdFind, &QPushButton::clicked, this, &TfrmFindFiles::cmdFindClick);
@@ -339,9 +350,10 @@ QWidget *TfrmFindFiles::buildControls()
     cboFind = historyBox(panel, "cboFind", 300);
     cboFiles = historyBox(panel, "cboFiles", 300);
     cboDir = historyBox(panel, "cboDir", 300);
-    const QList<QPair<QString, QComboBox *>> rows = {{QStringLiteral("Find text:"), cboFind},
-                                                     {QStringLiteral("In files:"), cboFiles},
-                                                     {QStringLiteral("Directory:"), cboDir}};
+    const QList<QPair<QString, QComboBox *>> rows = {
+        {QCoreApplication::translate("SearchDialogs", "Find text:"), cboFind},
+        {QCoreApplication::translate("SearchDialogs", "In files:"), cboFiles},
+        {QCoreApplication::translate("SearchDialogs", "Directory:"), cboDir}};
     for (int i = 0; i < rows.size(); ++i) {
         auto *label = new QLabel(rows[i].first, panel);
         label->setBuddy(rows[i].second);
@@ -351,7 +363,8 @@ QWidget *TfrmFindFiles::buildControls()
     column->addLayout(boxes);
 
     auto *middle = new QHBoxLayout;
-    const SearchTypeGroup type = makeSearchTypeGroup(panel, QStringLiteral("&Regular e&xpression"));
+    const SearchTypeGroup type = makeSearchTypeGroup(
+        panel, QCoreApplication::translate("SearchDialogs", "&Regular e&xpression"));
     optLiteral = type.literal;
     optRegexp = type.regexp;
     optSoundex = type.soundex;
@@ -360,16 +373,23 @@ QWidget *TfrmFindFiles::buildControls()
     middle->addWidget(type.group);
 
     auto *right = new QVBoxLayout;
-    chkMatchCase = named(new QCheckBox(QStringLiteral("&Match case"), panel), "chkMatchCase");
-    chkWholeWord = named(new QCheckBox(QStringLiteral("&Whole word only"), panel), "chkWholeWord");
+    chkMatchCase =
+        named(new QCheckBox(QCoreApplication::translate("SearchDialogs", "&Match case"), panel),
+              "chkMatchCase");
+    chkWholeWord = named(
+        new QCheckBox(QCoreApplication::translate("SearchDialogs", "&Whole word only"), panel),
+        "chkWholeWord");
     chkSubdirs =
-        named(new QCheckBox(QStringLiteral("Search s&ubdirectories"), panel), "chkSubdirs");
+        named(new QCheckBox(QCoreApplication::translate("SearchDialogs", "Search s&ubdirectories"),
+                            panel),
+              "chkSubdirs");
     for (QCheckBox *b : {chkMatchCase, chkWholeWord, chkSubdirs})
         right->addWidget(b);
     grpOutput =
-        named(new RadioGroup(
-                  QStringLiteral(" Display results in "),
-                  {QStringLiteral("&Output window"), QStringLiteral("New &editor window")}, panel),
+        named(new RadioGroup(QCoreApplication::translate("SearchDialogs", " Display results in "),
+                             {QCoreApplication::translate("SearchDialogs", "&Output window"),
+                              QCoreApplication::translate("SearchDialogs", "New &editor window")},
+                             panel),
               "grpOutput");
     grpOutput->setItemIndex(FindFilesRun::OutputWindowTarget);
     right->addWidget(grpOutput);
@@ -454,14 +474,16 @@ void TfrmFindFiles::cmdBrowseClick()
 static bool searchable(const FindFilesRequest &r)
 {
     if (!FsPath::isDir(r.scope.directory)) {
-        ShowError(QStringLiteral("Directory not found: ") + r.scope.directory);
+        ShowError(QCoreApplication::translate("SearchDialogs", "Directory not found: %1")
+                      .arg(r.scope.directory));
         return false;
     }
     const QString error = findFilesPatternError(r.findText, r.options);
     if (!error.isEmpty()) {
         ShowError(r.options.searchType == SearchType::RegularExpression
-                      ? QStringLiteral("Invalid regular expression")
-                      : QStringLiteral("Invalid search text: ") + error);
+                      ? QCoreApplication::translate("SearchDialogs", "Invalid regular expression")
+                      : QCoreApplication::translate("SearchDialogs", "Invalid search text: %1")
+                            .arg(error));
         return false;
     }
     return true;
@@ -495,7 +517,8 @@ void installFindInFiles(Workspace &ws)
                 run->progressPanel()->show();
                 run->progressPanel()->raise();
             }
-            ws.showStatus(QStringLiteral("A search in files is running"));
+            ws.showStatus(
+                QCoreApplication::translate("SearchDialogs", "A search in files is running"));
             return;
         }
         TfrmFindFiles dlg(ws);

@@ -20,8 +20,8 @@ TfrmGoToLine::TfrmGoToLine(Mode mode, int current, QWidget *parent) : QDialog(pa
 {
     setObjectName(QStringLiteral("frmGoToLine"));
     const bool line = mode == Mode::Line;
-    setWindowTitle(line ? QStringLiteral("Go To Line") : QStringLiteral("Go To Column"));
-    auto *label = new QLabel(QStringLiteral("Number:"), this);
+    setWindowTitle(line ? tr("Go To Line") : tr("Go To Column"));
+    auto *label = new QLabel(tr("Number:"), this);
     m_spin = new QSpinBox(this);
     m_spin->setObjectName(QStringLiteral("spnNumber"));
     m_spin->setRange(1, 2000000000);
@@ -31,12 +31,11 @@ TfrmGoToLine::TfrmGoToLine(Mode mode, int current, QWidget *parent) : QDialog(pa
     box->setObjectName(QStringLiteral("grpAction"));
     m_group = new QButtonGroup(this);
     const QStringList items =
-        line ? QStringList{QStringLiteral("&Go to given line number"),
-                           QStringLiteral("Move &up given number of lines"),
-                           QStringLiteral("Move &down given number of lines")}
-             : QStringList{QStringLiteral("&Go to given column number"),
-                           QStringLiteral("Move &left given number of columns"),
-                           QStringLiteral("Move &right given number of columns")};
+        line ? QStringList{tr("&Go to given line number"), tr("Move &up given number of lines"),
+                           tr("Move &down given number of lines")}
+             : QStringList{tr("&Go to given column number"),
+                           tr("Move &left given number of columns"),
+                           tr("Move &right given number of columns")};
     auto *boxLayout = new QVBoxLayout(box);
     for (int i = 0; i < items.size(); ++i) {
         auto *b = new QRadioButton(items[i], box);
@@ -45,10 +44,10 @@ TfrmGoToLine::TfrmGoToLine(Mode mode, int current, QWidget *parent) : QDialog(pa
     }
     m_group->button(0)->setChecked(true);
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton *ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole)
+    buttons->addButton(tr("&Close"), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("cmdClose"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

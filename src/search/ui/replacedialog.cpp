@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,17 +73,16 @@ std::pair<size_t, size_t> selectionBytes(EditorView *v, std::string_view text)
 TfrmReplace::TfrmReplace(Workspace &ws) : QDialog(ws.window()), m_ws(ws)
 {
     setObjectName(QStringLiteral("frmReplace"));
-    setWindowTitle(QStringLiteral("Replace"));
+    setWindowTitle(tr("Replace"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
     QWidget *controls = buildControls();
-    cmdFind = named(new QPushButton(QStringLiteral("&Find Next"), this), "cmdFind");
-    cmdReplace = named(new QPushButton(QStringLiteral("&Replace"), this), "cmdReplace");
-    cmdReplaceAll = named(new QPushButton(QStringLiteral("Replace &All"), this), "cmdReplaceAll");
-    cmdDeleteLines =
-        named(new QPushButton(QStringLiteral("&Delete Lines"), this), "cmdDeleteLines");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
-    cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
+    cmdFind = named(new QPushButton(tr("&Find Next"), this), "cmdFind");
+    cmdReplace = named(new QPushButton(tr("&Replace"), this), "cmdReplace");
+    cmdReplaceAll = named(new QPushButton(tr("Replace &All"), this), "cmdReplaceAll");
+    cmdDeleteLines = named(new QPushButton(tr("&Delete Lines"), this), "cmdDeleteLines");
+    cmdClose = named(new QPushButton(tr("&Close"), this), "cmdClose");
+    cmdHelp = named(new QPushButton(tr("&Help"), this), "cmdHelp");
     cmdReplace->setEnabled(false);
     layOutWithButtons(this, controls,
                       {cmdFind, cmdReplace, cmdReplaceAll, cmdDeleteLines, cmdClose, cmdHelp});
@@ -125,8 +125,8 @@ QWidget *TfrmReplace::buildControls()
     };
     cboFind = historyBox(panel, "cboFind", 260, 100);
     cboReplace = historyBox(panel, "cboReplace", 260, 100);
-    addRow(QStringLiteral("Fi&nd what:"), cboFind);
-    addRow(QStringLiteral("Re&place with:"), cboReplace);
+    addRow(tr("Fi&nd what:"), cboFind);
+    addRow(tr("Re&place with:"), cboReplace);
 
     auto *middle = new QHBoxLayout;
     const ReplaceTypeGroup type = makeReplaceTypeGroup(panel);
@@ -134,18 +134,17 @@ QWidget *TfrmReplace::buildControls()
     optRegexp = type.regexp;
     lblNote = type.note;
     middle->addWidget(type.group, 1);
-    grpScope = named(
-        new RadioGroup(QStringLiteral(" Replace scope "),
-                       {QStringLiteral("From &cursor down"), QStringLiteral("&Entire file"),
-                        QStringLiteral("Selected text &only"), QStringLiteral("A&ll open files")},
-                       panel),
-        "grpScope");
+    grpScope = named(new RadioGroup(tr(" Replace scope "),
+                                    {tr("From &cursor down"), tr("&Entire file"),
+                                     tr("Selected text &only"), tr("A&ll open files")},
+                                    panel),
+                     "grpScope");
     grpScope->setItemIndex(FromCursor);
     middle->addWidget(grpScope);
     grid->addLayout(middle);
 
-    chkMatchCase = named(new QCheckBox(QStringLiteral("&Match case"), panel), "chkMatchCase");
-    chkWholeWord = named(new QCheckBox(QStringLiteral("&Whole word only"), panel), "chkWholeWord");
+    chkMatchCase = named(new QCheckBox(tr("&Match case"), panel), "chkMatchCase");
+    chkWholeWord = named(new QCheckBox(tr("&Whole word only"), panel), "chkWholeWord");
     grid->addWidget(chkMatchCase);
     grid->addWidget(chkWholeWord);
     return panel;
@@ -219,7 +218,7 @@ static bool noSelectionRefused(EditorView *v, int scope)
 {
     if (scope != TfrmReplace::SelectionOnly || v->hasSelection())
         return false;
-    ShowError(QStringLiteral("No text is selected"));
+    ShowError(QCoreApplication::translate("TfrmReplace", "No text is selected"));
     return true;
 }
 
@@ -241,7 +240,7 @@ void TfrmReplace::findNext()
         m_found = found.has_value();
         if (!found) {
             cmdReplace->setEnabled(false);
-            ShowInfo(QStringLiteral("Not found."));
+            ShowInfo(tr("Not found."));
             return;
         }
         v->selectRange(found->startColumn, found->line, found->endColumn, found->line, false);
@@ -330,8 +329,8 @@ void TfrmReplace::runOnDocuments(Command command)
             passEnded();
             if (!done)
                 return;
-            ShowInfo((command == Command::ReplaceAll ? QStringLiteral("Replaced %1 occurrences")
-                                                     : QStringLiteral("Deleted %1 lines"))
+            ShowInfo((command == Command::ReplaceAll ? tr("Replaced %1 occurrences")
+                                                     : tr("Deleted %1 lines"))
                          .arg(ReplaceCounters::shared().DocReplaceCount));
         });
         return;
@@ -351,9 +350,8 @@ void TfrmReplace::processNext(const std::shared_ptr<Pass> &pass)
     if (pass->documents.isEmpty()) {
         passEnded();
         const ReplaceCounters &n = ReplaceCounters::shared();
-        ShowInfo((pass->command == Command::ReplaceAll
-                      ? QStringLiteral("Replaced %1 occurrences in %2 files")
-                      : QStringLiteral("Deleted %1 lines in %2 files"))
+        ShowInfo((pass->command == Command::ReplaceAll ? tr("Replaced %1 occurrences in %2 files")
+                                                       : tr("Deleted %1 lines in %2 files"))
                      .arg(n.TotalReplaceCount)
                      .arg(n.FilesChanged));
         return;
@@ -452,8 +450,7 @@ void TfrmReplace::processDocument(const std::shared_ptr<Pass> &pass, Document *d
     const Command command = pass->command;
     const bool readOnly = allOpen ? document->isReadOnly() : v->isReadOnly();
     LongWork::Job job;
-    job.label =
-        command == Command::ReplaceAll ? QStringLiteral("Replacing") : QStringLiteral("Deleting");
+    job.label = command == Command::ReplaceAll ? tr("Replacing") : tr("Deleting");
     job.document = document;
     job.requester = this;
     job.compute = [pass, copy, text, from, to, firstLine, lastLine, edit](WorkControl &control) {

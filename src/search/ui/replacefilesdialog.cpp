@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -75,7 +76,7 @@ bool ReplaceFilesRun::start(const ReplaceFilesRequest &request)
         return false;
     m_totals = ReplaceFilesTotals();
     m_task->start(
-        QStringLiteral("Replacing"),
+        QCoreApplication::translate("SearchDialogs", "Replacing"),
         [this, request](WorkControl &control) {
             const ReplaceFilesTotals totals = runReplaceInFiles(
                 request, control, [this](ReplaceFileResult &&r) { deliver(std::move(r)); });
@@ -120,12 +121,19 @@ TfrmReplaceFiles::TfrmReplaceFiles(Workspace &ws)
     : QDialog(ws.window()), m_ws(ws), m_run(new ReplaceFilesRun(ws, this))
 {
     setObjectName(QStringLiteral("frmReplaceFiles"));
-    setWindowTitle(QStringLiteral("Replace In Files"));
+    setWindowTitle(QCoreApplication::translate("SearchDialogs", "Replace In Files"));
     QWidget *controls = buildControls();
-    cmdReplace = named(new QPushButton(QStringLiteral("&Replace"), this), "cmdReplace");
-    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel");
-    cmdBrowse = named(new QPushButton(QStringLiteral("&Browse"), this), "cmdBrowse");
-    cmdHelp = named(new QPushButton(QStringLiteral("&Help"), this), "cmdHelp");
+    cmdReplace =
+        named(new QPushButton(QCoreApplication::translate("SearchDialogs", "&Replace"), this),
+              "cmdReplace");
+    cmdCancel =
+        named(new QPushButton(QCoreApplication::translate("SearchDialogs", "&Cancel"), this),
+              "cmdCancel");
+    cmdBrowse =
+        named(new QPushButton(QCoreApplication::translate("SearchDialogs", "&Browse"), this),
+              "cmdBrowse");
+    cmdHelp = named(new QPushButton(QCoreApplication::translate("SearchDialogs", "&Help"), this),
+                    "cmdHelp");
     layOutWithButtons(this, controls, {cmdReplace, cmdCancel, cmdBrowse, cmdHelp});
 
     connect(cmdReplace, &QPushButton::clicked, this, &TfrmReplaceFiles::cmdReplaceClick);
@@ -161,10 +169,11 @@ QWidget *TfrmReplaceFiles::buildControls()
     cboReplace = historyBox(panel, "cboReplace", 300);
     cboFiles = historyBox(panel, "cboFiles", 300);
     cboDir = historyBox(panel, "cboDir", 300);
-    const QList<QPair<QString, QComboBox *>> rows = {{QStringLiteral("Find text:"), cboFind},
-                                                     {QStringLiteral("Replace with:"), cboReplace},
-                                                     {QStringLiteral("In files:"), cboFiles},
-                                                     {QStringLiteral("Directory:"), cboDir}};
+    const QList<QPair<QString, QComboBox *>> rows = {
+        {QCoreApplication::translate("SearchDialogs", "Find text:"), cboFind},
+        {QCoreApplication::translate("SearchDialogs", "Replace with:"), cboReplace},
+        {QCoreApplication::translate("SearchDialogs", "In files:"), cboFiles},
+        {QCoreApplication::translate("SearchDialogs", "Directory:"), cboDir}};
     for (int i = 0; i < rows.size(); ++i) {
         auto *label = new QLabel(rows[i].first, panel);
         label->setBuddy(rows[i].second);
@@ -180,9 +189,15 @@ QWidget *TfrmReplaceFiles::buildControls()
     lblNote = type.note;
     middle->addWidget(type.group, 1);
     auto *checks = new QVBoxLayout;
-    chkMatchCase = named(new QCheckBox(QStringLiteral("&Match case"), panel), "chkMatchCase");
-    chkWholeWord = named(new QCheckBox(QStringLiteral("&Whole word only"), panel), "chkWholeWord");
-    chkSubdirs = named(new QCheckBox(QStringLiteral("Search subdirectories"), panel), "chkSubdirs");
+    chkMatchCase =
+        named(new QCheckBox(QCoreApplication::translate("SearchDialogs", "&Match case"), panel),
+              "chkMatchCase");
+    chkWholeWord = named(
+        new QCheckBox(QCoreApplication::translate("SearchDialogs", "&Whole word only"), panel),
+        "chkWholeWord");
+    chkSubdirs = named(
+        new QCheckBox(QCoreApplication::translate("SearchDialogs", "Search subdirectories"), panel),
+        "chkSubdirs");
     for (QCheckBox *b : {chkMatchCase, chkWholeWord, chkSubdirs})
         checks->addWidget(b);
     checks->addStretch();
@@ -281,11 +296,12 @@ void TfrmReplaceFiles::cmdReplaceClick()
     ReplaceFilesRequest r = request();
     // What cannot be searched is refused before anything is asked.
     if (!FsPath::isDir(r.scope.directory)) {
-        ShowError(QStringLiteral("Directory not found: ") + r.scope.directory);
+        ShowError(QCoreApplication::translate("SearchDialogs", "Directory not found: %1")
+                      .arg(r.scope.directory));
         return;
     }
     if (!compileSearch(r.findText, r.options).isValid()) {
-        ShowError(QStringLiteral("Invalid regular expression"));
+        ShowError(QCoreApplication::translate("SearchDialogs", "Invalid regular expression"));
         return;
     }
     if (!AskConfirm(QStringLiteral("This command can potentially change many files.\nAre you "
@@ -324,27 +340,35 @@ void TfrmReplaceFiles::showProgress()
     if (file.empty())
         return;
     const QString path = decodePath(QByteArray::fromStdString(file));
-    m_ws.showStatus(QStringLiteral("Searching in ") + path);
-    lblProgress->setText(QStringLiteral("Files searched: %1   Replacements: %2 (Cancel stops)")
-                             .arg(c.done())
-                             .arg(c.found()));
+    m_ws.showStatus(QCoreApplication::translate("SearchDialogs", "Searching in %1").arg(path));
+    lblProgress->setText(
+        QCoreApplication::translate("SearchDialogs",
+                                    "Files searched: %1   Replacements: %2 (Cancel stops)")
+            .arg(c.done())
+            .arg(c.found()));
 }
 
 void TfrmReplaceFiles::fileReported(const ReplaceFileResult &r)
 {
     using Outcome = ReplaceFileResult::Outcome;
     if (r.outcome == Outcome::Open)
-        m_messages.push_back({QStringLiteral("File ") + r.path + QStringLiteral(" is open - ") +
-                                  QLatin1Char('\n') + QStringLiteral("no replacement will be done"),
-                              {QMessageBox::Information, QMessageBox::Ok}});
+        m_messages.push_back(
+            {QCoreApplication::translate("SearchDialogs",
+                                         "File %1 is open - \nno replacement will be done")
+                 .arg(r.path),
+             {QMessageBox::Information, QMessageBox::Ok}});
     else if (r.outcome == Outcome::WriteFailed)
-        m_messages.push_back({QStringLiteral("Unable to open file for writing: ") + r.path,
-                              {QMessageBox::Warning, QMessageBox::Ok}});
+        m_messages.push_back(
+            {QCoreApplication::translate("SearchDialogs", "Unable to open file for writing: %1")
+                 .arg(r.path),
+             {QMessageBox::Warning, QMessageBox::Ok}});
     else if (r.outcome == Outcome::Changed)
-        m_messages.push_back({QStringLiteral("File ") + r.path +
-                                  QStringLiteral(" changed while it was being read - ") +
-                                  QLatin1Char('\n') + QStringLiteral("no replacement was done"),
-                              {QMessageBox::Warning, QMessageBox::Ok}});
+        m_messages.push_back(
+            {QCoreApplication::translate(
+                 "SearchDialogs",
+                 "File %1 changed while it was being read - \nno replacement was done")
+                 .arg(r.path),
+             {QMessageBox::Warning, QMessageBox::Ok}});
     showMessages();
 }
 
@@ -401,7 +425,8 @@ void installReplaceInFiles(Workspace &ws)
     ws.commands().bind(Cmd::actReplaceInFiles, [&ws] {
         TfrmReplaceFiles *d = TfrmReplaceFiles::of(ws);
         if (InFilesTask::anyRunning() && !d->running()) {
-            ws.showStatus(QStringLiteral("A search in files is running"));
+            ws.showStatus(
+                QCoreApplication::translate("SearchDialogs", "A search in files is running"));
             return;
         }
         prompts().execDialog(d);

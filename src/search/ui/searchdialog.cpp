@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -80,18 +81,26 @@ QString seededFindText(Workspace &ws, const QString &current)
 SearchTypeGroup makeSearchTypeGroup(QWidget *parent, const QString &regexpCaption)
 {
     SearchTypeGroup g;
-    g.group = named(new QGroupBox(QStringLiteral(" Search type "), parent), "grpSearchType");
+    g.group =
+        named(new QGroupBox(QCoreApplication::translate("SearchDialogs", " Search type "), parent),
+              "grpSearchType");
     auto *layout = new QVBoxLayout(g.group);
-    g.literal = named(new QRadioButton(QStringLiteral("&Literal"), g.group), "optLiteral");
+    g.literal =
+        named(new QRadioButton(QCoreApplication::translate("SearchDialogs", "&Literal"), g.group),
+              "optLiteral");
     g.regexp = named(new QRadioButton(regexpCaption, g.group), "optRegexp");
-    g.soundex = named(new QRadioButton(QStringLiteral("&Soundex"), g.group), "optSoundex");
-    g.approximate =
-        named(new QRadioButton(QStringLiteral("&Approximate"), g.group), "optApproximate");
+    g.soundex =
+        named(new QRadioButton(QCoreApplication::translate("SearchDialogs", "&Soundex"), g.group),
+              "optSoundex");
+    g.approximate = named(
+        new QRadioButton(QCoreApplication::translate("SearchDialogs", "&Approximate"), g.group),
+        "optApproximate");
     for (QRadioButton *b : {g.literal, g.regexp, g.soundex, g.approximate})
         layout->addWidget(b);
     g.literal->setChecked(true);
     auto *errorsRow = new QHBoxLayout;
-    auto *errorsLabel = new QLabel(QStringLiteral("Maximum errors:"), g.group);
+    auto *errorsLabel =
+        new QLabel(QCoreApplication::translate("SearchDialogs", "Maximum errors:"), g.group);
     g.maxErrors = named(new QSpinBox(g.group), "spnMaxErrors");
     g.maxErrors->setRange(SearchOptions::MinMaxErrors, SearchOptions::MaxMaxErrors);
     g.maxErrors->setValue(SearchOptions::MinMaxErrors);
@@ -105,10 +114,17 @@ SearchTypeGroup makeSearchTypeGroup(QWidget *parent, const QString &regexpCaptio
 ReplaceTypeGroup makeReplaceTypeGroup(QWidget *parent)
 {
     ReplaceTypeGroup g;
-    g.group = named(new QGroupBox(QStringLiteral(" Type of search "), parent), "grpSearchType");
+    g.group = named(
+        new QGroupBox(QCoreApplication::translate("SearchDialogs", " Type of search "), parent),
+        "grpSearchType");
     auto *layout = new QVBoxLayout(g.group);
-    g.literal = named(new QRadioButton(QStringLiteral("&Literal"), g.group), "optLiteral");
-    g.regexp = named(new QRadioButton(QStringLiteral("Regular e&xpression"), g.group), "optRegexp");
+    g.literal =
+        named(new QRadioButton(QCoreApplication::translate("SearchDialogs", "&Literal"), g.group),
+              "optLiteral");
+    g.regexp =
+        named(new QRadioButton(QCoreApplication::translate("SearchDialogs", "Regular e&xpression"),
+                               g.group),
+              "optRegexp");
     g.literal->setChecked(true);
     g.note = named(new QLabel(QStringLiteral("This option applies to the find text only. The "
                                              "replace text is always used literally."),
@@ -124,7 +140,7 @@ void browseForFolder(QComboBox *dir)
 {
     FileDialogRequest req;
     req.mode = FileDialogRequest::Mode::Folder;
-    req.caption = QStringLiteral("Find in Files");
+    req.caption = QCoreApplication::translate("SearchDialogs", "Find in Files");
     req.directory = dir->currentText();
     const FileDialogResult r = prompts().fileDialog(req);
     if (!r.files.isEmpty())
