@@ -59,11 +59,13 @@ private slots:
         LspWorkspace *lsp = LspWorkspace::of(m_w->workspace());
         const QByteArray text = v->bytes();
         const qsizetype name = text.indexOf("undeclared_name");
-        QTRY_VERIFY_WITH_TIMEOUT(
-            v->SendScintilla(SB::SCI_INDICATORVALUEAT, LspWorkspace::ErrorIndicator, name + 3) != 0,
-            60000);
+        QTRY_VERIFY_WITH_TIMEOUT(v->SendScintilla(SB::SCI_INDICATORVALUEAT,
+                                                  EditorView::DiagnosticErrorIndicator,
+                                                  name + 3) != 0,
+                                 60000);
         QVERIFY(lsp->messagesAt(v, name + 3).contains(u"undeclared_name"_s));
-        QVERIFY(v->SendScintilla(SB::SCI_MARKERGET, 4UL) & (1 << LspWorkspace::ErrorMarker));
+        QVERIFY(v->SendScintilla(SB::SCI_MARKERGET, 4UL) &
+                (1 << EditorView::DiagnosticErrorMarker));
 
         // helper's declaration is in the header: the header opens with the caret on it.
         const qsizetype call = text.indexOf("helper(1)");

@@ -28,7 +28,8 @@ class TestLspWindow : public VellumoTest::WindowTest
     void trigger(const char *name) { m_w->action(QString::fromLatin1(name))->trigger(); }
     static bool underlined(EditorView *v, qsizetype pos)
     {
-        return v->SendScintilla(SB::SCI_INDICATORVALUEAT, LspWorkspace::ErrorIndicator, pos) != 0;
+        return v->SendScintilla(SB::SCI_INDICATORVALUEAT, EditorView::DiagnosticErrorIndicator,
+                                pos) != 0;
     }
     // Where the error indicator runs, as "start-end" pairs.
     static QStringList underlines(EditorView *v)
@@ -37,7 +38,7 @@ class TestLspWindow : public VellumoTest::WindowTest
         const long length = v->SendScintilla(SB::SCI_GETLENGTH);
         for (long p = 0; p < length;) {
             const long end =
-                v->SendScintilla(SB::SCI_INDICATOREND, LspWorkspace::ErrorIndicator, p);
+                v->SendScintilla(SB::SCI_INDICATOREND, EditorView::DiagnosticErrorIndicator, p);
             if (underlined(v, p))
                 out.append(u"%1-%2"_s.arg(p).arg(end));
             if (end <= p)
@@ -77,9 +78,10 @@ private slots:
     {
         EditorView *v = open(u"a.cpp"_s, "int \xc3\xa9;\r\nan error\r\n");
         QTRY_COMPARE(underlines(v), QStringList{u"12-17"_s});
-        QCOMPARE(v->SendScintilla(SB::SCI_MARKERGET, 1UL) & (1 << LspWorkspace::ErrorMarker),
-                 1 << LspWorkspace::ErrorMarker);
-        QCOMPARE(v->marginWidth(LspWorkspace::DiagnosticMargin), 12);
+        QCOMPARE(v->SendScintilla(SB::SCI_MARKERGET, 1UL) &
+                     (1 << EditorView::DiagnosticErrorMarker),
+                 1 << EditorView::DiagnosticErrorMarker);
+        QCOMPARE(v->marginWidth(EditorView::DiagnosticMargin), 12);
         QCOMPARE(lsp()->messagesAt(v, 15), u"found error"_s);
         QCOMPARE(lsp()->messagesAt(v, 2), QString());
 
@@ -185,12 +187,15 @@ private slots:
         QTRY_COMPARE(underlines(v).size(), 1);
         SettingsStore &s = SettingsStore::instance();
         const bool dark = v->darkColours();
-        const long fore = v->SendScintilla(SB::SCI_INDICGETFORE, LspWorkspace::ErrorIndicator);
+        const long fore =
+            v->SendScintilla(SB::SCI_INDICGETFORE, EditorView::DiagnosticErrorIndicator);
         s.setDarkColours(!dark);
         QTRY_COMPARE(v->darkColours(), !dark);
-        QTRY_VERIFY(v->SendScintilla(SB::SCI_INDICGETFORE, LspWorkspace::ErrorIndicator) != fore);
+        QTRY_VERIFY(v->SendScintilla(SB::SCI_INDICGETFORE, EditorView::DiagnosticErrorIndicator) !=
+                    fore);
         s.setDarkColours(dark);
-        QTRY_COMPARE(v->SendScintilla(SB::SCI_INDICGETFORE, LspWorkspace::ErrorIndicator), fore);
+        QTRY_COMPARE(v->SendScintilla(SB::SCI_INDICGETFORE, EditorView::DiagnosticErrorIndicator),
+                     fore);
     }
 
     void switchedOff()
@@ -199,7 +204,7 @@ private slots:
         QTRY_COMPARE(underlines(v).size(), 1);
         SettingsStore::instance().setUseLanguageServers(false);
         QVERIFY(underlines(v).isEmpty());
-        QCOMPARE(v->marginWidth(LspWorkspace::DiagnosticMargin), 0);
+        QCOMPARE(v->marginWidth(EditorView::DiagnosticMargin), 0);
         QVERIFY(lsp()->client().servers().isEmpty());
         QCOMPARE(lsp()->idOf(m_w->workspace().currentDocument()), 0);
         SettingsStore::instance().setUseLanguageServers(true);

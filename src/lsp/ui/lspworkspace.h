@@ -28,12 +28,6 @@ public:
     // The client's number of a document kept in step, 0 for none.
     int idOf(const Document *d) const;
 
-    static constexpr int ErrorIndicator = 18;
-    static constexpr int WarningIndicator = 19;
-    static constexpr int ErrorMarker = 16; // 20 to 23 are the change marks, 25 up the folds
-    static constexpr int WarningMarker = 17;
-    static constexpr int DiagnosticMargin = 4; // 3 holds the change marks
-
     // Definition, or declaration: where the server finds the name at the caret.
     void goToDefinition(bool declaration);
     void goBack();
@@ -76,7 +70,6 @@ private:
     void flushAll();
     void paint(Tracked &t);
     void configureView(EditorView *v);
-    void recolourViews();
     void clearMarks(EditorView *v);
     void cancelPending();
     bool goTo(const QString &fileName, LspPosition at, qsizetype bytePos);
