@@ -84,6 +84,25 @@ private slots:
         QCOMPARE(m_w->workspace().currentDocument()->fileName(), m_main);
         QCOMPARE(m_w->workspace().currentView()->SendScintilla(SB::SCI_GETCURRENTPOS), call + 2);
     }
+
+    // After "std::to_str" Complete Word offers the standard library's to_string, from the server.
+    void completionAfterStd()
+    {
+        tabs().OpenDocument(
+            m_dir->write(u"proj/comp.cpp"_s, "#include <string>\n\nint main()\n{\n    std::to_str"),
+            false, false);
+        EditorView *v = tabs().CurrentView();
+        v->caretToEnd();
+        LspWorkspace *lsp = LspWorkspace::of(m_w->workspace());
+        // The unfinished name is an error: once it is reported the headers are read, and
+        // the completion no longer falls back to the file's own identifiers.
+        const int id = lsp->idOf(m_w->workspace().currentDocument());
+        QVERIFY(id);
+        QTRY_VERIFY_WITH_TIMEOUT(!lsp->client().diagnostics(id).isEmpty(), 60000);
+        trigger("actCompleteWord");
+        // The document has no such word: only the server knows it.
+        QTRY_VERIFY_WITH_TIMEOUT(v->shownCompletions().contains(u"to_string"_s), 60000);
+    }
 };
 
 VELLUMO_GUI_TEST_MAIN(TestLspClangd)

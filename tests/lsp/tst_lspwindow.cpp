@@ -136,6 +136,41 @@ private slots:
         QCOMPARE(v->SendScintilla(SB::SCI_GETCURRENTPOS), 1);
     }
 
+    // Complete Word lists the server's items above the document's words, asked at the
+    // caret in the server's columns (UTF-16 units: the emoji counts two).
+    void completionFromTheServer()
+    {
+        EditorView *v = open(u"k.cpp"_s, "int gamma;\n/* \xf0\x9f\x98\x80 */ gam");
+        LspClient &client = lsp()->client();
+        QTRY_COMPARE(client.servers().size(), 1);
+        QTRY_COMPARE(client.servers().first()->state(), LspServer::State::Running);
+        v->caretToEnd();
+        trigger("actCompleteWord");
+        QTRY_COMPARE(v->shownCompletions().mid(0, 2), (QStringList{u"gamma"_s, u"gammaAt1_12"_s}));
+        QVERIFY(logged().contains("textDocument/completion"));
+    }
+
+    // A completion still under way when the next is asked is cancelled with the server.
+    void supersededCompletionIsCancelled()
+    {
+        useServer(QStringLiteral(FAKE_LSP_SERVER), u"slow"_s);
+        EditorView *v = open(u"l.cpp"_s, "int delta;\ndel");
+        LspClient &client = lsp()->client();
+        QTRY_COMPARE(client.servers().size(), 1);
+        QTRY_COMPARE(client.servers().first()->state(), LspServer::State::Running);
+        v->caretToEnd();
+        trigger("actCompleteWord");
+        QTRY_VERIFY(logged().contains("textDocument/completion"));
+        QVERIFY(!logged().contains("$/cancelRequest"));
+        QVERIFY(v->shownCompletions().contains(u"delta"_s)); // the document's word, at once
+        v->insertAtCaret(u"t"_s);
+        trigger("actCompleteWord");
+        // Every query but the last is cancelled (typing with the list open asks again too).
+        QTRY_VERIFY(logged().count("textDocument/completion") >= 2);
+        QTRY_COMPARE(logged().count("$/cancelRequest"),
+                     logged().count("textDocument/completion") - 1);
+    }
+
     // A definition asked of a server that does not answer is dropped, and the server told,
     // when the caret moves on.
     void movedCaretCancelsDefinition()

@@ -7,6 +7,7 @@
 #include "app/ui/commandset.h"
 #include "app/ui/document.h"
 #include "app/ui/editorview.h"
+#include "app/ui/wordcompletion.h"
 #include "app/ui/workspace.h"
 #include "search/core/resultlist.h"
 #include "search/ui/outputwindow.h"
@@ -114,10 +115,14 @@ LspWorkspace::LspWorkspace(Workspace &ws) : QObject(&ws), m_ws(ws), m_client(new
             applySettings();
     });
     applySettings();
+    m_words = &WordCompletion::of(ws);
+    m_words->addSource(this);
 }
 
 LspWorkspace::~LspWorkspace()
 {
+    if (m_words)
+        m_words->removeSource(this);
     untrackAll();
 }
 
@@ -447,6 +452,46 @@ void LspWorkspace::goToDefinition(bool declaration)
     m_pending = handle;
     m_pendingView = v;
     m_pendingPos = caret;
+}
+
+bool LspWorkspace::serves(const QString &fileName) const
+{
+    for (const Tracked &t : m_tracked) {
+        if (t.path == fileName && t.view && m_client->serverOf(t.id))
+            return true;
+    }
+    return false;
+}
+
+void LspWorkspace::complete(const CompletionQuery &query,
+                            std::function<void(const QList<CompletionItem> &)> reply)
+{
+    if (m_completing)
+        m_client->cancel(m_completing);
+    m_completing = 0;
+    Tracked *t = nullptr;
+    for (Tracked &each : m_tracked) {
+        if (each.path == query.fileName && each.view)
+            t = &each;
+    }
+    if (!t)
+        return;
+    // The query is made at the caret of the view it came from: the current one when that
+    // shows the document.
+    EditorView *v = m_ws.currentView();
+    if (!v || m_ws.documentOf(v) != t->doc)
+        v = t->view;
+    flush(*t);
+    const LspPosition at = lspPositionAt(ViewLines(v), v->caretPosition());
+    m_completing = m_client->requestCompletion(
+        t->id, at, [this, reply](const QList<LspCompletion> &found, const QString &) {
+            m_completing = 0;
+            QList<CompletionItem> items;
+            items.reserve(found.size());
+            for (const LspCompletion &c : found)
+                items.append({c.text, c.detail, c.kind});
+            reply(items);
+        });
 }
 
 void LspWorkspace::goBack()
