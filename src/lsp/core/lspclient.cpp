@@ -3,6 +3,7 @@
 #include "lspserver.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -313,11 +314,9 @@ QList<LspCompletion> LspClient::completionsOf(const QJsonValue &result)
             text = o.value("label"_L1).toString();
         text = text.trimmed();
         // A label may carry the parameters ("join(a, *p)"): the word is what goes in.
-        qsizetype n = 0;
-        while (n < text.size() && (text[n].isLetterOrNumber() || text[n] == u'_'))
-            ++n;
-        if (n > 0)
-            text.truncate(n);
+        const qsizetype cut = text.indexOf(QRegularExpression(u"[(\\s]"_s));
+        if (cut >= 0)
+            text.truncate(cut);
         if (text.isEmpty() || text.size() > 200)
             continue;
         out.append({text, o.value("detail"_L1).toString().left(200).simplified(),
