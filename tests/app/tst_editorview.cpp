@@ -426,6 +426,66 @@ private slots:
         QTest::newRow("key typed in the other view") << "otherkey";
     }
 
+    void diagnosticMarksLiveInTheDocument()
+    {
+        EditorView v, other;
+        other.attachDocumentOf(&v);
+        v.loadBytes(QByteArrayLiteral("int a;\r\n\xc3\xa9t\xc3\xa9 b;\nend"));
+        auto underline = [&other](int indicator, long pos) {
+            return other.SendScintilla(SB::SCI_INDICATORVALUEAT, indicator, pos) != 0;
+        };
+        auto markers = [&other](int line) {
+            return other.SendScintilla(SB::SCI_MARKERGET, static_cast<unsigned long>(line));
+        };
+        const int error = EditorView::DiagnosticErrorIndicator;
+        const int warning = EditorView::DiagnosticWarningIndicator;
+        // An error over "a", an empty warning at the first line's end, a warning running
+        // past the end of the text.
+        v.setDiagnostics({{4, 5, true}, {6, 6, false}, {18, 99, false}});
+        QVERIFY(!underline(error, 3));
+        QVERIFY(underline(error, 4));
+        QVERIFY(!underline(error, 5));
+        QVERIFY(!underline(warning, 6) && !underline(warning, 7));
+        QVERIFY(underline(warning, 18) && underline(warning, 19));
+        QCOMPARE(markers(0), (1 << EditorView::DiagnosticErrorMarker) |
+                                 (1 << EditorView::DiagnosticWarningMarker));
+        QCOMPARE(markers(2), 1 << EditorView::DiagnosticWarningMarker);
+        // The next list replaces the marks there were.
+        v.setDiagnostics({{8, 10, false}});
+        QVERIFY(!underline(error, 4) && !underline(warning, 18));
+        QVERIFY(underline(warning, 8) && underline(warning, 9) && !underline(warning, 10));
+        QCOMPARE(markers(0), 0);
+        QCOMPARE(markers(1), 1 << EditorView::DiagnosticWarningMarker);
+        // The margin is each view's own.
+        QVERIFY(!v.diagnosticMarginShown());
+        other.setDiagnosticMarginShown(true);
+        QVERIFY(other.diagnosticMarginShown() && !v.diagnosticMarginShown());
+        QCOMPARE(other.marginWidth(EditorView::DiagnosticMargin),
+                 EditorView::DiagnosticMarginWidth);
+        v.setDiagnostics({});
+        QCOMPARE(markers(1), 0);
+        QVERIFY(!underline(warning, 8));
+    }
+
+    void bytePositionsOfLines()
+    {
+        EditorView v;
+        v.loadBytes(QByteArrayLiteral("int a;\r\n\xc3\xa9t\xc3\xa9\n"));
+        QCOMPARE(v.lineCount(), 3);
+        QCOMPARE(v.lineBytes(0), std::string_view("int a;"));
+        QCOMPARE(v.lineBytes(1), std::string_view("\xc3\xa9t\xc3\xa9"));
+        QCOMPARE(v.lineBytes(2), std::string_view());
+        QCOMPARE(v.lineStartPosition(1), 8);
+        QCOMPARE(v.lineOfPosition(7), 0);
+        QCOMPARE(v.lineOfPosition(8), 1);
+        QCOMPARE(v.positionAfter(8), 10); // over a two-byte character
+        QCOMPARE(v.byteAt(10), 't');
+        v.setCaretPosition(10);
+        QCOMPARE(v.caretPosition(), 10);
+        v.setCaretPosition(500);
+        QCOMPARE(v.caretPosition(), 14);
+    }
+
     void caretColumnsStayRightOnLongLines()
     {
         QFETCH(QString, edit);

@@ -3,9 +3,9 @@
 // diagnostic, so a test sees through the diagnostics what the server believes the text is.
 //
 //   fakelspserver MODE LOG [MARK]
-// MODE: normal; slow (never answers a definition); crash (ends as a document opens); crashonce
-// (as crash while MARK does not exist, creating it); garbage (answers didOpen with a broken
-// header); hugeheader (an endless header line); flood (thousands of notifications).
+// MODE: normal; slow (never answers a definition or a completion); crash (ends as a document
+// opens); crashonce (as crash while MARK does not exist, creating it); garbage (answers didOpen
+// with a broken header); hugeheader (an endless header line); flood (thousands of notifications).
 // Every message read is logged to LOG as one line: the method (or "response"), a tab, params.
 
 #include <QCoreApplication>
@@ -14,6 +14,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cstdio>
 #include <optional>
@@ -205,6 +207,37 @@ int main(int argc, char **argv)
                                 {"range"_L1, QJsonObject{{"start"_L1, positionOf(text, at)},
                                                          {"end"_L1, positionOf(text, at + 6)}}}}};
             send({{"jsonrpc"_L1, "2.0"_L1}, {"id"_L1, id}, {"result"_L1, result}});
+        } else if (method == "textDocument/completion"_L1) {
+            if (g_mode == "slow"_L1)
+                continue;
+            // Each word of the document that the word before the position starts, as a
+            // function (its label with parameters, as some servers write it) and, with its
+            // position in the label, a variable.
+            const QString &text = docs[uri];
+            const QJsonObject p = params.value("position"_L1).toObject();
+            const qsizetype at =
+                offsetOf(text, p.value("line"_L1).toInt(), p.value("character"_L1).toInt());
+            qsizetype from = at;
+            while (from > 0 && text[from - 1].isLetterOrNumber())
+                --from;
+            const QString typed = text.mid(from, at - from);
+            QJsonArray items;
+            QSet<QString> seen;
+            for (const QString &w : text.split(QRegularExpression(u"\\W+"_s))) {
+                if (w.size() <= typed.size() || !w.startsWith(typed) || seen.contains(w))
+                    continue;
+                seen.insert(w);
+                items.append(QJsonObject{{"label"_L1, w + u"(int n)"_s},
+                                         {"kind"_L1, 3},
+                                         {"detail"_L1, u"int %1(int)"_s.arg(w)}});
+                items.append(QJsonObject{{"label"_L1, u" %1At%2_%3"_s.arg(w)
+                                                          .arg(p.value("line"_L1).toInt())
+                                                          .arg(p.value("character"_L1).toInt())},
+                                         {"kind"_L1, 6}});
+            }
+            send({{"jsonrpc"_L1, "2.0"_L1},
+                  {"id"_L1, id},
+                  {"result"_L1, QJsonObject{{"isIncomplete"_L1, false}, {"items"_L1, items}}}});
         } else if (!id.isUndefined() && !method.isEmpty()) {
             send({{"jsonrpc"_L1, "2.0"_L1},
                   {"id"_L1, id},

@@ -59,11 +59,13 @@ private slots:
         LspWorkspace *lsp = LspWorkspace::of(m_w->workspace());
         const QByteArray text = v->bytes();
         const qsizetype name = text.indexOf("undeclared_name");
-        QTRY_VERIFY_WITH_TIMEOUT(
-            v->SendScintilla(SB::SCI_INDICATORVALUEAT, LspWorkspace::ErrorIndicator, name + 3) != 0,
-            60000);
+        QTRY_VERIFY_WITH_TIMEOUT(v->SendScintilla(SB::SCI_INDICATORVALUEAT,
+                                                  EditorView::DiagnosticErrorIndicator,
+                                                  name + 3) != 0,
+                                 60000);
         QVERIFY(lsp->messagesAt(v, name + 3).contains(u"undeclared_name"_s));
-        QVERIFY(v->SendScintilla(SB::SCI_MARKERGET, 4UL) & (1 << LspWorkspace::ErrorMarker));
+        QVERIFY(v->SendScintilla(SB::SCI_MARKERGET, 4UL) &
+                (1 << EditorView::DiagnosticErrorMarker));
 
         // helper's declaration is in the header: the header opens with the caret on it.
         const qsizetype call = text.indexOf("helper(1)");
@@ -81,6 +83,25 @@ private slots:
         trigger("actGoBack");
         QCOMPARE(m_w->workspace().currentDocument()->fileName(), m_main);
         QCOMPARE(m_w->workspace().currentView()->SendScintilla(SB::SCI_GETCURRENTPOS), call + 2);
+    }
+
+    // After "std::to_str" Complete Word offers the standard library's to_string, from the server.
+    void completionAfterStd()
+    {
+        tabs().OpenDocument(
+            m_dir->write(u"proj/comp.cpp"_s, "#include <string>\n\nint main()\n{\n    std::to_str"),
+            false, false);
+        EditorView *v = tabs().CurrentView();
+        v->caretToEnd();
+        LspWorkspace *lsp = LspWorkspace::of(m_w->workspace());
+        // The unfinished name is an error: once it is reported the headers are read, and
+        // the completion no longer falls back to the file's own identifiers.
+        const int id = lsp->idOf(m_w->workspace().currentDocument());
+        QVERIFY(id);
+        QTRY_VERIFY_WITH_TIMEOUT(!lsp->client().diagnostics(id).isEmpty(), 60000);
+        trigger("actCompleteWord");
+        // The document has no such word: only the server knows it.
+        QTRY_VERIFY_WITH_TIMEOUT(v->shownCompletions().contains(u"to_string"_s), 60000);
     }
 };
 

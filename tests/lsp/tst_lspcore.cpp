@@ -1,3 +1,4 @@
+#include "lsp/core/lspclient.h"
 #include "lsp/core/lspconfig.h"
 #include "lsp/core/lspframing.h"
 #include "lsp/core/lsprpc.h"
@@ -152,6 +153,8 @@ private slots:
     void typingMergesIntoOneChange();
     void serverTable();
     void projectRoot();
+    void completionItems_data();
+    void completionItems();
 };
 
 void TestLspCore::frameRoundTrip_data()
@@ -506,6 +509,40 @@ void TestLspCore::projectRoot()
     QCOMPARE(languageIdOf(u"x.h"_s, u"CPP"_s), u"cpp"_s);
     QCOMPARE(languageIdOf(u"x.c"_s, u"CPP"_s), u"c"_s);
     QCOMPARE(languageIdOf(u"x.go"_s, u"GO"_s), u"go"_s);
+}
+
+void TestLspCore::completionItems_data()
+{
+    QTest::addColumn<QByteArray>("result");
+    QTest::addColumn<QStringList>("texts"); // each item as text|detail|kind
+    QTest::newRow("a list object, the insert text preferred")
+        << QByteArray(R"j({"isIncomplete":false,"items":[{"label":" to_string(int val)",)j"
+                      R"j("insertText":"to_string","detail":"std::string","kind":3}]})j")
+        << QStringList{u"to_string|std::string|3"_s};
+    QTest::newRow("an array, the label's parameters dropped")
+        << QByteArray(R"j([{"label":"join(a, *p)","kind":3},{"label":"path","kind":9}])j")
+        << QStringList{u"join||3"_s, u"path||9"_s};
+    QTest::newRow("the text edit's text, detail on one line")
+        << QByteArray(R"j([{"label":"x","textEdit":{"newText":"value_of",)j"
+                      R"j("range":{"start":{"line":0,"character":0},)j"
+                      R"j("end":{"line":0,"character":1}}},"detail":"int\n  value_of()"}])j")
+        << QStringList{u"value_of|int value_of()|0"_s};
+    QTest::newRow("a word of signs stays whole")
+        << QByteArray(R"j([{"label":"operator=="}])j") << QStringList{u"operator==||0"_s};
+    QTest::newRow("items without text")
+        << QByteArray(R"j([{"label":"  "},{"kind":3}])j") << QStringList{};
+    QTest::newRow("null") << QByteArray("null") << QStringList{};
+}
+
+void TestLspCore::completionItems()
+{
+    QFETCH(QByteArray, result);
+    QFETCH(QStringList, texts);
+    const QJsonValue value = QJsonDocument::fromJson("[" + result + "]").array().at(0);
+    QStringList got;
+    for (const LspCompletion &c : LspClient::completionsOf(value))
+        got.append(c.text + u'|' + c.detail + u'|' + QString::number(c.kind));
+    QCOMPARE(got, texts);
 }
 
 VELLUMO_TEST_MAIN(TestLspCore)

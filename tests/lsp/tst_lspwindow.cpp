@@ -28,7 +28,8 @@ class TestLspWindow : public VellumoTest::WindowTest
     void trigger(const char *name) { m_w->action(QString::fromLatin1(name))->trigger(); }
     static bool underlined(EditorView *v, qsizetype pos)
     {
-        return v->SendScintilla(SB::SCI_INDICATORVALUEAT, LspWorkspace::ErrorIndicator, pos) != 0;
+        return v->SendScintilla(SB::SCI_INDICATORVALUEAT, EditorView::DiagnosticErrorIndicator,
+                                pos) != 0;
     }
     // Where the error indicator runs, as "start-end" pairs.
     static QStringList underlines(EditorView *v)
@@ -37,7 +38,7 @@ class TestLspWindow : public VellumoTest::WindowTest
         const long length = v->SendScintilla(SB::SCI_GETLENGTH);
         for (long p = 0; p < length;) {
             const long end =
-                v->SendScintilla(SB::SCI_INDICATOREND, LspWorkspace::ErrorIndicator, p);
+                v->SendScintilla(SB::SCI_INDICATOREND, EditorView::DiagnosticErrorIndicator, p);
             if (underlined(v, p))
                 out.append(u"%1-%2"_s.arg(p).arg(end));
             if (end <= p)
@@ -77,9 +78,10 @@ private slots:
     {
         EditorView *v = open(u"a.cpp"_s, "int \xc3\xa9;\r\nan error\r\n");
         QTRY_COMPARE(underlines(v), QStringList{u"12-17"_s});
-        QCOMPARE(v->SendScintilla(SB::SCI_MARKERGET, 1UL) & (1 << LspWorkspace::ErrorMarker),
-                 1 << LspWorkspace::ErrorMarker);
-        QCOMPARE(v->marginWidth(LspWorkspace::DiagnosticMargin), 12);
+        QCOMPARE(v->SendScintilla(SB::SCI_MARKERGET, 1UL) &
+                     (1 << EditorView::DiagnosticErrorMarker),
+                 1 << EditorView::DiagnosticErrorMarker);
+        QCOMPARE(v->marginWidth(EditorView::DiagnosticMargin), 12);
         QCOMPARE(lsp()->messagesAt(v, 15), u"found error"_s);
         QCOMPARE(lsp()->messagesAt(v, 2), QString());
 
@@ -134,6 +136,41 @@ private slots:
         QCOMPARE(v->SendScintilla(SB::SCI_GETCURRENTPOS), 1);
     }
 
+    // Complete Word lists the server's items above the document's words, asked at the
+    // caret in the server's columns (UTF-16 units: the emoji counts two).
+    void completionFromTheServer()
+    {
+        EditorView *v = open(u"k.cpp"_s, "int gamma;\n/* \xf0\x9f\x98\x80 */ gam");
+        LspClient &client = lsp()->client();
+        QTRY_COMPARE(client.servers().size(), 1);
+        QTRY_COMPARE(client.servers().first()->state(), LspServer::State::Running);
+        v->caretToEnd();
+        trigger("actCompleteWord");
+        QTRY_COMPARE(v->shownCompletions().mid(0, 2), (QStringList{u"gamma"_s, u"gammaAt1_12"_s}));
+        QVERIFY(logged().contains("textDocument/completion"));
+    }
+
+    // A completion still under way when the next is asked is cancelled with the server.
+    void supersededCompletionIsCancelled()
+    {
+        useServer(QStringLiteral(FAKE_LSP_SERVER), u"slow"_s);
+        EditorView *v = open(u"l.cpp"_s, "int delta;\ndel");
+        LspClient &client = lsp()->client();
+        QTRY_COMPARE(client.servers().size(), 1);
+        QTRY_COMPARE(client.servers().first()->state(), LspServer::State::Running);
+        v->caretToEnd();
+        trigger("actCompleteWord");
+        QTRY_VERIFY(logged().contains("textDocument/completion"));
+        QVERIFY(!logged().contains("$/cancelRequest"));
+        QVERIFY(v->shownCompletions().contains(u"delta"_s)); // the document's word, at once
+        v->insertAtCaret(u"t"_s);
+        trigger("actCompleteWord");
+        // Every query but the last is cancelled (typing with the list open asks again too).
+        QTRY_VERIFY(logged().count("textDocument/completion") >= 2);
+        QTRY_COMPARE(logged().count("$/cancelRequest"),
+                     logged().count("textDocument/completion") - 1);
+    }
+
     // A definition asked of a server that does not answer is dropped, and the server told,
     // when the caret moves on.
     void movedCaretCancelsDefinition()
@@ -185,12 +222,15 @@ private slots:
         QTRY_COMPARE(underlines(v).size(), 1);
         SettingsStore &s = SettingsStore::instance();
         const bool dark = v->darkColours();
-        const long fore = v->SendScintilla(SB::SCI_INDICGETFORE, LspWorkspace::ErrorIndicator);
+        const long fore =
+            v->SendScintilla(SB::SCI_INDICGETFORE, EditorView::DiagnosticErrorIndicator);
         s.setDarkColours(!dark);
         QTRY_COMPARE(v->darkColours(), !dark);
-        QTRY_VERIFY(v->SendScintilla(SB::SCI_INDICGETFORE, LspWorkspace::ErrorIndicator) != fore);
+        QTRY_VERIFY(v->SendScintilla(SB::SCI_INDICGETFORE, EditorView::DiagnosticErrorIndicator) !=
+                    fore);
         s.setDarkColours(dark);
-        QTRY_COMPARE(v->SendScintilla(SB::SCI_INDICGETFORE, LspWorkspace::ErrorIndicator), fore);
+        QTRY_COMPARE(v->SendScintilla(SB::SCI_INDICGETFORE, EditorView::DiagnosticErrorIndicator),
+                     fore);
     }
 
     void switchedOff()
@@ -199,7 +239,7 @@ private slots:
         QTRY_COMPARE(underlines(v).size(), 1);
         SettingsStore::instance().setUseLanguageServers(false);
         QVERIFY(underlines(v).isEmpty());
-        QCOMPARE(v->marginWidth(LspWorkspace::DiagnosticMargin), 0);
+        QCOMPARE(v->marginWidth(EditorView::DiagnosticMargin), 0);
         QVERIFY(lsp()->client().servers().isEmpty());
         QCOMPARE(lsp()->idOf(m_w->workspace().currentDocument()), 0);
         SettingsStore::instance().setUseLanguageServers(true);

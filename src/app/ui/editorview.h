@@ -240,6 +240,27 @@ public:
     // The document line beside a point of the change margin (viewport coordinates); -1 for
     // a point elsewhere.
     int changeMarginLineAt(const QPoint &pos) const;
+    // A language server's diagnostics: the bytes [start, end) underlined (nothing when the
+    // range is empty) and a circle beside the line of start, red for an error, amber for
+    // the rest. Kept in the document like the change marks; the margin is shown per view.
+    struct DiagnosticMark
+    {
+        long start = 0, end = 0;
+        bool error = true;
+        bool operator==(const DiagnosticMark &) const = default;
+    };
+    static constexpr int DiagnosticErrorIndicator = 18;
+    static constexpr int DiagnosticWarningIndicator = 19;
+    static constexpr int DiagnosticErrorMarker = 16;
+    static constexpr int DiagnosticWarningMarker = 17;
+    static constexpr int DiagnosticMargin = 4;
+    static constexpr int DiagnosticMarginWidth = 12;
+    void setDiagnostics(const QList<DiagnosticMark> &marks); // replaces the ones there are
+    void setDiagnosticMarginShown(bool on);
+    bool diagnosticMarginShown() const;
+    // How long the pointer rests before the control reports a dwell (SCN_DWELLSTART).
+    void setPointerRestTime(int ms);
+
     // The syntax lexer (owned by the view; null for plain text) with keyword lists that
     // replace the lexer's own. A view in dark colours also gets the light lexer of the same
     // scheme (owned too): printing and export read their colours from it, for white paper.
@@ -285,6 +306,16 @@ public:
     // on to one; {-1, -1} when that would take more than limit bytes.
     std::pair<long, long> wordSpan(long start, long end, long limit) const;
     long caretPosition() const;
+    // The caret to a byte position (clamped to the document), scrolled into view.
+    void setCaretPosition(long pos);
+    // Byte positions and the control's lines: the line holding a position, where a line
+    // starts, a line's bytes without its line end (read in place, valid until the next
+    // change), the byte at a position and the position of the next character.
+    int lineOfPosition(long pos) const;
+    long lineStartPosition(int line) const { return lineStart(line); }
+    std::string_view lineBytes(int line) const;
+    char byteAt(long pos) const;
+    long positionAfter(long pos) const;
     // The word characters before the caret, and the whole word around it (bytes).
     QByteArray wordBeforeCaret() const;
     QByteArray wordAroundCaret() const;
@@ -389,6 +420,7 @@ private:
     void setUpMarks();
     void applyMarkColours();
     void applyChangeMarkColours();
+    void applyDiagnosticColours();
     void markBraces();
     void markWords(bool now);
     void markTrailingBlanks();

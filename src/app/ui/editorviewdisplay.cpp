@@ -560,6 +560,7 @@ void EditorView::applyViewColours()
     send(SB::SCI_INDICSETFORE, UrlIndicator, bgr(qcolor(c.link)));
     applyMarkColours();
     applyChangeMarkColours();
+    applyDiagnosticColours();
 }
 
 void EditorView::setCurrentLineHighlight(int type, const QColor &color)

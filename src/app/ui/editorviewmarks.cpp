@@ -44,6 +44,7 @@ void EditorView::setUpMarks()
     send(SB::SCI_INDICSETALPHA, TrailingIndicator, 90);
     send(SB::SCI_INDICSETOUTLINEALPHA, TrailingIndicator, 160);
     send(SB::SCI_INDICSETUNDER, TrailingIndicator, 1);
+    applyDiagnosticColours();
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         const bool moved = updated & (SB::SC_UPDATE_CONTENT | SB::SC_UPDATE_SELECTION);
         const bool shown = updated & (SB::SC_UPDATE_CONTENT | SB::SC_UPDATE_V_SCROLL);

@@ -3,6 +3,7 @@
 #include "lspserver.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -294,6 +295,46 @@ static QList<LspLocation> locationsOf(const QJsonValue &result)
 int LspClient::requestLocations(int doc, const QString &method, LspPosition at,
                                 const LocationsReply &reply)
 {
+    return request(doc, method, at, [reply](const QJsonValue &result, const QString &error) {
+        reply(locationsOf(result), error);
+    });
+}
+
+QList<LspCompletion> LspClient::completionsOf(const QJsonValue &result)
+{
+    const QJsonArray items =
+        result.isObject() ? result.toObject().value("items"_L1).toArray() : result.toArray();
+    QList<LspCompletion> out;
+    for (const QJsonValue &v : items) {
+        const QJsonObject o = v.toObject();
+        QString text = o.value("insertText"_L1).toString();
+        if (text.isEmpty())
+            text = o.value("textEdit"_L1).toObject().value("newText"_L1).toString();
+        if (text.isEmpty())
+            text = o.value("label"_L1).toString();
+        text = text.trimmed();
+        // A label may carry the parameters ("join(a, *p)"): the word is what goes in.
+        const qsizetype cut = text.indexOf(QRegularExpression(u"[(\\s]"_s));
+        if (cut >= 0)
+            text.truncate(cut);
+        if (text.isEmpty() || text.size() > 200)
+            continue;
+        out.append({text, o.value("detail"_L1).toString().left(200).simplified(),
+                    o.value("kind"_L1).toInt()});
+    }
+    return out;
+}
+
+int LspClient::requestCompletion(int doc, LspPosition at, CompletionReply reply)
+{
+    return request(doc, u"textDocument/completion"_s, at,
+                   [reply](const QJsonValue &result, const QString &error) {
+                       reply(completionsOf(result), error);
+                   });
+}
+
+int LspClient::request(int doc, const QString &method, LspPosition at, ResultReply reply)
+{
     const auto it = m_docs.constFind(doc);
     if (it == m_docs.constEnd())
         return 0;
@@ -306,18 +347,17 @@ int LspClient::requestLocations(int doc, const QString &method, LspPosition at,
     auto done = std::make_shared<bool>(false);
     const QJsonObject params{{"textDocument"_L1, docId(it->uri)}, {"position"_L1, toJson(at)}};
     const QString key = it->key;
-    const int id =
-        server->request(method, params,
-                        [this, handle, reply, timer, done, key](const QJsonValue &result,
-                                                                const QJsonObject &error) {
-                            *done = true;
-                            m_pending.remove(handle);
-                            timer->deleteLater();
-                            const auto slot = m_slots.find(key);
-                            if (slot != m_slots.end())
-                                slot->unanswered = 0;
-                            reply(locationsOf(result), error.value("message"_L1).toString());
-                        });
+    const int id = server->request(method, params,
+                                   [this, handle, reply, timer, done,
+                                    key](const QJsonValue &result, const QJsonObject &error) {
+                                       *done = true;
+                                       m_pending.remove(handle);
+                                       timer->deleteLater();
+                                       const auto slot = m_slots.find(key);
+                                       if (slot != m_slots.end())
+                                           slot->unanswered = 0;
+                                       reply(result, error.value("message"_L1).toString());
+                                   });
     if (*done) // answered at once (the server was not running)
         return 0;
     m_pending.insert(handle, {server, id});
@@ -326,7 +366,7 @@ int LspClient::requestLocations(int doc, const QString &method, LspPosition at,
         if (!m_pending.contains(handle))
             return;
         cancel(handle);
-        reply({}, tr("The language server did not answer"));
+        reply(QJsonValue(), tr("The language server did not answer"));
         const auto slot = m_slots.find(key);
         if (slot == m_slots.end() || !slot->server || ++slot->unanswered < MaxUnanswered)
             return;

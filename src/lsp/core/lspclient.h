@@ -39,12 +39,20 @@ struct LspLocation
 // root, started with its first document and stopped with its last; a server that ends on its
 // own is started again after a growing pause, and the user is told once. Documents are named by
 // a number the caller chooses.
+struct LspCompletion
+{
+    QString text;   // what goes in for the word typed
+    QString detail; // a type or signature
+    int kind = 0;   // the protocol's CompletionItemKind, 0 unknown
+};
+
 class LspClient : public QObject
 {
     Q_OBJECT
 public:
     using TextProvider = std::function<QString(int doc)>;
     using LocationsReply = std::function<void(const QList<LspLocation> &, const QString &error)>;
+    using CompletionReply = std::function<void(const QList<LspCompletion> &, const QString &error)>;
 
     explicit LspClient(QObject *parent = nullptr);
     ~LspClient() override;
@@ -69,6 +77,11 @@ public:
     // request is cancelled. Returns a handle for cancel(), 0 when nothing was asked.
     int requestLocations(int doc, const QString &method, LspPosition at,
                          const LocationsReply &reply);
+    // textDocument/completion at a position, the same way.
+    int requestCompletion(int doc, LspPosition at, CompletionReply reply);
+    // The items of a completion answer (a list, or an object holding one): the word each
+    // puts in, its detail and kind.
+    static QList<LspCompletion> completionsOf(const QJsonValue &result);
     void cancel(int handle);
 
     // The most diagnostics kept for one document: a server sending more is not followed.
@@ -117,6 +130,8 @@ private:
         int id = 0;
     };
 
+    using ResultReply = std::function<void(const QJsonValue &result, const QString &error)>;
+    int request(int doc, const QString &method, LspPosition at, ResultReply reply);
     void startServer(Slot &slot);
     void onCrash(const QString &key, LspServer *server, const QString &reason);
     void onNotification(const QString &method, const QJsonValue &params);

@@ -76,6 +76,8 @@ void LspServer::sendInitialize()
         {"publishDiagnostics"_L1, QJsonObject{{"relatedInformation"_L1, false}}},
         {"definition"_L1, QJsonObject{{"linkSupport"_L1, false}}},
         {"declaration"_L1, QJsonObject{{"linkSupport"_L1, false}}},
+        {"completion"_L1,
+         QJsonObject{{"completionItem"_L1, QJsonObject{{"snippetSupport"_L1, false}}}}},
     };
     const QJsonObject general{{"positionEncodings"_L1, QJsonArray{u"utf-16"_s}}};
     const QJsonObject caps{{"textDocument"_L1, textDocument}, {"general"_L1, general}};

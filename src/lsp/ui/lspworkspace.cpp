@@ -7,6 +7,7 @@
 #include "app/ui/commandset.h"
 #include "app/ui/document.h"
 #include "app/ui/editorview.h"
+#include "app/ui/wordcompletion.h"
 #include "app/ui/workspace.h"
 #include "search/core/resultlist.h"
 #include "search/ui/outputwindow.h"
@@ -27,54 +28,20 @@ class ViewLines : public LspLineSource
 {
 public:
     explicit ViewLines(EditorView *v) : m_v(v) {}
-    int lineCount() const override { return int(m_v->SendScintilla(SB::SCI_GETLINECOUNT)); }
-    int lineOf(qsizetype pos) const override
-    {
-        return int(m_v->SendScintilla(SB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
-    }
-    qsizetype lineStart(int line) const override
-    {
-        return m_v->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    }
-    std::string_view lineText(int line) const override
-    {
-        const long start =
-            m_v->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-        const long end =
-            m_v->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-        if (start < 0 || end <= start)
-            return {};
-        // The control hands out a pointer as its message's value.
-        const long address = m_v->SendScintilla(SB::SCI_GETRANGEPOINTER,
-                                                static_cast<unsigned long>(start), end - start);
-        const auto *p =
-            reinterpret_cast<const char *>(address); // NOLINT(performance-no-int-to-ptr)
-        return p ? std::string_view(p, static_cast<std::size_t>(end - start)) : std::string_view();
-    }
-    char byteAt(qsizetype pos) const override
-    {
-        return static_cast<char>(
-            m_v->SendScintilla(SB::SCI_GETCHARAT, static_cast<unsigned long>(pos)));
-    }
+    int lineCount() const override { return m_v->lineCount(); }
+    int lineOf(qsizetype pos) const override { return m_v->lineOfPosition(long(pos)); }
+    qsizetype lineStart(int line) const override { return m_v->lineStartPosition(line); }
+    std::string_view lineText(int line) const override { return m_v->lineBytes(line); }
+    char byteAt(qsizetype pos) const override { return m_v->byteAt(long(pos)); }
 
 private:
     EditorView *m_v;
 };
 
-std::string_view wholeText(EditorView *v)
-{
-    return v->characters();
-}
-
 QString schemeOf(const QString &fileName)
 {
     static const SyntaxTable table = SyntaxTable::load(Paths::dataFile(u"syntax.dat"_s));
     return table.schemeFor(fileName);
-}
-
-long bgr(QColor c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
 
 // A diagnostic's bytes in the view: at least one character, so an empty range still shows.
@@ -85,10 +52,10 @@ std::pair<qsizetype, qsizetype> bytesOf(EditorView *v, const LspLineSource &line
     qsizetype end = bytePositionOf(lines, d.range.end);
     if (end > start)
         return {start, end};
-    const char c = start < v->SendScintilla(SB::SCI_GETLENGTH) ? lines.byteAt(start) : '\n';
+    const char c = start < qsizetype(v->characters().size()) ? lines.byteAt(start) : '\n';
     if (c == '\r' || c == '\n')
         return {start, start}; // at a line's end: the margin marks it, nothing to underline
-    return {start, v->SendScintilla(SB::SCI_POSITIONAFTER, static_cast<unsigned long>(start))};
+    return {start, v->positionAfter(long(start))};
 }
 
 QString severityWord(int severity)
@@ -116,7 +83,7 @@ LspWorkspace::LspWorkspace(Workspace &ws) : QObject(&ws), m_ws(ws), m_client(new
     connect(m_flushTimer, &QTimer::timeout, this, &LspWorkspace::flushAll);
     m_client->setTextProvider([this](int id) {
         Tracked *t = trackedById(id);
-        return t && t->view ? lspText(wholeText(t->view)) : QString();
+        return t && t->view ? lspText(t->view->characters()) : QString();
     });
     connect(m_client, &LspClient::statusNote, &ws, &Workspace::showStatus);
     connect(m_client, &LspClient::diagnosticsChanged, this, [this](int id) {
@@ -140,21 +107,22 @@ LspWorkspace::LspWorkspace(Workspace &ws) : QObject(&ws), m_ws(ws), m_client(new
         }
         if (!d->isModified() && t->view) {
             flush(*t);
-            m_client->saveDocument(t->id, lspText(wholeText(t->view)));
+            m_client->saveDocument(t->id, lspText(t->view->characters()));
         }
     });
     connect(&SettingsStore::instance(), &SettingsStore::changed, this, [this](Setting key) {
         if (key == Setting::UseLanguageServers || key == Setting::LanguageServers)
             applySettings();
-        // The views take their own colours on the same notice: the marks follow after them.
-        if (key == Setting::DarkColours)
-            QTimer::singleShot(0, this, &LspWorkspace::recolourViews);
     });
     applySettings();
+    m_words = &WordCompletion::of(ws);
+    m_words->addSource(this);
 }
 
 LspWorkspace::~LspWorkspace()
 {
+    if (m_words)
+        m_words->removeSource(this);
     untrackAll();
 }
 
@@ -215,7 +183,7 @@ void LspWorkspace::track(Document *d)
     if (!v)
         return;
     const int id = m_nextId++;
-    if (!m_client->openDocument(id, path, scheme, lspText(wholeText(v))))
+    if (!m_client->openDocument(id, path, scheme, lspText(v->characters())))
         return;
     Tracked &t = m_tracked[d];
     t.doc = d;
@@ -254,8 +222,7 @@ void LspWorkspace::track(Document *d)
         }
     }));
     t.connections.append(connect(v, &EditorView::stateChanged, this, [this, v] {
-        if (m_pending && m_pendingView == v &&
-            v->SendScintilla(SB::SCI_GETCURRENTPOS) != m_pendingPos)
+        if (m_pending && m_pendingView == v && v->caretPosition() != m_pendingPos)
             cancelPending();
     }));
 }
@@ -292,7 +259,7 @@ void LspWorkspace::flush(Tracked &t)
     t.dirty = false;
     QJsonArray changes = t.queue.take();
     if (t.notices != t.textChanges)
-        changes = QJsonArray{QJsonObject{{"text"_L1, lspText(wholeText(t.view))}}};
+        changes = QJsonArray{QJsonObject{{"text"_L1, lspText(t.view->characters())}}};
     t.notices = 0;
     t.textChanges = 0;
     m_client->changeDocument(t.id, changes);
@@ -306,25 +273,10 @@ void LspWorkspace::flushAll()
 
 void LspWorkspace::configureView(EditorView *v)
 {
-    const bool dark = v->darkColours();
-    const QColor error = dark ? QColor(0xff, 0x6b, 0x6b) : QColor(0xd0, 0x10, 0x10);
-    const QColor warning = dark ? QColor(0xe8, 0xb8, 0x40) : QColor(0xb0, 0x70, 0x00);
-    v->SendScintilla(SB::SCI_INDICSETSTYLE, ErrorIndicator, SB::INDIC_SQUIGGLEPIXMAP);
-    v->SendScintilla(SB::SCI_INDICSETFORE, ErrorIndicator, bgr(error));
-    v->SendScintilla(SB::SCI_INDICSETSTYLE, WarningIndicator, SB::INDIC_SQUIGGLEPIXMAP);
-    v->SendScintilla(SB::SCI_INDICSETFORE, WarningIndicator, bgr(warning));
-    v->markerDefine(QsciScintilla::Circle, ErrorMarker);
-    v->setMarkerBackgroundColor(error, ErrorMarker);
-    v->setMarkerForegroundColor(error.darker(130), ErrorMarker);
-    v->markerDefine(QsciScintilla::Circle, WarningMarker);
-    v->setMarkerBackgroundColor(warning, WarningMarker);
-    v->setMarkerForegroundColor(warning.darker(130), WarningMarker);
-    v->setMarginType(DiagnosticMargin, QsciScintilla::SymbolMargin);
-    v->setMarginMarkerMask(DiagnosticMargin, (1 << ErrorMarker) | (1 << WarningMarker));
     if (v->property("lspDwell").toBool())
         return;
     v->setProperty("lspDwell", true);
-    v->SendScintilla(SB::SCI_SETMOUSEDWELLTIME, 400);
+    v->setPointerRestTime(400);
     connect(v, &QsciScintillaBase::SCN_DWELLSTART, this, [this, v](int position, int x, int y) {
         if (position < 0)
             return;
@@ -335,26 +287,12 @@ void LspWorkspace::configureView(EditorView *v)
     connect(v, &QsciScintillaBase::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
 }
 
-void LspWorkspace::recolourViews()
-{
-    m_ws.forEachView([this](EditorView *v) {
-        if (v->property("lspDwell").toBool())
-            configureView(v);
-    });
-}
-
 void LspWorkspace::clearMarks(EditorView *v)
 {
-    const long length = v->SendScintilla(SB::SCI_GETLENGTH);
-    for (const int indicator : {ErrorIndicator, WarningIndicator}) {
-        v->SendScintilla(SB::SCI_SETINDICATORCURRENT, indicator);
-        v->SendScintilla(SB::SCI_INDICATORCLEARRANGE, 0, length);
-    }
-    v->markerDeleteAll(ErrorMarker);
-    v->markerDeleteAll(WarningMarker);
+    v->setDiagnostics({});
     m_ws.forEachView([&](EditorView *each) {
         if (m_ws.documentOf(each) == m_ws.documentOf(v))
-            each->setMarginWidth(DiagnosticMargin, 0);
+            each->setDiagnosticMarginShown(false);
     });
 }
 
@@ -363,27 +301,20 @@ void LspWorkspace::paint(Tracked &t)
     EditorView *v = t.view;
     if (!v)
         return;
-    clearMarks(v);
     const QList<LspDiagnostic> list = m_client->diagnostics(t.id);
     const ViewLines lines(v);
+    QList<EditorView::DiagnosticMark> marks;
     for (const LspDiagnostic &d : list) {
-        const bool error = d.severity == LspDiagnostic::Error;
         const auto [start, end] = bytesOf(v, lines, d);
-        if (end > start) {
-            v->SendScintilla(SB::SCI_SETINDICATORCURRENT,
-                             error ? ErrorIndicator : WarningIndicator);
-            v->SendScintilla(SB::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start),
-                             end - start);
-        }
-        v->markerAdd(lines.lineOf(start), error ? ErrorMarker : WarningMarker);
+        marks.append({long(start), long(end), d.severity == LspDiagnostic::Error});
     }
-    if (list.isEmpty())
-        return;
+    v->setDiagnostics(marks);
     m_ws.forEachView([&](EditorView *each) {
         if (m_ws.documentOf(each) != t.doc)
             return;
-        configureView(each);
-        each->setMarginWidth(DiagnosticMargin, 12);
+        if (!list.isEmpty())
+            configureView(each);
+        each->setDiagnosticMarginShown(!list.isEmpty());
     });
 }
 
@@ -427,7 +358,7 @@ void LspWorkspace::goToDiagnostic(bool forward)
     for (int i = 0; i < list.size(); ++i)
         starts.append({bytesOf(v, lines, list[i]).first, i});
     std::sort(starts.begin(), starts.end());
-    const qsizetype caret = v->SendScintilla(SB::SCI_GETCURRENTPOS);
+    const qsizetype caret = v->caretPosition();
     std::pair<qsizetype, int> target = forward ? starts.first() : starts.last();
     if (forward) {
         const auto it = std::find_if(starts.cbegin(), starts.cend(),
@@ -440,8 +371,7 @@ void LspWorkspace::goToDiagnostic(bool forward)
         if (it != starts.crend())
             target = *it;
     }
-    v->SendScintilla(SB::SCI_GOTOPOS, static_cast<unsigned long>(target.first));
-    v->SendScintilla(SB::SCI_SCROLLCARET);
+    v->setCaretPosition(long(target.first));
     const LspDiagnostic &diag = list[target.second];
     m_ws.showStatus(severityWord(diag.severity) + u": "_s + diag.message.section(u'\n', 0, 0));
 }
@@ -481,11 +411,8 @@ bool LspWorkspace::goTo(const QString &fileName, LspPosition at, qsizetype byteP
     if (!v)
         return false;
     const ViewLines lines(v);
-    const qsizetype pos = bytePos >= 0
-                              ? qMin<qsizetype>(bytePos, v->SendScintilla(SB::SCI_GETLENGTH))
-                              : bytePositionOf(lines, at);
-    v->SendScintilla(SB::SCI_GOTOPOS, static_cast<unsigned long>(pos));
-    v->SendScintilla(SB::SCI_SCROLLCARET);
+    // A place kept in the history may lie past the end of the text edited since.
+    v->setCaretPosition(long(bytePos >= 0 ? bytePos : bytePositionOf(lines, at)));
     v->setFocus();
     return true;
 }
@@ -501,7 +428,7 @@ void LspWorkspace::goToDefinition(bool declaration)
     }
     cancelPending();
     flush(*t);
-    const qsizetype caret = v->SendScintilla(SB::SCI_GETCURRENTPOS);
+    const qsizetype caret = v->caretPosition();
     const Place from{d->fileName(), caret};
     const int handle = m_client->requestLocations(
         t->id, declaration ? u"textDocument/declaration"_s : u"textDocument/definition"_s,
@@ -526,6 +453,46 @@ void LspWorkspace::goToDefinition(bool declaration)
     m_pending = handle;
     m_pendingView = v;
     m_pendingPos = caret;
+}
+
+bool LspWorkspace::serves(const QString &fileName) const
+{
+    for (const Tracked &t : m_tracked) {
+        if (t.path == fileName && t.view && m_client->serverOf(t.id))
+            return true;
+    }
+    return false;
+}
+
+void LspWorkspace::complete(const CompletionQuery &query,
+                            std::function<void(const QList<CompletionItem> &)> reply)
+{
+    if (m_completing)
+        m_client->cancel(m_completing);
+    m_completing = 0;
+    Tracked *t = nullptr;
+    for (Tracked &each : m_tracked) {
+        if (each.path == query.fileName && each.view)
+            t = &each;
+    }
+    if (!t)
+        return;
+    // The query is made at the caret of the view it came from: the current one when that
+    // shows the document.
+    EditorView *v = m_ws.currentView();
+    if (!v || m_ws.documentOf(v) != t->doc)
+        v = t->view;
+    flush(*t);
+    const LspPosition at = lspPositionAt(ViewLines(v), v->caretPosition());
+    m_completing = m_client->requestCompletion(
+        t->id, at, [this, reply](const QList<LspCompletion> &found, const QString &) {
+            m_completing = 0;
+            QList<CompletionItem> items;
+            items.reserve(found.size());
+            for (const LspCompletion &c : found)
+                items.append({c.text, c.detail, c.kind});
+            reply(items);
+        });
 }
 
 void LspWorkspace::goBack()

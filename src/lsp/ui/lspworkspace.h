@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/completionsource.h"
 #include "lsp/core/lspclient.h"
 
 #include <QHash>
@@ -9,13 +10,15 @@
 class Document;
 class EditorView;
 class QTimer;
+class WordCompletion;
 class Workspace;
 
 // The window's side of the language servers: the shown documents of a configured scheme kept
 // in step with their server from the control's change notices, the diagnostics drawn in
 // their views (underlines, margin markers, a tooltip), and go to definition with a history to
-// go back along. Nothing here waits on a server.
-class LspWorkspace : public QObject
+// go back along, and the server's completions ranked above the words of the documents.
+// Nothing here waits on a server.
+class LspWorkspace : public QObject, public CompletionSource
 {
     Q_OBJECT
 public:
@@ -28,12 +31,6 @@ public:
     // The client's number of a document kept in step, 0 for none.
     int idOf(const Document *d) const;
 
-    static constexpr int ErrorIndicator = 18;
-    static constexpr int WarningIndicator = 19;
-    static constexpr int ErrorMarker = 16; // 20 to 23 are the change marks, 25 up the folds
-    static constexpr int WarningMarker = 17;
-    static constexpr int DiagnosticMargin = 4; // 3 holds the change marks
-
     // Definition, or declaration: where the server finds the name at the caret.
     void goToDefinition(bool declaration);
     void goBack();
@@ -42,6 +39,11 @@ public:
     qsizetype historySize() const { return m_history.size(); }
     // The messages of the diagnostics over a byte position of the view's text, one a line.
     QString messagesAt(EditorView *view, qsizetype pos) const;
+
+    // Completion: a new query cancels the one still under way.
+    bool serves(const QString &fileName) const override;
+    void complete(const CompletionQuery &query,
+                  std::function<void(const QList<CompletionItem> &)> reply) override;
 
     // How long the changes of a burst of typing gather before they are sent.
     static constexpr int ChangeDelayMs = 30;
@@ -76,7 +78,6 @@ private:
     void flushAll();
     void paint(Tracked &t);
     void configureView(EditorView *v);
-    void recolourViews();
     void clearMarks(EditorView *v);
     void cancelPending();
     bool goTo(const QString &fileName, LspPosition at, qsizetype bytePos);
@@ -90,6 +91,8 @@ private:
     int m_pending = 0; // the definition request under way
     QPointer<EditorView> m_pendingView;
     qsizetype m_pendingPos = -1;
+    int m_completing = 0; // the completion request under way
+    QPointer<WordCompletion> m_words;
 };
 
 void installLanguageServers(Workspace &ws);
