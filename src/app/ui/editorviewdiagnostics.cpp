@@ -91,8 +91,10 @@ std::string_view EditorView::lineBytes(int line) const
     const long end = lineEndPos(line);
     if (start < 0 || end <= start)
         return {};
-    const auto *p = reinterpret_cast<const char *>(
-        send(SB::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+    // The control hands out a pointer as its message's value.
+    const long address =
+        send(SB::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start);
+    const auto *p = reinterpret_cast<const char *>(address); // NOLINT(performance-no-int-to-ptr)
     return p ? std::string_view(p, static_cast<std::size_t>(end - start)) : std::string_view();
 }
 

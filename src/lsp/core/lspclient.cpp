@@ -305,7 +305,7 @@ QList<LspCompletion> LspClient::completionsOf(const QJsonValue &result)
     const QJsonArray items =
         result.isObject() ? result.toObject().value("items"_L1).toArray() : result.toArray();
     QList<LspCompletion> out;
-    for (const QJsonValue &v : items) {
+    for (const auto &v : items) {
         const QJsonObject o = v.toObject();
         QString text = o.value("insertText"_L1).toString();
         if (text.isEmpty())
@@ -325,7 +325,7 @@ QList<LspCompletion> LspClient::completionsOf(const QJsonValue &result)
     return out;
 }
 
-int LspClient::requestCompletion(int doc, LspPosition at, CompletionReply reply)
+int LspClient::requestCompletion(int doc, LspPosition at, const CompletionReply &reply)
 {
     return request(doc, u"textDocument/completion"_s, at,
                    [reply](const QJsonValue &result, const QString &error) {
@@ -333,7 +333,7 @@ int LspClient::requestCompletion(int doc, LspPosition at, CompletionReply reply)
                    });
 }
 
-int LspClient::request(int doc, const QString &method, LspPosition at, ResultReply reply)
+int LspClient::request(int doc, const QString &method, LspPosition at, const ResultReply &reply)
 {
     const auto it = m_docs.constFind(doc);
     if (it == m_docs.constEnd())

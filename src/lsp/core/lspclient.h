@@ -78,7 +78,7 @@ public:
     int requestLocations(int doc, const QString &method, LspPosition at,
                          const LocationsReply &reply);
     // textDocument/completion at a position, the same way.
-    int requestCompletion(int doc, LspPosition at, CompletionReply reply);
+    int requestCompletion(int doc, LspPosition at, const CompletionReply &reply);
     // The items of a completion answer (a list, or an object holding one): the word each
     // puts in, its detail and kind.
     static QList<LspCompletion> completionsOf(const QJsonValue &result);
@@ -131,7 +131,7 @@ private:
     };
 
     using ResultReply = std::function<void(const QJsonValue &result, const QString &error)>;
-    int request(int doc, const QString &method, LspPosition at, ResultReply reply);
+    int request(int doc, const QString &method, LspPosition at, const ResultReply &reply);
     void startServer(Slot &slot);
     void onCrash(const QString &key, LspServer *server, const QString &reason);
     void onNotification(const QString &method, const QJsonValue &params);
