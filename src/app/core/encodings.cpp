@@ -342,6 +342,23 @@ void appendCodePoint(QByteArray &out, char32_t cp)
     out.append(buf, 4);
 }
 
+// Copies the ASCII bytes from p[i] on to dst, eight at a time while it can, up to the first byte
+// of 0x80 or above or the end; i and dst move past what was copied.
+inline void copyAscii(const unsigned char *p, size_t &i, size_t n, char *&dst)
+{
+    while (i + 8 <= n) {
+        uint64_t w = 0;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ULL)
+            break;
+        std::memcpy(dst, p + i, 8);
+        dst += 8;
+        i += 8;
+    }
+    while (i < n && p[i] < 0x80)
+        *dst++ = char(p[i++]);
+}
+
 // Writes the text of in to out (room for three bytes per byte); returns its length. Runs of
 // ASCII go through eight bytes at a time.
 size_t decodeEightBitTo(const EightBitTable &t, std::string_view in, char *out)
@@ -352,21 +369,9 @@ size_t decodeEightBitTo(const EightBitTable &t, std::string_view in, char *out)
     size_t i = 0;
     while (i < n) {
         if (t.asciiSame) {
-            while (i + 8 <= n) {
-                uint64_t w = 0;
-                std::memcpy(&w, p + i, 8);
-                if (w & 0x8080808080808080ULL)
-                    break;
-                std::memcpy(dst, p + i, 8);
-                dst += 8;
-                i += 8;
-            }
+            copyAscii(p, i, n, dst);
             if (i >= n)
                 break;
-            if (p[i] < 0x80) {
-                *dst++ = char(p[i++]);
-                continue;
-            }
         }
         const unsigned char b = p[i++];
         std::memcpy(dst, t.utf8[b].data(), 3);
@@ -557,21 +562,9 @@ size_t decodeMultiByte(const MultiByteTable &t, const Info &info, IconvHandle &d
     size_t i = 0;
     while (i < n) {
         if (t.asciiSame) {
-            while (i + 8 <= n) {
-                uint64_t w = 0;
-                std::memcpy(&w, p + i, 8);
-                if (w & 0x8080808080808080ULL)
-                    break;
-                std::memcpy(dst, p + i, 8);
-                dst += 8;
-                i += 8;
-            }
+            copyAscii(p, i, n, dst);
             if (i >= n)
                 break;
-            if (p[i] < 0x80) {
-                *dst++ = char(p[i++]);
-                continue;
-            }
         }
         const unsigned char b = p[i];
         if (const MultiByteTable::Entry &e = t.single[b]; e.length) {
