@@ -19,6 +19,8 @@ packages=(
     # checks: formatting, the installed desktop file, the Debian package and its AppStream
     # entry, the icon's sizes
     clang-format desktop-file-utils dpkg-dev librsvg2-bin lintian appstream
+    # a compiler cache for repeated builds (CI)
+    ccache
 )
 if [ "${1:-}" = "--bench" ]; then
     packages+=(scite featherpad agrep tre-agrep ripgrep time libx11-dev libxtst-dev python3 locales
