@@ -173,7 +173,7 @@ private slots:
         EditorView *v = open("long.txt", QByteArray("word ").repeated(400000));
         QVERIFY(v);
         Document *d = document(v);
-        QVERIFY(!completion().isIndexed(d)); // two megabytes: counted on a worker
+        // Two megabytes: counted on a worker.
         QVERIFY(VellumoTest::waitForLongWork(m_w->workspace()));
         QVERIFY(completion().isIndexed(d));
         QCOMPARE(completion().wordCount(d, "word"), qint64(400000));

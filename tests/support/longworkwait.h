@@ -3,6 +3,7 @@
 #include "app/ui/longwork.h"
 #include "app/ui/workspace.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -14,16 +15,22 @@ namespace VellumoTest {
 inline bool waitForLongWork(::Workspace &ws)
 {
     LongWork &work = LongWork::of(ws);
-    if (work.isQuiet())
-        return true;
-    QEventLoop loop;
-    QObject::connect(&work, &LongWork::finished, &loop, [&work, &loop] {
-        if (work.isQuiet())
-            loop.quit();
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return work.isQuiet();
+    QElapsedTimer waited;
+    waited.start();
+    // A job's end may start another (a chain, marks kept up after a change): the wait goes on
+    // until none runs.
+    while (!work.isQuiet()) {
+        if (waited.elapsed() > 60000)
+            return false;
+        QEventLoop loop;
+        QObject::connect(&work, &LongWork::finished, &loop, [&work, &loop] {
+            if (work.isQuiet())
+                loop.quit();
+        });
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
 }
 
 } // namespace VellumoTest
