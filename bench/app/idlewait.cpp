@@ -117,12 +117,7 @@ int main(int argc, char **argv)
     XSync(dpy, False);
     constexpr double Limit = 120;
     const auto t0 = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        setpgid(0, 0);
-        execvp(argv[first], argv + first);
-        _exit(127);
-    }
+    const pid_t child = XWait::startChild(argv + first);
     const bool mapped = waitForMap(dpy, child, t0, Limit);
     const double shown = since(t0);
     const long hz = sysconf(_SC_CLK_TCK);

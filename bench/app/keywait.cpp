@@ -89,14 +89,15 @@ Sample waitIdle(pid_t pid, Clock::time_point t0, Sample from, double window, dou
     return {-1, 0};
 }
 
-bool pressKey(Display *dpy, const std::string &spec)
+// Presses and releases keys: key sym names joined by "+" ("ctrl+End").
+bool pressKey(Display *dpy, const std::string &keys)
 {
     std::vector<KeyCode> codes;
-    for (size_t i = 0; i <= spec.size();) {
-        size_t end = spec.find('+', i);
+    for (size_t i = 0; i <= keys.size();) {
+        size_t end = keys.find('+', i);
         if (end == std::string::npos)
-            end = spec.size();
-        std::string name = spec.substr(i, end - i);
+            end = keys.size();
+        std::string name = keys.substr(i, end - i);
         if (name == "ctrl")
             name = "Control_L";
         else if (name == "shift")
@@ -146,12 +147,7 @@ int main(int argc, char **argv)
     XSync(dpy, False);
     constexpr double Limit = 180;
     const auto t0 = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        setpgid(0, 0);
-        execvp(argv[2], argv + 2);
-        _exit(127);
-    }
+    const pid_t child = XWait::startChild(argv + 2);
     if (!waitForMap(dpy, child, t0, Limit)) {
         endChild(child);
         std::fprintf(stderr, "keywait: %s showed no window\n", argv[2]);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <sys/select.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace XWait {
 
@@ -15,6 +16,19 @@ using Clock = std::chrono::steady_clock;
 inline double since(Clock::time_point t0)
 {
     return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Starts argv[0] with its arguments in a process group of its own (so the whole program can
+// be ended), after the display selected the root's SubstructureNotify.
+inline pid_t startChild(char **argv)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    return child;
 }
 
 // True once a top-level window is mapped (the display selects SubstructureNotify on the
